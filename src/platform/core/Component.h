@@ -1,0 +1,167 @@
+#pragma once
+// Components are the game's behaviours. The engine calls them at these moments:
+//
+//   Awake()          when loaded: the first time its object is active in the
+//                    hierarchy (scene activation, inside Instantiate, or later).
+//   OnEnable()       when activated: each time it becomes enabled and active.
+//   OnDisable()      when deactivated: each time it stops being so (also before
+//                    OnDestroy of an enabled component).
+//   Start()          before its first frame: once, in the frame after it was
+//                    first activated, before any FixedUpdate or Update.
+//   FixedUpdate()    every physics step (0.02 s of scaled time).
+//   Update()         every frame, also at time scale 0.
+//   LateUpdate()     every frame after all Updates and scheduled calls.
+//   OnTrigger*/OnCollisionEnter   contacts after each physics step.
+//   OnInterface()    the immediate 2D interface pass after rendering.
+//   OnDestroy()      once, when its object or itself is destroyed.
+//
+// Disabled components receive no updates and no contact callbacks. Scheduled
+// calls (Invoke) keep counting while the object is inactive and die with the
+// component; routines stop when the object is deactivated or destroyed.
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+
+namespace rb {
+
+class GameObject;
+class Transform;
+class Scene;
+class Collider;
+struct Collision;
+class Painter;
+
+// Which lifecycle callbacks a component class overrides; lets the frame loop skip
+// components that would only run empty virtuals.
+enum CallbackBits : uint32_t {
+  kCallsUpdate = 1u << 0,
+  kCallsFixedUpdate = 1u << 1,
+  kCallsLateUpdate = 1u << 2,
+  kCallsInterface = 1u << 3,
+};
+
+// Identity of a member function used as a scheduled operation.
+struct OperationKey {
+  std::type_index type = typeid(void);
+  unsigned char bytes[2 * sizeof(void*)] = {};
+  bool operator==(const OperationKey& o) const {
+    return type == o.type && std::memcmp(bytes, o.bytes, sizeof(bytes)) == 0;
+  }
+  template <class C>
+  static OperationKey Of(void (C::*op)()) {
+    static_assert(sizeof(op) <= sizeof(bytes));
+    OperationKey k;
+    k.type = typeid(C);
+    std::memcpy(k.bytes, &op, sizeof(op));
+    return k;
+  }
+};
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  GameObject& gameObject() const { return *gameObject_; }
+  Transform& transform() const;
+  Scene& scene() const;
+  const std::string& name() const;
+  const std::string& tag() const;
+  bool CompareTag(std::string_view tag) const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+
+  template <class T> T* GetComponent() const;
+  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T> T* GetComponentInParent() const;
+
+  // Scheduled calls: by operation, counted in scaled time.
+  template <class C> void Invoke(void (C::*op)(), float delay) {
+    Schedule(OperationKey::Of(op), [this, op] { (static_cast<C*>(this)->*op)(); }, delay, -1.0f);
+  }
+  template <class C> void InvokeRepeating(void (C::*op)(), float delay, float rate) {
+    Schedule(OperationKey::Of(op), [this, op] { (static_cast<C*>(this)->*op)(); }, delay, rate);
+  }
+  template <class C> void CancelInvoke(void (C::*op)()) { Cancel(&OperationKey::Of(op)); }
+  void CancelInvoke() { Cancel(nullptr); }
+  template <class C> bool IsInvoking(void (C::*op)()) const { return Pending(&OperationKey::Of(op)); }
+  bool IsInvoking() const { return Pending(nullptr); }
+
+  // Waiting routines (C++20 coroutines returning Routine). The routine runs at
+  // once up to its first co_await and is resumed by the frame loop afterwards.
+  RoutineHandle StartCoroutine(Routine routine);
+  void StopCoroutine(RoutineHandle handle);
+  void StopAllCoroutines();
+
+  // Lifecycle moments; see the top of this file.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerStay(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
+  virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+  virtual void OnInterface(Painter& /*painter*/) {}
+  virtual void OnDestroy() {}
+
+  // Engine bookkeeping; game code does not touch these.
+  struct State {
+    bool awoken = false;
+    bool started = false;
+    bool enabledCalled = false;  // OnEnable ran and OnDisable has not yet
+    bool destroyed = false;
+    bool startQueued = false;
+    bool destroyCalled = false;
+    uint32_t callbacks = 0;
+  };
+  State& engineState() { return state_; }
+  const State& engineState() const { return state_; }
+  void AttachTo(GameObject* owner) { gameObject_ = owner; }
+  void ReleaseHandleNow() { ReleaseHandle(); }
+
+ private:
+  void Schedule(OperationKey key, std::function<void()> call, float delay, float rate);
+  void Cancel(const OperationKey* key);
+  bool Pending(const OperationKey* key) const;
+
+  GameObject* gameObject_ = nullptr;
+  bool enabled_ = true;
+  State state_;
+};
+
+// Computes which callbacks T overrides: &T::Update names Component::Update
+// exactly when no class between Component and T overrides it.
+template <class T>
+constexpr uint32_t CallbackMaskOf() {
+  uint32_t mask = 0;
+  if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) mask |= kCallsUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) mask |= kCallsFixedUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) mask |= kCallsLateUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::OnInterface), void (Component::*)(Painter&)>) mask |= kCallsInterface;
+  return mask;
+}
+
+}  // namespace rb
+
+#include "platform/core/GameObject.h"
+
+namespace rb {
+template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
+template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
+  return gameObject_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T> T* Component::GetComponentInParent() const { return gameObject_->GetComponentInParent<T>(); }
+}  // namespace rb

@@ -1,0 +1,19 @@
+#pragma once
+// A per-scene service the frame loop steps: the physics world, the navigation
+// crowd. Created on first use through Scene::System<T>() and destroyed with the
+// scene, after all its objects.
+
+namespace rb {
+
+class SceneSystem {
+ public:
+  virtual ~SceneSystem() = default;
+  // Frame phase 4: after all FixedUpdates of this physics step.
+  virtual void FixedStep(float /*dt*/) {}
+  // Frame phase 6: after Updates, scheduled calls and routines.
+  virtual void AfterUpdate(float /*dt*/) {}
+  // Lower runs first within a phase.
+  virtual int order() const { return 0; }
+};
+
+}  // namespace rb

@@ -1,0 +1,83 @@
+#pragma once
+// Named virtual buttons and axes, the primary pointer and touches. Several
+// sources feed them (keyboard and mouse, gamepad, on-screen controls, a script,
+// the autopilot); each source writes its own layer and the frame merges them:
+// a button is held when any source holds it, an axis takes the value of largest
+// magnitude. "Pressed this frame" compares with the previous frame.
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math/Math.h"
+
+namespace rb {
+
+enum class InputSource { Device = 0, Gamepad, Screen, Script, Autopilot, Count };
+
+enum class TouchPhase { Began, Moved, Stationary, Ended };
+
+struct Touch {
+  int fingerId = 0;
+  Vec2 position{0.0f};  // screen pixels, origin top-left, y down
+  Vec2 delta{0.0f};
+  TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+ public:
+  // Sources call these between frames.
+  void SetButton(InputSource source, std::string_view name, bool held);
+  void SetAxis(InputSource source, std::string_view name, float value);
+  void ClearSource(InputSource source);
+  // A finger (or the mouse, finger -1) going down, moving and lifting.
+  void PointerDown(int fingerId, Vec2 position);
+  void PointerMove(int fingerId, Vec2 position);
+  void PointerUp(int fingerId, Vec2 position);
+  void SetScreenSize(Vec2 size) { screenSize_ = size; }
+
+  // Frame phase 1: latch what the sources wrote into this frame's state.
+  void BeginFrame();
+
+  bool GetButton(std::string_view name) const;
+  bool GetButtonDown(std::string_view name) const;
+  bool GetButtonUp(std::string_view name) const;
+  float GetAxis(std::string_view name) const;
+
+  // Primary pointer: the first finger down, or the mouse.
+  bool GetMouseButton(int button = 0) const;
+  bool GetMouseButtonDown(int button = 0) const;
+  bool GetMouseButtonUp(int button = 0) const;
+  Vec2 mousePosition() const { return pointerPosition_; }
+  const std::vector<Touch>& touches() const { return touches_; }
+  int touchCount() const { return static_cast<int>(touches_.size()); }
+  Vec2 screenSize() const { return screenSize_; }
+
+ private:
+  struct ButtonState {
+    bool held[static_cast<int>(InputSource::Count)] = {};
+    bool now = false;
+    bool before = false;
+  };
+  struct AxisState {
+    float value[static_cast<int>(InputSource::Count)] = {};
+    float now = 0.0f;
+  };
+  struct PointerEvent {
+    enum class Kind { Down, Move, Up } kind;
+    int fingerId;
+    Vec2 position;
+  };
+
+  std::map<std::string, ButtonState, std::less<>> buttons_;
+  std::map<std::string, AxisState, std::less<>> axes_;
+  std::vector<PointerEvent> pendingPointer_;
+  std::vector<Touch> touches_;       // this frame's touches, ended ones last seen
+  std::map<int, Vec2> downFingers_;  // fingers currently down
+  Vec2 pointerPosition_{0.0f};
+  bool pointerHeld_ = false, pointerDown_ = false, pointerUp_ = false;
+  Vec2 screenSize_{1280.0f, 720.0f};
+};
+
+}  // namespace rb

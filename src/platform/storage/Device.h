@@ -1,0 +1,24 @@
+#pragma once
+// Facts about the device and the few things the game asks of it.
+
+#include <string_view>
+
+namespace rb {
+
+class Device {
+ public:
+  // Total system memory in megabytes. Tests may override it.
+  static int SystemMemoryMB();
+  static void OverrideSystemMemoryMB(int mb);  // <= 0 removes the override
+  static void SetKeepScreenAwake(bool awake);
+  static bool keepScreenAwake();
+  // Asks the main loop to end after this frame.
+  static void Quit();
+  static bool quitRequested();
+  static void ClearQuit();
+  // Opens an http(s) address with the desktop's handler, never through a shell.
+  // Returns false (and opens nothing) for any other kind of address.
+  static bool OpenURL(std::string_view url);
+};
+
+}  // namespace rb

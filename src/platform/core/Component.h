@@ -91,9 +91,15 @@ class Component : public Object {
   template <class C> void InvokeRepeating(void (C::*op)(), float delay, float rate) {
     Schedule(OperationKey::Of(op), [this, op] { (static_cast<C*>(this)->*op)(); }, delay, rate);
   }
-  template <class C> void CancelInvoke(void (C::*op)()) { Cancel(&OperationKey::Of(op)); }
+  template <class C> void CancelInvoke(void (C::*op)()) {
+    OperationKey key = OperationKey::Of(op);
+    Cancel(&key);
+  }
   void CancelInvoke() { Cancel(nullptr); }
-  template <class C> bool IsInvoking(void (C::*op)()) const { return Pending(&OperationKey::Of(op)); }
+  template <class C> bool IsInvoking(void (C::*op)()) const {
+    OperationKey key = OperationKey::Of(op);
+    return Pending(&key);
+  }
   bool IsInvoking() const { return Pending(nullptr); }
 
   // Waiting routines (C++20 coroutines returning Routine). The routine runs at

@@ -1,0 +1,138 @@
+#pragma once
+// Runs one mission in the gameplay scene: health, timer, the level start, pause,
+// win, lose and loading screens, the reward and unlock, free-mode enemies, and
+// the small services mission triggers call (fader, information box, power-up
+// message, missile camera, camera screen effect). Exactly one lives in
+// "GamePlay"; it publishes itself in `instance`.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/SceneManager.h"
+
+namespace rb {
+
+class LevelStats;
+class Slider;
+class Text;
+class Image;
+class Animator;
+class AudioSource;
+class AudioClip;
+class CameraScreenEffect;
+
+class GameManager : public Component {
+ public:
+  static GameManager* instance;
+
+  // Scene references.
+  Ref<GameObject> BusPlayer;
+  Ref<GameObject> activePlayer;
+  Ref<GameObject> Levels;  // child N-1 carries the LevelStats of level N
+  Ref<GameObject> spawnPoints;
+  std::vector<Ref<GameObject>> FreeModeStartingPositions;  // at least 10
+  std::vector<const Prefab*> Enemies;                      // at least 14
+  std::vector<Ref<GameObject>> FreeModeEnemyLocations;     // at least 17
+  Ref<Slider> HealthSlider;
+  Ref<Slider> TimeSlider;
+  Ref<GameObject> TimeBar;
+  Ref<Text> LevelNoText;  // its object is shown in progression; child 0's text shows N
+  Ref<Text> StartingDialogText;
+  Ref<Text> EnemiesLeftText;
+  Ref<GameObject> EnemiesLeftObject;
+  Ref<GameObject> GameplayCashBox;
+  Ref<Text> GameplayCashBoxText;
+  Ref<GameObject> PowerUpWindow;
+  Ref<Text> PowerUpText;
+  Ref<GameObject> InformationBox;
+  Ref<Text> InformationText;
+  Ref<GameObject> Fader;
+  Ref<GameObject> MissileCam;
+  Ref<CameraScreenEffect> CamEffect;
+  Ref<Animator> CamEffectAnimator;
+  Ref<GameObject> LevelStartScreen;
+  Ref<GameObject> PauseScreen;
+  Ref<GameObject> WinScreen;
+  Ref<GameObject> LoseScreen;
+  Ref<GameObject> LoadingDialog;
+  Ref<Image> LoadingFiller;
+  Ref<Text> LoseReasonText;
+  Ref<Text> CashText;
+  Ref<GameObject> NextWinButton;
+  Ref<AudioSource> SFXPlayer;
+  std::shared_ptr<AudioClip> ClickSound;
+
+  // Mission state.
+  LevelStats* LevelMg = nullptr;  // null in free mode
+  float PlayerHealth = 0.0f;
+  float TimeSlice = 0.0f;
+  bool TimeStart = false;
+  int PlayerCash = 0;
+  int TotalEnemies = 0;
+  int EnemyKillCount = 0;
+  int RandomPlayerLocation = 0;
+  int RandomEnemy = 0;
+  int RandomEnemyLocation = 0;
+  // True once the mission is decided (lost, or its last stage done): walking
+  // robots stand down, and neither a second loss nor a loss after the win
+  // signal can change the outcome. The scene gives it false.
+  bool gameOver = false;
+  std::shared_ptr<AsyncLoad> asyncLevelLoad;
+  bool IsLoading = false;
+  // Enemies destroyed in this mission (both modes), for the HUD and the run status.
+  int MissionKills = 0;
+
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  bool progressionMode() const;
+
+  // Called by other components.
+  void ReducePlayerHealth(float Damage);
+  void DieMotherFucker(std::string Message);
+  void UpdateEnemyCountText();
+  void UpdateFreeModeKillCount();
+  void UpdateCheckpoint();
+  void WinSignal();
+  void InitiateLevelEnemies();
+  void ActivateFader();
+  void ActivateInformationBox(std::string Message);
+  void EnableMissileCam();
+  void DisableMissileCam();
+  void HealthIncrease();
+  void TimeIncrease();
+  void CheckForRespawnEnemies();
+
+  // UI buttons.
+  void OkayLevelStart();
+  void Pause();
+  void Resume();
+  void NextLevel();
+  void RestartLevel();
+  void BackToMenu();
+
+  // Scheduled by WinSignal.
+  void WinLevel();
+
+ private:
+  void StartGame();
+  void ActivateLevelStartScreen();
+  void CheckTimer();
+  void CheckForDeath();
+  void CheckWinButtonAvailability();
+  void CheckLevelUnlock();
+  void NextLevelIterator();
+  void PlayClickSound();
+  void ActivatePowerUpMessage(std::string ThisPowerUpText);
+  void DisableFader();
+  void InstantiateRandomEnemies();
+  void PlayCamEffect(bool Condition);
+  void StopCamEffect();
+  Routine Loading(std::string LevelName);
+};
+
+}  // namespace rb

@@ -1,0 +1,27 @@
+#pragma once
+// The boot scene's one component: writes the first-run defaults when loaded,
+// picks a starting graphics level from the device memory, and after a wait
+// hands over to the next scene by build index.
+
+#include "platform/core/Component.h"
+
+namespace rb {
+
+class StartNextScene : public Component {
+ public:
+  int mNextScene = 1;
+  float mPlaySceneInSeconds = 6.0f;
+
+  void Awake() override;
+  void Start() override;
+
+  // Graphics level for a memory size in MB: below 1500 is 1, up to 3000 is 2,
+  // above 3000 is 3. Exposed so the menus and tests agree on the bands.
+  static int QualityForMemory(int memoryMB);
+
+ private:
+  void QualityManager();
+  Routine PlayScene();
+};
+
+}  // namespace rb

@@ -1,0 +1,102 @@
+#pragma once
+// Runs an AnimatorController on its object: parameters by name (triggers, bools,
+// floats, ints), one current state, transitions on parameter conditions, and the
+// clip pose applied to the object and its children each frame after Update
+// (scaled time: a paused game holds its poses). Animation events of the playing
+// clip go to the AnimationEventReceivers on this object.
+//
+// Parameters the controller does not declare are created on first use, so game
+// logic runs against scenes that carry no state machine yet. Every parameter
+// call is kept in calls() for tests.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/animation/AnimatorController.h"
+#include "platform/core/Component.h"
+
+namespace rb {
+
+class AnimationSampler;
+
+struct AnimatorCall {
+  enum class Kind { SetTrigger, ResetTrigger, SetBool, SetFloat, SetInteger, Play };
+  Kind kind;
+  std::string name;   // parameter or state name
+  float value = 0.0f; // bools 0/1; ints as float
+  double time = 0.0;  // game time of the call
+};
+
+class Animator : public Component {
+ public:
+  Animator();
+  ~Animator() override;
+
+  // Scene data. Set before the object wakes or call Rebind() afterwards.
+  AnimatorControllerPtr controller;
+  float speed = 1.0f;
+  // Counts unscaled time (animations that play on a paused screen).
+  bool unscaledTime = false;
+  // Keeps state, time and parameters when the component is disabled and enabled
+  // again; when false, re-enabling restarts from the default state and defaults.
+  bool keepStateOnDisable = true;
+
+  void SetTrigger(std::string_view name);
+  void ResetTrigger(std::string_view name);
+  void SetBool(std::string_view name, bool value);
+  bool GetBool(std::string_view name) const;
+  void SetFloat(std::string_view name, float value);
+  float GetFloat(std::string_view name) const;
+  void SetInteger(std::string_view name, int value);
+  int GetInteger(std::string_view name) const;
+  // A trigger that is set and not yet consumed by a transition.
+  bool IsTriggerSet(std::string_view name) const;
+  bool HasParameter(std::string_view name) const;
+
+  // Jumps to a state at normalised time (0 = its start). Unknown names are ignored.
+  void Play(std::string_view stateName, float normalizedTime = 0.0f);
+  const std::string& currentState() const;
+  bool IsInState(std::string_view stateName) const { return currentState() == stateName; }
+  // Seconds spent in the current state (scaled by speed), and as a fraction of
+  // its clip's length (1.0 = one full run through the clip).
+  float stateTime() const;
+  float normalizedTime() const;
+  bool inTransition() const;
+  // Value of a named-value curve of the playing clip (0 when none drives it).
+  float AnimatedValue(std::string_view name) const;
+
+  // Restarts from the default state and default parameters.
+  void Rebind();
+  // Advances by dt seconds right away (tests, previews).
+  void Advance(float dt);
+
+  const std::vector<AnimatorCall>& calls() const { return calls_; }
+  void ClearCalls() { calls_.clear(); }
+  int CountCalls(AnimatorCall::Kind kind, std::string_view name) const;
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  struct Param {
+    std::string name;
+    AnimatorParameterType type;
+    float value;
+  };
+  struct Impl;
+
+  Param* FindParam(std::string_view name);
+  const Param* FindParam(std::string_view name) const;
+  Param& Touch(std::string_view name, AnimatorParameterType type);
+  void Record(AnimatorCall::Kind kind, std::string_view name, float value);
+
+  std::vector<Param> params_;
+  std::vector<AnimatorCall> calls_;
+  std::unique_ptr<Impl> impl_;
+  bool bound_ = false;
+  friend class AnimationSystem;
+};
+
+}  // namespace rb

@@ -1,6 +1,7 @@
 #pragma once
 // Facts about the device and the few things the game asks of it.
 
+#include <string>
 #include <string_view>
 
 namespace rb {
@@ -19,6 +20,15 @@ class Device {
   // Opens an http(s) address with the desktop's handler, never through a shell.
   // Returns false (and opens nothing) for any other kind of address.
   static bool OpenURL(std::string_view url);
+
+  // Whether url is an address OpenURL accepts: http:// or https:// (any case),
+  // a host, and no spaces or control characters.
+  static bool IsOpenableURL(std::string_view url);
+  // Windowed runs hand accepted addresses to the desktop; headless runs and
+  // tests (the default) only remember them.
+  static void SetOpensURLsOnDesktop(bool desktop);
+  // The last address OpenURL accepted, empty if none.
+  static const std::string& lastOpenedURL();
 };
 
 }  // namespace rb

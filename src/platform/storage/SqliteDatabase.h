@@ -1,0 +1,87 @@
+#pragma once
+// A thin owner of one SQLite connection and its prepared statements, shared by
+// the preference store and the analytics log. Only the storage folder uses it;
+// nothing outside sees an SQLite header.
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace rb {
+
+class SqliteError : public std::runtime_error {
+ public:
+  SqliteError(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
+  int code() const { return code_; }
+  // The file is damaged, not a database, cannot be opened or is not laid out
+  // as we expect: moving it aside and starting afresh is the right answer.
+  bool unusableFile() const;
+
+ private:
+  int code_;
+};
+
+class SqliteStatement {
+ public:
+  SqliteStatement() = default;
+  SqliteStatement(sqlite3* db, std::string_view sql);
+  ~SqliteStatement();
+  SqliteStatement(SqliteStatement&& other) noexcept;
+  SqliteStatement& operator=(SqliteStatement&& other) noexcept;
+
+  SqliteStatement& Bind(int index, std::string_view text);
+  SqliteStatement& Bind(int index, int64_t value);
+  SqliteStatement& Bind(int index, double value);
+  // Advances to the next row; false when there is none. Throws on error.
+  bool Step();
+  // Runs to completion and resets the statement for its next use.
+  void Run();
+  void Reset();
+
+  int64_t ColumnInt(int column) const;
+  double ColumnDouble(int column) const;
+  std::string ColumnText(int column) const;
+
+ private:
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+class SqliteDatabase {
+ public:
+  // Opens or creates path (":memory:" for a private in-memory database) with
+  // synchronous=FULL and a write-ahead log, so each committed write is on disk
+  // before the call returns. Throws SqliteError.
+  explicit SqliteDatabase(const std::string& path);
+  ~SqliteDatabase();
+  SqliteDatabase(const SqliteDatabase&) = delete;
+  SqliteDatabase& operator=(const SqliteDatabase&) = delete;
+
+  void Exec(std::string_view sql);
+  SqliteStatement Prepare(std::string_view sql) { return SqliteStatement(db_, sql); }
+  // Throws SqliteError(SQLITE_CORRUPT) unless the integrity check passes.
+  void CheckIntegrity();
+  const std::string& path() const { return path_; }
+
+ private:
+  sqlite3* db_ = nullptr;
+  std::string path_;
+};
+
+// Opens the database file at path and runs setup on it (create tables, prepare
+// statements). A file that cannot be opened, fails its check or does not fit
+// setup is renamed to "<path>.corrupt-<unix time>" (with its journal files), one
+// message goes to log, and a fresh database is opened. Other failures (a full
+// disk, an I/O error) throw StorageError naming the file and leave it in place.
+std::unique_ptr<SqliteDatabase> OpenOrRecover(const std::string& path, std::string_view what,
+                                              const std::function<void(SqliteDatabase&)>& setup,
+                                              std::ostream& log);
+
+}  // namespace rb

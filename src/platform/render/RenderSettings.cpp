@@ -1,0 +1,29 @@
+#include "platform/render/RenderSettings.h"
+
+namespace rb {
+
+RenderSettings& RenderSettings::current() {
+  static RenderSettings settings;
+  return settings;
+}
+
+void RenderSettings::ApplyQualityLevel(int level) {
+  switch (Clamp(level, 1, 3)) {
+    case 1:
+      shadows = false;
+      renderScale = 0.6f;
+      break;
+    case 2:
+      shadows = true;
+      shadowMapSize = 1024;
+      renderScale = 0.85f;
+      break;
+    default:
+      shadows = true;
+      shadowMapSize = 2048;
+      renderScale = 1.0f;
+      break;
+  }
+}
+
+}  // namespace rb

@@ -1,18 +1,51 @@
 #pragma once
 // Base of the widgets a pointer, a gamepad or a script can click: buttons and
 // toggles. Scripts and the autopilot find them by their object's name.
+// A selectable tints its target graphic (by default the Graphic on its own
+// object) with its state: normal, pressed, focused by the gamepad, disabled.
 
 #include "platform/core/Component.h"
+#include "platform/ui/PointerHandler.h"
+#include "platform/ui/UiTypes.h"
 
 namespace rb {
 
-class Selectable : public Component {
+class Graphic;
+
+class Selectable : public Component, public PointerHandler {
  public:
   bool interactable = true;
   // Whether a click would do anything now: interactable, active and enabled.
   virtual bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
   // Performs a click as if the player had tapped the widget.
   virtual void Click() = 0;
+
+  // Looks: multiplied into the target graphic's colour.
+  Color normalColor = colors::white;
+  Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
+  Color focusedColor{0.92f, 0.92f, 0.92f, 1.0f};
+  Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+  Ref<Graphic> targetGraphic;  // null: the Graphic on this object
+
+  // A finger is down on it (pressed look).
+  bool pressed() const { return pressCount_ > 0; }
+  bool focused() const { return focused_; }
+  Color CurrentTint() const;
+  Graphic* TintedGraphic() const;
+
+  bool AcceptsPointer() const override { return IsInteractable(); }
+  void OnPointerDown(const PointerEventData& e) override;
+  void OnPointerUp(const PointerEventData& e, bool over) override;
+
+  // Event system bookkeeping.
+  void SetFocused(bool f) { focused_ = f; }
+
+ protected:
+  void OnDisable() override { pressCount_ = 0; }
+
+ private:
+  int pressCount_ = 0;
+  bool focused_ = false;
 };
 
 }  // namespace rb

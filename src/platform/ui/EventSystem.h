@@ -1,0 +1,69 @@
+#pragma once
+// Routes touches, the mouse and the gamepad to the widgets of the active scene,
+// once per frame right after input is latched. Each finger that goes down is
+// given to the topmost widget under it that takes touches (canvases in sort
+// order, later siblings and children above their parents); the widget that
+// handles it is the nearest pointer handler at or above that graphic. A
+// finger keeps its widget until it lifts; lifting over the same widget clicks.
+// Gamepad: the navigate buttons move the focus between selectables on screen
+// and Submit clicks the focused one.
+
+#include <map>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/ui/UiTypes.h"
+
+namespace rb {
+
+class Graphic;
+class PointerHandler;
+class Selectable;
+
+class EventSystem {
+ public:
+  explicit EventSystem(Engine& engine);
+  ~EventSystem();
+  EventSystem(const EventSystem&) = delete;
+  EventSystem& operator=(const EventSystem&) = delete;
+
+  // The event system of the running engine, or null.
+  static EventSystem* Current();
+
+  std::string submitButton = "Submit";
+  std::string navigateUp = "NavigateUp", navigateDown = "NavigateDown";
+  std::string navigateLeft = "NavigateLeft", navigateRight = "NavigateRight";
+
+  // The frame's work; the engine hook calls it after input.
+  void Process();
+
+  // Whether this finger (-1 the mouse) pressed on a widget that takes touches;
+  // true from the frame it went down until it lifts. Game code that acts on a
+  // tap in the world asks this first so a tap on a button is not also a shot.
+  bool IsPointerOverUi(int fingerId) const;
+  bool IsAnyPointerOverUi() const;
+
+  Selectable* focused() const;
+  void SetFocus(Selectable* s);
+
+  // The topmost graphic taking touches at a screen point, or null.
+  static Graphic* Raycast(Scene& scene, Vec2 screenPoint, Vec2 screenSize);
+
+ private:
+  struct Press {
+    Ref<Component> handler;  // null: the finger landed on a blocking graphic
+    bool overUi = false;
+  };
+  void HandleTouches(Scene& scene);
+  void HandleNavigation(Scene& scene);
+  void ReleaseAll(Scene* scene);
+
+  Engine* engine_;
+  Engine::HookId hook_;
+  std::map<int, Press> presses_;
+  Ref<Component> focused_;
+  Scene* scene_ = nullptr;  // the scene the presses belong to
+  EventSystem* previous_ = nullptr;
+};
+
+}  // namespace rb

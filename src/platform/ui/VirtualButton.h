@@ -1,0 +1,35 @@
+#pragma once
+// An on-screen button that holds a named virtual button ("FireMachineGuns")
+// in the Screen input source while a finger is on it and it is interactable.
+// Click() (a script, the gamepad) holds it for one frame. Its look comes from
+// the Graphic it tints, like any selectable.
+
+#include <string>
+
+#include "platform/ui/Selectable.h"
+
+namespace rb {
+
+class VirtualButton : public Selectable {
+ public:
+  std::string buttonName = "FireMachineGuns";
+
+  // The virtual button is being held by this widget now.
+  bool held() const { return held_; }
+  void Click() override;
+
+  void OnPointerDown(const PointerEventData& e) override;
+  void OnPointerUp(const PointerEventData& e, bool over) override;
+  void Update() override;
+
+ protected:
+  void OnDisable() override;
+
+ private:
+  void Refresh();
+  int fingers_ = 0;
+  bool clickPending_ = false;
+  bool held_ = false;
+};
+
+}  // namespace rb

@@ -14,10 +14,7 @@ namespace rb {
 namespace {
 
 [[noreturn]] void Throw(sqlite3* db, int code, std::string_view context) {
-  std::string message(context);
-  message += ": ";
-  message += db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-  throw SqliteError(code, message);
+  throw SqliteError(code, std::string(context), db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
 }
 
 // Picks "<path>.corrupt-<unix time>", adding "-2", "-3"... if an earlier copy
@@ -121,7 +118,7 @@ SqliteDatabase::SqliteDatabase(const std::string& path) : path_(path) {
     std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     sqlite3_close_v2(db_);
     db_ = nullptr;
-    throw SqliteError(rc, "opening: " + message);
+    throw SqliteError(rc, "opening", message);
   }
   sqlite3_extended_result_codes(db_, 1);
   // Another copy of the game (or --print-prefs) may hold the lock briefly.
@@ -147,7 +144,7 @@ void SqliteDatabase::Exec(std::string_view sql) {
 void SqliteDatabase::CheckIntegrity() {
   SqliteStatement check(db_, "PRAGMA quick_check");
   std::string result = check.Step() ? check.ColumnText(0) : std::string("no result");
-  if (result != "ok") throw SqliteError(SQLITE_CORRUPT, "integrity check: " + result);
+  if (result != "ok") throw SqliteError(SQLITE_CORRUPT, "integrity check", result);
 }
 
 std::unique_ptr<SqliteDatabase> OpenOrRecover(const std::string& path, std::string_view what,
@@ -174,7 +171,7 @@ std::unique_ptr<SqliteDatabase> OpenOrRecover(const std::string& path, std::stri
       std::error_code ignored;
       if (std::filesystem::exists(path + suffix, ignored)) std::filesystem::rename(path + suffix, aside + suffix, ignored);
     }
-    log << "The " << what << " " << path << " could not be read (" << e.what() << "); it was moved to " << aside
+    log << "The " << what << " " << path << " could not be read (" << e.reason() << "); it was moved to " << aside
         << " and a fresh one was started.\n";
   }
   try {

@@ -18,14 +18,18 @@ namespace rb {
 
 class SqliteError : public std::runtime_error {
  public:
-  SqliteError(int code, const std::string& message) : std::runtime_error(message), code_(code) {}
+  SqliteError(int code, const std::string& context, std::string reason)
+      : std::runtime_error(context + ": " + reason), code_(code), reason_(std::move(reason)) {}
   int code() const { return code_; }
+  // SQLite's own words, without what we were doing at the time.
+  const std::string& reason() const { return reason_; }
   // The file is damaged, not a database, cannot be opened or is not laid out
   // as we expect: moving it aside and starting afresh is the right answer.
   bool unusableFile() const;
 
  private:
   int code_;
+  std::string reason_;
 };
 
 class SqliteStatement {

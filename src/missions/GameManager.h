@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/SceneManager.h"
@@ -21,7 +22,6 @@ class Text;
 class Image;
 class Animator;
 class AudioSource;
-class AudioClip;
 class CameraScreenEffect;
 
 class GameManager : public Component {
@@ -63,7 +63,7 @@ class GameManager : public Component {
   Ref<Text> CashText;
   Ref<GameObject> NextWinButton;
   Ref<AudioSource> SFXPlayer;
-  std::shared_ptr<AudioClip> ClickSound;
+  AudioClipPtr ClickSound;
 
   // Mission state.
   LevelStats* LevelMg = nullptr;  // null in free mode
@@ -86,10 +86,14 @@ class GameManager : public Component {
   int MissionKills = 0;
 
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
   void OnDestroy() override;
 
   bool progressionMode() const;
+  // No screen is up and no load runs: the mission is being played.
+  bool playing() const;
 
   // Called by other components.
   void ReducePlayerHealth(float Damage);

@@ -1,0 +1,104 @@
+#pragma once
+// The mission data file (data/levels.json): the world points shared by all
+// missions (free-mode start and enemy points, patrol points, the play area and
+// water) and one entry per level with every LevelStats value and its stages.
+// Loading validates everything a mission relies on; a bad file gives one
+// message naming the file, the level and the field.
+//
+// Schema (angles in degrees, X pitch, Y heading, Z roll):
+//   { "world": { "freeModeStartingPositions": [pose x>=10],
+//                "freeModeEnemyLocations": [pose x>=17], "patrolPoints": [pose],
+//                "playArea": box, "water": [box] },
+//     "levels": [ { "number": 1, "LevelStartingText": "...", "TimeToComplete": 120,
+//                   "PlayerHealth": 1500, "RewardCash": 1000, "TotalEnemies": 3,
+//                   "PlayerSpawnPoint": pose, "NumberOfCheckpoints": 2 (optional,
+//                   defaults to the number of stages), "stages": [stage] } ] }
+//   pose:  { "position": [x,y,z], "rotation": [x,y,z] (optional) }
+//   box:   { "position": [x,y,z], "size": [x,y,z] }
+//   stage: { "kind": "wave", "kills": 3, "enemies": [{ "template": "EnemyCar", pose }] }
+//        | { "kind": "trigger", "trigger": "PickUpPassengers" | "DropOffPassengers" |
+//            "DropOffPlane" | "VehiclesSwitcher", "position": [..], "size": [..] }
+//     any stage may add "startMessage", "endMessage" (information box when the stage
+//     begins / ends) and "transformationPrompt": true (the prompt shows with the stage).
+// NumberOfEnemies is the list of the wave stages' "kills", in stage order.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math/Math.h"
+
+namespace rb {
+
+struct Pose {
+  Vec3 position{0.0f};
+  Vec3 rotation{0.0f};  // Euler degrees
+};
+
+struct Box {
+  Vec3 position{0.0f};
+  Vec3 size{1.0f};
+};
+
+struct EnemySpawn {
+  std::string kind;  // an enemy template name (EnemyTemplates.h)
+  Pose pose;
+};
+
+enum class StageKind { Wave, Trigger };
+
+struct StageDefinition {
+  StageKind kind = StageKind::Wave;
+  int kills = 0;                    // wave: kills that complete it
+  std::vector<EnemySpawn> enemies;  // wave
+  std::string trigger;              // trigger: component name
+  Box volume;                       // trigger
+  std::string startMessage;
+  std::string endMessage;
+  bool transformationPrompt = false;
+};
+
+struct LevelDefinition {
+  int number = 0;
+  std::string LevelStartingText;
+  float TimeToComplete = 0.0f;
+  int PlayerHealth = 0;
+  int RewardCash = 0;
+  int TotalEnemies = 0;
+  Pose PlayerSpawnPoint;
+  int NumberOfCheckpoints = 0;
+  std::vector<StageDefinition> stages;
+
+  std::vector<int> NumberOfEnemies() const;
+};
+
+struct WorldDefinition {
+  std::vector<Pose> freeModeStartingPositions;
+  std::vector<Pose> freeModeEnemyLocations;
+  std::vector<Pose> patrolPoints;
+  Box playArea{{0.0f, 0.0f, 0.0f}, {1000.0f, 400.0f, 1000.0f}};
+  std::vector<Box> water;
+};
+
+struct LevelFile {
+  std::string path;
+  WorldDefinition world;
+  std::vector<LevelDefinition> levels;
+};
+
+// Names the checkpoint trigger components a stage may use.
+const std::vector<std::string>& CheckpointTriggerNames();
+
+// Parses and validates. On failure returns nothing and sets error to one line:
+// "<file>: level <n>: field \"<path>\": <reason>" (or "<file>: world: ..." /
+// "<file>: ..." for problems outside a level).
+std::optional<LevelFile> ParseLevelFile(std::string_view text, const std::string& fileName,
+                                        std::string& error);
+std::optional<LevelFile> LoadLevelFile(const std::string& path, std::string& error);
+
+// data/levels.json under $ROTORBUS_SOURCE_DIR, else under the source folder the
+// game was built from.
+std::string DefaultLevelFilePath();
+
+}  // namespace rb

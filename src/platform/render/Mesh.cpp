@@ -10,12 +10,16 @@ SubMesh Mesh::subMesh(int i) const {
 }
 
 Bounds Mesh::bounds() const {
-  if (vertices.empty()) return {};
+  if (boundsVersion_ == version_) return bounds_;
+  boundsVersion_ = version_;
+  bounds_ = {};
+  if (vertices.empty()) return bounds_;
   Bounds b{Vec3(std::numeric_limits<float>::max()), Vec3(-std::numeric_limits<float>::max())};
   for (const Vertex& v : vertices) {
     b.min = glm::min(b.min, v.position);
     b.max = glm::max(b.max, v.position);
   }
+  bounds_ = b;
   return b;
 }
 

@@ -40,6 +40,7 @@ class Mesh {
   int subMeshCount() const { return submeshes.empty() ? 1 : static_cast<int>(submeshes.size()); }
   SubMesh subMesh(int i) const;
   int triangleCount() const { return static_cast<int>(indices.size() / 3); }
+  // Cached until MarkChanged().
   Bounds bounds() const;
   // Recomputes every vertex normal from its triangle (flat shading).
   void RecalculateFlatNormals();
@@ -49,6 +50,8 @@ class Mesh {
 
  private:
   uint32_t version_ = 1;
+  mutable uint32_t boundsVersion_ = 0;
+  mutable Bounds bounds_;
 };
 
 using MeshPtr = std::shared_ptr<Mesh>;

@@ -1,0 +1,70 @@
+#pragma once
+// The scene's physics world on Bullet: scene.System<PhysicsWorld>(). The frame
+// loop calls FixedStep once per physics step, after all FixedUpdates:
+//   1. place colliders that joined or changed, rebuild changed bodies;
+//   2. push kinematic bodies and moved static colliders and triggers into
+//      Bullet, teleport dynamic bodies whose transform code has set;
+//   3. one Bullet step of exactly dt;
+//   4. drag and constraints, then dynamic bodies' poses back into transforms;
+//   5. contacts: trigger enter, stay, exit, then collision enter, to every
+//      enabled component of both objects (and of the bodies they belong to).
+// A pair reports only when one side belongs to a Rigidbody. Callbacks may
+// destroy or deactivate anything: each is checked just before it runs.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/SceneSystem.h"
+#include "platform/physics/Physics.h"
+
+class btDiscreteDynamicsWorld;
+
+namespace rb {
+
+class Scene;
+class Collider;
+class Rigidbody;
+
+class PhysicsWorld : public SceneSystem {
+ public:
+  explicit PhysicsWorld(Scene& scene);
+  ~PhysicsWorld() override;
+
+  void FixedStep(float dt) override;
+  int order() const override { return -100; }  // before other step systems
+
+  bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask,
+               RaycastHit& hit);
+  std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                     int layerMask);
+  std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, int layerMask);
+  void IgnoreCollision(Collider& a, Collider& b, bool ignore);
+  bool IsIgnored(const Collider& a, const Collider& b) const;
+
+  Vec3 gravity() const;
+  void SetGravity(const Vec3& g);
+  Scene& scene() const { return *scene_; }
+  // Steps taken so far (tests and the benchmark).
+  long stepCount() const { return stepCount_; }
+
+  // Engine internals: components join and leave, settings reach Bullet.
+  void AddCollider(Collider& c);
+  void RemoveCollider(Collider& c);
+  void ColliderChanged(Collider& c);
+  void AddBody(Rigidbody& b);
+  void RemoveBody(Rigidbody& b);
+  void BodyShapeChanged(Rigidbody& b);
+  void BodyTypeChanged(Rigidbody& b);
+  // Places pending colliders and rebuilds changed bodies now.
+  void Flush();
+  btDiscreteDynamicsWorld* bulletWorld() const;
+
+ private:
+  struct Impl;
+  Scene* scene_;
+  std::unique_ptr<Impl> impl_;
+  long stepCount_ = 0;
+};
+
+}  // namespace rb

@@ -3,7 +3,7 @@
 // time, wrap mode), Play(name) to run one. Speed may be negative: a ramp closes
 // by playing its opening clip backward from its end:
 //     auto& s = anim["RampDoorsOpen"]; s.speed = -1; s.time = s.length(); anim.Play("RampDoorsOpen");
-// Advances in scaled time after Update; events of the clip reach the
+// Advances in scaled time in LateUpdate; events of the clip reach the
 // AnimationEventReceivers on this object.
 
 #include <memory>
@@ -32,8 +32,10 @@ class AnimationState {
   float normalizedTime() const { return length() > 0.0f ? time / length() : 0.0f; }
 
  private:
+  friend class Animation;
   std::string name_;
   AnimationClipPtr clip_;
+  bool fresh_ = true;  // an event at the start time still fires
 };
 
 class Animation : public Component {
@@ -51,9 +53,11 @@ class Animation : public Component {
   AnimationState* GetState(std::string_view name);
 
   // Stops every other clip and plays this one from its state's current time.
-  // Returns false for unknown names.
+  // A clip that runs out (wrap Once) stops and rewinds to 0; ClampForever holds
+  // its last pose and keeps playing. Returns false for unknown names.
   bool Play(std::string_view name);
   bool Play();  // the default clip
+  // Stopping rewinds the clip to 0.
   void Stop();
   void Stop(std::string_view name);
   bool IsPlaying(std::string_view name) const;
@@ -69,13 +73,14 @@ class Animation : public Component {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  void LateUpdate() override;
 
  private:
   struct Impl;
+  void AddDefaultClip();
   std::vector<std::unique_ptr<AnimationState>> states_;
   std::vector<std::string> playCalls_;
   std::unique_ptr<Impl> impl_;
-  friend class AnimationSystem;
 };
 
 }  // namespace rb

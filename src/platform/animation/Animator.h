@@ -1,7 +1,7 @@
 #pragma once
 // Runs an AnimatorController on its object: parameters by name (triggers, bools,
 // floats, ints), one current state, transitions on parameter conditions, and the
-// clip pose applied to the object and its children each frame after Update
+// clip pose applied to the object and its children each frame in LateUpdate
 // (scaled time: a paused game holds its poses). Animation events of the playing
 // clip go to the AnimationEventReceivers on this object.
 //
@@ -17,8 +17,6 @@
 #include "platform/core/Component.h"
 
 namespace rb {
-
-class AnimationSampler;
 
 struct AnimatorCall {
   enum class Kind { SetTrigger, ResetTrigger, SetBool, SetFloat, SetInteger, Play };
@@ -78,6 +76,7 @@ class Animator : public Component {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  void LateUpdate() override;
 
  private:
   struct Param {
@@ -91,12 +90,21 @@ class Animator : public Component {
   const Param* FindParam(std::string_view name) const;
   Param& Touch(std::string_view name, AnimatorParameterType type);
   void Record(AnimatorCall::Kind kind, std::string_view name, float value);
+  void Bind(bool resetParameters);
+  void Enter(const AnimatorState* state, float normalizedTime);
+  float StateLength(const AnimatorState& state) const;
+  float StateSpeed(const AnimatorState& state) const;
+  std::vector<float> BlendWeights(const AnimatorState& state) const;
+  bool AdvanceState(const AnimatorState& state, double& normalized, bool& fresh, float dt);
+  bool ConditionsHold(const AnimatorTransition& t) const;
+  void CheckTransitions();
+  void ApplyPose();
 
   std::vector<Param> params_;
   std::vector<AnimatorCall> calls_;
   std::unique_ptr<Impl> impl_;
   bool bound_ = false;
-  friend class AnimationSystem;
+  bool wasDisabled_ = false;
 };
 
 }  // namespace rb

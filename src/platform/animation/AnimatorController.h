@@ -61,7 +61,7 @@ struct AnimatorController {
   std::vector<AnimatorTransition> transitions;  // checked in order; first match wins
   std::string defaultState;  // "" = the first state
 
-  // Builders for scene code.
+  // Builders for scene code. A returned reference is good until the next Add.
   AnimatorController& AddParameter(std::string name, AnimatorParameterType type, float defaultValue = 0.0f);
   AnimatorState& AddState(std::string name, AnimationClipPtr clip = nullptr, float speed = 1.0f);
   AnimatorTransition& AddTransition(std::string from, std::string to,

@@ -11,7 +11,14 @@ namespace rb {
 class AudioListener : public Component {
  public:
   static float volume();
+  // Clamped to 0..1.
   static void SetVolume(float volume);
+
+  // The enabled listener heard from (the first one woken), or null.
+  static AudioListener* active();
+
+  void OnEnable() override;
+  void OnDisable() override;
 };
 
 }  // namespace rb

@@ -48,7 +48,7 @@ class AudioSource : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
-  void OnDestroy() override;
+  void LateUpdate() override;
 
   // Audio system internals.
   struct Voice {
@@ -60,14 +60,15 @@ class AudioSource : public Component {
     double position = 0.0;  // seconds of clip time played
     uint32_t backend = 0;   // device voice id, 0 = none
   };
-  std::vector<Voice>& voices() { return voices_; }
+  const std::vector<Voice>& voices() const { return voices_; }
+  // Moves the voices on by real (unscaled) time: sounds ignore the time scale.
   void AdvanceVoices(float realDeltaSeconds);
 
  private:
   void StopVoices(bool keepOneShots);
-  void Register();
+  void StartVoice(Voice voice);
+  void SyncVoice(Voice& voice);
   std::vector<Voice> voices_;
-  bool registered_ = false;
 };
 
 }  // namespace rb

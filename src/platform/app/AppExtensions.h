@@ -1,0 +1,55 @@
+#pragma once
+// Extension points for code above the engine (the autopilot, level checks):
+// extra command-line options, run modes that replace the ordinary run, and
+// set-up steps applied to every run session. Register them before RunApp.
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "platform/app/AppOptions.h"
+#include "platform/core/SceneManager.h"
+
+namespace rb {
+
+class RunSession;
+struct Script;
+
+struct AppOption {
+  std::string name;  // long name without the dashes: "levels" for --levels
+  std::string help;
+  bool flag = false;  // a switch without a value
+  // For options with a value: returns an error text for a bad value, or "".
+  std::function<std::string(const std::string& value)> check;
+};
+
+// What a run mode gets to work with.
+struct AppContext {
+  const AppOptions& options;
+  const std::vector<SceneDefinition>& buildList;
+  const Script& script;
+  std::ostream& out;
+  std::ostream& err;
+};
+
+struct RunMode {
+  std::string name;
+  // Whether the command line asks for this mode (usually: an option is set).
+  std::function<bool(const AppOptions&)> wanted;
+  // Runs instead of the ordinary session and returns the exit code.
+  std::function<int(const AppContext&)> run;
+};
+
+void RegisterAppOption(AppOption option);
+void RegisterRunMode(RunMode mode);
+// Called on every RunSession the app creates, after its first scene is loaded.
+void RegisterSessionSetup(std::function<void(RunSession&)> setup);
+
+const std::vector<AppOption>& RegisteredAppOptions();
+const std::vector<RunMode>& RegisteredRunModes();
+const std::vector<std::function<void(RunSession&)>>& RegisteredSessionSetups();
+// Forgets every registration (tests).
+void ClearAppExtensions();
+
+}  // namespace rb

@@ -22,6 +22,9 @@ class Toggle : public Selectable {
   // A tap: flips isOn when interactable.
   void Click() override;
 
+ protected:
+  void Awake() override { SyncGraphic(); }
+
  private:
   void SyncGraphic() const;
   bool isOn_ = false;

@@ -28,7 +28,7 @@ class VirtualButton : public Selectable {
  private:
   void Refresh();
   int fingers_ = 0;
-  bool clickPending_ = false;
+  long clickFrame_ = -1;  // frame of the last Click, -1 when none is pending
   bool held_ = false;
 };
 

@@ -1,0 +1,44 @@
+#include "platform/ui/Image.h"
+
+#include "platform/ui/UiShapes.h"
+
+namespace rb {
+
+void Image::Populate(UiDrawList& list, const CanvasMapping& mapping, const Rect& rect, const Color& tint) const {
+  Color c = color * tint;
+  if (c.a <= 0.0f || rect.size.x <= 0.0f || rect.size.y <= 0.0f) return;
+  if (type == ImageType::Simple) {
+    if (cornerRadius > 0.0f)
+      ui::AddMappedPolygon(list, mapping, ui::RoundedRectOutline(rect, cornerRadius), rect, uvRect, c, texture);
+    else
+      ui::AddMappedRect(list, mapping, rect, uvRect, c, texture);
+    return;
+  }
+  float f = Clamp01(fillAmount);
+  if (f <= 0.0f) return;
+  if (fillMethod == FillMethod::Radial360) {
+    ui::AddMappedPolygon(list, mapping, ui::RadialFillOutline(rect, f, fillOrigin, fillClockwise), rect, uvRect, c,
+                         texture);
+    return;
+  }
+  // Cut the rectangle and its texture window by the same fraction.
+  Rect part = rect, uv = uvRect;
+  if (fillMethod == FillMethod::Horizontal) {
+    part.size.x *= f;
+    uv.size.x *= f;
+    if (fillOrigin == 1) {
+      part.min.x = rect.max().x - part.size.x;
+      uv.min.x = uvRect.max().x - uv.size.x;
+    }
+  } else {
+    part.size.y *= f;
+    uv.size.y *= f;
+    if (fillOrigin == 0) {  // from the bottom
+      part.min.y = rect.max().y - part.size.y;
+      uv.min.y = uvRect.max().y - uv.size.y;
+    }
+  }
+  ui::AddMappedRect(list, mapping, part, uv, c, texture);
+}
+
+}  // namespace rb

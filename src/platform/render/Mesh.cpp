@@ -1,8 +1,14 @@
 #include "platform/render/Mesh.h"
 
+#include <atomic>
 #include <limits>
 
 namespace rb {
+
+uint64_t Mesh::NextContentVersion() {
+  static std::atomic<uint64_t> counter{1};
+  return counter++;
+}
 
 SubMesh Mesh::subMesh(int i) const {
   if (submeshes.empty()) return SubMesh{0, static_cast<uint32_t>(indices.size())};

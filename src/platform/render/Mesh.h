@@ -44,13 +44,16 @@ class Mesh {
   Bounds bounds() const;
   // Recomputes every vertex normal from its triangle (flat shading).
   void RecalculateFlatNormals();
-  // Bump after editing so the GPU copy is refreshed.
-  void MarkChanged() { ++version_; }
-  uint32_t version() const { return version_; }
+  // Call after editing so the GPU copy is refreshed.
+  void MarkChanged() { version_ = NextContentVersion(); }
+  // Unique across all meshes and textures of the process, so a GPU cache keyed
+  // by address and version never mistakes a new mesh for a freed one.
+  uint64_t version() const { return version_; }
+  static uint64_t NextContentVersion();
 
  private:
-  uint32_t version_ = 1;
-  mutable uint32_t boundsVersion_ = 0;
+  uint64_t version_ = NextContentVersion();
+  mutable uint64_t boundsVersion_ = 0;
   mutable Bounds bounds_;
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/math/Math.h"
+#include "platform/render/Mesh.h"
 
 namespace rb {
 
@@ -21,9 +22,10 @@ class Texture {
   const std::string& name() const { return name_; }
   const std::vector<uint8_t>& pixels() const { return pixels_; }
   std::vector<uint8_t>& pixels() { return pixels_; }
-  // Bump after editing pixels() so the GPU copy is refreshed.
-  void MarkChanged() { ++version_; }
-  uint32_t version() const { return version_; }
+  // Call after editing pixels() so the GPU copy is refreshed.
+  void MarkChanged() { version_ = Mesh::NextContentVersion(); }
+  // Unique across the process (see Mesh::version).
+  uint64_t version() const { return version_; }
   // Nearest sampling keeps pixel art and the low-poly look crisp.
   bool nearest = false;
 
@@ -40,7 +42,7 @@ class Texture {
   int width_, height_;
   std::string name_;
   std::vector<uint8_t> pixels_;
-  uint32_t version_ = 1;
+  uint64_t version_ = Mesh::NextContentVersion();
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

@@ -1,0 +1,31 @@
+#pragma once
+// What every enemy asks of the mission: which mode runs, whether sound effects
+// are on, which object is the player, and whether a contact is with the player.
+
+#include <string_view>
+
+namespace rb {
+
+class Collider;
+class GameObject;
+class GameManager;
+
+namespace enemy {
+
+inline constexpr std::string_view kPlayerTag = "Player";
+inline constexpr std::string_view kEnemyTag = "Enemy";
+inline constexpr std::string_view kVehicleTag = "Vehicle";
+
+// "SelectedMode" is 1: level progression; any other value is free mode.
+bool ProgressionMode();
+// "SFXPlayerActive" is 1.
+bool SoundEffectsOn();
+// The game manager of the running mission (null outside a mission).
+GameManager* Manager();
+// The game manager's activePlayer, or null.
+GameObject* ActivePlayer();
+// The tag of the collider's object, compared as an exact string.
+bool HasTag(const Collider& other, std::string_view tag);
+
+}  // namespace enemy
+}  // namespace rb

@@ -63,10 +63,15 @@ void EnemyRobotShooter::WalkingWayPoints() {
   if (GameObject* point = wayPoint.wP[static_cast<size_t>(random)].get())
     if (Distance(transform().position(), point->transform().position()) < kNearDistance) DrawNextPatrolPoint();
   headForPoint();
+  // A single patrol point cannot be swapped for another: the robot walks to it
+  // and guards it, standing idle there until it notices the player.
+  if (wayPoint.wP.size() == 1 && animator)
+    if (GameObject* point = wayPoint.wP.front().get())
+      if (Distance(transform().position(), point->transform().position()) < kGuardDistance)
+        animator->SetBool("StartWalk", false);
 }
 
-// A new point, never the current one. With a single point there is no other to
-// draw: the robot keeps that point and stands at it.
+// A new point, never the current one (needs at least two points).
 void EnemyRobotShooter::DrawNextPatrolPoint() {
   int count = static_cast<int>(wayPoint.wP.size());
   if (count < 2) return;
@@ -132,6 +137,12 @@ void EnemyRobotShooter::OnAnimationEvent(std::string_view function) {
 }
 
 void EnemyRobotShooter::EnemyShoot() {
+  // The shot events belong to the shooting clip. One that still arrives in the
+  // frame the brain stands the robot down (stunned, mission over, flag cleared)
+  // is dropped: the animator leaves that clip only after this frame's events.
+  if (Animator* animator = eRM ? eRM->animator.get() : nullptr)
+    if (!animator->GetBool("Shoot") || animator->GetBool("Electricuted")) return;
+  if (GameManager* gm = enemy::Manager(); gm && gm->gameOver) return;
   if (!bulletParticle || !bulletSpawnPoint) return;
   const Transform& muzzle = bulletSpawnPoint->transform();
   GameObject& bullet = Instantiate(*bulletParticle, muzzle.position(), muzzle.rotation());

@@ -31,6 +31,8 @@ class EnemyRobotShooter : public Component, public AnimationEventReceiver {
   static constexpr float kRunSpeed = 10.0f;
   static constexpr float kAcceleration = 8.0f;
   static constexpr float kHaltAcceleration = 100.0f;
+  // With a single patrol point, the robot stands once this close to it.
+  static constexpr float kGuardDistance = 2.0f;
 
   WayPoints wayPoint;  // rebuilt from the game manager's spawnPoints before the first frame
   const Prefab* bulletParticle = nullptr;

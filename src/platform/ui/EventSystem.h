@@ -8,11 +8,12 @@
 // Gamepad: the navigate buttons move the focus between selectables on screen
 // and Submit clicks the focused one.
 
+#include <functional>
 #include <map>
 #include <string>
 
 #include "platform/core/Engine.h"
-#include "platform/ui/UiTypes.h"
+#include "platform/ui/UiDrawListBuilder.h"
 
 namespace rb {
 
@@ -33,6 +34,9 @@ class EventSystem {
   std::string submitButton = "Submit";
   std::string navigateUp = "NavigateUp", navigateDown = "NavigateDown";
   std::string navigateLeft = "NavigateLeft", navigateRight = "NavigateRight";
+  // Fills in the camera part of the view so touches reach world canvases too;
+  // screenSize comes from the input. Without it only screen canvases are hit.
+  std::function<void(UiView& view)> viewProvider;
 
   // The frame's work; the engine hook calls it after input.
   void Process();
@@ -48,15 +52,23 @@ class EventSystem {
 
   // The topmost graphic taking touches at a screen point, or null.
   static Graphic* Raycast(Scene& scene, Vec2 screenPoint, Vec2 screenSize);
+  static Graphic* Raycast(Scene& scene, Vec2 screenPoint, const UiView& view);
+  // The pointer handler a touch on this graphic goes to: the nearest one at
+  // or above it on its canvas, or null.
+  static Component* HandlerOf(const Graphic* graphic);
 
  private:
   struct Press {
     Ref<Component> handler;  // null: the finger landed on a blocking graphic
     bool overUi = false;
+    Vec2 position{0.0f};
   };
+  UiView CurrentView() const;
   void HandleTouches(Scene& scene);
   void HandleNavigation(Scene& scene);
-  void ReleaseAll(Scene* scene);
+  void ReleaseAll();
+  void Down(int finger, Vec2 position, const UiFrameLayout& layout);
+  void Up(int finger, Vec2 position, const UiFrameLayout& layout);
 
   Engine* engine_;
   Engine::HookId hook_;

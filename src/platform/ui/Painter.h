@@ -1,7 +1,8 @@
 #pragma once
 // The immediate interface pass: components draw into it from OnInterface after
 // the canvases (crosshairs, lock boxes and their labels). Coordinates are
-// screen pixels, origin top-left, y down, the same as touches.
+// screen pixels, origin top-left, y down, the same as touches. What is drawn
+// here lies over every canvas.
 
 #include <string_view>
 
@@ -24,6 +25,11 @@ class Painter {
   void DrawText(const Rect& r, std::string_view text, float pixelSize, const Color& color,
                 TextAlignment alignment = TextAlignment::UpperLeft);
   void DrawTexture(const Rect& r, UiTextureId texture, const Color& tint = colors::white);
+  // A texture of this size centred on a point (crosshairs, lock boxes).
+  void DrawTextureCentered(Vec2 centre, Vec2 size, UiTextureId texture, const Color& tint = colors::white);
+  // Everything drawn until PopClip is cut to r.
+  void PushClip(const Rect& r) { list_->PushClip(r); }
+  void PopClip() { list_->PopClip(); }
 
  private:
   UiDrawList* list_;

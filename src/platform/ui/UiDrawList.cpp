@@ -3,10 +3,18 @@
 namespace rb {
 
 Vec2 CanvasMapping::Map(Vec2 p) const {
-  if (!world) return origin + axisX * p.x + axisY * p.y;
   Vec2 screen{0.0f};
-  if (project && *project) (*project)(worldOrigin + worldX * p.x + worldY * p.y, screen);
+  TryMap(p, screen);
   return screen;
+}
+
+bool CanvasMapping::TryMap(Vec2 p, Vec2& screen) const {
+  if (!world) {
+    screen = origin + axisX * p.x + axisY * p.y;
+    return true;
+  }
+  if (!project || !*project) return false;
+  return (*project)(worldOrigin + worldX * p.x + worldY * p.y, screen);
 }
 
 void UiDrawList::Clear() {
@@ -14,16 +22,44 @@ void UiDrawList::Clear() {
   indices_.clear();
   commands_.clear();
   texts_.clear();
+  clips_.clear();
+}
+
+void UiDrawList::PushClip(const Rect& r) {
+  Rect c = r;
+  if (!clips_.empty()) {
+    const Rect& outer = clips_.back();
+    Vec2 lo = glm::max(c.min, outer.min), hi = glm::min(c.max(), outer.max());
+    c = {lo, glm::max(hi - lo, Vec2(0.0f))};
+  }
+  clips_.push_back(c);
+}
+
+void UiDrawList::PopClip() {
+  if (!clips_.empty()) clips_.pop_back();
+}
+
+Rect UiDrawList::Bounds() const {
+  if (vertices_.empty()) return {};
+  Vec2 lo = vertices_.front().position, hi = lo;
+  for (const UiVertex& v : vertices_) {
+    lo = glm::min(lo, v.position);
+    hi = glm::max(hi, v.position);
+  }
+  return {lo, hi - lo};
 }
 
 void UiDrawList::Begin(UiTextureId texture, uint32_t indexCount) {
-  if (commands_.empty() || commands_.back().texture != texture)
-    commands_.push_back({texture, static_cast<uint32_t>(indices_.size()), 0});
+  bool clipped = !clips_.empty();
+  Rect clip = clipped ? clips_.back() : Rect{};
+  bool same = !commands_.empty() && commands_.back().texture == texture && commands_.back().clipped == clipped &&
+              (!clipped || commands_.back().clip == clip);
+  if (!same) commands_.push_back({texture, static_cast<uint32_t>(indices_.size()), 0, clipped, clip});
   commands_.back().indexCount += indexCount;
 }
 
 void UiDrawList::AddQuad(const Vec2 (&pos)[4], const Vec2 (&uv)[4], const Color& color, UiTextureId texture) {
-  if (color.a <= 0.0f) return;
+  if (color.a <= 0.0f || ClippedAway()) return;
   Begin(texture, 6);
   auto base = static_cast<uint32_t>(vertices_.size());
   for (int i = 0; i < 4; ++i) vertices_.push_back({pos[i], uv[i], color});
@@ -43,7 +79,7 @@ void UiDrawList::AddConvex(const std::vector<Vec2>& points, const Color& color) 
 
 void UiDrawList::AddConvex(const std::vector<Vec2>& points, const std::vector<Vec2>& uvs, const Color& color,
                            UiTextureId texture) {
-  if (points.size() < 3 || color.a <= 0.0f) return;
+  if (points.size() < 3 || color.a <= 0.0f || ClippedAway()) return;
   auto n = static_cast<uint32_t>(points.size());
   Begin(texture, (n - 2) * 3);
   auto base = static_cast<uint32_t>(vertices_.size());

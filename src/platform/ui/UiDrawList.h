@@ -6,6 +6,10 @@
 //
 // Textures: colour = vertex colour x texel. kWhiteTexture gives plain colour;
 // 1-channel textures (the font atlas) are coverage and sample as (1,1,1,r).
+// Colours are straight (not premultiplied) alpha: blend SRC_ALPHA,
+// ONE_MINUS_SRC_ALPHA. A command with clipped set is drawn with its clip
+// rectangle as the scissor (screen pixels, top-left origin, y down: flip y for
+// GL's bottom-left scissor origin).
 
 #include <cstdint>
 #include <functional>
@@ -26,6 +30,8 @@ struct UiDrawCommand {
   UiTextureId texture = kWhiteTexture;
   uint32_t firstIndex = 0;
   uint32_t indexCount = 0;
+  bool clipped = false;
+  Rect clip;  // screen pixels; only meaningful when clipped
 };
 
 // A text that was drawn, for tests and tools: what it said and where.
@@ -56,6 +62,9 @@ struct CanvasMapping {
     return m;
   }
   Vec2 Map(Vec2 p) const;
+  // Map that also says whether the point is in front of the camera (always
+  // true for screen canvases).
+  bool TryMap(Vec2 p, Vec2& screen) const;
 };
 
 class UiDrawList {
@@ -72,6 +81,13 @@ class UiDrawList {
                  UiTextureId texture);
   void NoteText(UiDrawnText text) { texts_.push_back(std::move(text)); }
 
+  // Clipping: everything added until the matching PopClip is cut to r
+  // (intersected with the clip already in force). Nested masks narrow.
+  void PushClip(const Rect& r);
+  void PopClip();
+  bool clipping() const { return !clips_.empty(); }
+  Rect currentClip() const { return clips_.empty() ? Rect{} : clips_.back(); }
+
   const std::vector<UiVertex>& vertices() const { return vertices_; }
   const std::vector<uint32_t>& indices() const { return indices_; }
   const std::vector<UiDrawCommand>& commands() const { return commands_; }
@@ -79,13 +95,18 @@ class UiDrawList {
   bool empty() const { return indices_.empty(); }
   // Texts whose string contains this part (tests).
   const UiDrawnText* FindText(std::string_view part) const;
+  // The box around every vertex (zero size when empty).
+  Rect Bounds() const;
 
  private:
   void Begin(UiTextureId texture, uint32_t indexCount);
+  // A mask with no area in force: nothing would show.
+  bool ClippedAway() const { return !clips_.empty() && (clips_.back().size.x <= 0.0f || clips_.back().size.y <= 0.0f); }
   std::vector<UiVertex> vertices_;
   std::vector<uint32_t> indices_;
   std::vector<UiDrawCommand> commands_;
   std::vector<UiDrawnText> texts_;
+  std::vector<Rect> clips_;
 };
 
 }  // namespace rb

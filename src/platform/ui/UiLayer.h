@@ -23,6 +23,10 @@ class UiLayer {
 
   EventSystem& events() { return events_; }
   const UiDrawList& drawList() const { return list_; }
+  // The view this frame: the provider's camera and the input's screen size.
+  UiView CurrentView() const;
+  // Rebuilds the draw list now (the frame hook does this before rendering).
+  void Rebuild();
 
  private:
   Engine* engine_;

@@ -1,0 +1,241 @@
+#include "platform/ui/EventSystem.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "platform/core/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/PointerHandler.h"
+#include "platform/ui/Selectable.h"
+
+namespace rb {
+
+namespace {
+EventSystem* g_current = nullptr;
+
+PointerHandler* AsHandler(Component* c) { return c ? dynamic_cast<PointerHandler*>(c) : nullptr; }
+}  // namespace
+
+EventSystem::EventSystem(Engine& engine) : engine_(&engine) {
+  hook_ = engine.AddHook(FramePhase::AfterInput, [this] { Process(); });
+  previous_ = g_current;
+  g_current = this;
+}
+
+EventSystem::~EventSystem() {
+  engine_->RemoveHook(hook_);
+  if (g_current == this) g_current = previous_;
+}
+
+EventSystem* EventSystem::Current() { return g_current; }
+
+UiView EventSystem::CurrentView() const {
+  UiView view;
+  if (viewProvider) viewProvider(view);
+  view.screenSize = engine_->input().screenSize();
+  return view;
+}
+
+Graphic* EventSystem::Raycast(Scene& scene, Vec2 screenPoint, Vec2 screenSize) {
+  UiView view;
+  view.screenSize = screenSize;
+  return Raycast(scene, screenPoint, view);
+}
+
+Graphic* EventSystem::Raycast(Scene& scene, Vec2 screenPoint, const UiView& view) {
+  UiFrameLayout layout;
+  LayOutCanvases(scene, view, layout);
+  return layout.Raycast(screenPoint);
+}
+
+Component* EventSystem::HandlerOf(const Graphic* graphic) {
+  if (!graphic) return nullptr;
+  for (const Transform* t = &graphic->transform(); t; t = t->parent()) {
+    GameObject& go = t->gameObject();
+    for (auto& c : go.components())
+      if (!c->engineState().destroyed && AsHandler(c.get())) return c.get();
+    if (go.GetComponent<Canvas>()) break;  // handlers outside the canvas do not take its touches
+  }
+  return nullptr;
+}
+
+bool EventSystem::IsPointerOverUi(int fingerId) const {
+  auto it = presses_.find(fingerId);
+  return it != presses_.end() && it->second.overUi;
+}
+
+bool EventSystem::IsAnyPointerOverUi() const {
+  for (auto& [_, p] : presses_)
+    if (p.overUi) return true;
+  return false;
+}
+
+Selectable* EventSystem::focused() const { return static_cast<Selectable*>(focused_.get()); }
+
+void EventSystem::SetFocus(Selectable* s) {
+  if (Selectable* old = focused()) old->SetFocused(false);
+  focused_ = s ? Ref<Component>(*s) : Ref<Component>();
+  if (s) s->SetFocused(true);
+}
+
+void EventSystem::ReleaseAll() {
+  // Widgets of an unloaded scene read null here and are simply forgotten.
+  for (auto& [finger, p] : presses_)
+    if (PointerHandler* h = AsHandler(p.handler.get())) h->OnPointerUp({finger, p.position, Rect{}}, false);
+  presses_.clear();
+  SetFocus(nullptr);
+}
+
+void EventSystem::Process() {
+  Scene* scene = engine_->activeScene();
+  if (scene != scene_) {
+    ReleaseAll();
+    scene_ = scene;
+  }
+  if (!scene) return;
+  HandleTouches(*scene);
+  HandleNavigation(*scene);
+}
+
+void EventSystem::Down(int finger, Vec2 position, const UiFrameLayout& layout) {
+  Press p;
+  p.position = position;
+  Graphic* hit = layout.Raycast(position);
+  p.overUi = hit != nullptr;
+  Component* handler = HandlerOf(hit);
+  if (PointerHandler* h = AsHandler(handler); h && h->AcceptsPointer()) {
+    p.handler = Ref<Component>(*handler);
+    PointerEventData e{finger, position, Rect{}};
+    layout.ScreenRectOf(handler->gameObject(), e.screenRect);
+    h->OnPointerDown(e);
+  }
+  presses_[finger] = p;
+}
+
+void EventSystem::Up(int finger, Vec2 position, const UiFrameLayout& layout) {
+  auto it = presses_.find(finger);
+  if (it == presses_.end()) return;
+  Press p = it->second;
+  presses_.erase(it);
+  Component* handler = p.handler.get();
+  PointerHandler* h = AsHandler(handler);
+  if (!h) return;
+  PointerEventData e{finger, position, Rect{}};
+  layout.ScreenRectOf(handler->gameObject(), e.screenRect);
+  bool over = HandlerOf(layout.Raycast(position)) == handler;
+  h->OnPointerUp(e, over && h->AcceptsPointer());
+}
+
+void EventSystem::HandleTouches(Scene& scene) {
+  const std::vector<Touch>& touches = engine_->input().touches();
+  if (touches.empty() && presses_.empty()) return;
+  UiFrameLayout layout;
+  LayOutCanvases(scene, CurrentView(), layout);
+
+  for (const Touch& t : touches) {
+    bool known = presses_.count(t.fingerId) != 0;
+    switch (t.phase) {
+      case TouchPhase::Began:
+        if (known) Up(t.fingerId, t.position, layout);  // a lost lift: end the old press first
+        Down(t.fingerId, t.position, layout);
+        break;
+      case TouchPhase::Ended:
+        // Down and up inside one frame arrive as a single ended touch: a tap.
+        if (!known) Down(t.fingerId, t.position, layout);
+        Up(t.fingerId, t.position, layout);
+        break;
+      case TouchPhase::Moved:
+      case TouchPhase::Stationary: {
+        if (!known) break;  // went down before this scene: not ours
+        Press& p = presses_[t.fingerId];
+        p.position = t.position;
+        Component* handler = p.handler.get();
+        PointerHandler* h = AsHandler(handler);
+        if (!h) break;
+        PointerEventData e{t.fingerId, t.position, Rect{}};
+        layout.ScreenRectOf(handler->gameObject(), e.screenRect);
+        if (!h->AcceptsPointer()) {
+          // Switched off or hidden under the finger: the press ends here.
+          h->OnPointerUp(e, false);
+          p.handler = Ref<Component>();
+        } else if (t.phase == TouchPhase::Moved) {
+          h->OnPointerDrag(e);
+        }
+        break;
+      }
+    }
+  }
+  // Presses whose finger vanished without an end (the window lost focus).
+  for (auto it = presses_.begin(); it != presses_.end();) {
+    bool present = false;
+    for (const Touch& t : touches) present = present || t.fingerId == it->first;
+    if (present) {
+      ++it;
+      continue;
+    }
+    if (PointerHandler* h = AsHandler(it->second.handler.get())) h->OnPointerUp({it->first, it->second.position, {}}, false);
+    it = presses_.erase(it);
+  }
+}
+
+void EventSystem::HandleNavigation(Scene& scene) {
+  Input& input = engine_->input();
+  Selectable* current = focused();
+  if (current && !current->IsInteractable()) {
+    SetFocus(nullptr);
+    current = nullptr;
+  }
+  Vec2 dir{0.0f};
+  if (input.GetButtonDown(navigateUp)) dir = {0.0f, -1.0f};
+  else if (input.GetButtonDown(navigateDown)) dir = {0.0f, 1.0f};
+  else if (input.GetButtonDown(navigateLeft)) dir = {-1.0f, 0.0f};
+  else if (input.GetButtonDown(navigateRight)) dir = {1.0f, 0.0f};
+  bool submit = input.GetButtonDown(submitButton);
+  if (dir == Vec2(0.0f) && !submit) return;
+
+  if (submit && current) {
+    current->Click();
+    return;
+  }
+  UiFrameLayout layout;
+  LayOutCanvases(scene, CurrentView(), layout);
+  // The selectables on screen with their centres.
+  std::vector<std::pair<Selectable*, Vec2>> candidates;
+  for (Canvas* canvas : layout.canvases)
+    for (Selectable* s : canvas->gameObject().GetComponentsInChildren<Selectable>()) {
+      Rect r;
+      if (s->IsInteractable() && layout.ScreenRectOf(s->gameObject(), r)) candidates.push_back({s, r.center()});
+    }
+  if (candidates.empty()) return;
+  if (!current) {
+    // First press: the top-left-most control, reading order.
+    auto best = candidates.front();
+    for (auto& c : candidates)
+      if (c.second.y < best.second.y - 1.0f || (std::abs(c.second.y - best.second.y) <= 1.0f && c.second.x < best.second.x))
+        best = c;
+    SetFocus(best.first);
+    return;
+  }
+  if (dir == Vec2(0.0f)) return;
+  Rect from;
+  if (!layout.ScreenRectOf(current->gameObject(), from)) return;
+  Selectable* best = nullptr;
+  float bestScore = std::numeric_limits<float>::max();
+  for (auto& [s, c] : candidates) {
+    if (s == current) continue;
+    Vec2 d = c - from.center();
+    float along = glm::dot(d, dir);
+    if (along <= 1.0f) continue;  // not in that direction
+    float across = std::abs(d.x * dir.y - d.y * dir.x);
+    float score = along + across * 2.0f;  // prefer what lies straight ahead
+    if (score < bestScore) {
+      bestScore = score;
+      best = s;
+    }
+  }
+  if (best) SetFocus(best);
+}
+
+}  // namespace rb

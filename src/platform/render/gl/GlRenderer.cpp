@@ -1,0 +1,697 @@
+#include "platform/render/gl/GlRenderer.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <unordered_map>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/CameraScreenEffect.h"
+#include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderQueue.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/render/TrailRenderer.h"
+#include "platform/render/gl/FrameMath.h"
+#include "platform/render/gl/GlApi.h"
+#include "platform/render/gl/GlProgram.h"
+#include "platform/render/gl/GlShaders.h"
+#include "platform/render/gl/Ribbons.h"
+#include "platform/ui/UiDrawList.h"
+#include "platform/ui/UiTextures.h"
+
+namespace rb::gl {
+
+namespace {
+
+constexpr long kCacheSweepFrames = 300;  // GPU copies unused this long are freed
+
+struct GpuMesh {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  uint64_t version = 0;
+  long lastUsed = 0;
+};
+
+struct GpuTexture {
+  GLuint id = 0;
+  uint64_t version = 0;
+  long lastUsed = 0;
+};
+
+// A run of the per-frame colour geometry drawn with one blend and fog setting.
+struct ColorRange {
+  int first = 0, count = 0;
+  bool additive = false;
+  bool disc = false;
+  float fogAmount = 1.0f;
+};
+
+GLuint MakeTexture(int width, int height, GLenum internalFormat, GLenum format, const void* pixels, bool nearest,
+                   bool repeat, bool mipmaps) {
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), width, height, 0, format, GL_UNSIGNED_BYTE,
+               pixels);
+  GLint mag = nearest ? GL_NEAREST : GL_LINEAR;
+  GLint min = nearest ? GL_NEAREST : (mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+  if (mipmaps && !nearest) glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+  GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  return id;
+}
+
+// A white disc with a soft edge, for particles.
+std::vector<uint8_t> DiscPixels(int size) {
+  std::vector<uint8_t> px(static_cast<size_t>(size * size * 4), 255);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      float dx = (static_cast<float>(x) + 0.5f) / static_cast<float>(size) * 2.0f - 1.0f;
+      float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(size) * 2.0f - 1.0f;
+      float d = std::sqrt(dx * dx + dy * dy);
+      float a = Clamp01((1.0f - d) / 0.5f);
+      px[static_cast<size_t>((y * size + x) * 4 + 3)] = static_cast<uint8_t>(a * a * 255.0f);
+    }
+  return px;
+}
+
+const Camera* MainCameraOf(const RenderWorld& world) {
+  for (const Camera* c : world.cameras())
+    if (c->CompareTag("MainCamera")) return c;
+  return world.cameras().empty() ? nullptr : world.cameras().front();
+}
+
+void SetInstanceAttributes(size_t byteOffset) {
+  for (GLuint col = 0; col < 4; ++col)
+    glVertexAttribPointer(4 + col, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
+                          reinterpret_cast<const void*>(byteOffset + col * sizeof(Vec4)));
+}
+
+}  // namespace
+
+struct GlRenderer::Impl {
+  GlProgram meshProgram, shadowProgram, colorProgram, effectProgram, uiProgram;
+  GLuint instanceBuffer = 0;
+  GLuint colorVao = 0, colorVbo = 0;
+  GLuint effectVao = 0;
+  GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
+  GLuint whiteTexture = 0, discTexture = 0;
+  GLuint shadowFbo = 0, shadowTexture = 0;
+  int shadowSize = 0;
+  GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+  int sceneWidth = 0, sceneHeight = 0;
+
+  std::unordered_map<const Mesh*, GpuMesh> meshes;
+  std::unordered_map<const Texture*, GpuTexture> textures;
+  std::unordered_map<UiTextureId, GpuTexture> uiTextures;
+
+  RenderQueue mainQueue, cameraQueue;
+  std::vector<Mat4> instances;
+  std::vector<size_t> batchOffsets;
+  std::vector<ColorVertex> colorVertices;
+  std::vector<ColorRange> colorRanges;
+  long frame = 0;
+  FrameStats stats;
+
+  Impl();
+  ~Impl();
+
+  GpuMesh& MeshFor(const Mesh& mesh);
+  GLuint TextureFor(const Texture* texture);
+  GLuint UiTextureFor(UiTextureId id, bool& coverage);
+  void EnsureShadowMap(int size);
+  void EnsureSceneTarget(int width, int height);
+  void SweepCaches();
+
+  void UploadInstances(const RenderQueue& queue, bool shadowModels);
+  void DrawShadows(const RenderQueue& queue, const Mat4& lightViewProj);
+  void DrawCamera(const Camera& camera, const RenderWorld& world, const RenderQueue& queue, const PixelRect& target,
+                  const Mat4& lightViewProj, bool shadowsOn, const Light* sun, double gameTime);
+  void DrawColorGeometry(const Camera& camera, const RenderWorld& world, const Mat4& viewProj, double gameTime);
+  void DrawScreenEffect(const Camera& camera);
+  void DrawUi(const UiDrawList& ui, int width, int height);
+};
+
+GlRenderer::Impl::Impl() {
+  std::string header = shaders::Header(false);
+  meshProgram = GlProgram("mesh", header + shaders::kMeshVertex, header + shaders::kMeshFragment);
+  shadowProgram = GlProgram("shadow", header + shaders::kShadowVertex, header + shaders::kShadowFragment);
+  colorProgram = GlProgram("color", header + shaders::kColorVertex, header + shaders::kColorFragment);
+  effectProgram = GlProgram("screen effect", header + shaders::kEffectVertex, header + shaders::kEffectFragment);
+  uiProgram = GlProgram("ui", header + shaders::kUiVertex, header + shaders::kUiFragment);
+
+  glGenBuffers(1, &instanceBuffer);
+
+  glGenVertexArrays(1, &colorVao);
+  glGenBuffers(1, &colorVbo);
+  glBindVertexArray(colorVao);
+  glBindBuffer(GL_ARRAY_BUFFER, colorVbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ColorVertex),
+                        reinterpret_cast<const void*>(offsetof(ColorVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ColorVertex),
+                        reinterpret_cast<const void*>(offsetof(ColorVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ColorVertex),
+                        reinterpret_cast<const void*>(offsetof(ColorVertex, color)));
+
+  glGenVertexArrays(1, &effectVao);
+
+  glGenVertexArrays(1, &uiVao);
+  glGenBuffers(1, &uiVbo);
+  glGenBuffers(1, &uiIbo);
+  glBindVertexArray(uiVao);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                        reinterpret_cast<const void*>(offsetof(UiVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                        reinterpret_cast<const void*>(offsetof(UiVertex, color)));
+  glBindVertexArray(0);
+
+  const uint8_t white[4] = {255, 255, 255, 255};
+  whiteTexture = MakeTexture(1, 1, GL_RGBA8, GL_RGBA, white, true, true, false);
+  std::vector<uint8_t> disc = DiscPixels(64);
+  discTexture = MakeTexture(64, 64, GL_RGBA8, GL_RGBA, disc.data(), false, false, true);
+}
+
+GlRenderer::Impl::~Impl() {
+  for (auto& [_, m] : meshes) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
+  for (auto& [_, t] : textures) glDeleteTextures(1, &t.id);
+  for (auto& [_, t] : uiTextures) glDeleteTextures(1, &t.id);
+  glDeleteTextures(1, &whiteTexture);
+  glDeleteTextures(1, &discTexture);
+  glDeleteBuffers(1, &instanceBuffer);
+  glDeleteVertexArrays(1, &colorVao);
+  glDeleteBuffers(1, &colorVbo);
+  glDeleteVertexArrays(1, &effectVao);
+  glDeleteVertexArrays(1, &uiVao);
+  glDeleteBuffers(1, &uiVbo);
+  glDeleteBuffers(1, &uiIbo);
+  if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+  if (shadowTexture) glDeleteTextures(1, &shadowTexture);
+  if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
+  if (sceneColor) glDeleteTextures(1, &sceneColor);
+  if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
+}
+
+GpuMesh& GlRenderer::Impl::MeshFor(const Mesh& mesh) {
+  GpuMesh& g = meshes[&mesh];
+  g.lastUsed = frame;
+  if (g.vao && g.version == mesh.version()) return g;
+  if (!g.vao) {
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+  }
+  g.version = mesh.version();
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)), mesh.vertices.data(),
+               GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+               mesh.indices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, color)));
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+  for (GLuint col = 0; col < 4; ++col) {
+    glEnableVertexAttribArray(4 + col);
+    glVertexAttribDivisor(4 + col, 1);
+  }
+  SetInstanceAttributes(0);
+  glBindVertexArray(0);
+  return g;
+}
+
+GLuint GlRenderer::Impl::TextureFor(const Texture* texture) {
+  if (!texture) return whiteTexture;
+  GpuTexture& g = textures[texture];
+  g.lastUsed = frame;
+  if (g.id && g.version == texture->version()) return g.id;
+  if (g.id) glDeleteTextures(1, &g.id);
+  g.id = MakeTexture(texture->width(), texture->height(), GL_RGBA8, GL_RGBA, texture->pixels().data(), texture->nearest,
+                     true, true);
+  g.version = texture->version();
+  return g.id;
+}
+
+GLuint GlRenderer::Impl::UiTextureFor(UiTextureId id, bool& coverage) {
+  coverage = false;
+  const UiTextureData* data = UiTextures::Get().Data(id);
+  if (!data || data->external || data->width <= 0 || data->height <= 0 || data->pixels.empty()) return whiteTexture;
+  coverage = data->channels == 1;
+  GpuTexture& g = uiTextures[id];
+  g.lastUsed = frame;
+  if (g.id && g.version == data->version) return g.id;
+  if (g.id) glDeleteTextures(1, &g.id);
+  bool one = data->channels == 1;
+  g.id = MakeTexture(data->width, data->height, one ? GL_R8 : GL_RGBA8, one ? GL_RED : GL_RGBA, data->pixels.data(),
+                     false, false, false);
+  g.version = data->version;
+  return g.id;
+}
+
+void GlRenderer::Impl::EnsureShadowMap(int size) {
+  if (shadowFbo && shadowSize == size) return;
+  if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
+  if (shadowTexture) glDeleteTextures(1, &shadowTexture);
+  glGenTextures(1, &shadowTexture);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+  GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    throw GlError("the shadow map framebuffer (" + std::to_string(size) + " pixels) is not complete");
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  shadowSize = size;
+}
+
+void GlRenderer::Impl::EnsureSceneTarget(int width, int height) {
+  if (sceneFbo && sceneWidth == width && sceneHeight == height) return;
+  if (!sceneFbo) glGenFramebuffers(1, &sceneFbo);
+  if (sceneColor) glDeleteTextures(1, &sceneColor);
+  if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
+  glGenTextures(1, &sceneColor);
+  glBindTexture(GL_TEXTURE_2D, sceneColor);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glGenRenderbuffers(1, &sceneDepth);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    throw GlError("the scaled render target (" + std::to_string(width) + "x" + std::to_string(height) +
+                  ") is not complete");
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  sceneWidth = width;
+  sceneHeight = height;
+}
+
+void GlRenderer::Impl::SweepCaches() {
+  if (frame % kCacheSweepFrames != 0) return;
+  for (auto it = meshes.begin(); it != meshes.end();) {
+    if (frame - it->second.lastUsed > kCacheSweepFrames) {
+      glDeleteVertexArrays(1, &it->second.vao);
+      glDeleteBuffers(1, &it->second.vbo);
+      glDeleteBuffers(1, &it->second.ibo);
+      it = meshes.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = textures.begin(); it != textures.end();) {
+    if (frame - it->second.lastUsed > kCacheSweepFrames) {
+      glDeleteTextures(1, &it->second.id);
+      it = textures.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+// All batches' matrices go into one buffer; each draw points its instance
+// attributes at its own run.
+void GlRenderer::Impl::UploadInstances(const RenderQueue& queue, bool shadowModels) {
+  instances.clear();
+  batchOffsets.clear();
+  for (const DrawBatch& b : queue.batches()) {
+    batchOffsets.push_back(instances.size() * sizeof(Mat4));
+    const auto& list = shadowModels ? b.shadowModels : b.models;
+    instances.insert(instances.end(), list.begin(), list.end());
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(std::max<size_t>(instances.size(), 1) * sizeof(Mat4)),
+               instances.empty() ? nullptr : instances.data(), GL_STREAM_DRAW);
+}
+
+void GlRenderer::Impl::DrawShadows(const RenderQueue& queue, const Mat4& lightViewProj) {
+  UploadInstances(queue, true);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+  glViewport(0, 0, shadowSize, shadowSize);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  // Both sides cast: the ground planes are one-sided and thin parts would leak.
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  shadowProgram.Use();
+  shadowProgram.Set("uLightViewProj", lightViewProj);
+  const auto& batches = queue.batches();
+  for (size_t i = 0; i < batches.size(); ++i) {
+    const DrawBatch& b = batches[i];
+    if (b.shadowModels.empty() || b.material->transparent) continue;
+    GpuMesh& g = MeshFor(*b.mesh);
+    SubMesh sm = b.mesh->subMesh(b.subMesh);
+    if (sm.indexCount == 0) continue;
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    SetInstanceAttributes(batchOffsets[i]);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>(static_cast<size_t>(sm.firstIndex) * sizeof(uint32_t)),
+                            static_cast<GLsizei>(b.shadowModels.size()));
+    ++stats.shadowDrawCalls;
+    stats.shadowCasters += static_cast<int>(b.shadowModels.size());
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlRenderer::Impl::DrawCamera(const Camera& camera, const RenderWorld& world, const RenderQueue& queue,
+                                  const PixelRect& target, const Mat4& lightViewProj, bool shadowsOn, const Light* sun,
+                                  double gameTime) {
+  const RenderSettings& settings = RenderSettings::current();
+  PixelRect vp = ViewportPixels(camera.rect, target.width, target.height);
+  glViewport(vp.x, vp.y, vp.width, vp.height);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(vp.x, vp.y, vp.width, vp.height);
+  glDepthMask(GL_TRUE);
+  if (camera.clearColor) {
+    Vec4 bg = camera.backgroundColor;
+    glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else {
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  Mat4 viewProj = camera.projectionMatrix() * camera.viewMatrix();
+  Vec3 cameraPosition = camera.transform().position();
+
+  UploadInstances(queue, false);
+  meshProgram.Use();
+  meshProgram.Set("uViewProj", viewProj);
+  meshProgram.Set("uLightViewProj", lightViewProj);
+  meshProgram.Set("uShadowOn", shadowsOn ? 1 : 0);
+  meshProgram.Set("uShadowStrength", sun ? Clamp01(sun->shadowStrength) : 0.0f);
+  meshProgram.Set("uShadowTexel", shadowSize > 0 ? 1.0f / static_cast<float>(shadowSize) : 0.0f);
+  meshProgram.Set("uSunDirection", sun ? Normalized(sun->direction()) : Vec3(0.0f, -1.0f, 0.0f));
+  meshProgram.Set("uSunColor", sun ? sun->color * sun->intensity : Vec3(0.0f));
+  meshProgram.Set("uAmbient", settings.ambientLight);
+  meshProgram.Set("uCameraPosition", cameraPosition);
+  meshProgram.Set("uFogOn", settings.fog ? 1 : 0);
+  meshProgram.Set("uFogColor", settings.fogColor);
+  meshProgram.Set("uFogRange", Vec2(settings.fogStartDistance, settings.fogEndDistance));
+  meshProgram.Set("uTexture", 0);
+  meshProgram.Set("uShadowMap", 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowsOn ? shadowTexture : 0);
+  glActiveTexture(GL_TEXTURE0);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  // Front faces wind clockwise in our left-handed world, and the view keeps
+  // that winding on screen.
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+  bool blending = false;
+  glDisable(GL_BLEND);
+
+  const auto& batches = queue.batches();
+  for (size_t i = 0; i < batches.size(); ++i) {
+    const DrawBatch& b = batches[i];
+    if (b.models.empty()) continue;
+    SubMesh sm = b.mesh->subMesh(b.subMesh);
+    if (sm.indexCount == 0) continue;
+    const Material& m = *b.material;
+    if (m.transparent && !blending) {
+      blending = true;
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+    }
+    GpuMesh& g = MeshFor(*b.mesh);
+    meshProgram.Set("uColor", m.color);
+    meshProgram.Set("uEmissive", m.emissive);
+    meshProgram.Set("uUvScale", m.textureScale);
+    meshProgram.Set("uUvOffset", m.textureOffset);
+    glBindTexture(GL_TEXTURE_2D, TextureFor(m.texture.get()));
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    SetInstanceAttributes(batchOffsets[i]);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>(static_cast<size_t>(sm.firstIndex) * sizeof(uint32_t)),
+                            static_cast<GLsizei>(b.models.size()));
+    ++stats.meshDrawCalls;
+    ++stats.batches;
+    stats.instances += static_cast<int>(b.models.size());
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+
+  DrawColorGeometry(camera, world, viewProj, gameTime);
+  DrawScreenEffect(camera);
+}
+
+void GlRenderer::Impl::DrawColorGeometry(const Camera& camera, const RenderWorld& world, const Mat4& viewProj,
+                                         double gameTime) {
+  Vec3 cameraPosition = camera.transform().position();
+  Vec3 right = camera.transform().right(), up = camera.transform().up();
+  colorVertices.clear();
+  colorRanges.clear();
+  auto range = [&](bool additive, bool disc, float fog, auto&& fill) {
+    int first = static_cast<int>(colorVertices.size());
+    fill();
+    int count = static_cast<int>(colorVertices.size()) - first;
+    if (count > 0) colorRanges.push_back({first, count, additive, disc, fog});
+  };
+  range(false, false, 1.0f, [&] {
+    for (const LineRenderer* l : world.lines())
+      if (!l->emissive) AppendLine(*l, cameraPosition, colorVertices);
+  });
+  range(false, false, 0.5f, [&] {
+    for (const LineRenderer* l : world.lines())
+      if (l->emissive) AppendLine(*l, cameraPosition, colorVertices);
+    for (const TrailRenderer* t : world.trails()) AppendTrail(*t, gameTime, cameraPosition, colorVertices);
+  });
+  range(false, true, 1.0f, [&] {
+    for (const ParticleSystem* p : world.particles())
+      if (!p->emissive) AppendParticles(*p, right, up, colorVertices);
+  });
+  range(true, true, 0.5f, [&] {
+    for (const ParticleSystem* p : world.particles())
+      if (p->emissive) AppendParticles(*p, right, up, colorVertices);
+  });
+  if (colorRanges.empty()) return;
+
+  const RenderSettings& settings = RenderSettings::current();
+  glBindVertexArray(colorVao);
+  glBindBuffer(GL_ARRAY_BUFFER, colorVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(colorVertices.size() * sizeof(ColorVertex)),
+               colorVertices.data(), GL_STREAM_DRAW);
+  colorProgram.Use();
+  colorProgram.Set("uViewProj", viewProj);
+  colorProgram.Set("uCameraPosition", cameraPosition);
+  colorProgram.Set("uFogOn", settings.fog ? 1 : 0);
+  colorProgram.Set("uFogColor", settings.fogColor);
+  colorProgram.Set("uFogRange", Vec2(settings.fogStartDistance, settings.fogEndDistance));
+  colorProgram.Set("uTexture", 0);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  for (const ColorRange& r : colorRanges) {
+    glBlendFunc(GL_SRC_ALPHA, r.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    glBindTexture(GL_TEXTURE_2D, r.disc ? discTexture : whiteTexture);
+    colorProgram.Set("uFogAmount", r.fogAmount);
+    glDrawArrays(GL_TRIANGLES, r.first, r.count);
+    ++stats.effectDrawCalls;
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void GlRenderer::Impl::DrawScreenEffect(const Camera& camera) {
+  const CameraScreenEffect* effect = camera.gameObject().GetComponent<CameraScreenEffect>();
+  float strength = effect ? effect->EffectiveStrength() : 0.0f;
+  if (strength <= 0.0f) return;
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  effectProgram.Use();
+  effectProgram.Set("uTint", Vec3(effect->color));
+  effectProgram.Set("uStrength", strength);
+  effectProgram.Set("uVignette", effect->vignette);
+  glBindVertexArray(effectVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats.effectDrawCalls;
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+}
+
+void GlRenderer::Impl::DrawUi(const UiDrawList& ui, int width, int height) {
+  if (ui.empty()) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  uiProgram.Use();
+  uiProgram.Set("uScreenSize", Vec2(static_cast<float>(width), static_cast<float>(height)));
+  uiProgram.Set("uTexture", 0);
+  glBindVertexArray(uiVao);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.vertices().size() * sizeof(UiVertex)), ui.vertices().data(),
+               GL_STREAM_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.indices().size() * sizeof(uint32_t)),
+               ui.indices().data(), GL_STREAM_DRAW);
+  glActiveTexture(GL_TEXTURE0);
+  int coverageNow = -1;
+  for (const UiDrawCommand& c : ui.commands()) {
+    if (c.indexCount == 0) continue;
+    bool coverage = false;
+    glBindTexture(GL_TEXTURE_2D, UiTextureFor(c.texture, coverage));
+    if (coverageNow != static_cast<int>(coverage)) {
+      coverageNow = coverage ? 1 : 0;
+      uiProgram.Set("uCoverage", coverageNow);
+    }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<size_t>(c.firstIndex) * sizeof(uint32_t)));
+    ++stats.uiDrawCalls;
+  }
+  glDisable(GL_BLEND);
+}
+
+GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
+GlRenderer::~GlRenderer() = default;
+
+const FrameStats& GlRenderer::stats() const { return impl_->stats; }
+
+std::string GlRenderer::deviceDescription() const {
+  auto text = [](GLenum name) {
+    const GLubyte* s = glGetString(name);
+    return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
+  };
+  return text(GL_RENDERER) + ", OpenGL " + text(GL_VERSION);
+}
+
+void GlRenderer::RenderFrame(Scene* scene, const UiDrawList* ui, int windowWidth, int windowHeight, double gameTime) {
+  Impl& m = *impl_;
+  ++m.frame;
+  m.stats = FrameStats{};
+  windowWidth = std::max(windowWidth, 1);
+  windowHeight = std::max(windowHeight, 1);
+  const RenderSettings& settings = RenderSettings::current();
+  PixelRect target = ScaledTarget(windowWidth, windowHeight, settings.renderScale);
+  bool scaled = target.width != windowWidth || target.height != windowHeight;
+  m.stats.renderWidth = target.width;
+  m.stats.renderHeight = target.height;
+
+  const RenderWorld* world = scene ? RenderWorld::Of(*scene) : nullptr;
+  std::vector<const Camera*> cameras;
+  if (world) cameras.assign(world->cameras().begin(), world->cameras().end());
+  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  const Camera* mainCamera = world ? MainCameraOf(*world) : nullptr;
+  const Light* sun = world && !world->lights().empty() ? world->lights().front() : nullptr;
+
+  // Shadows first: they need the main camera's view of the casters.
+  Mat4 lightViewProj(1.0f);
+  bool shadowsOn = false;
+  if (mainCamera) {
+    m.mainQueue.Build(*world, mainCamera);
+    if (settings.shadows && sun && sun->shadows && sun->shadowStrength > 0.0f) {
+      m.EnsureShadowMap(std::clamp(settings.shadowMapSize, 256, 8192));
+      ShadowView view{mainCamera->transform().position(), mainCamera->transform().rotation(), mainCamera->fieldOfView,
+                      mainCamera->aspect(), std::min(settings.shadowDistance, mainCamera->farClipPlane)};
+      lightViewProj = FitShadowMatrix(view, sun->direction(), m.shadowSize);
+      m.DrawShadows(m.mainQueue, lightViewProj);
+      shadowsOn = true;
+    }
+  }
+  m.stats.shadows = shadowsOn;
+
+  if (scaled) {
+    m.EnsureSceneTarget(target.width, target.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, m.sceneFbo);
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  glViewport(0, 0, target.width, target.height);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClearColor(0.08f, 0.09f, 0.11f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  for (const Camera* camera : cameras) {
+    const RenderQueue* queue = &m.mainQueue;
+    if (camera != mainCamera) {
+      m.cameraQueue.Build(*world, camera);
+      queue = &m.cameraQueue;
+    }
+    m.DrawCamera(*camera, *world, *queue, target, lightViewProj, shadowsOn, sun, gameTime);
+    ++m.stats.cameras;
+  }
+  glDisable(GL_SCISSOR_TEST);
+
+  if (scaled) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.sceneFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, target.width, target.height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  if (ui) m.DrawUi(*ui, windowWidth, windowHeight);
+  glBindVertexArray(0);
+  m.SweepCaches();
+}
+
+std::vector<uint8_t> GlRenderer::ReadPixels(int width, int height) const {
+  std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  // GL rows run bottom to top.
+  size_t row = static_cast<size_t>(width) * 4;
+  std::vector<uint8_t> tmp(row);
+  for (int y = 0; y < height / 2; ++y) {
+    uint8_t* a = pixels.data() + static_cast<size_t>(y) * row;
+    uint8_t* b = pixels.data() + static_cast<size_t>(height - 1 - y) * row;
+    std::copy(a, a + row, tmp.data());
+    std::copy(b, b + row, a);
+    std::copy(tmp.data(), tmp.data() + row, b);
+  }
+  // The picture is opaque whatever blending left in the alpha channel.
+  for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+  return pixels;
+}
+
+}  // namespace rb::gl

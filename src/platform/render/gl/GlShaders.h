@@ -1,0 +1,23 @@
+#pragma once
+// The GLSL of the renderer. Bodies stay inside what both GLSL 3.30 core and
+// GLSL ES 3.00 accept; the header line picks the dialect.
+
+#include <string>
+
+namespace rb::gl::shaders {
+
+// "#version 330 core" on desktop GL, "#version 300 es" plus precisions on GLES.
+std::string Header(bool es);
+
+extern const char* const kMeshVertex;
+extern const char* const kMeshFragment;
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
+extern const char* const kColorVertex;    // lines, trails, particles
+extern const char* const kColorFragment;
+extern const char* const kEffectVertex;   // full-viewport triangle
+extern const char* const kEffectFragment; // tint and vignette
+extern const char* const kUiVertex;
+extern const char* const kUiFragment;
+
+}  // namespace rb::gl::shaders

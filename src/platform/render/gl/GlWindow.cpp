@@ -1,0 +1,66 @@
+#include "platform/render/gl/GlWindow.h"
+
+#include <SDL.h>
+
+namespace rb::gl {
+
+GlWindow::GlWindow(const WindowSettings& settings) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
+    throw WindowError(std::string("cannot open a window: ") + SDL_GetError());
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  flags |= settings.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+  if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             std::max(settings.width, 64), std::max(settings.height, 64), flags);
+  if (!window_) {
+    std::string why = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+    throw WindowError("cannot open a window: " + why);
+  }
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    std::string why = SDL_GetError();
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+    throw WindowError("cannot create an OpenGL 3.3 core context: " + why);
+  }
+  SDL_GL_MakeCurrent(window_, context_);
+  // Adaptive vsync where offered, plain vsync otherwise.
+  vsync_ = settings.vsync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
+  if (!settings.vsync) SDL_GL_SetSwapInterval(0);
+  fullscreen_ = settings.fullscreen;
+}
+
+GlWindow::~GlWindow() {
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+}
+
+Vec2 GlWindow::pixelSize() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  return Vec2(static_cast<float>(std::max(w, 1)), static_cast<float>(std::max(h, 1)));
+}
+
+Vec2 GlWindow::windowSize() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return Vec2(static_cast<float>(std::max(w, 1)), static_cast<float>(std::max(h, 1)));
+}
+
+void GlWindow::Swap() { SDL_GL_SwapWindow(window_); }
+
+void GlWindow::SetFullscreen(bool on) {
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+}
+
+}  // namespace rb::gl

@@ -1,0 +1,56 @@
+#pragma once
+// The game window: an SDL window with an OpenGL 3.3 core context, resizable,
+// optionally fullscreen (desktop resolution), with vsync when the driver
+// offers it.
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "platform/math/Math.h"
+
+struct SDL_Window;
+
+namespace rb::gl {
+
+class WindowError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct WindowSettings {
+  std::string title = "Rotorbus";
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+  bool vsync = true;
+  bool visible = true;
+};
+
+class GlWindow {
+ public:
+  // Opens the window and makes its context current; throws WindowError with
+  // SDL's reason (no display, no GL 3.3).
+  explicit GlWindow(const WindowSettings& settings);
+  ~GlWindow();
+  GlWindow(const GlWindow&) = delete;
+  GlWindow& operator=(const GlWindow&) = delete;
+
+  // Size in pixels of the drawable area, and in window units (they differ on
+  // high-DPI screens).
+  Vec2 pixelSize() const;
+  Vec2 windowSize() const;
+  void Swap();
+  void SetFullscreen(bool on);
+  bool fullscreen() const { return fullscreen_; }
+  bool vsync() const { return vsync_; }
+  SDL_Window* handle() const { return window_; }
+
+ private:
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool fullscreen_ = false;
+  bool vsync_ = false;
+};
+
+}  // namespace rb::gl

@@ -1,0 +1,26 @@
+#include "menus/SceneHandOver.h"
+
+#include "missions/PrefKeys.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/storage/Prefs.h"
+
+namespace rb {
+
+std::shared_ptr<AsyncLoad> BeginSceneHandOver(const Ref<GameObject>& dialog, bool& isLoading,
+                                              std::string_view sceneName) {
+  dialog->SetActive(true);
+  isLoading = true;
+  return Engine::Current().scenes().LoadSceneAsync(sceneName);
+}
+
+detail::WaitAwaiter UntilLoaded(std::shared_ptr<AsyncLoad> load) {
+  return Until([load = std::move(load)] { return load->isDone(); });
+}
+
+void PlayClickIfSoundOn(AudioSource* source, const AudioClipPtr& clip) {
+  if (Prefs::GetInt(pref::kSFXPlayerActive) != 1) return;
+  source->PlayOneShot(clip);
+}
+
+}  // namespace rb

@@ -70,6 +70,7 @@ class NavMeshAgent : public Component {
   Vec3 destination_{0.0f};
   Vec3 requested_{0.0f};  // the target last given to the crowd
   Vec3 written_{0.0f};    // the transform position the world last wrote
+  float triedOffset_ = 0.0f;  // baseOffset of the last attempt to join the mesh
   bool hasDestination_ = false;
   bool targetSent_ = false;
   bool arrived_ = false;  // braking inside stoppingDistance

@@ -17,6 +17,7 @@
 #include "platform/navigation/NavMeshSettings.h"
 #include "platform/navigation/NavRuntime.h"
 
+#include <DetourCommon.h>
 #include <DetourNavMeshBuilder.h>
 
 namespace rb {
@@ -269,7 +270,7 @@ void BuildTile(const NavMeshGeometry& geo, const NavMeshSettings& s, const Plan&
   }
   out.failed = !ok;
   rcFreeHeightfieldLayerSet(lset);
-  rcFreeCompactHeightField(chf);
+  rcFreeCompactHeightfield(chf);
   rcFreeHeightField(solid);
 }
 

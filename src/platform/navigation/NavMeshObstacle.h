@@ -2,7 +2,8 @@
 // A box or an upright cylinder that cuts itself out of the navigation mesh, so
 // agents plan and steer around it. A moving obstacle re-cuts the mesh whenever
 // it has moved more than moveThreshold or turned more than a few degrees (only
-// heading counts: boxes turn about the world up axis).
+// heading counts: boxes turn about the world up axis). Changing its shape
+// fields re-cuts it too.
 
 #include "platform/core/Component.h"
 #include "platform/math/Math.h"
@@ -36,6 +37,14 @@ class NavMeshObstacle : public Component {
   bool carved_ = false;
   Vec3 placedPosition_{0.0f};
   float placedHeading_ = 0.0f;
+  // The shape as cut: shape, centre, size, radius, height, scale.
+  struct Cut {
+    Shape shape = Shape::Box;
+    Vec3 center{0.0f}, size{0.0f}, scale{0.0f};
+    float radius = 0.0f, height = 0.0f;
+    bool operator==(const Cut&) const = default;
+  } placedCut_;
+  Cut CurrentCut() const;
 };
 
 }  // namespace rb

@@ -57,11 +57,20 @@ class NavigationWorld : public SceneSystem {
 
   bool Join(NavMeshAgent& agent);
   void Leave(NavMeshAgent& agent);
+  bool SetDestination(NavMeshAgent& agent, const Vec3& target);
   void SendTarget(NavMeshAgent& agent);
+  void ResetPath(NavMeshAgent& agent);
+  void SetStopped(NavMeshAgent& agent);  // applies agent.isStopped()
+  bool Warp(NavMeshAgent& agent, const Vec3& position);
+  bool AgentHasPath(const NavMeshAgent& agent) const;
+  bool AgentPathPending(const NavMeshAgent& agent) const;
+  Vec3 AgentVelocity(const NavMeshAgent& agent, bool desired) const;
   void SyncParams(NavMeshAgent& agent);
   void ApplyStopping(NavMeshAgent& agent);
   void WriteTransform(NavMeshAgent& agent, float dt);
   void PlaceObstacle(NavMeshObstacle& obstacle);
+  void UpdateObstacles(float dt);
+  void FlushObstacles();
   void RemoveObstacle(NavMeshObstacle& obstacle);
   bool Snap(const Vec3& point, const Vec3& halfExtents, Vec3& out, unsigned int* ref) const;
   float RemainingDistance(const NavMeshAgent& agent) const;

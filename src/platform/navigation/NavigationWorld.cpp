@@ -1,0 +1,622 @@
+#include "platform/navigation/NavigationWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavMeshData.h"
+#include "platform/navigation/NavMeshObstacle.h"
+#include "platform/navigation/NavRuntime.h"
+
+namespace rb {
+
+namespace {
+
+// How far around an agent's feet the mesh is searched when it joins or is
+// moved by code, and around a destination when one is set.
+constexpr float kJoinReach = 2.0f;
+constexpr float kJoinReachUp = 3.0f;
+constexpr float kDestinationReach = 6.0f;
+constexpr float kDestinationReachUp = 10.0f;
+// Nodes of the A* search for path queries made by game code.
+constexpr int kQueryNodes = 4096;
+constexpr int kMaxPathPolys = 512;
+// Largest agent radius the crowd's neighbour grid is sized for.
+constexpr float kMaxAgentRadius = 4.0f;
+// A transform moved by more than this since the world wrote it was moved by code.
+constexpr float kTeleportEpsilon = 1e-3f;
+// Obstacles that turn by more than this re-cut the mesh.
+constexpr float kObstacleTurnDegrees = 3.0f;
+// Tiles re-cut per frame at most.
+constexpr int kTilesPerFrame = 16;
+
+float Heading(const Quat& q) {
+  Vec3 f = q * vec3::forward;
+  return std::atan2(f.x, f.z) * kRad2Deg;
+}
+
+float HorizontalLength(const float* v) { return std::sqrt(v[0] * v[0] + v[2] * v[2]); }
+
+void AddSegment(std::vector<Vec3>& out, const Vec3& a, const Vec3& b) {
+  out.push_back(a);
+  out.push_back(b);
+}
+
+}  // namespace
+
+NavigationWorld::NavigationWorld(Scene& scene) : scene_(&scene) {}
+
+NavigationWorld::~NavigationWorld() {
+  for (NavMeshAgent* a : agents_) {
+    a->world_ = nullptr;
+    a->crowdIndex_ = -1;
+    a->slot_ = -1;
+  }
+  for (NavMeshObstacle* o : obstacles_) {
+    o->world_ = nullptr;
+    o->ref_ = 0;
+    o->carved_ = false;
+    o->slot_ = -1;
+  }
+}
+
+bool NavigationWorld::hasNavMesh() const { return rt_ != nullptr; }
+
+bool NavigationWorld::Install(std::shared_ptr<const NavMeshData> data) {
+  if (!data) return false;
+  // Everyone leaves the old mesh first: their crowd indices die with it.
+  for (NavMeshAgent* a : agents_) Leave(*a);
+  for (NavMeshObstacle* o : obstacles_) {
+    o->ref_ = 0;
+    o->carved_ = false;
+  }
+  rt_.reset();
+  data_.reset();
+
+  std::string error;
+  std::unique_ptr<NavRuntime> rt = MakeRuntime(*data, &error);
+  if (rt) {
+    rt->query.reset(dtAllocNavMeshQuery());
+    if (!rt->query || dtStatusFailed(rt->query->init(rt->mesh.get(), kQueryNodes))) {
+      error = "the path query could not be set up";
+      rt.reset();
+    }
+  }
+  if (rt) {
+    rt->crowd.reset(dtAllocCrowd());
+    float maxRadius = std::max(kMaxAgentRadius, data->settings.agentRadius * 2.0f);
+    if (!rt->crowd || !rt->crowd->init(data->settings.maxAgents, maxRadius, rt->mesh.get())) {
+      error = "the crowd could not be set up";
+      rt.reset();
+    }
+  }
+  if (!rt) {
+    std::fprintf(stderr, "rotorbus: navigation mesh of scene \"%s\" could not be loaded: %s\n",
+                 scene_->name().c_str(), error.c_str());
+    return false;
+  }
+
+  // Avoidance quality 0..3: more velocity samples cost more and steer better.
+  for (int q = 0; q < 4; ++q) {
+    dtObstacleAvoidanceParams p = *rt->crowd->getObstacleAvoidanceParams(0);
+    p.velBias = 0.5f;
+    p.adaptiveDivs = static_cast<unsigned char>(q < 2 ? 5 + q : 7);
+    p.adaptiveRings = static_cast<unsigned char>(q < 1 ? 2 : 2 + (q > 1) + (q > 2));
+    p.adaptiveDepth = static_cast<unsigned char>(q < 1 ? 1 : q < 3 ? 2 : 3);
+    rt->crowd->setObstacleAvoidanceParams(q, &p);
+  }
+  rt->crowd->getEditableFilter(0)->setIncludeFlags(kWalkableFlag);
+
+  rt_ = std::move(rt);
+  data_ = std::move(data);
+  settings_ = data_->settings;
+  for (NavMeshObstacle* o : obstacles_)
+    if (o->isActiveAndEnabled()) PlaceObstacle(*o);
+  FlushObstacles();
+  for (NavMeshAgent* a : agents_) Join(*a);
+  return true;
+}
+
+void NavigationWorld::FlushObstacles() {
+  if (!rt_) return;
+  // Each update handles a bounded batch of requests; a handful of rounds cuts
+  // every obstacle placed at load time before the first frame.
+  for (int round = 0; round < 4096; ++round) {
+    bool done = false;
+    rt_->tileCache->update(0.0f, rt_->mesh.get(), &done);
+    if (done) break;
+  }
+  upToDate_ = true;
+}
+
+// ---- membership --------------------------------------------------------------
+
+void NavigationWorld::Register(NavMeshAgent& agent) {
+  agent.world_ = this;
+  agent.slot_ = static_cast<int>(agents_.size());
+  agents_.push_back(&agent);
+  Join(agent);
+}
+
+void NavigationWorld::Unregister(NavMeshAgent& agent) {
+  Leave(agent);
+  int slot = agent.slot_;
+  if (slot >= 0 && slot < static_cast<int>(agents_.size()) && agents_[static_cast<size_t>(slot)] == &agent) {
+    agents_[static_cast<size_t>(slot)] = agents_.back();
+    agents_[static_cast<size_t>(slot)]->slot_ = slot;
+    agents_.pop_back();
+  }
+  agent.slot_ = -1;
+}
+
+void NavigationWorld::Register(NavMeshObstacle& obstacle) {
+  obstacle.world_ = this;
+  obstacle.slot_ = static_cast<int>(obstacles_.size());
+  obstacles_.push_back(&obstacle);
+  if (rt_) PlaceObstacle(obstacle);
+}
+
+void NavigationWorld::Unregister(NavMeshObstacle& obstacle) {
+  RemoveObstacle(obstacle);
+  int slot = obstacle.slot_;
+  if (slot >= 0 && slot < static_cast<int>(obstacles_.size()) &&
+      obstacles_[static_cast<size_t>(slot)] == &obstacle) {
+    obstacles_[static_cast<size_t>(slot)] = obstacles_.back();
+    obstacles_[static_cast<size_t>(slot)]->slot_ = slot;
+    obstacles_.pop_back();
+  }
+  obstacle.slot_ = -1;
+}
+
+bool NavigationWorld::Snap(const Vec3& point, const Vec3& halfExtents, Vec3& out, unsigned int* ref) const {
+  if (!rt_) return false;
+  dtPolyRef poly = 0;
+  float nearest[3];
+  if (dtStatusFailed(rt_->query->findNearestPoly(Ptr(point), Ptr(halfExtents), &rt_->filter, &poly, nearest)) ||
+      !poly)
+    return false;
+  out = ToVec3(nearest);
+  if (ref) *ref = poly;
+  return true;
+}
+
+static dtCrowdAgentParams ParamsOf(const NavMeshAgent& a) {
+  dtCrowdAgentParams p;
+  std::memset(&p, 0, sizeof(p));
+  p.radius = std::max(a.radius, 0.01f);
+  p.height = std::max(a.height, 0.01f);
+  p.maxAcceleration = std::max(a.acceleration, 0.0f);
+  p.maxSpeed = std::max(a.speed, 0.0f);
+  p.collisionQueryRange = p.radius * 12.0f;
+  p.pathOptimizationRange = p.radius * 30.0f;
+  p.separationWeight = 2.0f;
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                  DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+  p.obstacleAvoidanceType = static_cast<unsigned char>(std::clamp(a.avoidanceQuality, 0, 3));
+  p.queryFilterType = 0;
+  return p;
+}
+
+bool NavigationWorld::Join(NavMeshAgent& agent) {
+  if (!rt_ || agent.crowdIndex_ >= 0 || !agent.isActiveAndEnabled()) return agent.crowdIndex_ >= 0;
+  Vec3 feet = agent.transform().position() - Vec3(0.0f, agent.baseOffset, 0.0f);
+  agent.triedOffset_ = agent.baseOffset;
+  Vec3 snapped;
+  unsigned int ref = 0;
+  if (!Snap(feet, Vec3(kJoinReach, kJoinReachUp, kJoinReach), snapped, &ref)) {
+    // Off the mesh: remember where we looked, so we try again only once moved.
+    agent.written_ = agent.transform().position();
+    return false;
+  }
+  dtCrowdAgentParams p = ParamsOf(agent);
+  int idx = rt_->crowd->addAgent(Ptr(snapped), &p);
+  if (idx < 0) {
+    agent.written_ = agent.transform().position();
+    return false;  // the crowd is full
+  }
+  agent.crowdIndex_ = idx;
+  agent.sentSpeed_ = agent.speed;
+  agent.sentAcceleration_ = agent.acceleration;
+  agent.sentRadius_ = agent.radius;
+  agent.sentHeight_ = agent.height;
+  agent.sentQuality_ = agent.avoidanceQuality;
+  agent.targetSent_ = false;
+  agent.arrived_ = false;
+  Vec3 placed = snapped + Vec3(0.0f, agent.baseOffset, 0.0f);
+  agent.transform().SetPosition(placed);
+  agent.written_ = agent.transform().position();
+  if (agent.hasDestination_) SendTarget(agent);
+  return true;
+}
+
+void NavigationWorld::Leave(NavMeshAgent& agent) {
+  if (rt_ && agent.crowdIndex_ >= 0) rt_->crowd->removeAgent(agent.crowdIndex_);
+  agent.crowdIndex_ = -1;
+  agent.targetSent_ = false;
+  agent.arrived_ = false;
+}
+
+// ---- targets -----------------------------------------------------------------
+
+bool NavigationWorld::SetDestination(NavMeshAgent& agent, const Vec3& target) {
+  agent.requested_ = target;
+  Vec3 snapped;
+  unsigned int ref = 0;
+  if (!Snap(target, Vec3(kDestinationReach, kDestinationReachUp, kDestinationReach), snapped, &ref)) {
+    // No mesh near the target: the agent keeps its earlier goal.
+    if (!agent.hasDestination_) agent.destination_ = target;
+    return false;
+  }
+  bool wasSet = agent.hasDestination_;
+  Vec3 before = agent.destination_;
+  agent.destination_ = snapped;
+  agent.hasDestination_ = true;
+  if (agent.crowdIndex_ < 0) return false;
+  if (wasSet && agent.targetSent_ && Distance(before, snapped) < 1e-4f) return true;
+  if (agent.arrived_) {
+    // A goal that moves a little while we stand inside the stopping distance
+    // does not set the agent off again.
+    const dtCrowdAgent* ag = rt_->crowd->getAgent(agent.crowdIndex_);
+    if (Distance(ToVec3(ag->npos), snapped) <= agent.stoppingDistance) return true;
+    agent.arrived_ = false;
+  }
+  SendTarget(agent);
+  return true;
+}
+
+void NavigationWorld::SendTarget(NavMeshAgent& agent) {
+  if (!rt_ || agent.crowdIndex_ < 0 || !agent.hasDestination_) return;
+  Vec3 snapped;
+  unsigned int ref = 0;
+  if (!Snap(agent.destination_, Vec3(kDestinationReach, kDestinationReachUp, kDestinationReach), snapped, &ref))
+    return;
+  agent.destination_ = snapped;
+  agent.targetSent_ = true;
+  if (agent.stopped_) {
+    const float zero[3] = {0.0f, 0.0f, 0.0f};
+    rt_->crowd->requestMoveVelocity(agent.crowdIndex_, zero);
+    return;
+  }
+  rt_->crowd->requestMoveTarget(agent.crowdIndex_, ref, Ptr(snapped));
+}
+
+void NavigationWorld::ResetPath(NavMeshAgent& agent) {
+  agent.hasDestination_ = false;
+  agent.targetSent_ = false;
+  agent.arrived_ = false;
+  if (rt_ && agent.crowdIndex_ >= 0) rt_->crowd->resetMoveTarget(agent.crowdIndex_);
+}
+
+void NavigationWorld::SetStopped(NavMeshAgent& agent) {
+  if (!rt_ || agent.crowdIndex_ < 0) return;
+  if (agent.stopped_) {
+    const float zero[3] = {0.0f, 0.0f, 0.0f};
+    rt_->crowd->requestMoveVelocity(agent.crowdIndex_, zero);
+  } else if (agent.hasDestination_) {
+    agent.arrived_ = false;
+    SendTarget(agent);
+  }
+}
+
+bool NavigationWorld::Warp(NavMeshAgent& agent, const Vec3& position) {
+  if (!rt_ || !agent.isActiveAndEnabled()) return false;
+  Vec3 snapped;
+  if (!Snap(position, Vec3(kJoinReach, kJoinReachUp, kJoinReach), snapped, nullptr)) return false;
+  Leave(agent);
+  agent.hasDestination_ = false;
+  agent.transform().SetPosition(snapped + Vec3(0.0f, agent.baseOffset, 0.0f));
+  return Join(agent);
+}
+
+void NavigationWorld::SyncParams(NavMeshAgent& a) {
+  if (a.sentSpeed_ == a.speed && a.sentAcceleration_ == a.acceleration && a.sentRadius_ == a.radius &&
+      a.sentHeight_ == a.height && a.sentQuality_ == a.avoidanceQuality)
+    return;
+  dtCrowdAgentParams p = ParamsOf(a);
+  rt_->crowd->updateAgentParameters(a.crowdIndex_, &p);
+  a.sentSpeed_ = a.speed;
+  a.sentAcceleration_ = a.acceleration;
+  a.sentRadius_ = a.radius;
+  a.sentHeight_ = a.height;
+  a.sentQuality_ = a.avoidanceQuality;
+}
+
+// Brakes an agent that has come within its stopping distance: with the speed
+// it has, braking at its acceleration takes v^2 / 2a, so it starts that early.
+void NavigationWorld::ApplyStopping(NavMeshAgent& agent) {
+  if (agent.crowdIndex_ < 0 || !agent.hasDestination_ || agent.stopped_ || agent.arrived_) return;
+  if (agent.stoppingDistance <= 0.0f) return;
+  const dtCrowdAgent* ag = rt_->crowd->getAgent(agent.crowdIndex_);
+  if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) return;
+  float v = HorizontalLength(ag->vel);
+  float brake = agent.acceleration > 0.0f ? v * v / (2.0f * agent.acceleration) : 0.0f;
+  if (RemainingDistance(agent) > agent.stoppingDistance + brake) return;
+  const float zero[3] = {0.0f, 0.0f, 0.0f};
+  rt_->crowd->requestMoveVelocity(agent.crowdIndex_, zero);
+  agent.arrived_ = true;
+}
+
+float NavigationWorld::RemainingDistance(const NavMeshAgent& agent) const {
+  if (!agent.hasDestination_) return 0.0f;
+  if (!rt_ || agent.crowdIndex_ < 0) return Distance(agent.transform().position(), agent.destination_);
+  const dtCrowdAgent* ag = rt_->crowd->getAgent(agent.crowdIndex_);
+  Vec3 from = ToVec3(ag->npos);
+  if (agent.arrived_ || ag->targetState != DT_CROWDAGENT_TARGET_VALID) return Distance(from, agent.destination_);
+  // The corners the crowd keeps reach the end on short paths; longer ones
+  // are measured along the whole corridor.
+  if (ag->ncorners > 0 && (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) {
+    float sum = 0.0f;
+    Vec3 prev = from;
+    for (int i = 0; i < ag->ncorners; ++i) {
+      Vec3 c = ToVec3(&ag->cornerVerts[3 * i]);
+      sum += Distance(prev, c);
+      prev = c;
+    }
+    return sum;
+  }
+  if (ag->ncorners == 0) return Distance(from, ToVec3(ag->corridor.getTarget()));
+  float pts[kMaxPathPolys * 3];
+  int n = 0;
+  rt_->query->findStraightPath(ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(),
+                               ag->corridor.getPathCount(), pts, nullptr, nullptr, &n, kMaxPathPolys);
+  float sum = 0.0f;
+  Vec3 prev = from;
+  for (int i = 0; i < n; ++i) {
+    Vec3 c = ToVec3(&pts[3 * i]);
+    sum += Distance(prev, c);
+    prev = c;
+  }
+  return sum;
+}
+
+// ---- per frame ---------------------------------------------------------------
+
+void NavigationWorld::WriteTransform(NavMeshAgent& agent, float dt) {
+  const dtCrowdAgent* ag = rt_->crowd->getAgent(agent.crowdIndex_);
+  Transform& t = agent.transform();
+  Vec3 pos = ToVec3(ag->npos) + Vec3(0.0f, agent.baseOffset, 0.0f);
+  if (agent.updateRotation && dt > 0.0f && HorizontalLength(ag->vel) > 0.05f) {
+    Quat facing = LookRotation(Normalized(Vec3(ag->vel[0], 0.0f, ag->vel[2])), vec3::up);
+    Quat keepTilt = t.rotation();
+    t.SetPositionAndRotation(pos, RotateTowards(keepTilt, facing, agent.angularSpeed * dt));
+  } else {
+    t.SetPosition(pos);
+  }
+  agent.written_ = t.position();
+}
+
+void NavigationWorld::PlaceObstacle(NavMeshObstacle& o) {
+  if (!rt_ || o.ref_) return;
+  const Transform& t = o.transform();
+  Vec3 centre = t.TransformPoint(o.center);
+  Vec3 scale = t.lossyScale();
+  float heading = Heading(t.rotation());
+  dtObstacleRef ref = 0;
+  dtStatus st;
+  if (o.shape == NavMeshObstacle::Shape::Cylinder) {
+    float r = o.radius * std::max(std::fabs(scale.x), std::fabs(scale.z));
+    float h = o.height * std::fabs(scale.y);
+    Vec3 base = centre - Vec3(0.0f, h * 0.5f, 0.0f);
+    st = rt_->tileCache->addObstacle(Ptr(base), r, h, &ref);
+  } else {
+    Vec3 half = glm::abs(o.size * scale) * 0.5f;
+    st = rt_->tileCache->addBoxObstacle(Ptr(centre), Ptr(half), heading * kDeg2Rad, &ref);
+  }
+  if (dtStatusFailed(st)) return;  // request queue full or no room: tried again next frame
+  o.ref_ = ref;
+  o.placedPosition_ = t.position();
+  o.placedHeading_ = heading;
+  o.placedCut_ = o.CurrentCut();
+  upToDate_ = false;
+}
+
+void NavigationWorld::RemoveObstacle(NavMeshObstacle& o) {
+  if (rt_ && o.ref_) {
+    if (dtStatusFailed(rt_->tileCache->removeObstacle(o.ref_))) return;  // queue full: next frame
+    upToDate_ = false;
+  }
+  o.ref_ = 0;
+  o.carved_ = false;
+}
+
+void NavigationWorld::UpdateObstacles(float dt) {
+  for (NavMeshObstacle* o : obstacles_) {
+    if (o->ref_) {
+      const Transform& t = o->transform();
+      bool moved = Distance(t.position(), o->placedPosition_) > o->moveThreshold;
+      bool turned = std::fabs(DeltaAngle(o->placedHeading_, Heading(t.rotation()))) > kObstacleTurnDegrees;
+      if (moved || turned || !(o->placedCut_ == o->CurrentCut())) RemoveObstacle(*o);
+    }
+    if (!o->ref_) PlaceObstacle(*o);
+  }
+  // The tile cache rebuilds one tile per update; a moved obstacle touches a
+  // few, so a frame works through a bounded batch of them.
+  bool done = true;
+  for (int i = 0; i < kTilesPerFrame; ++i) {
+    rt_->tileCache->update(dt, rt_->mesh.get(), &done);
+    if (done) break;
+  }
+  upToDate_ = done;
+  for (NavMeshObstacle* o : obstacles_) {
+    if (!o->ref_) continue;
+    const dtTileCacheObstacle* ob = rt_->tileCache->getObstacleByRef(o->ref_);
+    o->carved_ = ob && ob->state == DT_OBSTACLE_PROCESSED;
+  }
+}
+
+void NavigationWorld::AfterUpdate(float dt) {
+  if (!rt_) return;
+  for (NavMeshAgent* a : agents_) {
+    if (a->crowdIndex_ < 0) {
+      // Off the mesh: try again once the object has been moved somewhere else
+      // (or its hover height changed).
+      if (Distance(a->transform().position(), a->written_) > kTeleportEpsilon || a->triedOffset_ != a->baseOffset)
+        Join(*a);
+      continue;
+    }
+    if (Distance(a->transform().position(), a->written_) > kTeleportEpsilon) {
+      // Moved by code: the agent continues from there.
+      Leave(*a);
+      Join(*a);
+      if (a->crowdIndex_ < 0) continue;
+    }
+    SyncParams(*a);
+    if (a->hasDestination_ && !a->targetSent_) SendTarget(*a);
+  }
+  UpdateObstacles(dt);
+  if (dt <= 0.0f) return;
+  rt_->crowd->update(dt, nullptr);
+  // Index loop: a transform write may wake code that changes the agent list.
+  for (size_t i = 0; i < agents_.size(); ++i) {
+    NavMeshAgent* a = agents_[i];
+    if (a->crowdIndex_ < 0) continue;
+    ApplyStopping(*a);
+    WriteTransform(*a, dt);
+  }
+}
+
+// ---- queries -----------------------------------------------------------------
+
+bool NavigationWorld::SamplePosition(const Vec3& point, float maxDistance, Vec3& hit) const {
+  if (!rt_ || !(maxDistance > 0.0f)) return false;
+  Vec3 snapped;
+  if (!Snap(point, Vec3(maxDistance), snapped, nullptr)) return false;
+  if (Distance(snapped, point) > maxDistance) return false;
+  hit = snapped;
+  return true;
+}
+
+bool NavigationWorld::CalculatePath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners) const {
+  corners.clear();
+  if (!rt_) return false;
+  Vec3 a, b;
+  unsigned int ra = 0, rb = 0;
+  if (!Snap(from, Vec3(kJoinReach, kJoinReachUp, kJoinReach), a, &ra)) return false;
+  if (!Snap(to, Vec3(kDestinationReach, kDestinationReachUp, kDestinationReach), b, &rb)) return false;
+  dtPolyRef path[kMaxPathPolys];
+  int n = 0;
+  if (dtStatusFailed(rt_->query->findPath(ra, rb, Ptr(a), Ptr(b), &rt_->filter, path, &n, kMaxPathPolys)) || n == 0)
+    return false;
+  Vec3 end = b;
+  if (path[n - 1] != rb) {
+    float closest[3];
+    rt_->query->closestPointOnPoly(path[n - 1], Ptr(b), closest, nullptr);
+    end = ToVec3(closest);
+  }
+  float pts[kMaxPathPolys * 3];
+  int count = 0;
+  if (dtStatusFailed(
+          rt_->query->findStraightPath(Ptr(a), Ptr(end), path, n, pts, nullptr, nullptr, &count, kMaxPathPolys)))
+    return false;
+  for (int i = 0; i < count; ++i) corners.push_back(ToVec3(&pts[3 * i]));
+  return !corners.empty();
+}
+
+void NavigationWorld::DebugLines(NavDebugLines& out) const {
+  out.Clear();
+  if (!rt_) return;
+  const dtNavMesh& mesh = *rt_->mesh;
+  for (int i = 0; i < mesh.getMaxTiles(); ++i) {
+    const dtMeshTile* tile = mesh.getTile(i);
+    if (!tile || !tile->header) continue;
+    for (int p = 0; p < tile->header->polyCount; ++p) {
+      const dtPoly& poly = tile->polys[p];
+      if (poly.getType() != DT_POLYTYPE_GROUND) continue;
+      const dtPolyDetail& pd = tile->detailMeshes[p];
+      for (int j = 0; j < pd.triCount; ++j) {
+        const unsigned char* tri = &tile->detailTris[(pd.triBase + j) * 4];
+        Vec3 v[3];
+        for (int k = 0; k < 3; ++k) {
+          v[k] = tri[k] < poly.vertCount
+                     ? ToVec3(&tile->verts[poly.verts[tri[k]] * 3])
+                     : ToVec3(&tile->detailVerts[(pd.vertBase + tri[k] - poly.vertCount) * 3]);
+        }
+        for (int k = 0; k < 3; ++k) AddSegment(out.meshTriangles, v[k], v[(k + 1) % 3]);
+      }
+      for (int e = 0; e < poly.vertCount; ++e) {
+        bool boundary = poly.neis[e] == 0;
+        if (poly.neis[e] & DT_EXT_LINK) {
+          boundary = true;
+          for (unsigned int l = poly.firstLink; l != DT_NULL_LINK; l = tile->links[l].next)
+            if (tile->links[l].edge == e) boundary = false;
+        }
+        if (!boundary) continue;
+        AddSegment(out.meshBoundaries, ToVec3(&tile->verts[poly.verts[e] * 3]),
+                   ToVec3(&tile->verts[poly.verts[(e + 1) % poly.vertCount] * 3]));
+      }
+    }
+  }
+  for (const NavMeshAgent* a : agents_) {
+    if (a->crowdIndex_ < 0) continue;
+    const dtCrowdAgent* ag = rt_->crowd->getAgent(a->crowdIndex_);
+    if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || a->arrived_) continue;
+    Vec3 prev = ToVec3(ag->npos);
+    if (Distance(prev, a->destination_) < 0.25f) continue;  // there already
+    std::vector<Vec3> corners;
+    if (CalculatePath(prev, a->destination_, corners)) {
+      for (const Vec3& c : corners) {
+        AddSegment(out.agentPaths, prev, c);
+        prev = c;
+      }
+    }
+  }
+  for (const NavMeshObstacle* o : obstacles_) {
+    if (!o->ref_) continue;
+    const dtTileCacheObstacle* ob = rt_->tileCache->getObstacleByRef(o->ref_);
+    if (!ob) continue;
+    if (ob->type == DT_OBSTACLE_CYLINDER) {
+      const auto& c = ob->cylinder;
+      constexpr int kSides = 16;
+      for (int k = 0; k < kSides; ++k) {
+        float a0 = 2.0f * kPi * k / kSides, a1 = 2.0f * kPi * (k + 1) / kSides;
+        Vec3 p0(c.pos[0] + std::cos(a0) * c.radius, c.pos[1], c.pos[2] + std::sin(a0) * c.radius);
+        Vec3 p1(c.pos[0] + std::cos(a1) * c.radius, c.pos[1], c.pos[2] + std::sin(a1) * c.radius);
+        AddSegment(out.obstacles, p0, p1);
+      }
+    } else if (ob->type == DT_OBSTACLE_ORIENTED_BOX) {
+      const auto& b = ob->orientedBox;
+      // rotAux holds -sin/2 and cos/2 of the heading.
+      float co = b.rotAux[1] * 2.0f, si = -b.rotAux[0] * 2.0f;
+      Vec3 c = ToVec3(b.center);
+      Vec3 ax(co * b.halfExtents[0], 0.0f, -si * b.halfExtents[0]);
+      Vec3 az(si * b.halfExtents[2], 0.0f, co * b.halfExtents[2]);
+      Vec3 q[4] = {c - ax - az, c + ax - az, c + ax + az, c - ax + az};
+      for (int k = 0; k < 4; ++k) AddSegment(out.obstacles, q[k], q[(k + 1) % 4]);
+    } else {
+      const auto& b = ob->box;
+      Vec3 q[4] = {{b.bmin[0], b.bmin[1], b.bmin[2]}, {b.bmax[0], b.bmin[1], b.bmin[2]},
+                   {b.bmax[0], b.bmin[1], b.bmax[2]}, {b.bmin[0], b.bmin[1], b.bmax[2]}};
+      for (int k = 0; k < 4; ++k) AddSegment(out.obstacles, q[k], q[(k + 1) % 4]);
+    }
+  }
+}
+
+// ---- agent-side queries ---------------------------------------------------------
+
+bool NavigationWorld::AgentHasPath(const NavMeshAgent& agent) const {
+  if (!rt_ || agent.crowdIndex_ < 0 || !agent.hasDestination_) return false;
+  const dtCrowdAgent* ag = rt_->crowd->getAgent(agent.crowdIndex_);
+  return ag->targetState == DT_CROWDAGENT_TARGET_VALID || agent.arrived_ ||
+         (agent.stopped_ && ag->corridor.getPathCount() > 0);
+}
+
+bool NavigationWorld::AgentPathPending(const NavMeshAgent& agent) const {
+  if (!rt_ || agent.crowdIndex_ < 0) return false;
+  const dtCrowdAgent* ag = rt_->crowd->getAgent(agent.crowdIndex_);
+  return ag->targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
+         ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+         ag->targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+Vec3 NavigationWorld::AgentVelocity(const NavMeshAgent& agent, bool desired) const {
+  if (!rt_ || agent.crowdIndex_ < 0) return Vec3(0.0f);
+  const dtCrowdAgent* ag = rt_->crowd->getAgent(agent.crowdIndex_);
+  return ToVec3(desired ? ag->dvel : ag->vel);
+}
+
+}  // namespace rb

@@ -68,7 +68,8 @@ class NavMeshAgent : public Component {
   int slot_ = -1;        // index in the world's agent list
   int crowdIndex_ = -1;  // -1: not in the crowd
   Vec3 destination_{0.0f};
-  Vec3 requested_{0.0f};  // the target last given to the crowd
+  Vec3 requested_{0.0f};  // the target last asked for by code
+  Vec3 planned_{0.0f};    // the target of the last full path search
   Vec3 written_{0.0f};    // the transform position the world last wrote
   float triedOffset_ = 0.0f;  // baseOffset of the last attempt to join the mesh
   bool hasDestination_ = false;

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <DetourCommon.h>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
@@ -32,6 +34,9 @@ constexpr float kMaxAgentRadius = 4.0f;
 constexpr float kTeleportEpsilon = 1e-3f;
 // Obstacles that turn by more than this re-cut the mesh.
 constexpr float kObstacleTurnDegrees = 3.0f;
+// A destination that moves less than this (or a tenth of the way to it) since
+// the last path search slides the path's end instead of searching again.
+constexpr float kSlideTarget = 1.0f;
 // Tiles re-cut per frame at most.
 constexpr int kTilesPerFrame = 16;
 
@@ -265,6 +270,24 @@ bool NavigationWorld::SetDestination(NavMeshAgent& agent, const Vec3& target) {
     if (Distance(ToVec3(ag->npos), snapped) <= agent.stoppingDistance) return true;
     agent.arrived_ = false;
   }
+  // Chasers re-aim every frame at a target that moves a little. Sliding the end
+  // of the current path costs next to nothing; a full search runs once the
+  // target has drifted far from where the last one aimed, relative to how far
+  // away it is.
+  const dtCrowdAgent* ag = rt_->crowd->getAgent(agent.crowdIndex_);
+  if (agent.targetSent_ && !agent.stopped_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
+    float away = Distance(ToVec3(ag->npos), snapped);
+    float drift = Distance(agent.planned_, snapped);
+    if (drift < std::max(kSlideTarget, away * 0.1f)) {
+      dtCrowdAgent* edit = rt_->crowd->getEditableAgent(agent.crowdIndex_);
+      if (edit->corridor.moveTargetPosition(Ptr(snapped), rt_->query.get(), &rt_->filter)) {
+        dtVcopy(edit->targetPos, edit->corridor.getTarget());
+        edit->targetRef = edit->corridor.getLastPoly();
+        agent.destination_ = ToVec3(edit->corridor.getTarget());
+        return true;
+      }
+    }
+  }
   SendTarget(agent);
   return true;
 }
@@ -276,6 +299,7 @@ void NavigationWorld::SendTarget(NavMeshAgent& agent) {
   if (!Snap(agent.destination_, Vec3(kDestinationReach, kDestinationReachUp, kDestinationReach), snapped, &ref))
     return;
   agent.destination_ = snapped;
+  agent.planned_ = snapped;
   agent.targetSent_ = true;
   if (agent.stopped_) {
     const float zero[3] = {0.0f, 0.0f, 0.0f};

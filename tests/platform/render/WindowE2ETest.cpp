@@ -1,0 +1,272 @@
+// The window path end to end: a real SDL window with Mesa's GL (under xvfb-run
+// when there is no display), the frame loop stepping the engine, and the PNG it
+// saves, read back and checked where the scene puts known things.
+#include <gtest/gtest.h>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#include <stb_image.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/CameraScreenEffect.h"
+#include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/gl/GlRenderer.h"
+#include "platform/render/gl/WindowLoop.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/UiDrawList.h"
+#include "XvfbChild.h"
+
+namespace rb {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+  Vec3 At(Vec2 p) const {
+    int x = Clamp(static_cast<int>(p.x), 0, width - 1), y = Clamp(static_cast<int>(p.y), 0, height - 1);
+    const uint8_t* px = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+    return Vec3(px[0], px[1], px[2]);
+  }
+};
+
+Picture Load(const std::string& path) {
+  Picture pic;
+  int channels = 0;
+  unsigned char* data = stbi_load(path.c_str(), &pic.width, &pic.height, &channels, 4);
+  if (!data) return pic;
+  pic.rgba.assign(data, data + static_cast<size_t>(pic.width) * static_cast<size_t>(pic.height) * 4);
+  stbi_image_free(data);
+  return pic;
+}
+
+float Gap(Vec3 a, Vec3 b) { return glm::length(a - b); }
+
+// Known things at known places: a floating box whose shadow falls on plain
+// ground, an emissive box in the middle, a far box in the fog, a yellow
+// line, a picture-in-picture camera looking at an empty sky, a red vignette,
+// and a UI rectangle with white text.
+struct TestScene {
+  Camera* main = nullptr;
+  Vec3 shadowSpot{0.0f}, litSpot{0.0f}, emissiveCentre{0.0f, 1.0f, 3.0f}, farCentre{0.0f, 20.0f, 600.0f};
+  Vec3 linePoint{3.0f, 0.5f, -3.0f};
+
+  void Build(Scene& s) {
+    MeshPtr box = meshes::Box(Vec3(1.5f));
+    MaterialPtr ground = MakeMaterial(Vec4(0.7f, 0.7f, 0.7f, 1.0f), "ground");
+    MaterialPtr red = MakeMaterial(Vec4(0.9f, 0.15f, 0.1f, 1.0f), "red");
+    MaterialPtr glow = MakeMaterial(Vec4(0, 0, 0, 1), "glow");
+    glow->emissive = Vec3(0, 1, 0);
+    MaterialPtr farGlow = MakeMaterial(Vec4(0, 0, 0, 1), "far");
+    farGlow->emissive = Vec3(1, 0, 1);
+
+    GameObject& cam = s.CreateObject("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.transform().SetPositionAndRotation(Vec3(0, 7, -12), Euler(25, 0, 0));
+    main = &cam.AddComponent<Camera>();
+    auto& effect = cam.AddComponent<CameraScreenEffect>();
+    effect.intensity = 1.0f;
+    effect.color = Vec4(1, 0, 0, 0.6f);
+    effect.vignette = 1.0f;
+
+    GameObject& pip = s.CreateObject("Missile Camera");
+    // High enough that even the ground's bounding sphere is below its view.
+    pip.transform().SetPositionAndRotation(Vec3(0, 80, -12), Euler(-80, 0, 0));
+    Camera& pc = pip.AddComponent<Camera>();
+    pc.rect = ViewportRect{0.7f, 0.05f, 0.28f, 0.28f};
+    pc.depth = 1.0f;
+    pc.backgroundColor = Vec4(0.5f, 0.1f, 0.4f, 1.0f);
+
+    GameObject& sun = s.CreateObject("Sun");
+    sun.transform().SetRotation(Euler(50, 30, 0));
+    sun.AddComponent<Light>();
+    Vec3 dir = sun.transform().forward();
+
+    s.CreateObject("Ground").AddComponent<MeshRenderer>(meshes::Plane(Vec2(80.0f)), ground);
+    Vec3 floating(-4, 3, 2);
+    GameObject& f = s.CreateObject("Floating");
+    f.transform().SetPosition(floating);
+    f.AddComponent<MeshRenderer>(box, red);
+    shadowSpot = floating + dir * (floating.y / -dir.y);
+    litSpot = shadowSpot + Vec3(-4.0f, 0.0f, 0.0f);
+    // A row of boxes sharing the floating box's mesh and material: one batch.
+    for (int i = 0; i < 10; ++i) {
+      GameObject& b = s.CreateObject("Row" + std::to_string(i));
+      b.transform().SetPosition(Vec3(4.0f + static_cast<float>(i % 5) * 2.0f, 0.75f, 8.0f + static_cast<float>(i / 5) * 3.0f));
+      b.AddComponent<MeshRenderer>(box, red);
+    }
+    GameObject& g = s.CreateObject("Glow");
+    g.transform().SetPosition(emissiveCentre);
+    g.AddComponent<MeshRenderer>(box, glow);
+    GameObject& far = s.CreateObject("Far");
+    far.transform().SetPosition(farCentre);
+    far.transform().SetLocalScale(Vec3(40.0f));
+    far.AddComponent<MeshRenderer>(box, farGlow);
+
+    GameObject& l = s.CreateObject("Line");
+    auto& line = l.AddComponent<LineRenderer>();
+    line.SetPositions({Vec3(-6, 0.5f, -3), Vec3(6, 0.5f, -3)});
+    line.startWidth = line.endWidth = 0.5f;
+    line.startColor = line.endColor = Vec4(1, 1, 0, 1);
+
+    GameObject& sparks = s.CreateObject("Sparks");
+    sparks.transform().SetPosition(Vec3(6, 1, 2));
+    auto& ps = sparks.AddComponent<ParticleSystem>();
+    ps.burstCount = 30;
+  }
+};
+
+UiDrawList MakeUi(Rect& textRect) {
+  UiDrawList ui;
+  ui.AddRect(Rect{{20, 20}, {300, 90}}, Color(0, 0, 1, 1));
+  const Font& font = Font::Default();
+  std::vector<GlyphQuad> glyphs;
+  textRect = font.Layout("MMMM", 64.0f, Rect{{30, 25}, {280, 80}}, TextAlignment::MiddleLeft, false, 1.0f, 1.0f, glyphs);
+  for (const GlyphQuad& q : glyphs) ui.AddRect(q.rect, colors::white, kFontTexture, q.uv);
+  return ui;
+}
+
+struct RunResult {
+  int exitCode = -1;
+  gl::FrameStats stats;
+  std::string out, err;
+};
+
+RunResult RunAndShoot(Engine& engine, const std::string& png, float at, int quality, const UiDrawList* ui) {
+  RunResult result;
+  gl::GlRenderer* renderer = nullptr;
+  gl::WindowLoopConfig config;
+  config.screenshotPath = png;
+  config.screenshotAt = at;
+  gl::WindowLoopHooks hooks;
+  hooks.ready = [&](gl::GlWindow&, gl::GlRenderer& r) { renderer = &r; };
+  hooks.step = [&](float dt) -> std::optional<int> {
+    if (renderer) result.stats = renderer->stats();  // the frame before this one
+    engine.Frame(dt);
+    return std::nullopt;
+  };
+  hooks.ui = [ui] { return ui; };
+  hooks.qualityLevel = [quality] { return quality; };
+  std::ostringstream out, err;
+  result.exitCode = gl::RunWindowLoop(engine, config, hooks, out, err);
+  result.out = out.str();
+  result.err = err.str();
+  return result;
+}
+
+class WindowE2E : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("rotorbus-render-" + std::to_string(getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    RenderSettings::current().Reset();
+    // Kept for a look when ROTORBUS_KEEP_SHOTS is set.
+    if (!std::getenv("ROTORBUS_KEEP_SHOTS")) fs::remove_all(dir_);
+  }
+  fs::path dir_;
+};
+
+TEST_F(WindowE2E, ScreenshotShowsLitShadowedFoggedSceneWithPictureInPictureEffectAndUi) {
+  RB_NEEDS_DISPLAY();
+  Engine engine;
+  TestScene scene;
+  engine.scenes().LoadImmediately("Render", [&](Scene& s) { scene.Build(s); });
+  Rect textRect;
+  UiDrawList ui = MakeUi(textRect);
+  std::string png = (dir_ / "high.png").string();
+  RunResult run = RunAndShoot(engine, png, 0.5f, 3, &ui);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find(png), std::string::npos);
+  // The shot is of the frame whose unscaled clock first reached 0.5 s.
+  EXPECT_NEAR(engine.clock().unscaledTime, 0.5, 1.0 / 60.0 + 1e-6);
+
+  Picture pic = Load(png);
+  ASSERT_EQ(pic.width, 1280);
+  ASSERT_EQ(pic.height, 720);
+  auto screen = [&](Vec3 world) {
+    Vec3 p = scene.main->WorldToScreenPoint(world);
+    return Vec2(p.x, p.y);
+  };
+  // Batching: ground, the eleven red boxes in one call, the glow box, the far box.
+  EXPECT_EQ(run.stats.meshDrawCalls, 4);
+  EXPECT_EQ(run.stats.cameras, 2);
+  EXPECT_TRUE(run.stats.shadows);
+  EXPECT_EQ(run.stats.renderWidth, 1280);
+
+  Vec3 lit = pic.At(screen(scene.litSpot)), shadowed = pic.At(screen(scene.shadowSpot));
+  EXPECT_GT(lit.x, shadowed.x + 40.0f) << "lit " << lit.x << " shadowed " << shadowed.x;
+  EXPECT_LT(Gap(pic.At(screen(scene.emissiveCentre)), Vec3(0, 255, 0)), 30.0f);
+  Vec3 fog = RenderSettings::current().fogColor * 255.0f;
+  Vec3 farPixel = pic.At(screen(scene.farCentre));
+  EXPECT_LT(Gap(farPixel, fog), Gap(farPixel, Vec3(255, 0, 255)));
+  EXPECT_LT(Gap(pic.At(screen(scene.linePoint)), Vec3(255, 255, 0)), 60.0f);
+  // The picture-in-picture shows its own sky.
+  EXPECT_LT(Gap(pic.At(Vec2(0.84f * 1280, 0.19f * 720)), Vec3(127, 25, 102)), 6.0f);
+  // The vignette reddens the corner of the main view.
+  Vec3 corner = pic.At(Vec2(4, 715));
+  EXPECT_GT(corner.x, corner.y + 80.0f);
+  // UI on top: the blue panel, with white glyphs inside the text's box.
+  EXPECT_LT(Gap(pic.At(Vec2(25, 105)), Vec3(0, 0, 255)), 6.0f);
+  int white = 0, blue = 0;
+  for (float y = textRect.min.y; y < textRect.max().y; y += 2)
+    for (float x = textRect.min.x; x < textRect.max().x; x += 2) {
+      Vec3 c = pic.At(Vec2(x, y));
+      if (c.x > 200 && c.y > 200 && c.z > 200) ++white;
+      if (c.x < 40 && c.z > 200) ++blue;
+    }
+  EXPECT_GT(white, 50);
+  EXPECT_GT(blue, 50);
+}
+
+TEST_F(WindowE2E, LowestQualityDrawsWithoutShadowsAtReducedScale) {
+  RB_NEEDS_DISPLAY();
+  Engine engine;
+  TestScene scene;
+  engine.scenes().LoadImmediately("Render", [&](Scene& s) { scene.Build(s); });
+  std::string png = (dir_ / "low.png").string();
+  RunResult run = RunAndShoot(engine, png, 0.2f, 1, nullptr);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_FALSE(run.stats.shadows);
+  EXPECT_EQ(run.stats.renderWidth, 768);
+  EXPECT_EQ(run.stats.renderHeight, 432);
+  Picture pic = Load(png);
+  ASSERT_EQ(pic.width, 1280);  // stretched back up to the window
+  auto screen = [&](Vec3 world) {
+    Vec3 p = scene.main->WorldToScreenPoint(world);
+    return Vec2(p.x, p.y);
+  };
+  EXPECT_LT(Gap(pic.At(screen(scene.litSpot)), pic.At(screen(scene.shadowSpot))), 12.0f);
+}
+
+TEST_F(WindowE2E, UnwritableScreenshotPathFailsBeforeTheWindowOpens) {
+  // No display needed: the path is checked first.
+  Engine engine;
+  std::string png = (dir_ / "missing-folder" / "shot.png").string();
+  gl::WindowLoopConfig config;
+  config.screenshotPath = png;
+  gl::WindowLoopHooks hooks;
+  bool stepped = false;
+  hooks.step = [&](float) -> std::optional<int> {
+    stepped = true;
+    return 0;
+  };
+  std::ostringstream out, err;
+  EXPECT_EQ(gl::RunWindowLoop(engine, config, hooks, out, err), 2);
+  EXPECT_FALSE(stepped);
+  EXPECT_NE(err.str().find((dir_ / "missing-folder").string()), std::string::npos) << err.str();
+}
+
+}  // namespace
+}  // namespace rb

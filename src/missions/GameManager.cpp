@@ -179,6 +179,7 @@ void GameManager::DieMotherFucker(std::string Message) {
   // countdown, does not overwrite it or report a second loss.
   if (gameOver) return;
   gameOver = true;
+  LoseReason = Message;
   SetWorldRunning(false);
   Show(LoseReasonText, Message);
   SetActive(LoseScreen, true);
@@ -304,6 +305,31 @@ bool GameManager::playing() const {
   auto up = [](const Ref<GameObject>& screen) { return screen && screen->activeSelf(); };
   return !IsLoading && !up(LevelStartScreen) && !up(PauseScreen) && !up(WinScreen) && !up(LoseScreen);
 }
+
+MissionPhase GameManager::phase() const {
+  auto up = [](const Ref<GameObject>& screen) { return screen && screen->activeSelf(); };
+  if (IsLoading) return MissionPhase::Loading;
+  if (up(LoseScreen)) return MissionPhase::Lost;
+  if (up(WinScreen)) return MissionPhase::Won;
+  if (up(PauseScreen)) return MissionPhase::Paused;
+  if (up(LevelStartScreen)) return MissionPhase::LevelStart;
+  return MissionPhase::Playing;
+}
+
+const char* MissionPhaseName(MissionPhase phase) {
+  switch (phase) {
+    case MissionPhase::LevelStart: return "LevelStart";
+    case MissionPhase::Playing: return "Playing";
+    case MissionPhase::Paused: return "Paused";
+    case MissionPhase::Won: return "Won";
+    case MissionPhase::Lost: return "Lost";
+    case MissionPhase::Loading: return "Loading";
+    case MissionPhase::None: break;
+  }
+  return "None";
+}
+
+int GameManager::shownCash() const { return progressionMode() ? Prefs::GetInt(pref::kCash) : PlayerCash; }
 
 void GameManager::Pause() {
   // Pausing over the start, win or lose screen would let Resume restart the

@@ -24,6 +24,11 @@ class Animator;
 class AudioSource;
 class CameraScreenEffect;
 
+// What the mission is doing, read from the screen that is up (the game
+// manager keeps no separate state variable, so this cannot drift from it).
+enum class MissionPhase { None, LevelStart, Playing, Paused, Won, Lost, Loading };
+const char* MissionPhaseName(MissionPhase phase);
+
 class GameManager : public Component {
  public:
   static GameManager* instance;
@@ -84,6 +89,7 @@ class GameManager : public Component {
   bool IsLoading = false;
   // Enemies destroyed in this mission (both modes), for the HUD and the run status.
   int MissionKills = 0;
+  std::string LoseReason;
 
   void Awake() override;
   void OnEnable() override;
@@ -94,6 +100,15 @@ class GameManager : public Component {
   bool progressionMode() const;
   // No screen is up and no load runs: the mission is being played.
   bool playing() const;
+
+  // For the HUD, the run status line and tests.
+  MissionPhase phase() const;
+  // The reason shown on the lose screen, empty while the mission is not lost.
+  const std::string& loseReason() const { return LoseReason; }
+  // Free mode has no time limit; progression mode counts TimeSlice down.
+  bool hasTimeLimit() const { return progressionMode(); }
+  // Cash the HUD shows: the free-mode cash box, else the stored "Cash".
+  int shownCash() const;
 
   // Called by other components.
   void ReducePlayerHealth(float Damage);

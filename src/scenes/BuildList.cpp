@@ -1,37 +1,87 @@
 #include "scenes/BuildList.h"
 
 #include "missions/StartNextScene.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "scenes/GamePlayScene.h"
 #include "scenes/SceneNames.h"
+#include "scenes/ScreenBuilder.h"
+
+// Scenes other folders build plug in here as their builders land. The menu
+// screens come from MenuScenes.h (BuildMainMenu, BuildModeSelection,
+// BuildLevelSelection), the physics test ground from PhysicsSandbox.h
+// (BuildPhysicsSandbox) and the enemy test ground from EnemyArena.h
+// (BuildEnemyArena); until a header exists its scene shows a placeholder.
+#if __has_include("scenes/MenuScenes.h")
+#include "scenes/MenuScenes.h"
+#define ROTORBUS_HAVE_MENU_SCENES 1
+#endif
+#if __has_include("scenes/PhysicsSandbox.h")
+#include "scenes/PhysicsSandbox.h"
+#define ROTORBUS_HAVE_PHYSICS_SANDBOX 1
+#endif
+#if __has_include("scenes/EnemyArena.h")
+#include "scenes/EnemyArena.h"
+#define ROTORBUS_HAVE_ENEMY_ARENA 1
+#endif
 
 namespace rb {
 
 namespace {
 
 void BuildBoot(Scene& scene) {
+  using namespace screen;
+  GameObject& canvas = CanvasRoot(scene, "Canvas");
+  Image& backdrop = FullScreenPanel(scene, "Splash", &canvas.transform(), Color(0.06f, 0.08f, 0.14f, 1.0f));
+  Label(scene, "Title", &backdrop.transform(), "ROTORBUS", {kCenter, {0, -30}, {900, 120}}, 96.0f,
+        Color(1.0f, 0.78f, 0.12f, 1.0f));
+  Label(scene, "Subtitle", &backdrop.transform(), "drive it, fly it, save the city", {kCenter, {0, 60}, {900, 50}},
+        30.0f);
+
   GameObject& boot = scene.CreateObject("Boot");
   auto& start = boot.AddComponent<StartNextScene>();
   start.mNextScene = 1;
   start.mPlaySceneInSeconds = 6.0f;
 }
 
-// A screen that is not built yet says honestly which scene it stands for.
+// A scene that is not built yet says honestly which scene it stands for.
 SceneDefinition Placeholder(const char* name) {
-  return {name, [name](Scene& scene) { scene.CreateObject(std::string("Placeholder ") + name); }};
+  return {name, [name](Scene& scene) {
+            using namespace screen;
+            GameObject& canvas = CanvasRoot(scene, "Canvas");
+            Image& backdrop =
+                FullScreenPanel(scene, "Placeholder", &canvas.transform(), Color(0.1f, 0.1f, 0.12f, 1.0f));
+            Label(scene, "SceneName", &backdrop.transform(), name, {kCenter, {0, -40}, {1000, 90}}, 64.0f,
+                  Color(1.0f, 0.78f, 0.12f, 1.0f));
+            Label(scene, "PlaceholderText", &backdrop.transform(),
+                  std::string("The \"") + name + "\" screen is not built yet.", {kCenter, {0, 50}, {1000, 50}}, 30.0f);
+          }};
 }
 
 }  // namespace
 
 std::vector<SceneDefinition> MakeBuildList() {
   namespace n = scene_names;
-  return {
-      {n::kBoot, BuildBoot},
-      Placeholder(n::kMainMenu),
-      Placeholder(n::kModeSelection),
-      Placeholder(n::kLevelSelection),
-      Placeholder(n::kSuitSelection),
-      Placeholder(n::kGunSelection),
-      Placeholder(n::kGamePlay),
-  };
+  std::vector<SceneDefinition> list = {{n::kBoot, BuildBoot}};
+#if ROTORBUS_HAVE_MENU_SCENES
+  list.push_back({n::kMainMenu, BuildMainMenu});
+  list.push_back({n::kModeSelection, BuildModeSelection});
+  list.push_back({n::kLevelSelection, BuildLevelSelection});
+#else
+  list.push_back(Placeholder(n::kMainMenu));
+  list.push_back(Placeholder(n::kModeSelection));
+  list.push_back(Placeholder(n::kLevelSelection));
+#endif
+  list.push_back(Placeholder(n::kSuitSelection));
+  list.push_back(Placeholder(n::kGunSelection));
+  list.push_back({n::kGamePlay, BuildGamePlay});
+#if ROTORBUS_HAVE_PHYSICS_SANDBOX
+  list.push_back({n::kPhysicsSandbox, BuildPhysicsSandbox});
+#endif
+#if ROTORBUS_HAVE_ENEMY_ARENA
+  list.push_back({n::kEnemyArena, BuildEnemyArena});
+#endif
+  return list;
 }
 
 }  // namespace rb

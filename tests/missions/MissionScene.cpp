@@ -167,4 +167,15 @@ bool MissionWorld::Shown(std::string_view path) const {
   return go && go->activeInHierarchy();
 }
 
+GameObject* MissionWorld::FindAny(std::string_view path) const {
+  size_t slash = path.find('/');
+  std::string_view first = path.substr(0, slash);
+  for (GameObject* root : engine.activeScene()->roots()) {
+    if (root->name() != first) continue;
+    if (slash == std::string_view::npos) return root;
+    if (Transform* t = root->transform().Find(path.substr(slash + 1))) return &t->gameObject();
+  }
+  return nullptr;
+}
+
 }  // namespace rb::test

@@ -52,6 +52,8 @@ class MissionWorld {
   GameManager& gm() const { return *GameManager::instance; }
   GameObject* Find(std::string_view path) const { return engine.activeScene()->Find(path); }
   bool Shown(std::string_view path) const;
+  // Like Find, but also inactive objects: "Levels/Level1/Stage1".
+  GameObject* FindAny(std::string_view path) const;
   void Step(float seconds) { engine.Step(seconds); }
   // Plays from the start screen: presses OK.
   void Play() { gm().OkayLevelStart(); }

@@ -1,0 +1,14 @@
+#include "missions/WaterCollider.h"
+
+#include "missions/GameManager.h"
+#include "platform/physics/Collider.h"
+
+namespace rb {
+
+void WaterCollider::OnTriggerEnter(Collider& other) {
+  if (once || !other.CompareTag("Player")) return;
+  once = true;
+  if (GameManager::instance) GameManager::instance->DieMotherFucker("Avoid Getting In Water");
+}
+
+}  // namespace rb

@@ -1,0 +1,379 @@
+#include "scenes/GamePlayScene.h"
+
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+#include "missions/DropOffPassengers.h"
+#include "missions/DropOffPlane.h"
+#include "missions/GameManager.h"
+#include "missions/LevelStats.h"
+#include "missions/OutOfPlay.h"
+#include "missions/PauseOnCancel.h"
+#include "missions/PickUpPassengers.h"
+#include "missions/PrefKeys.h"
+#include "missions/TransformationPrompt.h"
+#include "missions/UserMessages.h"
+#include "missions/VehiclesSwitcher.h"
+#include "missions/WaterCollider.h"
+#include "platform/animation/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/CameraScreenEffect.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/storage/Prefs.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "scenes/EnemyTemplates.h"
+#include "scenes/GamePlayScreens.h"
+#include "scenes/SceneNames.h"
+#include "scenes/ScreenBuilder.h"
+
+// The real enemy templates, once the enemies' prefabs are part of the build;
+// until then waves and free mode spawn the placeholder enemy.
+#if __has_include("scenes/EnemyPrefabs.h")
+#include "scenes/EnemyPrefabs.h"
+#define ROTORBUS_HAVE_ENEMY_PREFABS 1
+#endif
+#if ROTORBUS_HAVE_PHYSICS
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#endif
+#if ROTORBUS_HAVE_NAVIGATION
+#include "platform/navigation/Navigation.h"
+#include "platform/navigation/NavMeshSource.h"
+#endif
+#if ROTORBUS_HAVE_SOUNDBANK
+#include "platform/audio/SoundBank.h"
+#endif
+
+namespace rb {
+
+namespace {
+
+constexpr float kRoadSpacing = 80.0f;  // roads run along every multiple of this
+constexpr float kBlockSize = 48.0f;
+
+void Place(GameObject& object, const Pose& pose) {
+  object.transform().SetPositionAndRotation(pose.position, Euler(pose.rotation));
+}
+
+GameObject& Point(Scene& scene, const std::string& name, Transform* parent, const Pose& pose) {
+  GameObject& go = scene.CreateObject(name, parent);
+  Place(go, pose);
+  return go;
+}
+
+void AddMesh(GameObject& object, MeshPtr mesh, Vec4 color) {
+  object.AddComponent<MeshRenderer>(std::move(mesh), MakeMaterial(color));
+}
+
+// A trigger volume of the given box; without the physics layer the volume is
+// only drawn (the mission still runs, nothing can touch it).
+void AddTriggerVolume([[maybe_unused]] GameObject& object, [[maybe_unused]] const Vec3& size) {
+#if ROTORBUS_HAVE_PHYSICS
+  auto& box = object.AddComponent<BoxCollider>();
+  box.SetSize(size);
+  box.SetIsTrigger(true);
+#endif
+}
+
+void AddSolidBox([[maybe_unused]] GameObject& object, [[maybe_unused]] const Vec3& size,
+                 [[maybe_unused]] const Vec3& center) {
+#if ROTORBUS_HAVE_PHYSICS
+  auto& box = object.AddComponent<BoxCollider>();
+  box.SetSize(size);
+  box.SetCenter(center);
+#endif
+}
+
+bool Overlaps(const Box& box, const Vec3& center, float halfExtent) {
+  Vec3 half = box.size * 0.5f;
+  return std::abs(center.x - box.position.x) < half.x + halfExtent &&
+         std::abs(center.z - box.position.z) < half.z + halfExtent;
+}
+
+// Flat ground the size of the play area, city blocks between the roads, water.
+void BuildCity(Scene& scene, const WorldDefinition& world) {
+  GameObject& city = scene.CreateObject("City");
+  GameObject& ground = scene.CreateObject("Ground", &city.transform());
+  Vec3 area = world.playArea.size;
+  ground.transform().SetPosition(Vec3(world.playArea.position.x, 0.0f, world.playArea.position.z));
+  AddMesh(ground, meshes::Plane(Vec2(area.x, area.z), 8), Vec4(0.33f, 0.35f, 0.37f, 1.0f));
+  AddSolidBox(ground, Vec3(area.x, 2.0f, area.z), Vec3(0.0f, -1.0f, 0.0f));
+#if ROTORBUS_HAVE_NAVIGATION
+  auto& floor = ground.AddComponent<NavMeshSource>();
+  floor.shape = NavMeshSource::Shape::Plane;
+  floor.size = Vec3(area.x, 0.0f, area.z);
+#endif
+
+  // Blocks sit between the roads; none stands in water, so the lakes stay open.
+  int cellsX = static_cast<int>(area.x / kRoadSpacing);
+  int cellsZ = static_cast<int>(area.z / kRoadSpacing);
+  int index = 0;
+  for (int ix = 0; ix < cellsX; ++ix) {
+    for (int iz = 0; iz < cellsZ; ++iz) {
+      Vec3 c(world.playArea.position.x - area.x * 0.5f + (static_cast<float>(ix) + 0.5f) * kRoadSpacing, 0.0f,
+             world.playArea.position.z - area.z * 0.5f + (static_cast<float>(iz) + 0.5f) * kRoadSpacing);
+      bool wet = false;
+      for (const Box& w : world.water) wet = wet || Overlaps(w, c, kBlockSize * 0.5f);
+      if (wet) continue;
+      float height = 12.0f + static_cast<float>((ix * 7 + iz * 13) % 5) * 8.0f;
+      GameObject& block = scene.CreateObject("Block" + std::to_string(index++), &city.transform());
+      Vec3 size(kBlockSize, height, kBlockSize);
+      float shade = 0.55f + 0.08f * static_cast<float>((ix + iz) % 4);
+      AddMesh(block, meshes::Box(size), Vec4(shade, shade * 0.95f, shade * 0.9f, 1.0f));
+      block.transform().SetPosition(c + Vec3(0.0f, height * 0.5f, 0.0f));
+      AddSolidBox(block, size, Vec3(0.0f));
+#if ROTORBUS_HAVE_NAVIGATION
+      auto& obstacle = block.AddComponent<NavMeshSource>();
+      obstacle.shape = NavMeshSource::Shape::Box;
+      obstacle.size = size;
+      obstacle.walkable = false;
+#endif
+    }
+  }
+
+  for (size_t i = 0; i < world.water.size(); ++i) {
+    const Box& w = world.water[i];
+    GameObject& water = scene.CreateObject("Water" + std::to_string(i), &city.transform());
+    water.transform().SetPosition(w.position);
+    AddMesh(water, meshes::Box(w.size), Vec4(0.15f, 0.40f, 0.75f, 0.85f));
+    AddTriggerVolume(water, w.size);
+    water.AddComponent<WaterCollider>();
+  }
+
+  // The play area: leaving this volume ends the mission.
+  GameObject& playArea = scene.CreateObject("PlayArea");
+  playArea.transform().SetPosition(world.playArea.position);
+  AddTriggerVolume(playArea, world.playArea.size);
+  playArea.AddComponent<OutOfPlay>();
+
+  GameObject& sun = scene.CreateObject("Sun");
+  sun.transform().SetEulerAngles(Vec3(50.0f, -30.0f, 0.0f));
+  sun.AddComponent<Light>();
+}
+
+// The player's bus: tagged "Player", inactive until the game manager places
+// it; the main camera rides behind it.
+GameObject& BuildBus(Scene& scene, GameManager& gm) {
+  GameObject& bus = scene.CreateObject("BusPlayer");
+  bus.SetTag("Player");
+  bus.SetActive(false);
+  GameObject& body = scene.CreateObject("Body", &bus.transform());
+  body.SetTag("Player");
+  body.transform().SetLocalPosition(Vec3(0.0f, 1.6f, 0.0f));
+  AddMesh(body, meshes::Box(Vec3(2.6f, 2.6f, 9.0f)), Vec4(0.98f, 0.78f, 0.12f, 1.0f));
+#if ROTORBUS_HAVE_PHYSICS
+  auto& rb = bus.AddComponent<Rigidbody>();
+  rb.SetMass(2000.0f);
+  rb.SetDrag(0.1f);
+  rb.SetAngularDrag(2.0f);
+  auto& hull = body.AddComponent<BoxCollider>();
+  hull.SetSize(Vec3(2.6f, 2.6f, 9.0f));
+#endif
+
+  GameObject& camera = scene.CreateObject("MainCamera", &bus.transform());
+  camera.SetTag("MainCamera");
+  camera.transform().SetLocalPosition(Vec3(0.0f, 7.0f, -16.0f));
+  camera.transform().SetLocalEulerAngles(Vec3(14.0f, 0.0f, 0.0f));
+  camera.AddComponent<Camera>();
+  auto& effect = camera.AddComponent<CameraScreenEffect>();
+  effect.SetEnabled(false);
+  auto& animator = camera.AddComponent<Animator>();
+  animator.SetEnabled(false);
+  gm.CamEffect = effect;
+  gm.CamEffectAnimator = animator;
+
+  // Picture in picture, shown while a missile-camera switch is active.
+  GameObject& missileCam = scene.CreateObject("MissileCam", &bus.transform());
+  missileCam.transform().SetLocalPosition(Vec3(0.0f, 3.0f, 6.0f));
+  Camera& pip = missileCam.AddComponent<Camera>();
+  pip.rect = ViewportRect{0.68f, 0.05f, 0.3f, 0.3f};
+  pip.depth = 1.0f;
+  missileCam.SetActive(false);
+  gm.MissileCam = missileCam;
+  return bus;
+}
+
+GameObject& CheckpointObject(Scene& scene, const StageDefinition& stage, Transform* parent) {
+  GameObject& go = scene.CreateObject(stage.trigger, parent);
+  go.transform().SetPosition(stage.volume.position);
+  if (stage.trigger == "PickUpPassengers") go.AddComponent<PickUpPassengers>();
+  else if (stage.trigger == "DropOffPassengers") go.AddComponent<DropOffPassengers>();
+  else if (stage.trigger == "DropOffPlane") go.AddComponent<DropOffPlane>();
+  else go.AddComponent<VehiclesSwitcher>();
+  AddTriggerVolume(go, stage.volume.size);
+  // A glowing marker the player drives into.
+  auto& marker = go.AddComponent<MeshRenderer>(meshes::Cylinder(stage.volume.size.x * 0.5f, 0.3f, 24),
+                                               MakeMaterial(Vec4(0.2f, 1.0f, 0.4f, 0.6f)));
+  marker.castShadows = false;
+  if (auto m = marker.sharedMaterial()) {
+    m->transparent = true;
+    m->emissive = Vec3(0.1f, 0.6f, 0.2f);
+  }
+  return go;
+}
+
+void BuildPrompt(Scene& scene, Transform* stage) {
+  GameObject& prompt = screen::CanvasRoot(scene, "TransformationPrompt");
+  prompt.transform().SetParent(stage, false);
+  Image& card = screen::Panel(scene, "Card", &prompt.transform(), {screen::kTop, {0, 200}, {620, 90}});
+  screen::Label(scene, "PromptText", &card.transform(), "Transform the bus and take to the air!",
+                {screen::kCenter, {0, 0}, {600, 80}}, 30.0f);
+  prompt.AddComponent<TransformationPrompt>();
+}
+
+void BuildLevel(Scene& scene, const LevelDefinition& def, Transform* levels) {
+  GameObject& level = scene.CreateObject("Level" + std::to_string(def.number), levels);
+  level.SetActive(false);
+  auto& stats = level.AddComponent<LevelStats>();
+  stats.TimeToComplete = def.TimeToComplete;
+  stats.PlayerHealth = def.PlayerHealth;
+  stats.RewardCash = def.RewardCash;
+  stats.TotalEnemies = def.TotalEnemies;
+  stats.LevelStartingText = def.LevelStartingText;
+  stats.NumberOfCheckpoints = def.NumberOfCheckpoints;
+  stats.NumberOfEnemies = def.NumberOfEnemies();
+  stats.PlayerSpawnPoint = Point(scene, "PlayerSpawnPoint", &level.transform(), def.PlayerSpawnPoint);
+  for (size_t s = 0; s < def.stages.size(); ++s) {
+    const StageDefinition& stageDef = def.stages[s];
+    GameObject& stage = scene.CreateObject("Stage" + std::to_string(s), &level.transform());
+    stage.SetActive(false);
+    stats.Checkpoints.push_back(stage);
+    if (!stageDef.startMessage.empty() || !stageDef.endMessage.empty()) {
+      auto& messages = stage.AddComponent<UserMessages>();
+      messages.EnableMessageService = !stageDef.startMessage.empty();
+      messages.EnableMessage = stageDef.startMessage;
+      messages.DisableMessageService = !stageDef.endMessage.empty();
+      messages.DisableMessage = stageDef.endMessage;
+    }
+    if (stageDef.kind == StageKind::Wave) {
+      for (const EnemySpawn& e : stageDef.enemies)
+        Instantiate(EnemyTemplate(e.kind), e.pose.position, Euler(e.pose.rotation), &stage.transform());
+    } else {
+      CheckpointObject(scene, stageDef, &stage.transform());
+    }
+    if (stageDef.transformationPrompt) BuildPrompt(scene, &stage.transform());
+  }
+}
+
+AudioClipPtr ClickClip() {
+#if ROTORBUS_HAVE_SOUNDBANK
+  if (AudioClipPtr clip = SoundBank::Get("Click")) return clip;
+#endif
+  // A short decaying tick, until the shared sound bank provides the click.
+  std::vector<float> samples(1200);
+  for (size_t i = 0; i < samples.size(); ++i) {
+    float t = static_cast<float>(i) / 44100.0f;
+    samples[i] = 0.6f * std::sin(2.0f * 3.14159265f * 1800.0f * t) * std::exp(-t * 160.0f);
+  }
+  return std::make_shared<AudioClip>("Click", std::move(samples), 44100);
+}
+
+std::vector<Ref<GameObject>> Points(Scene& scene, const std::string& name, const std::vector<Pose>& poses) {
+  GameObject& parent = scene.CreateObject(name);
+  std::vector<Ref<GameObject>> out;
+  for (size_t i = 0; i < poses.size(); ++i)
+    out.emplace_back(Point(scene, name + std::to_string(i), &parent.transform(), poses[i]));
+  return out;
+}
+
+}  // namespace
+
+std::string MissionStartProblem(const LevelFile& file, int selectedMode, int currentLevel) {
+  if (selectedMode != pref::kProgressionMode) return {};
+  int count = static_cast<int>(file.levels.size());
+  if (currentLevel >= 1 && currentLevel <= count) return {};
+  return file.path + ": level " + std::to_string(currentLevel) + ": not defined (the file defines levels 1 to " +
+         std::to_string(count) + ")";
+}
+
+void BuildGamePlayFrom(Scene& scene, const LevelFile& file) {
+#if ROTORBUS_HAVE_ENEMY_PREFABS
+  RegisterEnemyTemplates();
+#endif
+  std::string problem =
+      MissionStartProblem(file, Prefs::GetInt(pref::kSelectedMode), Prefs::GetInt(pref::kCurrentLevel));
+  if (!problem.empty()) {
+    BuildMissionError(scene, problem);
+    return;
+  }
+
+  // The game manager first: it is torn down first, so the triggers and
+  // messages that report their deactivation find no mission to change.
+  GameObject& managerObject = scene.CreateObject("GameManager");
+  managerObject.SetActive(false);
+  GameManager& gm = managerObject.AddComponent<GameManager>();
+  managerObject.AddComponent<PauseOnCancel>();
+  auto& sfx = scene.CreateObject("SFXPlayer", &managerObject.transform()).AddComponent<AudioSource>();
+  sfx.playOnAwake = false;
+  gm.SFXPlayer = sfx;
+  gm.ClickSound = ClickClip();
+
+  BuildCity(scene, file.world);
+  gm.BusPlayer = BuildBus(scene, gm);
+
+  GameObject& levels = scene.CreateObject("Levels");
+  gm.Levels = levels;
+  for (const LevelDefinition& def : file.levels) BuildLevel(scene, def, &levels.transform());
+
+  GameObject& patrol = scene.CreateObject("spawnPoints");
+  for (size_t i = 0; i < file.world.patrolPoints.size(); ++i)
+    Point(scene, "Waypoint" + std::to_string(i), &patrol.transform(), file.world.patrolPoints[i]);
+  gm.spawnPoints = patrol;
+  gm.FreeModeStartingPositions = Points(scene, "FreeModeStartingPositions", file.world.freeModeStartingPositions);
+  gm.FreeModeEnemyLocations = Points(scene, "FreeModeEnemyLocations", file.world.freeModeEnemyLocations);
+  gm.Enemies = FreeModeEnemyTemplates();
+#if ROTORBUS_HAVE_ENEMY_PREFABS
+  // Free mode draws from the enemy variants (every kind in a few strengths)
+  // when there are enough of them for its 14 draws.
+  if (std::vector<const Prefab*> variants = FreeModeEnemyVariants(); variants.size() >= gm.Enemies.size())
+    gm.Enemies = std::move(variants);
+#endif
+
+  BuildMissionScreens(scene, gm);
+
+#if ROTORBUS_HAVE_NAVIGATION
+  // The enemies' ground: built on a worker thread while the loading bar fills,
+  // and kept for the process, so a restart does not build it again.
+  NavMeshSettings nav;
+  nav.cellSize = 0.5f;
+  nav.cellHeight = 0.25f;
+  nav.agentRadius = 1.0f;
+  Navigation::AddBuildSteps(scene, nav);
+#endif
+
+  managerObject.SetActive(true);
+}
+
+void BuildMissionError(Scene& scene, const std::string& message) {
+  std::fprintf(stderr, "rotorbus: the mission cannot start: %s\n", message.c_str());
+  using namespace screen;
+  GameObject& canvas = CanvasRoot(scene, "Canvas");
+  Image& backdrop = FullScreenPanel(scene, "MissionError", &canvas.transform(), Color(0.06f, 0.07f, 0.1f, 1.0f));
+  Label(scene, "Title", &backdrop.transform(), "This mission cannot start", {kCenter, {0, -140}, {1000, 60}}, 44.0f,
+        Color(1.0f, 0.82f, 0.25f, 1.0f));
+  Text& reason = Label(scene, "MissionErrorText", &backdrop.transform(), message, {kCenter, {0, -20}, {1100, 160}},
+                       26.0f);
+  reason.wrap = true;
+  GameObject& owner = backdrop.gameObject();
+  MakeButton(scene, "BackToMenu", &backdrop.transform(), "Menu", {kCenter, {0, 150}, {240, 80}}, owner,
+             [] { Engine::Current().scenes().LoadSceneAsync(scene_names::kMainMenu); });
+}
+
+void BuildGamePlay(Scene& scene) {
+  std::string error;
+  std::optional<LevelFile> file = LoadLevelFile(DefaultLevelFilePath(), error);
+  if (!file) {
+    BuildMissionError(scene, error);
+    return;
+  }
+  BuildGamePlayFrom(scene, *file);
+}
+
+}  // namespace rb

@@ -1,0 +1,153 @@
+#include "scenes/GamePlayScreens.h"
+
+#include "missions/GameManager.h"
+#include "missions/TimedDeactivate.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "scenes/ScreenBuilder.h"
+
+namespace rb {
+
+namespace {
+
+using namespace screen;
+
+constexpr Color kDim{0.0f, 0.0f, 0.0f, 0.55f};
+constexpr Color kHealthFill{0.25f, 0.85f, 0.35f, 1.0f};
+constexpr Color kTimeFill{0.30f, 0.65f, 1.0f, 1.0f};
+constexpr Color kGold{1.0f, 0.82f, 0.25f, 1.0f};
+
+// A modal screen: a dimmed backdrop that takes every touch, a centred card
+// and a title. The caller's content goes directly under the screen object,
+// placed from the screen's centre, so buttons are found as "<Screen>/<Button>".
+Transform& ModalScreen(Scene& scene, const std::string& name, Transform* canvas, const std::string& title,
+                       Ref<GameObject>& field) {
+  Image& backdrop = FullScreenPanel(scene, name, canvas, kDim);
+  backdrop.gameObject().SetActive(false);
+  field = backdrop.gameObject();
+  Panel(scene, "Card", &backdrop.transform(), {kCenter, {0, 0}, {640, 440}});
+  Label(scene, "Title", &backdrop.transform(), title, {kCenter, {0, -160}, {600, 60}}, 44.0f, kGold);
+  return backdrop.transform();
+}
+
+// Buttons of a screen's bottom row, left to right.
+Place RowButton(int index, int count) {
+  constexpr float kWidth = 180.0f, kGap = 20.0f;
+  float total = count * kWidth + (count - 1) * kGap;
+  float x = -total * 0.5f + kWidth * 0.5f + index * (kWidth + kGap);
+  return {kCenter, {x, 152}, {kWidth, 76}};
+}
+
+// The three ways out of a mission; which of them a screen offers is its own.
+void LeaveButtons(Scene& scene, Transform& card, GameManager& gm, bool next, bool resume) {
+  GameManager* g = &gm;
+  int count = 2 + (next ? 1 : 0) + (resume ? 1 : 0);
+  int i = 0;
+  if (resume) MakeButton(scene, "Resume", &card, "Resume", RowButton(i++, count), gm, [g] { g->Resume(); });
+  if (next) {
+    Button& b = MakeButton(scene, "NextLevel", &card, "Next", RowButton(i++, count), gm, [g] { g->NextLevel(); });
+    gm.NextWinButton = b.gameObject();
+  }
+  MakeButton(scene, "RestartLevel", &card, "Restart", RowButton(i++, count), gm, [g] { g->RestartLevel(); });
+  MakeButton(scene, "BackToMenu", &card, "Menu", RowButton(i++, count), gm, [g] { g->BackToMenu(); });
+}
+
+void BuildHud(Scene& scene, Transform* canvas, GameManager& gm) {
+  GameManager* g = &gm;
+  Label(scene, "HealthLabel", canvas, "HEALTH", {kTopLeft, {24, 14}, {200, 24}}, 20.0f, kTextLight,
+        TextAlignment::MiddleLeft);
+  gm.HealthSlider = Bar(scene, "HealthSlider", canvas, {kTopLeft, {24, 40}, {380, 26}}, kHealthFill);
+
+  GameObject& timeBar = Group(scene, "TimeBar", canvas, {kTopLeft, {24, 74}, {380, 50}});
+  gm.TimeBar = timeBar;
+  Label(scene, "TimeLabel", &timeBar.transform(), "TIME", {kTopLeft, {0, 0}, {200, 22}}, 20.0f, kTextLight,
+        TextAlignment::MiddleLeft);
+  gm.TimeSlider = Bar(scene, "TimeSlider", &timeBar.transform(), {kTopLeft, {0, 24}, {380, 26}}, kTimeFill);
+
+  // Shown in progression mode; its first child carries the number.
+  Text& levelNo = Label(scene, "LevelNoText", canvas, "LEVEL", {kTop, {-30, 18}, {140, 44}}, 30.0f, kTextLight,
+                        TextAlignment::MiddleRight);
+  levelNo.gameObject().SetActive(false);
+  Label(scene, "Number", &levelNo.transform(), "", {kRight, {70, 0}, {60, 44}}, 34.0f, kGold,
+        TextAlignment::MiddleLeft);
+  gm.LevelNoText = levelNo;
+
+  Image& enemies = Panel(scene, "EnemiesLeftObject", canvas, {kTopRight, {-130, 18}, {250, 56}});
+  enemies.gameObject().SetActive(false);
+  gm.EnemiesLeftObject = enemies.gameObject();
+  Label(scene, "EnemiesLeftLabel", &enemies.transform(), "ENEMIES", {kLeft, {16, 0}, {140, 40}}, 22.0f, kTextLight,
+        TextAlignment::MiddleLeft);
+  gm.EnemiesLeftText = Label(scene, "EnemiesLeftText", &enemies.transform(), "0", {kRight, {-16, 0}, {80, 40}},
+                             30.0f, kGold, TextAlignment::MiddleRight);
+
+  Image& cash = Panel(scene, "GameplayCashBox", canvas, {kTopRight, {-130, 18}, {250, 56}});
+  cash.gameObject().SetActive(false);
+  gm.GameplayCashBox = cash.gameObject();
+  Label(scene, "GameplayCashLabel", &cash.transform(), "CASH", {kLeft, {16, 0}, {100, 40}}, 22.0f, kTextLight,
+        TextAlignment::MiddleLeft);
+  gm.GameplayCashBoxText = Label(scene, "GameplayCashBoxText", &cash.transform(), "0", {kRight, {-16, 0}, {130, 40}},
+                                 30.0f, kGold, TextAlignment::MiddleRight);
+
+  MakeButton(scene, "Pause", canvas, "II", {kTopRight, {-18, 18}, {76, 56}}, gm, [g] { g->Pause(); });
+
+  Image& powerUp = Panel(scene, "PowerUpWindow", canvas, {kTop, {0, 110}, {420, 70}});
+  powerUp.gameObject().SetActive(false);
+  powerUp.gameObject().AddComponent<TimedDeactivate>().TimedDeactive = 2.5f;
+  gm.PowerUpWindow = powerUp.gameObject();
+  gm.PowerUpText = Label(scene, "PowerUpText", &powerUp.transform(), "", {kCenter, {0, 0}, {400, 60}}, 32.0f, kGold);
+
+  Image& info = Panel(scene, "InformationBox", canvas, {kBottom, {0, -150}, {760, 110}});
+  info.gameObject().SetActive(false);
+  info.gameObject().AddComponent<TimedDeactivate>().TimedDeactive = 5.0f;
+  gm.InformationBox = info.gameObject();
+  Text& infoText = Label(scene, "InformationText", &info.transform(), "", {kCenter, {0, 0}, {720, 96}}, 28.0f);
+  gm.InformationText = infoText;
+}
+
+}  // namespace
+
+void BuildMissionScreens(Scene& scene, GameManager& gm) {
+  GameManager* g = &gm;
+  GameObject& canvasObject = CanvasRoot(scene, "Canvas");
+  Transform* canvas = &canvasObject.transform();
+
+  BuildHud(scene, canvas, gm);
+
+  // Over the HUD, under the screens: the checkpoint hand-over happens behind it.
+  Image& fader = FullScreenPanel(scene, "Fader", canvas, colors::black);
+  fader.gameObject().SetActive(false);
+  gm.Fader = fader.gameObject();
+
+  Transform& start = ModalScreen(scene, "LevelStartScreen", canvas, "MISSION", gm.LevelStartScreen);
+  gm.StartingDialogText = Label(scene, "StartingDialogText", &start, "", {kCenter, {0, -10}, {580, 220}}, 32.0f);
+  MakeButton(scene, "OkayLevelStart", &start, "OK", {kCenter, {0, 150}, {240, 80}}, gm, [g] { g->OkayLevelStart(); });
+
+  Transform& pause = ModalScreen(scene, "PauseScreen", canvas, "PAUSED", gm.PauseScreen);
+  LeaveButtons(scene, pause, gm, false, true);
+
+  Transform& win = ModalScreen(scene, "WinScreen", canvas, "MISSION COMPLETE", gm.WinScreen);
+  Label(scene, "CashLabel", &win, "CASH", {kCenter, {0, -70}, {300, 40}}, 26.0f);
+  gm.CashText = Label(scene, "CashText", &win, "", {kCenter, {0, -20}, {400, 64}}, 52.0f, kGold);
+  LeaveButtons(scene, win, gm, true, false);
+
+  Transform& lose = ModalScreen(scene, "LoseScreen", canvas, "MISSION FAILED", gm.LoseScreen);
+  gm.LoseReasonText = Label(scene, "LoseReasonText", &lose, "", {kCenter, {0, -30}, {580, 120}}, 38.0f,
+                            Color(1.0f, 0.45f, 0.4f, 1.0f));
+  LeaveButtons(scene, lose, gm, false, false);
+
+  Image& loading = FullScreenPanel(scene, "LoadingDialog", canvas, Color(0.05f, 0.06f, 0.1f, 1.0f));
+  loading.gameObject().SetActive(false);
+  gm.LoadingDialog = loading.gameObject();
+  Label(scene, "LoadingText", &loading.transform(), "LOADING", {kCenter, {0, -60}, {400, 60}}, 40.0f, kTextLight);
+  Image& track = Panel(scene, "LoadingBar", &loading.transform(), {kCenter, {0, 20}, {600, 28}},
+                       Color(0.2f, 0.22f, 0.3f, 1.0f));
+  Image& fill = FullScreenPanel(scene, "LoadingFiller", &track.transform(), kGold);
+  fill.type = ImageType::Filled;
+  fill.fillMethod = FillMethod::Horizontal;
+  fill.fillAmount = 0.0f;
+  gm.LoadingFiller = fill;
+}
+
+}  // namespace rb

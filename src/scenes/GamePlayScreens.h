@@ -1,0 +1,15 @@
+#pragma once
+// The gameplay scene's canvas: the HUD (health and time bars, level number,
+// enemies left, free-mode cash, pause button), the message windows, the fader,
+// and the level start, pause, win, lose and loading screens, wired to the game
+// manager's fields and operations.
+
+#include "platform/core/Scene.h"
+
+namespace rb {
+
+class GameManager;
+
+void BuildMissionScreens(Scene& scene, GameManager& gm);
+
+}  // namespace rb

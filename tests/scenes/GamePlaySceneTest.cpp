@@ -1,0 +1,224 @@
+// The shipped scenes: the build list, boot hand-over, the gameplay scene built
+// from data/levels.json in both modes, and a mission refusing a bad file.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "missions/MissionScene.h"
+#include "platform/storage/Device.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "scenes/BuildList.h"
+#include "scenes/GamePlayScene.h"
+#include "scenes/LevelFile.h"
+
+namespace rb::test {
+namespace {
+
+struct Game {
+  Game() { engine.scenes().SetBuildList(MakeBuildList()); }
+  void Load(const char* name) { ASSERT_TRUE(engine.scenes().LoadImmediately(engine.scenes().IndexOf(name))); }
+  GameObject* Find(std::string_view path) const { return engine.activeScene()->Find(path); }
+  void Click(std::string_view path) {
+    GameObject* go = Find(path);
+    ASSERT_NE(go, nullptr) << path;
+    Button* b = go->GetComponent<Button>();
+    ASSERT_NE(b, nullptr) << path;
+    ASSERT_TRUE(b->IsInteractable()) << path;
+    b->Click();
+  }
+  void StepUntilSceneChanges(int maxFrames = 120) {
+    Scene* before = engine.activeScene();
+    for (int i = 0; i < maxFrames && engine.activeScene() == before; ++i) engine.Step(1.0f / 60.0f);
+  }
+  FreshStores stores;
+  Engine engine;
+};
+
+LevelFile ShippedLevels() {
+  std::string error;
+  auto file = LoadLevelFile(DefaultLevelFilePath(), error);
+  EXPECT_TRUE(file) << error;
+  return file ? *file : LevelFile{};
+}
+
+// Points ROTORBUS_SOURCE_DIR at a folder whose data/levels.json holds `text`.
+class LevelFileOverride {
+ public:
+  explicit LevelFileOverride(const std::string& text) {
+    const char* old = std::getenv("ROTORBUS_SOURCE_DIR");
+    old_ = old ? old : "";
+    dir_ = std::filesystem::temp_directory_path() / ("rb-levels-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_ / "data");
+    std::ofstream(dir_ / "data" / "levels.json") << text;
+    ::setenv("ROTORBUS_SOURCE_DIR", dir_.c_str(), 1);
+  }
+  ~LevelFileOverride() {
+    ::setenv("ROTORBUS_SOURCE_DIR", old_.c_str(), 1);
+    std::filesystem::remove_all(dir_);
+  }
+
+ private:
+  std::string old_;
+  std::filesystem::path dir_;
+};
+
+TEST(BuildList, StartsAtBootAndNamesEveryScene) {
+  auto list = MakeBuildList();
+  ASSERT_FALSE(list.empty());
+  EXPECT_EQ(list[0].name, "Boot");
+  std::set<std::string> names;
+  for (const auto& s : list) EXPECT_TRUE(names.insert(s.name).second) << "twice: " << s.name;
+  for (const char* n : {"MainMenu", "ModeSelection", "LevelSelection", "SuitSelection", "GunSelection", "GamePlay"})
+    EXPECT_EQ(names.count(n), 1u) << n;
+}
+
+TEST(BuildList, BootWritesTheDefaultsAndHandsOverToIndexOneAfterSixSeconds) {
+  Game g;
+  Device::OverrideSystemMemoryMB(2000);
+  g.Load("Boot");
+  EXPECT_EQ(Prefs::GetInt("FirstRun"), 1);
+  EXPECT_EQ(Prefs::GetInt("GraphicsQuality"), 2);
+  g.engine.Step(5.9f);
+  EXPECT_EQ(g.engine.activeScene()->buildIndex(), 0);
+  g.engine.Step(0.2f);
+  EXPECT_EQ(g.engine.activeScene()->buildIndex(), 1);
+  Device::OverrideSystemMemoryMB(0);
+}
+
+TEST(BuildList, PlaceholderScreensSayWhichSceneTheyStandFor) {
+  Game g;
+  for (const char* name : {"SuitSelection", "GunSelection"}) {
+    g.Load(name);
+    GameObject* label = g.Find("Canvas/Placeholder/SceneName");
+    ASSERT_NE(label, nullptr) << name;
+    EXPECT_EQ(label->GetComponent<Text>()->text, name);
+  }
+}
+
+TEST(GamePlayScene, FreeModeStartsFromTheStartScreenButton) {
+  Game g;
+  Prefs::SetInt("SelectedMode", 2);
+  g.Load("GamePlay");
+  GameManager* gm = GameManager::instance;
+  ASSERT_NE(gm, nullptr);
+  EXPECT_EQ(gm->phase(), MissionPhase::LevelStart);
+  EXPECT_EQ(gm->FreeModeStartingPositions.size(), 10u);
+  EXPECT_EQ(gm->FreeModeEnemyLocations.size(), 17u);
+  EXPECT_GE(gm->Enemies.size(), 14u);
+  g.engine.Step(0.5f);
+  g.Click("LevelStartScreen/OkayLevelStart");
+  g.engine.Step(0.5f);
+  EXPECT_EQ(gm->phase(), MissionPhase::Playing);
+  EXPECT_FLOAT_EQ(gm->PlayerHealth, 4000.0f);
+  EXPECT_FALSE(gm->hasTimeLimit());
+  EXPECT_EQ(CountEvents("Start GamePlay Free Mode"), 1);
+  EXPECT_EQ(g.engine.activeScene()->FindGameObjectsWithTag("Enemy").size(), 2u);
+  EXPECT_TRUE(gm->BusPlayer->activeInHierarchy());
+  EXPECT_TRUE(gm->BusPlayer->CompareTag("Player"));
+}
+
+TEST(GamePlayScene, ScreenButtonsCallTheOperationTheyAreNamedAfter) {
+  Game g;
+  Prefs::SetInt("SelectedMode", 1);
+  Prefs::SetInt("CurrentLevel", 1);
+  g.Load("GamePlay");
+  GameManager* gm = GameManager::instance;
+  ASSERT_NE(gm, nullptr);
+  g.Click("OkayLevelStart");
+  g.Click("Pause");
+  EXPECT_EQ(gm->phase(), MissionPhase::Paused);
+  g.Click("PauseScreen/Resume");
+  EXPECT_EQ(gm->phase(), MissionPhase::Playing);
+  gm->DieMotherFucker("Out Of Play");
+  EXPECT_EQ(g.Find("LoseScreen/LoseReasonText")->GetComponent<Text>()->text, "Out Of Play");
+  g.Click("LoseScreen/RestartLevel");
+  EXPECT_EQ(gm->phase(), MissionPhase::Loading);
+  g.StepUntilSceneChanges();
+  ASSERT_NE(GameManager::instance, nullptr);
+  EXPECT_NE(GameManager::instance, gm);
+  EXPECT_EQ(g.engine.activeScene()->name(), "GamePlay");
+
+  gm = GameManager::instance;
+  g.Click("OkayLevelStart");
+  gm->WinSignal();
+  g.engine.Step(3.0f);
+  EXPECT_EQ(gm->phase(), MissionPhase::Won);
+  g.Click("WinScreen/NextLevel");
+  EXPECT_EQ(Prefs::GetInt("CurrentLevel"), 2);
+  g.StepUntilSceneChanges();
+  EXPECT_EQ(GameManager::instance->LevelMg->LevelStartingText, ShippedLevels().levels[1].LevelStartingText);
+}
+
+TEST(GamePlayScene, EveryShippedLevelStartsAtItsFirstStage) {
+  LevelFile file = ShippedLevels();
+  ASSERT_GE(file.levels.size(), 3u);
+  Game g;
+  Prefs::SetInt("SelectedMode", 1);
+  for (const LevelDefinition& def : file.levels) {
+    Prefs::SetInt("CurrentLevel", def.number);
+    g.Load("GamePlay");
+    GameManager* gm = GameManager::instance;
+    ASSERT_NE(gm, nullptr) << def.number;
+    ASSERT_NE(gm->LevelMg, nullptr) << def.number;
+    EXPECT_EQ(gm->LevelMg->LevelStartingText, def.LevelStartingText);
+    EXPECT_FLOAT_EQ(gm->TimeSlice, def.TimeToComplete);
+    EXPECT_FLOAT_EQ(gm->PlayerHealth, static_cast<float>(def.PlayerHealth));
+    EXPECT_EQ(gm->LevelMg->NumberOfEnemies, def.NumberOfEnemies());
+    EXPECT_EQ(gm->LevelMg->NumberOfCheckpoints, def.NumberOfCheckpoints);
+    ASSERT_FALSE(gm->LevelMg->Checkpoints.empty());
+    EXPECT_TRUE(gm->LevelMg->Checkpoints[0]->activeInHierarchy());
+    for (size_t s = 1; s < gm->LevelMg->Checkpoints.size(); ++s)
+      EXPECT_FALSE(gm->LevelMg->Checkpoints[s]->activeInHierarchy()) << def.number << " stage " << s;
+    EXPECT_NEAR(Length(gm->BusPlayer->transform().position() - def.PlayerSpawnPoint.position), 0.0f, 1e-3f);
+  }
+}
+
+TEST(GamePlayScene, ABadLevelFileStopsTheMissionWithOneMessage) {
+  struct Case {
+    std::string text;
+    std::string expected;  // part of the message
+  };
+  std::string shipped;
+  {
+    std::ifstream in(DefaultLevelFilePath());
+    shipped.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  for (const Case& c : {Case{"{ not json", "not valid JSON"},
+                        Case{R"({"world": {}, "levels": []})", "world: field \"freeModeStartingPositions\""},
+                        Case{shipped.substr(0, shipped.rfind("\"TimeToComplete\"")) + "\"TimeToComplete\": -5 }]}",
+                             "field \"TimeToComplete\""}}) {
+    LevelFileOverride file(c.text);
+    Game g;
+    Prefs::SetInt("SelectedMode", 1);
+    Prefs::SetInt("CurrentLevel", 1);
+    g.Load("GamePlay");
+    EXPECT_EQ(GameManager::instance, nullptr);
+    GameObject* text = g.Find("Canvas/MissionError/MissionErrorText");
+    ASSERT_NE(text, nullptr);
+    const std::string& message = text->GetComponent<Text>()->text;
+    EXPECT_NE(message.find("levels.json"), std::string::npos) << message;
+    EXPECT_NE(message.find(c.expected), std::string::npos) << message;
+    // The way out still works.
+    g.Click("BackToMenu");
+    g.StepUntilSceneChanges();
+    EXPECT_EQ(g.engine.activeScene()->name(), "MainMenu");
+  }
+}
+
+TEST(GamePlayScene, ALevelTheFileDoesNotDefineIsRefused) {
+  Game g;
+  Prefs::SetInt("SelectedMode", 1);
+  Prefs::SetInt("CurrentLevel", 49);
+  g.Load("GamePlay");
+  EXPECT_EQ(GameManager::instance, nullptr);
+  const std::string& message = g.Find("Canvas/MissionError/MissionErrorText")->GetComponent<Text>()->text;
+  EXPECT_NE(message.find("level 49"), std::string::npos) << message;
+}
+
+}  // namespace
+}  // namespace rb::test

@@ -1,7 +1,8 @@
 #pragma once
 // The textures UI draw lists refer to, as CPU images the renderer uploads (it
-// re-uploads when version changes). Ids 0 to 2 are built in: white, the font
-// atlas (filled when the font first loads) and a soft disc. Game code can add
+// re-uploads when version changes). Ids 0 to 5 are built in: white, the font
+// atlas (filled when the font first loads), a soft disc, and the crosshair,
+// lock-on and locked marks of the weapons' interface pass. Game code can add
 // its own images (a crosshair drawn into pixels) and the renderer can reserve
 // ids for textures it owns (the missile camera's picture).
 

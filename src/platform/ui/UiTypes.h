@@ -36,6 +36,10 @@ using UiTextureId = uint32_t;
 inline constexpr UiTextureId kWhiteTexture = 0;   // one white pixel: plain colour
 inline constexpr UiTextureId kFontTexture = 1;    // the glyph atlas (coverage)
 inline constexpr UiTextureId kCircleTexture = 2;  // a soft-edged filled disc
+// Interface pass marks, white-on-dark-rim so they read over sky and ground.
+inline constexpr UiTextureId kCrosshairTexture = 3;  // "crosshair": ring, ticks, dot
+inline constexpr UiTextureId kLockOnTexture = 4;     // "lock-on": amber corner brackets
+inline constexpr UiTextureId kLockedTexture = 5;     // "locked": red box with brackets
 
 // Where text sits in its rectangle.
 enum class TextAlignment {

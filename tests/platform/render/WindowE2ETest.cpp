@@ -3,8 +3,6 @@
 // saves, read back and checked where the scene puts known things.
 #include <gtest/gtest.h>
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
 #include <stb_image.h>
 
 #include <filesystem>

@@ -1,0 +1,110 @@
+// Frame cost of the GL renderer at 1280x720: 2,000 boxes in a few shared
+// materials under one sun, at each graphics-quality level. Each iteration
+// draws a frame and waits for the GPU (glFinish), so the time is the whole
+// frame. Without a display it runs itself again under xvfb-run (Mesa's
+// software rasteriser there: the figures are CPU figures).
+//   ./build/bench/render/bench_render
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/gl/GlApi.h"
+#include "platform/render/gl/GlRenderer.h"
+#include "platform/render/gl/GlWindow.h"
+
+namespace rb {
+namespace {
+
+void BuildBoxes(Scene& s, int count) {
+  GameObject& cam = s.CreateObject("Main Camera");
+  cam.SetTag("MainCamera");
+  cam.transform().SetPositionAndRotation(Vec3(0, 30, -45), Euler(30, 0, 0));
+  cam.AddComponent<Camera>();
+  GameObject& sun = s.CreateObject("Sun");
+  sun.transform().SetRotation(Euler(50, 30, 0));
+  sun.AddComponent<Light>();
+  s.CreateObject("Ground").AddComponent<MeshRenderer>(meshes::Plane(Vec2(200.0f)),
+                                                       MakeMaterial(Vec4(0.55f, 0.6f, 0.5f, 1)));
+  MeshPtr box = meshes::Box();
+  std::vector<MaterialPtr> mats = {MakeMaterial(Vec4(0.9f, 0.2f, 0.1f, 1)), MakeMaterial(Vec4(0.2f, 0.5f, 0.9f, 1)),
+                                   MakeMaterial(Vec4(0.9f, 0.8f, 0.2f, 1)), MakeMaterial(Vec4(0.8f, 0.8f, 0.8f, 1))};
+  int side = 50;
+  for (int i = 0; i < count; ++i) {
+    GameObject& go = s.CreateObject("Box");
+    float x = static_cast<float>(i % side) * 2.0f - static_cast<float>(side);
+    float z = static_cast<float>(i / side) * 2.0f - 10.0f;
+    go.transform().SetPosition(Vec3(x, 0.5f + static_cast<float>(i % 7) * 0.3f, z));
+    go.transform().SetRotation(Euler(0, static_cast<float>(i * 37 % 360), 0));
+    go.AddComponent<MeshRenderer>(box, mats[static_cast<size_t>(i) % mats.size()]);
+  }
+}
+
+void BM_Boxes(benchmark::State& state) {
+  int quality = static_cast<int>(state.range(0));
+  int count = static_cast<int>(state.range(1));
+  Engine engine;
+  engine.input().SetScreenSize(Vec2(1280, 720));
+  engine.scenes().LoadImmediately("Boxes", [&](Scene& s) { BuildBoxes(s, count); });
+  gl::WindowSettings ws;
+  ws.vsync = false;
+  std::unique_ptr<gl::GlWindow> window;
+  std::unique_ptr<gl::GlRenderer> renderer;
+  try {
+    window = std::make_unique<gl::GlWindow>(ws);
+    renderer = std::make_unique<gl::GlRenderer>();
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  RenderSettings::current().Reset();
+  RenderSettings::current().ApplyQualityLevel(quality);
+  Vec2 px = window->pixelSize();
+  for (int i = 0; i < 3; ++i) renderer->RenderFrame(engine.activeScene(), nullptr, int(px.x), int(px.y), 0.0);
+  glFinish();
+  for (auto _ : state) {
+    renderer->RenderFrame(engine.activeScene(), nullptr, static_cast<int>(px.x), static_cast<int>(px.y), 0.0);
+    glFinish();
+    window->Swap();
+  }
+  const gl::FrameStats& st = renderer->stats();
+  state.counters["draw_calls"] = st.meshDrawCalls;
+  state.counters["shadow_calls"] = st.shadowDrawCalls;
+  state.counters["instances"] = st.instances;
+  state.counters["render_w"] = st.renderWidth;
+  state.SetLabel(renderer->deviceDescription());
+  RenderSettings::current().Reset();
+}
+BENCHMARK(BM_Boxes)->ArgNames({"quality", "boxes"})->Args({1, 2000})->Args({2, 2000})->Args({3, 2000})
+    ->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+}  // namespace rb
+
+int main(int argc, char** argv) {
+  const char* display = std::getenv("DISPLAY");
+  if ((!display || !*display) && access("/usr/bin/xvfb-run", X_OK) == 0) {
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::vector<std::string> args = {"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1280x720x24", self};
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    std::vector<char*> raw;
+    for (std::string& a : args) raw.push_back(a.data());
+    raw.push_back(nullptr);
+    execv(raw[0], raw.data());
+    std::cerr << "bench_render: could not start xvfb-run\n";
+    return 1;
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,170 @@
+// SDL's events reach the named buttons and axes, the pointer and touches.
+// The events are real SDL_Event values, as SDL's queue hands them out.
+#include <gtest/gtest.h>
+
+#include "platform/render/gl/SdlInput.h"
+
+namespace rb {
+namespace {
+
+SDL_Event Key(Uint32 type, SDL_Scancode code, bool repeat = false) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.keysym.scancode = code;
+  e.key.repeat = repeat ? 1 : 0;
+  return e;
+}
+
+SDL_Event MouseButton(Uint32 type, int x, int y, Uint32 which = 0) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = x;
+  e.button.y = y;
+  e.button.which = which;
+  return e;
+}
+
+SDL_Event MouseMotion(int x, int y, int dx, int dy, Uint32 which = 0) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = x;
+  e.motion.y = y;
+  e.motion.xrel = dx;
+  e.motion.yrel = dy;
+  e.motion.which = which;
+  return e;
+}
+
+SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.fingerId = id;
+  e.tfinger.x = x;
+  e.tfinger.y = y;
+  return e;
+}
+
+struct Frame {
+  Input& input;
+  gl::SdlInput& sdl;
+  void Run(std::initializer_list<SDL_Event> events) {
+    sdl.BeginEvents();
+    for (const SDL_Event& e : events) sdl.Handle(e);
+    sdl.EndEvents();
+    input.BeginFrame();
+  }
+};
+
+TEST(SdlInput, KeyboardDrivesTheNamedAxesAndButtons) {
+  Input input;
+  gl::SdlInput sdl(input);
+  Frame frame{input, sdl};
+  struct Case {
+    SDL_Scancode key;
+    const char* axis;
+    float value;
+  } axes[] = {
+      {SDL_SCANCODE_W, "Vertical", 1}, {SDL_SCANCODE_UP, "Vertical", 1},
+      {SDL_SCANCODE_S, "Vertical", -1}, {SDL_SCANCODE_DOWN, "Vertical", -1},
+      {SDL_SCANCODE_D, "Horizontal", 1}, {SDL_SCANCODE_RIGHT, "Horizontal", 1},
+      {SDL_SCANCODE_A, "Horizontal", -1}, {SDL_SCANCODE_LEFT, "Horizontal", -1},
+  };
+  for (const Case& c : axes) {
+    frame.Run({Key(SDL_KEYDOWN, c.key)});
+    EXPECT_EQ(input.GetAxis(c.axis), c.value) << SDL_GetScancodeName(c.key);
+    frame.Run({Key(SDL_KEYUP, c.key)});
+    EXPECT_EQ(input.GetAxis(c.axis), 0.0f);
+  }
+  // Opposite keys cancel; the one left held wins when the other goes up.
+  frame.Run({Key(SDL_KEYDOWN, SDL_SCANCODE_A), Key(SDL_KEYDOWN, SDL_SCANCODE_D)});
+  EXPECT_EQ(input.GetAxis("Horizontal"), 0.0f);
+  frame.Run({Key(SDL_KEYUP, SDL_SCANCODE_A)});
+  EXPECT_EQ(input.GetAxis("Horizontal"), 1.0f);
+  frame.Run({Key(SDL_KEYUP, SDL_SCANCODE_D)});
+
+  struct Button {
+    SDL_Scancode key;
+    const char* name;
+  } buttons[] = {{SDL_SCANCODE_SPACE, "FireMachineGuns"},
+                 {SDL_SCANCODE_LSHIFT, "FireHandleGun"},
+                 {SDL_SCANCODE_F, "FireMissile"},
+                 {SDL_SCANCODE_ESCAPE, "Cancel"}};
+  for (const Button& b : buttons) {
+    frame.Run({Key(SDL_KEYDOWN, b.key)});
+    EXPECT_TRUE(input.GetButtonDown(b.name)) << b.name;
+    // Key repeat while held is not a new press.
+    frame.Run({Key(SDL_KEYDOWN, b.key, true)});
+    EXPECT_TRUE(input.GetButton(b.name));
+    EXPECT_FALSE(input.GetButtonDown(b.name));
+    frame.Run({Key(SDL_KEYUP, b.key)});
+    EXPECT_TRUE(input.GetButtonUp(b.name));
+  }
+
+  // Losing focus lets go of everything held.
+  frame.Run({Key(SDL_KEYDOWN, SDL_SCANCODE_SPACE), Key(SDL_KEYDOWN, SDL_SCANCODE_W)});
+  sdl.ReleaseAll();
+  frame.Run({});
+  EXPECT_FALSE(input.GetButton("FireMachineGuns"));
+  EXPECT_EQ(input.GetAxis("Vertical"), 0.0f);
+}
+
+TEST(SdlInput, MouseIsThePointerAndDraggingTurnsTheView) {
+  Input input;
+  gl::SdlInput sdl(input);
+  Frame frame{input, sdl};
+  frame.Run({MouseMotion(100, 100, 30, 0)});
+  EXPECT_EQ(input.GetAxis("Mouse X"), 0.0f);  // moving without a button only points
+  EXPECT_EQ(input.mousePosition(), Vec2(100, 100));
+  frame.Run({MouseButton(SDL_MOUSEBUTTONDOWN, 100, 100)});
+  EXPECT_TRUE(input.GetMouseButtonDown(0));
+  frame.Run({MouseMotion(110, 95, 10, -5), MouseMotion(130, 95, 20, 0)});
+  EXPECT_NEAR(input.GetAxis("Mouse X"), 30 * gl::kMouseAxisPerPixel, 1e-5f);
+  EXPECT_NEAR(input.GetAxis("Mouse Y"), 5 * gl::kMouseAxisPerPixel, 1e-5f);
+  frame.Run({});
+  EXPECT_EQ(input.GetAxis("Mouse X"), 0.0f);  // per frame, not accumulated
+  frame.Run({MouseButton(SDL_MOUSEBUTTONUP, 130, 95)});
+  EXPECT_TRUE(input.GetMouseButtonUp(0));
+
+  // On a high-DPI screen window units become pixels.
+  sdl.SetWindowScale(Vec2(640, 360), Vec2(1280, 720));
+  frame.Run({MouseMotion(50, 60, 0, 0)});
+  EXPECT_EQ(input.mousePosition(), Vec2(100, 120));
+}
+
+TEST(SdlInput, TwoFingersAtOnceAndNoMadeUpMouse) {
+  Input input;
+  input.SetScreenSize(Vec2(1280, 720));
+  gl::SdlInput sdl(input);
+  Frame frame{input, sdl};
+  // SDL also sends mouse events made from the first finger: they are dropped,
+  // or the finger would press twice.
+  frame.Run({Finger(SDL_FINGERDOWN, 7001, 0.1f, 0.8f), MouseButton(SDL_MOUSEBUTTONDOWN, 128, 576, SDL_TOUCH_MOUSEID),
+             Finger(SDL_FINGERDOWN, 7002, 0.9f, 0.8f)});
+  ASSERT_EQ(input.touchCount(), 2);
+  std::vector<int> ids;
+  for (const Touch& t : input.touches()) ids.push_back(t.fingerId);
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(ids, (std::vector<int>{0, 1}));
+  for (const Touch& t : input.touches()) {
+    Vec2 expected = t.fingerId == 0 ? Vec2(128, 576) : Vec2(1152, 576);
+    EXPECT_NEAR(Distance(Vec3(t.position, 0), Vec3(expected, 0)), 0.0f, 0.5f);
+  }
+  frame.Run({Finger(SDL_FINGERMOTION, 7001, 0.15f, 0.8f)});
+  frame.Run({Finger(SDL_FINGERUP, 7001, 0.15f, 0.8f)});
+  frame.Run({});
+  ASSERT_EQ(input.touchCount(), 1);
+  EXPECT_EQ(input.touches()[0].fingerId, 1);
+  // A new finger takes the free id again.
+  frame.Run({Finger(SDL_FINGERDOWN, 7003, 0.5f, 0.5f)});
+  ids.clear();
+  for (const Touch& t : input.touches()) ids.push_back(t.fingerId);
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(ids, (std::vector<int>{0, 1}));
+  // A lift of a finger never seen going down is ignored.
+  frame.Run({Finger(SDL_FINGERUP, 9999, 0.5f, 0.5f)});
+  EXPECT_EQ(input.touchCount(), 2);
+}
+
+}  // namespace
+}  // namespace rb

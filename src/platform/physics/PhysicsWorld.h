@@ -56,6 +56,8 @@ class PhysicsWorld : public SceneSystem {
   void RemoveBody(Rigidbody& b);
   void BodyShapeChanged(Rigidbody& b);
   void BodyTypeChanged(Rigidbody& b);
+  // A collider is going away for good: its ignored pairs are dropped.
+  void ForgetCollider(const Collider& c);
   // Places pending colliders and rebuilds changed bodies now.
   void Flush();
   btDiscreteDynamicsWorld* bulletWorld() const;

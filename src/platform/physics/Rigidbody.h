@@ -66,6 +66,8 @@ class Rigidbody : public Component {
 
   void AddForce(const Vec3& force, ForceMode mode = ForceMode::Force);
   void AddRelativeForce(const Vec3& localForce, ForceMode mode = ForceMode::Force);
+  // Torques are physical (newton metres, radians): VelocityChange adds radians
+  // per second, unlike angularVelocity().
   void AddTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
   void AddRelativeTorque(const Vec3& localTorque, ForceMode mode = ForceMode::Force);
   void AddForceAtPosition(const Vec3& force, const Vec3& worldPoint, ForceMode mode = ForceMode::Force);
@@ -115,6 +117,9 @@ class Rigidbody : public Component {
   PhysicsWorld* world_ = nullptr;
   physics_detail::Entry* entry_ = nullptr;
   uint32_t writtenVersion_ = 0;  // transform version after our last write-back
+  // Pose held by the frozen axes (taken when the constraints are set).
+  Vec3 frozenPosition_{0.0f};
+  Quat frozenRotation_{1, 0, 0, 0};
 };
 
 }  // namespace rb

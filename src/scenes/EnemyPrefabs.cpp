@@ -1136,3 +1136,10 @@ AnimatorControllerPtr WalkingRobotController(float shotInterval) {
 }
 
 }  // namespace rb
+
+namespace rb {
+namespace {
+// Linking the templates in registers them, before any scene is built.
+[[maybe_unused]] const bool kTemplatesRegistered = (RegisterEnemyTemplates(), true);
+}  // namespace
+}  // namespace rb

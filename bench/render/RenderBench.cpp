@@ -1,5 +1,6 @@
 // Frame cost of the GL renderer at 1280x720: 2,000 boxes in a few shared
-// materials under one sun, at each graphics-quality level. Each iteration
+// materials under one sun, at each graphics-quality level, and the main menu
+// (its canvases rebuilt and drawn every frame). Each iteration
 // draws a frame and waits for the GPU (glFinish), so the time is the whole
 // frame. Without a display it runs itself again under xvfb-run (Mesa's
 // software rasteriser there: the figures are CPU figures).
@@ -21,6 +22,10 @@
 #include "platform/render/gl/GlApi.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/gl/GlWindow.h"
+#include "platform/ui/UiLayer.h"
+#ifdef ROTORBUS_BENCH_MAIN_MENU
+#include "scenes/MenuScenes.h"
+#endif
 
 namespace rb {
 namespace {
@@ -49,23 +54,56 @@ void BuildBoxes(Scene& s, int count) {
   }
 }
 
+struct GlSetup {
+  std::unique_ptr<gl::GlWindow> window;
+  std::unique_ptr<gl::GlRenderer> renderer;
+  bool Open(benchmark::State& state) {
+    gl::WindowSettings ws;
+    ws.vsync = false;
+    try {
+      window = std::make_unique<gl::GlWindow>(ws);
+      renderer = std::make_unique<gl::GlRenderer>();
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
+      return false;
+    }
+    return true;
+  }
+};
+
+#ifdef ROTORBUS_BENCH_MAIN_MENU
+void BM_MainMenu(benchmark::State& state) {
+  Engine engine;
+  engine.input().SetScreenSize(Vec2(1280, 720));
+  UiLayer ui(engine);
+  engine.scenes().LoadImmediately("MainMenu", BuildMainMenu);
+  GlSetup gl;
+  if (!gl.Open(state)) return;
+  RenderSettings::current().Reset();
+  for (int i = 0; i < 10; ++i) engine.Frame(1.0f / 60.0f);
+  Vec2 px = gl.window->pixelSize();
+  for (auto _ : state) {
+    ui.Rebuild();
+    gl.renderer->RenderFrame(engine.activeScene(), &ui.drawList(), static_cast<int>(px.x), static_cast<int>(px.y), 0.0);
+    glFinish();
+    gl.window->Swap();
+  }
+  state.counters["ui_draw_calls"] = gl.renderer->stats().uiDrawCalls;
+  state.counters["ui_triangles"] = static_cast<double>(ui.drawList().indices().size() / 3);
+}
+BENCHMARK(BM_MainMenu)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+#endif
+
 void BM_Boxes(benchmark::State& state) {
   int quality = static_cast<int>(state.range(0));
   int count = static_cast<int>(state.range(1));
   Engine engine;
   engine.input().SetScreenSize(Vec2(1280, 720));
   engine.scenes().LoadImmediately("Boxes", [&](Scene& s) { BuildBoxes(s, count); });
-  gl::WindowSettings ws;
-  ws.vsync = false;
-  std::unique_ptr<gl::GlWindow> window;
-  std::unique_ptr<gl::GlRenderer> renderer;
-  try {
-    window = std::make_unique<gl::GlWindow>(ws);
-    renderer = std::make_unique<gl::GlRenderer>();
-  } catch (const std::exception& e) {
-    state.SkipWithError(e.what());
-    return;
-  }
+  GlSetup gl;
+  if (!gl.Open(state)) return;
+  auto& window = gl.window;
+  auto& renderer = gl.renderer;
   RenderSettings::current().Reset();
   RenderSettings::current().ApplyQualityLevel(quality);
   Vec2 px = window->pixelSize();

@@ -91,7 +91,7 @@ Image& ChoiceButton(Scene& scene, Button*& button, const std::string& name, Tran
   Label(scene, "Label", t, a::kTop, {0.0f, twoLines ? 10.0f : 0.0f}, {290.0f, twoLines ? 56.0f : 96.0f}, caption,
         34.0f);
   if (twoLines)
-    Label(scene, "Detail", t, a::kTop, {0.0f, 60.0f}, {290.0f, 32.0f}, detail, 20.0f, p::kSoftText);
+    Label(scene, "Detail", t, a::kTop, {0.0f, 62.0f}, {296.0f, 30.0f}, detail, 19.0f, p::kSoftText);
   return glowImage;
 }
 
@@ -127,9 +127,9 @@ void BuildSettingsPanel(Scene& scene, Transform& canvas, Button& opener, MainMen
 
   // Control scheme: recorded for the mission controls.
   GameObject& controlsCard = Card(scene, "ControlsPanel", window.transform(), 0.0f, "CONTROLS");
-  const char* schemes[][2] = {{"JOYSTICK", "stick and fire buttons"},
-                              {"BUTTONS", "arrow pads and fire buttons"},
-                              {"WHEEL", "steering wheel and pedals"}};
+  const char* schemes[][2] = {{"JOYSTICK", "stick + fire buttons"},
+                              {"BUTTONS", "arrow pads + fire buttons"},
+                              {"WHEEL", "wheel + pedals"}};
   for (int i = 1; i <= 3; ++i) {
     Button* button = nullptr;
     controls.SelectionGlow.push_back(ChoiceButton(scene, button, "SelectController" + std::to_string(i),
@@ -140,9 +140,9 @@ void BuildSettingsPanel(Scene& scene, Transform& canvas, Button& opener, MainMen
 
   // Graphics quality: each level changes shadows and render resolution.
   GameObject& graphicsCard = Card(scene, "GraphicsPanel", window.transform(), 390.0f, "GRAPHICS");
-  const char* levels[][2] = {{"LOW", "no shadows \u00b7 60 % resolution"},
-                             {"MEDIUM", "soft shadows \u00b7 85 % resolution"},
-                             {"HIGH", "sharp shadows \u00b7 full resolution"}};
+  const char* levels[][2] = {{"LOW", "shadows off \u00b7 60 % scale"},
+                             {"MEDIUM", "shadows \u00b7 85 % scale"},
+                             {"HIGH", "fine shadows \u00b7 full scale"}};
   for (int i = 1; i <= MainMenuGraphicsManager::kLevels; ++i) {
     Button* button = nullptr;
     graphics.SelectionGlow.push_back(ChoiceButton(scene, button, "SelectGraphicsQuality" + std::to_string(i),
@@ -188,7 +188,7 @@ void BuildMainMenu(Scene& scene) {
   GameObject& canvasObject = ScreenCanvas(scene);
   Transform& canvas = canvasObject.transform();
 
-  Label(scene, "Logo", canvas, a::kTop, {0.0f, 92.0f}, {1000.0f, 130.0f}, "ROTORBUS", 118.0f, p::kText,
+  Label(scene, "Logo", canvas, a::kTop, {0.0f, 92.0f}, {800.0f, 130.0f}, "ROTORBUS", 118.0f, p::kText,
         TextAlignment::MiddleCenter, true);
   Label(scene, "Tagline", canvas, a::kTop, {0.0f, 222.0f}, {1000.0f, 44.0f}, "Drive it. Fly it. Save the city.",
         32.0f, p::kGold, TextAlignment::MiddleCenter, true);
@@ -274,10 +274,10 @@ void BuildLevelSelection(Scene& scene) {
 
   // Ten columns of five rows; big enough for a thumb on a phone.
   constexpr int kColumns = 10;
-  constexpr float kCell = 96.0f, kGap = 16.0f;
+  constexpr float kCell = 92.0f, kGap = 14.0f;
   constexpr int kRows = (kLevelButtonCount + kColumns - 1) / kColumns;
   const Vec2 gridSize{kColumns * kCell + (kColumns - 1) * kGap, kRows * kCell + (kRows - 1) * kGap};
-  GameObject& grid = Box(scene, "LevelGrid", canvas, a::kCenter, {0.0f, 52.0f}, gridSize);
+  GameObject& grid = Box(scene, "LevelGrid", canvas, a::kCenter, {0.0f, 44.0f}, gridSize);
   for (int level = 1; level <= kLevelButtonCount; ++level) {
     int column = (level - 1) % kColumns, row = (level - 1) / kColumns;
     Vec2 at{column * (kCell + kGap), row * (kCell + kGap)};

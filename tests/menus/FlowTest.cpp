@@ -1,0 +1,72 @@
+// The way from the main menu into a mission, tapped through the real screens.
+#include <gtest/gtest.h>
+
+#include "MenuWorld.h"
+#include "platform/audio/AudioRecord.h"
+#include "platform/storage/Prefs.h"
+
+namespace rb::test {
+namespace {
+
+TEST(FlowTest, PlayThenProgressionThenLevelTwoStartsLevelTwo) {
+  struct Case {
+    int sfx;
+    int clicks;  // the main menu's play and the level button; the mode screen never clicks
+  };
+  for (Case c : {Case{0, 0}, Case{1, 2}}) {
+    SCOPED_TRACE("SFXPlayerActive " + std::to_string(c.sfx));
+    MenuWorld world;
+    Prefs::SetInt("SFXPlayerActive", c.sfx);
+    Prefs::SetInt("LevelsUnlocked", 3);
+    Prefs::SetInt("CurrentLevel", 1);
+    world.Open("MainMenu");
+    world.Frame();
+
+    world.Tap("PlayButton");
+    ASSERT_TRUE(world.RunUntilScene("ModeSelection")) << world.sceneName();
+    world.Frame();
+    world.Tap("SelectMode1");
+    ASSERT_TRUE(world.RunUntilScene("LevelSelection")) << world.sceneName();
+    world.Frame();
+    world.Tap("TaskButtonPress2");
+    ASSERT_TRUE(world.RunUntilScene("GamePlay")) << world.sceneName();
+
+    EXPECT_EQ(Prefs::GetInt("CurrentLevel"), 2);
+    EXPECT_EQ(Prefs::GetInt("SelectedMode"), 1);
+    EXPECT_EQ(ClickPlays(), c.clicks);
+    for (const AudioPlay& play : AudioRecord::plays())
+      if (play.clip == "Click") {
+        EXPECT_EQ(play.gain, 1.0f) << play.source;
+      }
+  }
+}
+
+TEST(FlowTest, EveryScreenLeadsWhereItsButtonSays) {
+  struct Case {
+    const char* from;
+    const char* button;
+    const char* to;
+    int storedMode;  // "SelectedMode" afterwards
+  };
+  const Case cases[] = {
+      {"MainMenu", "PlayButton", "ModeSelection", 0},
+      {"ModeSelection", "SelectMode1", "LevelSelection", 1},
+      {"ModeSelection", "SelectMode2", "GamePlay", 2},
+      {"ModeSelection", "BackFromModes", "MainMenu", 0},
+      {"LevelSelection", "TaskButtonPress1", "GamePlay", 0},
+      {"LevelSelection", "BackButtonMain", "ModeSelection", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " " + c.button);
+    MenuWorld world;
+    Prefs::SetInt("LevelsUnlocked", 1);
+    world.Open(c.from);
+    world.Frame();
+    world.Tap(c.button);
+    EXPECT_TRUE(world.RunUntilScene(c.to)) << "ended in " << world.sceneName();
+    EXPECT_EQ(Prefs::GetInt("SelectedMode"), c.storedMode);
+  }
+}
+
+}  // namespace
+}  // namespace rb::test

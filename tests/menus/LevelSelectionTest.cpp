@@ -1,0 +1,121 @@
+// The mode and level screens: unlocking, the stored choices and the mode
+// screen's silence.
+#include <gtest/gtest.h>
+
+#include "MenuWorld.h"
+#include "menus/ModeSelection.h"
+#include "menus/TaskSelection.h"
+#include "platform/storage/Prefs.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "scenes/MenuScenes.h"
+
+namespace rb::test {
+namespace {
+
+// The lock look of one level button: button, caption, two lock marks.
+struct LevelLook {
+  bool button, caption, shade, lock;
+};
+LevelLook LookOf(MenuWorld& world, int level) {
+  GameObject& b = world.Find("TaskButtonPress" + std::to_string(level));
+  Transform& t = b.transform();
+  return {b.GetComponent<Button>()->enabled(), t.GetChild(1)->gameObject().GetComponent<Text>()->enabled(),
+          t.GetChild(2)->gameObject().activeSelf(), t.GetChild(3)->gameObject().activeSelf()};
+}
+
+TEST(LevelSelectionTest, ButtonsUpToLevelsUnlockedAreUnlockedAndTheRestStayLocked) {
+  struct Case {
+    int stored;
+    int unlocked;
+  };
+  for (Case c : {Case{-4, 0}, Case{0, 0}, Case{1, 1}, Case{3, 3}, Case{50, 50}, Case{51, 50}, Case{900, 50}}) {
+    SCOPED_TRACE("LevelsUnlocked " + std::to_string(c.stored));
+    MenuWorld world;
+    Prefs::SetInt("LevelsUnlocked", c.stored);
+    world.Open("LevelSelection");
+    for (int level = 1; level <= kLevelButtonCount; ++level) {
+      LevelLook look = LookOf(world, level);
+      bool open = level <= c.unlocked;
+      ASSERT_EQ(look.button, open) << "level " << level;
+      ASSERT_EQ(look.caption, open) << "level " << level;
+      ASSERT_EQ(look.shade, !open) << "level " << level;
+      ASSERT_EQ(look.lock, !open) << "level " << level;
+    }
+  }
+}
+
+TEST(LevelSelectionTest, ALockedLevelIgnoresTapsAndAnUnlockedOneStoresItsNumberBeforeLoading) {
+  MenuWorld world;
+  Prefs::SetInt("LevelsUnlocked", 3);
+  Prefs::SetInt("CurrentLevel", 1);
+  world.Open("LevelSelection");
+  world.Frame();
+  world.Tap("TaskButtonPress4");
+  EXPECT_EQ(Prefs::GetInt("CurrentLevel"), 1);
+  EXPECT_FALSE(world.Get<TaskSelection>("TaskSelection").isLoading());
+
+  world.Tap("TaskButtonPress3");
+  EXPECT_EQ(Prefs::GetInt("CurrentLevel"), 3);
+  EXPECT_TRUE(world.Find("LoadingDialog").activeSelf());
+  EXPECT_TRUE(world.RunUntilScene("GamePlay"));
+  EXPECT_EQ(Prefs::GetInt("CurrentLevel"), 3);
+}
+
+TEST(LevelSelectionTest, WithSoundOffNeitherLevelScreenButtonClicksAndTheModeScreenNeverDoes) {
+  for (int sfx : {0, 1}) {
+    SCOPED_TRACE(sfx);
+    MenuWorld world;
+    Prefs::SetInt("SFXPlayerActive", sfx);
+    Prefs::SetInt("LevelsUnlocked", 1);
+    world.Open("ModeSelection");
+    world.Frame();
+    world.Tap("SelectMode1");
+    ASSERT_TRUE(world.RunUntilScene("LevelSelection"));
+    EXPECT_EQ(ClickPlays(), 0) << "the mode screen has no click";
+    auto& levels = world.Get<TaskSelection>("TaskSelection");
+    levels.BackButtonMain();
+    levels.TaskButtonPress(1);
+    EXPECT_EQ(ClickPlays(), sfx == 1 ? 2 : 0);
+  }
+}
+
+TEST(LevelSelectionTest, AnUnknownStoredModeKeepsThePlayerOnTheModeScreen) {
+  MenuWorld world;
+  Prefs::SetInt("SelectedMode", 7);
+  world.Open("ModeSelection");
+  auto& modes = world.Get<ModeSelection>("ModeSelection");
+  modes.Next();
+  for (int i = 0; i < 10; ++i) world.Frame();
+  EXPECT_EQ(world.sceneName(), "ModeSelection");
+  EXPECT_FALSE(modes.isLoading());
+  EXPECT_FALSE(world.Find("LoadingDailog").activeSelf());
+  // Next alone acts on what is stored.
+  Prefs::SetInt("SelectedMode", 2);
+  modes.Next();
+  EXPECT_TRUE(world.Find("LoadingDailog").activeSelf());
+  EXPECT_TRUE(world.RunUntilScene("GamePlay"));
+}
+
+TEST(LevelSelectionTest, EachScreenReportsItsStartOnce) {
+  MenuWorld world;
+  Prefs::SetInt("LevelsUnlocked", 2);
+  world.Open("ModeSelection");
+  world.Frame();
+  world.Tap("SelectMode1");
+  ASSERT_TRUE(world.RunUntilScene("LevelSelection"));
+  world.Frame();
+  EXPECT_EQ(Events(), (std::vector<std::string>{"Start Mode Selection", "Start Level Selection"}));
+}
+
+TEST(LevelSelectionTest, TheCashBoxShowsTheBalanceOnBothScreens) {
+  for (const char* screen : {"ModeSelection", "LevelSelection"}) {
+    MenuWorld world;
+    Prefs::SetInt("Cash", 4750);
+    world.Open(screen);
+    EXPECT_EQ(world.Get<Text>("CashBoxText").text, "4750") << screen;
+  }
+}
+
+}  // namespace
+}  // namespace rb::test

@@ -1,0 +1,111 @@
+// The boot scene's first-run defaults, graphics level and hand-over.
+
+#include <gtest/gtest.h>
+
+#include "MissionScene.h"
+#include "missions/StartNextScene.h"
+#include "platform/storage/Device.h"
+
+namespace rb::test {
+namespace {
+
+// The in-memory store, with a log of every write in order.
+class LoggingStore : public PrefStore {
+ public:
+  explicit LoggingStore(std::vector<std::string>& log) : inner_(MakeMemoryPrefStore()), log_(log) {}
+  int GetInt(std::string_view key) const override { return inner_->GetInt(key); }
+  void SetInt(std::string_view key, int value) override {
+    log_.emplace_back(key);
+    inner_->SetInt(key, value);
+  }
+  bool HasKey(std::string_view key) const override { return inner_->HasKey(key); }
+  void DeleteKey(std::string_view key) override { inner_->DeleteKey(key); }
+  std::vector<std::pair<std::string, int>> All() const override { return inner_->All(); }
+
+ private:
+  std::unique_ptr<PrefStore> inner_;
+  std::vector<std::string>& log_;
+};
+
+struct BootWorld {
+  explicit BootWorld(int memoryMB = 2048) {
+    Prefs::Install(std::make_unique<LoggingStore>(writes));
+    Device::OverrideSystemMemoryMB(memoryMB);
+    engine.scenes().SetBuildList({
+        {"Boot", [](Scene& s) { s.CreateObject("Boot").AddComponent<StartNextScene>(); }},
+        {"Next", [](Scene& s) { s.CreateObject("Next"); }},
+    });
+  }
+  ~BootWorld() { Device::OverrideSystemMemoryMB(0); }
+  void Boot() { engine.scenes().LoadImmediately(0); }
+
+  std::vector<std::string> writes;
+  FreshStores stores;
+  Engine engine;
+};
+
+TEST(Boot, GraphicsLevelFollowsTheMemoryBands) {
+  // 2500 to 3000 MB has no band of its own; it starts at medium.
+  for (auto [mb, level] : std::vector<std::pair<int, int>>{
+           {512, 1}, {1499, 1}, {1500, 2}, {2499, 2}, {2500, 2}, {3000, 2}, {3001, 3}, {16000, 3}}) {
+    BootWorld w(mb);
+    w.Boot();
+    EXPECT_EQ(Prefs::GetInt("GraphicsQuality"), level) << mb << " MB";
+  }
+}
+
+TEST(Boot, FirstRunWritesExactlyTheDefaultsWithFirstRunLast) {
+  BootWorld w(4096);
+  w.Boot();
+  std::vector<std::pair<std::string, int>> expected = {
+      {"BGMPlayerActive", 1}, {"BusUnlocked1", 1}, {"BusUnlocked2", 0},    {"BusUnlocked3", 0},
+      {"BusUnlocked4", 0},    {"BusUnlocked5", 0}, {"Cash", 0},            {"CurrentBus", 1},
+      {"CurrentLevel", 1},    {"FirstRun", 1},     {"GraphicsQuality", 3}, {"LevelsUnlocked", 1},
+      {"SFXPlayerActive", 1}, {"SelectedMode", 1},
+  };
+  EXPECT_EQ(Prefs::store().All(), expected);
+  ASSERT_FALSE(w.writes.empty());
+  EXPECT_EQ(w.writes.back(), "FirstRun");
+  EXPECT_EQ(w.writes.size(), expected.size());
+  // Never written: the controls panel lights no scheme, no suit is owned.
+  EXPECT_FALSE(Prefs::HasKey("TruckController"));
+  EXPECT_EQ(Prefs::GetInt("TruckController"), 0);
+  EXPECT_FALSE(Prefs::HasKey("SuitUnlocked1"));
+}
+
+TEST(Boot, LaterLaunchesRewriteNothing) {
+  for (int firstRun : {1, 5, -3}) {
+    BootWorld w;
+    Prefs::SetInt("FirstRun", firstRun);
+    Prefs::SetInt("Cash", 7777);
+    Prefs::SetInt("GraphicsQuality", 1);
+    w.writes.clear();
+    w.Boot();
+    EXPECT_TRUE(w.writes.empty()) << "FirstRun " << firstRun << " then wrote " << w.writes.front();
+    EXPECT_EQ(Prefs::GetInt("Cash"), 7777);
+    EXPECT_EQ(Prefs::GetInt("GraphicsQuality"), 1);
+  }
+}
+
+TEST(Boot, HandsOverToTheNextBuildIndexAfterItsWait) {
+  BootWorld w;
+  w.Boot();
+  w.engine.Step(5.9f);
+  EXPECT_EQ(w.engine.activeScene()->name(), "Boot");
+  w.engine.Step(0.2f);
+  EXPECT_EQ(w.engine.activeScene()->name(), "Next");
+}
+
+TEST(Boot, TheWaitCountsScaledTime) {
+  BootWorld w;
+  w.Boot();
+  Time::SetTimeScale(0.0f);
+  w.engine.Step(10.0f);
+  EXPECT_EQ(w.engine.activeScene()->name(), "Boot");
+  Time::SetTimeScale(1.0f);
+  w.engine.Step(6.1f);
+  EXPECT_EQ(w.engine.activeScene()->name(), "Next");
+}
+
+}  // namespace
+}  // namespace rb::test

@@ -1,0 +1,129 @@
+// Stages, waves and the win signal of a level; the accomplishment marks.
+
+#include <gtest/gtest.h>
+
+#include "MissionScene.h"
+#include "missions/CheckLevelAccomplisment.h"
+#include "platform/ui/Image.h"
+
+namespace rb::test {
+namespace {
+
+struct Level {
+  explicit Level(LevelSetup setup) : w({std::move(setup)}) {
+    w.Start(1);
+    w.Play();
+  }
+  LevelStats& stats() { return *w.gm().LevelMg; }
+  bool StageActive(int s) { return w.FindAny("Levels/Level1/Stage" + std::to_string(s))->activeSelf(); }
+  void Kills(int n) {
+    for (int i = 0; i < n; ++i) stats().UpdateKillCount();
+  }
+  bool WinSent() { return w.gm().gameOver && w.gm().phase() != MissionPhase::Lost; }
+  MissionWorld w;
+};
+
+TEST(LevelStats, OneStageLevelIsWonByItsFirstCheckpoint) {
+  LevelSetup one;
+  one.stages = 1;
+  one.waves = {};
+  Level l(one);
+  EXPECT_TRUE(l.StageActive(0));
+  l.w.gm().UpdateCheckpoint();
+  EXPECT_FALSE(l.StageActive(0));
+  EXPECT_TRUE(l.WinSent());
+  l.w.Step(2.6f);
+  EXPECT_EQ(l.w.gm().phase(), MissionPhase::Won);
+}
+
+TEST(LevelStats, WavesAndTriggersTakeTurns) {
+  // Stages [wave of 3, trigger, wave of 5].
+  LevelSetup mixed;
+  mixed.waves = {3, 5};
+  mixed.stages = 3;
+  Level l(mixed);
+  l.Kills(2);
+  EXPECT_TRUE(l.StageActive(0));
+  l.Kills(1);
+  EXPECT_FALSE(l.StageActive(0));
+  EXPECT_TRUE(l.StageActive(1));
+  EXPECT_EQ(l.stats().currentWave(), 1);
+  EXPECT_EQ(l.stats().enemyKillCount(), 0);
+  l.w.gm().UpdateCheckpoint();
+  EXPECT_FALSE(l.StageActive(1));
+  EXPECT_TRUE(l.StageActive(2));
+  l.Kills(4);
+  EXPECT_FALSE(l.WinSent());
+  l.Kills(1);
+  EXPECT_FALSE(l.StageActive(2));
+  EXPECT_TRUE(l.WinSent());
+  EXPECT_EQ(l.stats().currentCheckpoint(), 3);
+}
+
+TEST(LevelStats, KillsDuringATriggerStageCountTowardTheNextWave) {
+  // Stages [trigger, wave of 2]: an enemy left from the scene's start dies
+  // while the trigger stage runs.
+  LevelSetup s;
+  s.waves = {2};
+  s.stages = 2;
+  Level l(s);
+  l.Kills(1);  // counts toward wave 0, which is the second stage
+  EXPECT_TRUE(l.StageActive(0));
+  l.w.gm().UpdateCheckpoint();
+  EXPECT_TRUE(l.StageActive(1));
+  l.Kills(1);
+  EXPECT_TRUE(l.WinSent());
+}
+
+TEST(LevelStats, KillsAfterTheLastWaveCompleteNothing) {
+  LevelSetup s;
+  s.waves = {1};
+  s.stages = 2;  // [wave of 1, trigger]
+  Level l(s);
+  l.Kills(1);
+  EXPECT_TRUE(l.StageActive(1));
+  l.Kills(5);
+  EXPECT_TRUE(l.StageActive(1));
+  EXPECT_EQ(l.stats().currentCheckpoint(), 1);
+  EXPECT_FALSE(l.WinSent());
+}
+
+TEST(LevelStats, RestartBeginsAgainAtTheFirstStage) {
+  LevelSetup s;
+  s.waves = {1, 1};
+  s.stages = 2;
+  Level l(s);
+  l.Kills(1);
+  ASSERT_EQ(l.stats().currentCheckpoint(), 1);
+  l.w.gm().RestartLevel();
+  Scene* before = l.w.engine.activeScene();
+  for (int i = 0; i < 30 && l.w.engine.activeScene() == before; ++i) l.w.Step(1.0f / 60.0f);
+  ASSERT_NE(l.w.engine.activeScene(), before);
+  EXPECT_EQ(l.stats().currentCheckpoint(), 0);
+  EXPECT_EQ(l.stats().currentWave(), 0);
+  EXPECT_EQ(l.stats().enemyKillCount(), 0);
+  EXPECT_TRUE(l.StageActive(0));
+  EXPECT_FALSE(l.StageActive(1));
+}
+
+TEST(CheckLevelAccomplisment, ShowsAsManyMarksAsTheKeySays) {
+  for (auto [value, shown] : std::vector<std::pair<int, int>>{{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 0}, {-1, 0}}) {
+    FreshStores stores;
+    Engine engine;
+    Prefs::SetInt("Level7Marks", value);
+    std::vector<Image*> marks;
+    engine.scenes().LoadImmediately("Marks", [&](Scene& s) {
+      GameObject& holder = s.CreateObject("Marks");
+      for (int i = 0; i < 3; ++i) {
+        Image& img = s.CreateObject("Mark" + std::to_string(i), &holder.transform()).AddComponent<Image>();
+        img.SetEnabled(false);
+        marks.push_back(&img);
+      }
+      holder.AddComponent<CheckLevelAccomplisment>().AccomplishmentChecker = "Level7Marks";
+    });
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(marks[static_cast<size_t>(i)]->enabled(), i < shown) << value << " mark " << i;
+  }
+}
+
+}  // namespace
+}  // namespace rb::test

@@ -17,10 +17,13 @@ double GameTime() { return Engine::HasCurrent() ? Engine::Current().clock().time
 
 // Once per frame, whichever source gets there first places the ear.
 void PlaceListener(Scene& scene) {
+  static const Engine* placedBy = nullptr;
   static long placedFrame = -1;
-  long frame = Engine::Current().clock().frameCount;
-  if (frame == placedFrame) return;
+  Engine* engine = &Engine::Current();
+  long frame = engine->clock().frameCount;
+  if (frame == placedFrame && engine == placedBy) return;
   placedFrame = frame;
+  placedBy = engine;
   const Transform* ear = nullptr;
   if (AudioListener* l = AudioListener::active()) ear = &l->transform();
   else if (GameObject* cam = scene.FindWithTag("MainCamera")) ear = &cam->transform();

@@ -63,12 +63,16 @@ Component* EventSystem::HandlerOf(const Graphic* graphic) {
 
 bool EventSystem::IsPointerOverUi(int fingerId) const {
   auto it = presses_.find(fingerId);
-  return it != presses_.end() && it->second.overUi;
+  if (it != presses_.end() && it->second.overUi) return true;
+  auto lifted = liftedThisFrame_.find(fingerId);
+  return lifted != liftedThisFrame_.end() && lifted->second;
 }
 
 bool EventSystem::IsAnyPointerOverUi() const {
   for (auto& [_, p] : presses_)
     if (p.overUi) return true;
+  for (auto& [_, over] : liftedThisFrame_)
+    if (over) return true;
   return false;
 }
 
@@ -85,10 +89,12 @@ void EventSystem::ReleaseAll() {
   for (auto& [finger, p] : presses_)
     if (PointerHandler* h = AsHandler(p.handler.get())) h->OnPointerUp({finger, p.position, Rect{}}, false);
   presses_.clear();
+  liftedThisFrame_.clear();
   SetFocus(nullptr);
 }
 
 void EventSystem::Process() {
+  liftedThisFrame_.clear();
   Scene* scene = engine_->activeScene();
   if (scene != scene_) {
     ReleaseAll();
@@ -119,6 +125,7 @@ void EventSystem::Up(int finger, Vec2 position, const UiFrameLayout& layout) {
   if (it == presses_.end()) return;
   Press p = it->second;
   presses_.erase(it);
+  liftedThisFrame_[finger] = p.overUi;
   Component* handler = p.handler.get();
   PointerHandler* h = AsHandler(handler);
   if (!h) return;

@@ -42,8 +42,10 @@ class EventSystem {
   void Process();
 
   // Whether this finger (-1 the mouse) pressed on a widget that takes touches;
-  // true from the frame it went down until it lifts. Game code that acts on a
-  // tap in the world asks this first so a tap on a button is not also a shot.
+  // true from the frame it went down until the frame it lifts, inclusive (a tap
+  // that goes down and up inside one frame counts in that frame). Game code
+  // that acts on a tap in the world asks this first so a tap on a button is not
+  // also a shot.
   bool IsPointerOverUi(int fingerId) const;
   bool IsAnyPointerOverUi() const;
 
@@ -73,6 +75,7 @@ class EventSystem {
   Engine* engine_;
   Engine::HookId hook_;
   std::map<int, Press> presses_;
+  std::map<int, bool> liftedThisFrame_;  // finger -> it had pressed on the UI
   Ref<Component> focused_;
   Scene* scene_ = nullptr;  // the scene the presses belong to
   EventSystem* previous_ = nullptr;

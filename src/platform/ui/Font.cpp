@@ -80,7 +80,12 @@ Font& Font::Default() {
     const char* env = std::getenv("ROTORBUS_UI_FONT");
     font = std::make_unique<Font>(env && *env ? env : kDefaultPath);
     std::vector<uint8_t> pixels = font->atlas_;
-    UiTextures::Get().Register("font", font->atlasWidth_, font->atlasHeight_, 1, std::move(pixels));
+    UiTextures& textures = UiTextures::Get();
+    textures.Register("font", font->atlasWidth_, font->atlasHeight_, 1, std::move(pixels));
+    // Plain colour and discs sample the atlas too, so whole screens of panels,
+    // captions and round buttons draw from one texture in few commands.
+    textures.SetAlias(kWhiteTexture, kFontTexture, font->whiteUv_);
+    textures.SetAlias(kCircleTexture, kFontTexture, font->discUv_);
   }
   return *font;
 }
@@ -119,6 +124,7 @@ Font::Font(const std::string& path) : path_(path), impl_(std::make_unique<Impl>(
     if (ok) {
       atlasWidth_ = w;
       atlasHeight_ = h;
+      AddShapeStrip();
       return;
     }
   }
@@ -126,6 +132,34 @@ Font::Font(const std::string& path) : path_(path), impl_(std::make_unique<Impl>(
 }
 
 Font::~Font() = default;
+
+void Font::AddShapeStrip() {
+  // A strip below the glyphs: a solid block and the UI's disc, each with
+  // empty pixels around it so filtering never picks up a neighbour.
+  const UiTextureData* disc = UiTextures::Get().Data(kCircleTexture);
+  const int discSize = disc ? disc->width : 0;
+  const int strip = std::max(discSize, 8) + 8;
+  const int w = atlasWidth_, top = atlasHeight_;
+  atlas_.resize(static_cast<size_t>(w) * static_cast<size_t>(top + strip), 0);
+  auto at = [&](int x, int y) -> uint8_t& { return atlas_[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)]; };
+  // Solid 8x8 block at (4, top+4); only its middle is ever sampled.
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) at(4 + x, top + 4 + y) = 255;
+  atlasHeight_ = top + strip;
+  auto uv = [&](float x, float y, float sx, float sy) {
+    return Rect{{x / static_cast<float>(w), y / static_cast<float>(atlasHeight_)},
+                {sx / static_cast<float>(w), sy / static_cast<float>(atlasHeight_)}};
+  };
+  whiteUv_ = uv(6.0f, static_cast<float>(top) + 6.0f, 4.0f, 4.0f);
+  if (disc && disc->channels == 1 && discSize > 0) {
+    const int x0 = 20, y0 = top + 4;
+    for (int y = 0; y < disc->height; ++y)
+      for (int x = 0; x < disc->width; ++x)
+        at(x0 + x, y0 + y) = disc->pixels[static_cast<size_t>(y * disc->width + x)];
+    discUv_ = uv(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(disc->width),
+                 static_cast<float>(disc->height));
+  }
+}
 
 float Font::LineHeight(float size) const {
   return static_cast<float>(impl_->ascent - impl_->descent + impl_->lineGap) * impl_->emScale * size;

@@ -57,13 +57,18 @@ class Font {
   int atlasWidth() const { return atlasWidth_; }
   int atlasHeight() const { return atlasHeight_; }
   const std::vector<uint8_t>& atlasPixels() const { return atlas_; }  // 1 byte coverage
+  // Where the solid block and the UI disc sit in the atlas.
+  const Rect& whiteUv() const { return whiteUv_; }
+  const Rect& discUv() const { return discUv_; }
 
  private:
   struct Impl;
   float LineWidth(std::string_view line, float size) const;
+  void AddShapeStrip();
   std::string path_;
   int atlasWidth_ = 0, atlasHeight_ = 0;
   std::vector<uint8_t> atlas_;
+  Rect whiteUv_, discUv_;
   std::unique_ptr<Impl> impl_;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/ui/UiDrawList.h"
 
+#include "platform/ui/UiTextures.h"
+
 namespace rb {
 
 Vec2 CanvasMapping::Map(Vec2 p) const {
@@ -60,9 +62,18 @@ void UiDrawList::Begin(UiTextureId texture, uint32_t indexCount) {
 
 void UiDrawList::AddQuad(const Vec2 (&pos)[4], const Vec2 (&uv)[4], const Color& color, UiTextureId texture) {
   if (color.a <= 0.0f || ClippedAway()) return;
-  Begin(texture, 6);
+  const UiTextures& textures = UiTextures::Get();
+  UiTextureId target = texture;
+  Vec2 first = uv[0];
+  textures.Resolve(target, first);
+  Begin(target, 6);
   auto base = static_cast<uint32_t>(vertices_.size());
-  for (int i = 0; i < 4; ++i) vertices_.push_back({pos[i], uv[i], color});
+  for (int i = 0; i < 4; ++i) {
+    UiTextureId id = texture;
+    Vec2 t = uv[i];
+    textures.Resolve(id, t);
+    vertices_.push_back({pos[i], t, color});
+  }
   for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices_.push_back(base + i);
 }
 
@@ -81,9 +92,18 @@ void UiDrawList::AddConvex(const std::vector<Vec2>& points, const std::vector<Ve
                            UiTextureId texture) {
   if (points.size() < 3 || color.a <= 0.0f || ClippedAway()) return;
   auto n = static_cast<uint32_t>(points.size());
-  Begin(texture, (n - 2) * 3);
+  const UiTextures& textures = UiTextures::Get();
+  UiTextureId target = texture;
+  Vec2 probe{0.5f};
+  textures.Resolve(target, probe);
+  Begin(target, (n - 2) * 3);
   auto base = static_cast<uint32_t>(vertices_.size());
-  for (uint32_t i = 0; i < n; ++i) vertices_.push_back({points[i], i < uvs.size() ? uvs[i] : Vec2(0.5f), color});
+  for (uint32_t i = 0; i < n; ++i) {
+    UiTextureId id = texture;
+    Vec2 t = i < uvs.size() ? uvs[i] : Vec2(0.5f);
+    textures.Resolve(id, t);
+    vertices_.push_back({points[i], t, color});
+  }
   for (uint32_t i = 1; i + 1 < n; ++i) {
     indices_.push_back(base);
     indices_.push_back(base + i);

@@ -6,6 +6,9 @@
 //
 // Textures: colour = vertex colour x texel. kWhiteTexture gives plain colour;
 // 1-channel textures (the font atlas) are coverage and sample as (1,1,1,r).
+// Once the font is baked, plain colour and the disc are drawn from a solid
+// block and a disc inside the font atlas, so a screen of panels, captions and
+// round buttons comes out as very few commands.
 // Colours are straight (not premultiplied) alpha: blend SRC_ALPHA,
 // ONE_MINUS_SRC_ALPHA. A command with clipped set is drawn with its clip
 // rectangle as the scissor (screen pixels, top-left origin, y down: flip y for

@@ -1,8 +1,13 @@
 #include "platform/ui/UiLayer.h"
 
+#include "platform/ui/Font.h"
+
 namespace rb {
 
 UiLayer::UiLayer(Engine& engine) : engine_(&engine), events_(engine) {
+  // Load the font now: a missing font is reported at start-up, naming the file,
+  // and plain shapes batch with text from the first frame.
+  Font::Default();
   events_.viewProvider = [this](UiView& view) {
     if (viewProvider) viewProvider(view);
   };

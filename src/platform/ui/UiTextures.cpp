@@ -126,6 +126,11 @@ UiTextureId UiTextures::Find(std::string_view name) const {
   return kInvalid;
 }
 
+void UiTextures::SetAlias(UiTextureId from, UiTextureId to, const Rect& uv) {
+  if (from >= aliases_.size()) aliases_.resize(from + 1);
+  aliases_[from] = {true, to, uv};
+}
+
 const UiTextureData* UiTextures::Data(UiTextureId id) const {
   return id < textures_.size() ? &textures_[id] : nullptr;
 }

@@ -37,9 +37,27 @@ class UiTextures {
   const UiTextureData* Data(UiTextureId id) const;
   int count() const { return static_cast<int>(textures_.size()); }
 
+  // Draws of `from` go to a part of `to` instead (the solid block and the disc
+  // live in the font atlas once it is baked), so neighbours share a command.
+  void SetAlias(UiTextureId from, UiTextureId to, const Rect& uv);
+  // Rewrites a texture id and a texture coordinate through the aliases.
+  void Resolve(UiTextureId& id, Vec2& uv) const {
+    if (id < aliases_.size() && aliases_[id].set) {
+      uv = aliases_[id].uv.min + uv * aliases_[id].uv.size;
+      id = aliases_[id].to;
+    }
+  }
+  bool HasAlias(UiTextureId id) const { return id < aliases_.size() && aliases_[id].set; }
+
  private:
   UiTextures();
+  struct Alias {
+    bool set = false;
+    UiTextureId to = 0;
+    Rect uv;
+  };
   std::vector<UiTextureData> textures_;
+  std::vector<Alias> aliases_;
 };
 
 }  // namespace rb

@@ -120,8 +120,10 @@ TEST(DrawListTest, LinearFillsCutTheImageAndItsTexture) {
       {FillMethod::Vertical, 0, {{100, 175}, {200, 25}}, {{0, 0.75f}, {1, 0.25f}}},
       {FillMethod::Vertical, 1, {{100, 100}, {200, 25}}, {{0, 0}, {1, 0.25f}}},
   };
+  const UiTextureId stripes = UiTextures::Get().Register("test-stripes", 4, 1, 4, std::vector<uint8_t>(16, 200));
   for (const Case& c : cases) {
     OneImage ui({200, 100});
+    ui.image->texture = stripes;
     ui.image->fillMethod = c.method;
     ui.image->fillOrigin = c.origin;
     ui.image->fillAmount = 0.25f;
@@ -131,6 +133,40 @@ TEST(DrawListTest, LinearFillsCutTheImageAndItsTexture) {
     EXPECT_EQ(list.vertices()[0].uv, c.uv.min);
     EXPECT_EQ(list.vertices()[2].uv, c.uv.max());
   }
+}
+
+TEST(DrawListTest, PanelsDiscsAndCaptionsShareTheFontAtlas) {
+  UiBench bench;
+  bench.Load([&](Scene& s) {
+    GameObject& canvas = MakeCanvas(s, "Canvas");
+    for (int i = 0; i < 5; ++i) {
+      GameObject& b = MakeBox(s, "Level" + std::to_string(i), canvas, {0, 0}, {100.0f + 120.0f * i, 100}, {100, 100});
+      b.AddComponent<Image>().cornerRadius = 12;
+      MakeBox(s, "Lock", b, {1, 0}, {0, 0}, {30, 30}).AddComponent<Image>().texture = kCircleTexture;
+      Text& t = MakeBox(s, "Caption", b, {0.5f, 0.5f}, {0, 0}, {100, 100}).AddComponent<Text>();
+      t.text = std::to_string(i + 1);
+      t.alignment = TextAlignment::MiddleCenter;
+    }
+  });
+  bench.Frame();
+  const UiDrawList& list = bench.list();
+  ASSERT_EQ(list.commands().size(), 1u) << "fifteen widgets, one texture, one command";
+  EXPECT_EQ(list.commands()[0].texture, kFontTexture);
+  // Plain colour samples only solid texels; the disc keeps its round shape.
+  const Font& font = Font::Default();
+  auto texel = [&](Vec2 uv) {
+    int x = std::min(static_cast<int>(uv.x * font.atlasWidth()), font.atlasWidth() - 1);
+    int y = std::min(static_cast<int>(uv.y * font.atlasHeight()), font.atlasHeight() - 1);
+    return font.atlasPixels()[static_cast<size_t>(y * font.atlasWidth() + x)];
+  };
+  const Rect& white = font.whiteUv();
+  for (Vec2 corner : {white.min, white.max(), Vec2(white.min.x, white.max().y)}) EXPECT_EQ(texel(corner), 255);
+  const Rect& disc = font.discUv();
+  EXPECT_EQ(texel(disc.center()), 255);
+  EXPECT_EQ(texel(disc.min), 0);
+  // The atlas the renderer uploads holds the same pixels.
+  EXPECT_EQ(UiTextures::Get().Data(kFontTexture)->pixels, font.atlasPixels());
+  EXPECT_EQ(UiTextures::Get().Data(kFontTexture)->height, font.atlasHeight());
 }
 
 TEST(DrawListTest, TextIsOneFontQuadPerVisibleGlyphInsideItsBox) {

@@ -120,6 +120,8 @@ TEST(PointerTest, ButtonClicksOnlyWhenTheFingerLiftsOverIt) {
   b.Frame();
   EXPECT_EQ(ui.frontClicks, 0);
   EXPECT_FALSE(ui.front->pressed());
+  EXPECT_TRUE(b.ui.events().IsPointerOverUi(0)) << "the lift frame still belongs to the UI";
+  b.Frame();
   EXPECT_FALSE(b.ui.events().IsPointerOverUi(0));
   // Press on empty screen, lift over the button: not a click either.
   b.Down(0, {900, 600});
@@ -133,6 +135,8 @@ TEST(PointerTest, ButtonClicksOnlyWhenTheFingerLiftsOverIt) {
   b.Up(-1, {350, 350});
   b.Frame();
   EXPECT_EQ(ui.frontClicks, 1);
+  EXPECT_TRUE(b.input().GetMouseButtonDown());
+  EXPECT_TRUE(b.ui.events().IsPointerOverUi(-1)) << "a world tap check in this frame must see the button took it";
   EXPECT_EQ(UiRecord::Get().Count(UiRecordEntry::Kind::Click, "Canvas/Front"), 1);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/VirtualButton.h"
 #include "platform/ui/VirtualJoystick.h"
+#include "platform/ui/VirtualTouchpad.h"
 
 namespace rb::test {
 namespace {
@@ -146,6 +147,51 @@ TEST(VirtualControlsTest, StickDrawsItsKnobWhereTheFingerIs) {
   Vec2 knobCentre = (v[4].position + v[6].position) * 0.5f;
   EXPECT_NEAR(knobCentre.x, c.centre.x + c.travel, 0.01f);
   EXPECT_NEAR(knobCentre.y, c.centre.y, 0.01f);
+}
+
+TEST(VirtualControlsTest, SwipeAreaTurnsFingerSpeedIntoTheCameraAxis) {
+  // The same swipe in canvas units reads the same on either screen: 32 units
+  // a frame at 60 frames a second is 1920 units/s, 1.5 x the full-axis speed.
+  for (float scale : {1.0f, 2.0f}) {
+    UiBench b({1280 * scale, 720 * scale});
+    VirtualButton* fire = nullptr;
+    b.Load([&](Scene& s) {
+      GameObject& canvas = MakeCanvas(s, "Controls");
+      GameObject& pad = s.CreateObject("Swipe", &canvas.transform());
+      pad.AddComponent<RectTransform>().Stretch();
+      pad.AddComponent<VirtualTouchpad>();
+      GameObject& f = MakeBox(s, "FireButton", canvas, {1, 1}, {-40, -40}, {160, 160});
+      f.AddComponent<Image>();
+      fire = &f.AddComponent<VirtualButton>();
+    });
+    Vec2 p{640 * scale, 360 * scale};
+    b.Down(5, p);
+    b.Frame();
+    p.x += 32 * scale;
+    b.Move(5, p);
+    b.Frame();
+    b.Frame();
+    EXPECT_NEAR(b.input().GetAxis("Mouse X"), 1.5f, 1e-3f) << "screen x" << scale;
+    b.Frame();  // the finger rests
+    EXPECT_NEAR(b.input().GetAxis("Mouse X"), 0.0f, 1e-6f) << "screen x" << scale;
+    p.x -= 16 * scale;
+    b.Move(5, p);
+    b.Frame();
+    b.Frame();
+    EXPECT_NEAR(b.input().GetAxis("Mouse X"), -0.75f, 1e-3f) << "screen x" << scale;
+    b.Up(5, p);
+    b.Frames(2);
+    EXPECT_EQ(b.input().GetAxis("Mouse X"), 0.0f);
+
+    // A finger on the fire button above the swipe area does not turn the camera.
+    Vec2 f{1160 * scale, 600 * scale};
+    b.Down(6, f);
+    b.Frame();
+    b.Move(6, f + Vec2(30, 0));
+    b.Frames(2);
+    EXPECT_TRUE(fire->held());
+    EXPECT_EQ(b.input().GetAxis("Mouse X"), 0.0f);
+  }
 }
 
 }  // namespace

@@ -3,11 +3,15 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <unordered_map>
 #include <vector>
 
@@ -47,7 +51,40 @@ void ToAl(const Vec3& v, ALfloat out[3]) {
   out[2] = -v.z;
 }
 
+// OpenAL's wave driver writes the mix to the file its configuration names.
+// A run with ALSOFT_DRIVERS=wave and no configuration of its own gets one that
+// points at ROTORBUS_WAVE_FILE. OpenAL reads its configuration once, at its
+// first call, so this has to happen before the first device is opened.
+void PrepareWaveDriver() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  const char* drivers = std::getenv("ALSOFT_DRIVERS");
+  if (!drivers || !std::strstr(drivers, "wave") || std::getenv("ALSOFT_CONF")) return;
+  const char* file = std::getenv("ROTORBUS_WAVE_FILE");
+  if (!file || !*file) {
+    std::fprintf(stderr,
+                 "rotorbus: ALSOFT_DRIVERS=wave needs an output file: set ROTORBUS_WAVE_FILE=<path.wav> "
+                 "(or ALSOFT_CONF to a configuration with [wave] file=<path.wav>)\n");
+    return;
+  }
+  std::error_code ec;
+  std::filesystem::path dir = std::filesystem::temp_directory_path(ec) / ("rotorbus-openal-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir, ec);
+  std::filesystem::path conf = dir / "alsoft.conf";
+  std::ofstream out(conf);
+  out << "[wave]\nfile = " << file << "\n";
+  if (!out) {
+    std::fprintf(stderr, "rotorbus: could not write the OpenAL configuration %s for the wave driver\n",
+                 conf.c_str());
+    return;
+  }
+  out.close();
+  setenv("ALSOFT_CONF", conf.c_str(), 1);
+}
+
 bool TryOpen() {
+  PrepareWaveDriver();
   DeviceState& d = D();
   d.device = alcOpenDevice(nullptr);
   if (!d.device) return false;

@@ -3,7 +3,8 @@
 // no device opens (headless machines, CI) the null device takes over: sources
 // keep their timing and the record, nothing is heard and nothing fails.
 // The headless runner chooses Null unless ALSOFT_DRIVERS asks for a driver (the
-// "wave" driver writes the mix to a file): see BackendForHeadless().
+// "wave" driver writes the mix to a file): see BackendForHeadless(). With
+// ALSOFT_DRIVERS=wave and no ALSOFT_CONF, the mix goes to ROTORBUS_WAVE_FILE.
 
 #include <cstdint>
 #include <string>

@@ -164,6 +164,13 @@ TEST(SdlInput, TwoFingersAtOnceAndNoMadeUpMouse) {
   // A lift of a finger never seen going down is ignored.
   frame.Run({Finger(SDL_FINGERUP, 9999, 0.5f, 0.5f)});
   EXPECT_EQ(input.touchCount(), 2);
+  // Losing focus lifts every finger and the mouse: nothing stays pressed.
+  frame.Run({MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10)});
+  sdl.ReleaseAll();
+  frame.Run({});
+  frame.Run({});
+  EXPECT_EQ(input.touchCount(), 0);
+  EXPECT_FALSE(input.GetMouseButton(0));
 }
 
 }  // namespace

@@ -159,6 +159,15 @@ void SdlInput::EndEvents() {
 }
 
 void SdlInput::ReleaseAll() {
+  // A mouse button held when the window lost focus never sends its release.
+  if (mouseButtons_ & SDL_BUTTON(SDL_BUTTON_LEFT)) input_->PointerUp(-1, input_->mousePosition());
+  for (auto& [_, id] : fingers_) {
+    Vec2 at = input_->mousePosition();
+    for (const Touch& t : input_->touches())
+      if (t.fingerId == id) at = t.position;
+    input_->PointerUp(id, at);
+  }
+  fingers_.clear();
   keys_.clear();
   mouseButtons_ = 0;
   mouseMotion_ = Vec2(0.0f);

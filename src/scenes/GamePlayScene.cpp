@@ -47,6 +47,10 @@
 #include "platform/navigation/Navigation.h"
 #include "platform/navigation/NavMeshSource.h"
 #endif
+#if ROTORBUS_HAVE_WHEELED_VEHICLE
+#include "platform/kit/WheelCollider.h"
+#include "platform/kit/WheeledVehicleController.h"
+#endif
 #if ROTORBUS_HAVE_SOUNDBANK
 #include "platform/audio/SoundBank.h"
 #endif
@@ -159,22 +163,50 @@ void BuildCity(Scene& scene, const WorldDefinition& world) {
 }
 
 // The player's bus: tagged "Player", inactive until the game manager places
-// it; the main camera rides behind it.
+// it, driven on four wheels from the "Vertical" and "Horizontal" axes; the
+// main camera rides behind it.
 GameObject& BuildBus(Scene& scene, GameManager& gm) {
   GameObject& bus = scene.CreateObject("BusPlayer");
   bus.SetTag("Player");
   bus.SetActive(false);
   GameObject& body = scene.CreateObject("Body", &bus.transform());
   body.SetTag("Player");
-  body.transform().SetLocalPosition(Vec3(0.0f, 1.6f, 0.0f));
-  AddMesh(body, meshes::Box(Vec3(2.6f, 2.6f, 9.0f)), Vec4(0.98f, 0.78f, 0.12f, 1.0f));
+  body.transform().SetLocalPosition(Vec3(0.0f, 2.0f, 0.0f));
+  const Vec3 hullSize(2.6f, 2.6f, 9.0f);
+  AddMesh(body, meshes::Box(hullSize), Vec4(0.98f, 0.78f, 0.12f, 1.0f));
+  GameObject& windows = scene.CreateObject("Windows", &body.transform());
+  windows.transform().SetLocalPosition(Vec3(0.0f, 0.55f, 0.4f));
+  AddMesh(windows, meshes::Box(Vec3(2.65f, 0.8f, 7.4f)), Vec4(0.15f, 0.22f, 0.3f, 1.0f));
 #if ROTORBUS_HAVE_PHYSICS
   auto& rb = bus.AddComponent<Rigidbody>();
   rb.SetMass(2000.0f);
-  rb.SetDrag(0.1f);
+  rb.SetDrag(0.05f);
   rb.SetAngularDrag(2.0f);
-  auto& hull = body.AddComponent<BoxCollider>();
-  hull.SetSize(Vec3(2.6f, 2.6f, 9.0f));
+  rb.SetCenterOfMass(Vec3(0.0f, 0.9f, 0.0f));
+  body.AddComponent<BoxCollider>().SetSize(hullSize);
+#endif
+  for (int i = 0; i < 4; ++i) {
+    bool front = i < 2;
+    float side = (i % 2 == 0) ? -1.25f : 1.25f;
+    GameObject& wheel = scene.CreateObject(front ? (side < 0 ? "WheelFL" : "WheelFR") : (side < 0 ? "WheelRL" : "WheelRR"),
+                                           &bus.transform());
+    wheel.SetTag("Player");
+    wheel.transform().SetLocalPosition(Vec3(side, 1.0f, front ? 3.0f : -3.0f));
+    GameObject& tyre = scene.CreateObject("Tyre", &wheel.transform());
+    tyre.transform().SetLocalPosition(Vec3(0.0f, -0.35f, 0.0f));
+    tyre.transform().SetLocalEulerAngles(Vec3(0.0f, 0.0f, 90.0f));
+    AddMesh(tyre, meshes::Cylinder(0.55f, 0.4f, 14), Vec4(0.1f, 0.1f, 0.1f, 1.0f));
+#if ROTORBUS_HAVE_WHEELED_VEHICLE
+    auto& collider = wheel.AddComponent<WheelCollider>();
+    collider.radius = 0.55f;
+    collider.suspensionDistance = 0.35f;
+    collider.steer = front;
+    collider.motor = true;
+    collider.wheelModel = tyre;
+#endif
+  }
+#if ROTORBUS_HAVE_WHEELED_VEHICLE
+  bus.AddComponent<WheeledVehicleController>();
 #endif
 
   GameObject& camera = scene.CreateObject("MainCamera", &bus.transform());

@@ -1,0 +1,56 @@
+// The shipped gameplay scene played with the real bus: driving with the
+// "Vertical" axis into a checkpoint, into the lake and off the edge of the map.
+
+#include <gtest/gtest.h>
+
+#include "missions/MissionScene.h"
+#include "scenes/BuildList.h"
+
+namespace rb::test {
+namespace {
+
+#if ROTORBUS_HAVE_PHYSICS && ROTORBUS_HAVE_WHEELED_VEHICLE
+
+TEST(Driving, TheBusReachesCheckpointsAndHazardsOfTheShippedCity) {
+  struct Case {
+    int level;
+    Vec3 start;
+    float heading;
+    MissionPhase phase;       // after the drive
+    const char* reason;       // lose reason, "" when not lost
+    int checkpoint;           // stage index after the drive
+  };
+  // Level 2 starts with a passenger pick-up at (-240, 0); the lake spans
+  // x 165..315, z -315..-165; the play area ends at z 320.
+  for (const Case& c : {Case{2, Vec3(-240, 0.5f, -40), 0.0f, MissionPhase::Playing, "", 1},
+                        Case{1, Vec3(240, 0.5f, -120), 180.0f, MissionPhase::Lost, "Avoid Getting In Water", 0},
+                        Case{1, Vec3(0, 0.5f, 280), 0.0f, MissionPhase::Lost, "Out Of Play", 0}}) {
+    FreshStores stores;
+    Engine engine;
+    engine.scenes().SetBuildList(MakeBuildList());
+    Prefs::SetInt("SelectedMode", 1);
+    Prefs::SetInt("CurrentLevel", c.level);
+    ASSERT_TRUE(engine.scenes().LoadImmediately(engine.scenes().IndexOf("GamePlay")));
+    GameManager& gm = *GameManager::instance;
+    gm.OkayLevelStart();
+    engine.Step(0.5f);  // settle on the wheels
+    gm.BusPlayer->transform().SetPositionAndRotation(c.start, Euler(0.0f, c.heading, 0.0f));
+    engine.Step(0.5f);
+    engine.input().SetAxis(InputSource::Script, "Vertical", 1.0f);
+    for (int i = 0; i < 60 * 10 && gm.phase() == MissionPhase::Playing && gm.LevelMg->currentCheckpoint() == 0; ++i)
+      engine.Step(1.0f / 60.0f);
+    engine.input().SetAxis(InputSource::Script, "Vertical", 0.0f);
+    engine.Step(2.0f);
+    EXPECT_EQ(gm.phase(), c.phase) << c.level << " " << c.reason << " bus at "
+                                   << gm.BusPlayer->transform().position().x << ", "
+                                   << gm.BusPlayer->transform().position().z;
+    EXPECT_EQ(gm.loseReason(), c.reason);
+    EXPECT_EQ(gm.LevelMg->currentCheckpoint(), c.checkpoint);
+    EXPECT_GT(gm.BusPlayer->transform().position().y, -1.0f) << "the bus stays on the ground";
+  }
+}
+
+#endif
+
+}  // namespace
+}  // namespace rb::test

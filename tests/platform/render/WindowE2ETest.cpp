@@ -17,7 +17,9 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/gl/GlProgram.h"
 #include "platform/render/gl/GlRenderer.h"
+#include "platform/render/gl/GlShaders.h"
 #include "platform/render/gl/WindowLoop.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/UiDrawList.h"
@@ -264,6 +266,32 @@ TEST_F(WindowE2E, UnwritableScreenshotPathFailsBeforeTheWindowOpens) {
   EXPECT_EQ(gl::RunWindowLoop(engine, config, hooks, out, err), 2);
   EXPECT_FALSE(stepped);
   EXPECT_NE(err.str().find((dir_ / "missing-folder").string()), std::string::npos) << err.str();
+}
+
+}  // namespace
+}  // namespace rb
+
+namespace rb {
+namespace {
+
+// The shaders stay within GLSL ES 3.00, so the renderer can move to phones.
+TEST(GlShaders, CompileInAnOpenGlEs3Context) {
+  RB_NEEDS_DISPLAY();
+  gl::WindowSettings ws;
+  ws.gles = true;
+  ws.visible = false;
+  std::unique_ptr<gl::GlWindow> window;
+  try {
+    window = std::make_unique<gl::GlWindow>(ws);
+  } catch (const gl::WindowError& e) {
+    GTEST_SKIP() << "this display offers no OpenGL ES 3.0: " << e.what();
+  }
+  EXPECT_NO_THROW(gl::GlRenderer::CompileShaders(true));
+  // And the check has teeth: a desktop-only construct is refused.
+  std::string header = gl::shaders::Header(true);
+  EXPECT_THROW(gl::GlProgram("bad", header + "in vec3 a; void main() { gl_Position = vec4(a, 1.0); }",
+                             header + "out vec4 c; void main() { c = vec4(gl_FragCoord.xy, 0.0, 1.0) * 1; }"),
+               gl::GlError);
 }
 
 }  // namespace

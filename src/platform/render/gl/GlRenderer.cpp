@@ -592,6 +592,15 @@ void GlRenderer::Impl::DrawUi(const UiDrawList& ui, int width, int height) {
 }
 
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
+
+void GlRenderer::CompileShaders(bool es) {
+  std::string header = shaders::Header(es);
+  GlProgram("mesh", header + shaders::kMeshVertex, header + shaders::kMeshFragment);
+  GlProgram("shadow", header + shaders::kShadowVertex, header + shaders::kShadowFragment);
+  GlProgram("color", header + shaders::kColorVertex, header + shaders::kColorFragment);
+  GlProgram("screen effect", header + shaders::kEffectVertex, header + shaders::kEffectFragment);
+  GlProgram("ui", header + shaders::kUiVertex, header + shaders::kUiFragment);
+}
 GlRenderer::~GlRenderer() = default;
 
 const FrameStats& GlRenderer::stats() const { return impl_->stats; }

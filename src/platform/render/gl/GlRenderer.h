@@ -54,6 +54,11 @@ class GlRenderer {
   // The driver's renderer and version strings.
   std::string deviceDescription() const;
 
+  // Compiles and links every shader of the renderer in the current context,
+  // with the GLES 3.00 header when es is set; throws GlError on the first
+  // failure. The renderer itself uses the desktop form.
+  static void CompileShaders(bool es);
+
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;

@@ -25,6 +25,9 @@ struct WindowSettings {
   bool fullscreen = false;
   bool vsync = true;
   bool visible = true;
+  // An OpenGL ES 3.0 context instead of desktop 3.3 core (phones, tablets;
+  // the tests use it to hold the shaders to what ES accepts).
+  bool gles = false;
 };
 
 class GlWindow {

@@ -75,6 +75,12 @@ TEST(BuildList, StartsAtBootAndNamesEveryScene) {
   for (const auto& s : list) EXPECT_TRUE(names.insert(s.name).second) << "twice: " << s.name;
   for (const char* n : {"MainMenu", "ModeSelection", "LevelSelection", "SuitSelection", "GunSelection", "GamePlay"})
     EXPECT_EQ(names.count(n), 1u) << n;
+#if __has_include("scenes/EnemyArena.h")
+  EXPECT_EQ(names.count("EnemyArena"), 1u);
+#endif
+#if __has_include("scenes/PhysicsSandbox.h")
+  EXPECT_EQ(names.count("PhysicsSandbox"), 1u);
+#endif
 }
 
 TEST(BuildList, BootWritesTheDefaultsAndHandsOverToIndexOneAfterSixSeconds) {

@@ -1,0 +1,95 @@
+// Validation of the mission data file: every fault is one line naming the
+// file, the level and the field.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "scenes/LevelFile.h"
+
+namespace rb {
+namespace {
+
+using nlohmann::json;
+
+json Pose(float x, float z) { return {{"position", {x, 0.5, z}}}; }
+
+json ValidFile() {
+  json world;
+  for (int i = 0; i < 10; ++i) world["freeModeStartingPositions"].push_back(Pose(i * 10.0f, 0));
+  for (int i = 0; i < 17; ++i) world["freeModeEnemyLocations"].push_back(Pose(0, i * 10.0f));
+  world["playArea"] = {{"position", {0, 0, 0}}, {"size", {100, 50, 100}}};
+  json wave = {{"kind", "wave"}, {"kills", 2},
+               {"enemies", {{{"template", "EnemyCar"}, {"position", {1, 0, 1}}},
+                            {{"template", "GunTower"}, {"position", {2, 0, 2}}}}}};
+  json trigger = {{"kind", "trigger"}, {"trigger", "PickUpPassengers"}, {"position", {5, 2, 5}}, {"size", {4, 4, 4}}};
+  json level = {{"number", 1}, {"LevelStartingText", "Go"}, {"TimeToComplete", 60}, {"PlayerHealth", 900},
+                {"RewardCash", 100}, {"TotalEnemies", 2}, {"PlayerSpawnPoint", Pose(0, 0)},
+                {"stages", {wave, trigger}}};
+  json second = level;
+  second["number"] = 2;
+  return {{"world", world}, {"levels", {level, second}}};
+}
+
+TEST(LevelFile, AValidFileGivesEveryLevelValue) {
+  std::string error;
+  auto file = ParseLevelFile(ValidFile().dump(), "levels.json", error);
+  ASSERT_TRUE(file) << error;
+  ASSERT_EQ(file->levels.size(), 2u);
+  const LevelDefinition& l = file->levels[0];
+  EXPECT_EQ(l.NumberOfCheckpoints, 2);
+  EXPECT_EQ(l.NumberOfEnemies(), std::vector<int>{2});
+  EXPECT_EQ(l.stages[1].trigger, "PickUpPassengers");
+  EXPECT_EQ(file->world.freeModeEnemyLocations.size(), 17u);
+}
+
+TEST(LevelFile, EachFaultIsOneLineNamingLevelAndField) {
+  struct Case {
+    const char* what;
+    void (*spoil)(json&);
+    const char* message;
+  };
+  const Case cases[] = {
+      {"too few start points", [](json& d) { d["world"]["freeModeStartingPositions"].erase(0); },
+       "levels.json: world: field \"freeModeStartingPositions\": needs at least 10 entries, has 9"},
+      {"too few enemy points", [](json& d) { d["world"]["freeModeEnemyLocations"].erase(0); },
+       "levels.json: world: field \"freeModeEnemyLocations\": needs at least 17 entries, has 16"},
+      {"health is text", [](json& d) { d["levels"][1]["PlayerHealth"] = "lots"; },
+       "levels.json: level 2: field \"PlayerHealth\": must be a whole number"},
+      {"no time", [](json& d) { d["levels"][0]["TimeToComplete"] = 0; },
+       "levels.json: level 1: field \"TimeToComplete\": must be more than 0 seconds"},
+      {"unknown enemy", [](json& d) { d["levels"][0]["stages"][0]["enemies"][1]["template"] = "Dragon"; },
+       "levels.json: level 1: field \"stages[0].enemies[1].template\": unknown enemy template \"Dragon\""},
+      {"unwinnable wave", [](json& d) { d["levels"][0]["stages"][0]["kills"] = 3; },
+       "levels.json: level 1: field \"stages[0].kills\": is 3 but the wave has only 2 enemies"},
+      {"unknown trigger", [](json& d) { d["levels"][1]["stages"][1]["trigger"] = "Teleporter"; },
+       "levels.json: level 2: field \"stages[1].trigger\": unknown checkpoint trigger \"Teleporter\""},
+      {"more checkpoints than stages", [](json& d) { d["levels"][0]["NumberOfCheckpoints"] = 3; },
+       "levels.json: level 1: field \"NumberOfCheckpoints\": is 3 but there are only 2 stages"},
+      {"levels out of order", [](json& d) { d["levels"][1]["number"] = 5; },
+       "levels.json: level 2: field \"number\": is 5 but levels must be numbered 1, 2, 3... in order (expected 2)"},
+      {"bad spawn", [](json& d) { d["levels"][0]["PlayerSpawnPoint"]["position"] = {1, 2}; },
+       "levels.json: level 1: field \"PlayerSpawnPoint.position\": must be three numbers [x, y, z]"},
+      {"flat trigger", [](json& d) { d["levels"][0]["stages"][1]["size"] = {4, 0, 4}; },
+       "levels.json: level 1: field \"stages[1].size\": must be three positive numbers"},
+      {"no levels", [](json& d) { d["levels"] = json::array(); },
+       "levels.json: field \"levels\": needs at least 1 entries, has 0"},
+  };
+  for (const Case& c : cases) {
+    json doc = ValidFile();
+    c.spoil(doc);
+    std::string error;
+    EXPECT_FALSE(ParseLevelFile(doc.dump(), "levels.json", error)) << c.what;
+    EXPECT_EQ(error, c.message) << c.what;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << c.what;
+  }
+}
+
+TEST(LevelFile, AMissingFileIsNamed) {
+  std::string error;
+  EXPECT_FALSE(LoadLevelFile("/nonexistent/levels.json", error));
+  EXPECT_EQ(error, "/nonexistent/levels.json: cannot be opened");
+}
+
+}  // namespace
+}  // namespace rb

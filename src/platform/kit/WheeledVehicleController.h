@@ -64,6 +64,7 @@ class WheeledVehicleController : public Component {
   void Build();
   void Tear();
   void ApplySpeed(float target);
+  bool Stale() const;
   void PlaceWheelModels();
 
   Rigidbody* body_ = nullptr;

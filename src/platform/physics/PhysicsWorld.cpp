@@ -113,6 +113,12 @@ struct PhysicsWorld::Impl {
   std::vector<Rigidbody*> dirtyBodies;
   std::unordered_map<PairKey, PairState, PairKeyHash> pairs;
   std::unordered_set<PairKey, PairKeyHash> ignores;
+  struct BodyAction {
+    Rigidbody* body;
+    btActionInterface* action;
+    std::function<void()> onDetach;
+  };
+  std::vector<BodyAction> actions;
   Vec3 gravity{0.0f, -9.81f, 0.0f};
   long step = 0;
   bool flushing = false;
@@ -348,6 +354,16 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     return;
   }
   auto* body = static_cast<btRigidBody*>(e->object);
+  // Vehicles on this body stop before the chassis goes.
+  std::vector<Impl::BodyAction> detached;
+  std::erase_if(impl_->actions, [&](Impl::BodyAction& a) {
+    if (a.body != &rb) return false;
+    impl_->world.removeAction(a.action);
+    detached.push_back(std::move(a));
+    return true;
+  });
+  for (auto& a : detached)
+    if (a.onDetach) a.onDetach();
   rb.velocity_ = FromBt(body->getLinearVelocity());
   rb.angularVelocity_ = FromBt(body->getAngularVelocity());
   if (body->getBroadphaseHandle()) {
@@ -379,6 +395,16 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
   delete body;
   impl_->DeleteShapes(*e);
   delete e;
+}
+
+void PhysicsWorld::AddBodyAction(Rigidbody& body, btActionInterface* action, std::function<void()> onDetach) {
+  impl_->actions.push_back({&body, action, std::move(onDetach)});
+  impl_->world.addAction(action);
+}
+
+void PhysicsWorld::RemoveBodyAction(btActionInterface* action) {
+  std::erase_if(impl_->actions, [&](const Impl::BodyAction& a) { return a.action == action; });
+  impl_->world.removeAction(action);
 }
 
 void PhysicsWorld::BodyShapeChanged(Rigidbody& rb) {
@@ -817,12 +843,13 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
   btVector3 from, to;
   int mask;
   bool all;
+  const Rigidbody* ignoreBody = nullptr;
   std::vector<RaycastHit> hits;
   RayCallback(const btVector3& f, const btVector3& t, int m, bool a) : from(f), to(t), mask(m), all(a) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     Entry* e = EntryOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-    return e && !e->trigger;
+    return e && !e->trigger && (!ignoreBody || e->rigidbody != ignoreBody);
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     Entry* e = EntryOf(r.m_collisionObject);
@@ -857,6 +884,18 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
   btVector3 from = ToBt(origin), to = ToBt(origin + dir * std::min(maxDistance, kMaxRayLength));
   RayCallback cb(from, to, layerMask, false);
   impl_->world.rayTest(from, to, cb);
+  if (cb.hits.empty()) return false;
+  hit = cb.hits[0];
+  return true;
+}
+
+bool PhysicsWorld::CastRay(const Vec3& from, const Vec3& to, int layerMask, const Rigidbody* ignoreBody,
+                           RaycastHit& hit) {
+  btVector3 f = ToBt(from), t = ToBt(to);
+  if ((t - f).length2() < 1e-12f) return false;
+  RayCallback cb(f, t, layerMask, false);
+  cb.ignoreBody = ignoreBody;
+  impl_->world.rayTest(f, t, cb);
   if (cb.hits.empty()) return false;
   hit = cb.hits[0];
   return true;

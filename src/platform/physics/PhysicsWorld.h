@@ -12,6 +12,7 @@
 // destroy or deactivate anything: each is checked just before it runs.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "platform/physics/Physics.h"
 
 class btDiscreteDynamicsWorld;
+class btActionInterface;
 
 namespace rb {
 
@@ -58,6 +60,13 @@ class PhysicsWorld : public SceneSystem {
   void BodyTypeChanged(Rigidbody& b);
   // A collider is going away for good: its ignored pairs are dropped.
   void ForgetCollider(const Collider& c);
+  // The wheels' ray: runs inside the step (so it places nothing first) and
+  // passes through every part of ignoreBody.
+  bool CastRay(const Vec3& from, const Vec3& to, int layerMask, const Rigidbody* ignoreBody, RaycastHit& hit);
+  // Actions stepped on a body (a vehicle): when the body leaves the world the
+  // action is taken out of Bullet and onDetach is called.
+  void AddBodyAction(Rigidbody& body, btActionInterface* action, std::function<void()> onDetach);
+  void RemoveBodyAction(btActionInterface* action);
   // Places pending colliders and rebuilds changed bodies now.
   void Flush();
   btDiscreteDynamicsWorld* bulletWorld() const;

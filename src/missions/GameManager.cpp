@@ -301,10 +301,7 @@ void GameManager::StopCamEffect() {
   if (CamEffect) CamEffect->SetEnabled(false);
 }
 
-bool GameManager::playing() const {
-  auto up = [](const Ref<GameObject>& screen) { return screen && screen->activeSelf(); };
-  return !IsLoading && !up(LevelStartScreen) && !up(PauseScreen) && !up(WinScreen) && !up(LoseScreen);
-}
+bool GameManager::playing() const { return phase() == MissionPhase::Playing; }
 
 MissionPhase GameManager::phase() const {
   auto up = [](const Ref<GameObject>& screen) { return screen && screen->activeSelf(); };

@@ -4,7 +4,12 @@
 
 namespace rb {
 
-void TimedDeactivate::OnEnable() { Invoke(&TimedDeactivate::Deactivate, TimedDeactive); }
+void TimedDeactivate::OnEnable() {
+  // A window closed early and shown again gets its full time: the call left
+  // over from the earlier showing must not close it.
+  CancelInvoke(&TimedDeactivate::Deactivate);
+  Invoke(&TimedDeactivate::Deactivate, TimedDeactive);
+}
 
 void TimedDeactivate::Deactivate() { gameObject().SetActive(false); }
 

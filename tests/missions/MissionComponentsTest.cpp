@@ -138,6 +138,16 @@ TEST(TimedDeactivate, ClosesItsObjectAfterItsTimeEveryTimeItShows) {
     w.Step(0.2f);
     EXPECT_FALSE(window.activeSelf()) << round;
   }
+  // Closed early and shown again: the earlier showing's call does not cut it short.
+  window.SetActive(true);
+  w.Step(1.0f);
+  window.SetActive(false);
+  w.Step(0.5f);
+  window.SetActive(true);
+  w.Step(1.0f);
+  EXPECT_TRUE(window.activeSelf());
+  w.Step(1.1f);
+  EXPECT_FALSE(window.activeSelf());
 }
 
 TEST(WinTrailActivator, TheTrailFollowsItsParent) {

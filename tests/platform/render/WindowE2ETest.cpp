@@ -60,6 +60,10 @@ struct TestScene {
   Camera* main = nullptr;
   Vec3 shadowSpot{0.0f}, litSpot{0.0f}, emissiveCentre{0.0f, 1.0f, 3.0f}, farCentre{0.0f, 20.0f, 600.0f};
   Vec3 linePoint{3.0f, 0.5f, -3.0f};
+  // Two walls with the same striped texture, the second one scrolled by one
+  // stripe: where the first shows red the second shows blue.
+  Vec3 wallA{-13.0f, 1.5f, 10.0f}, wallB{-9.0f, 1.5f, 10.0f};
+  float wallSize = 3.0f;
 
   void Build(Scene& s) {
     MeshPtr box = meshes::Box(Vec3(1.5f));
@@ -112,6 +116,15 @@ struct TestScene {
     far.transform().SetPosition(farCentre);
     far.transform().SetLocalScale(Vec3(40.0f));
     far.AddComponent<MeshRenderer>(box, farGlow);
+
+    TexturePtr stripes = Texture::Stripes(64, 2, Vec4(1, 0, 0, 1), Vec4(0, 0, 1, 1));
+    MaterialPtr plain = MakeMaterial(Vec4(1), "stripes");
+    plain->texture = stripes;
+    MaterialPtr scrolled = plain->Clone();
+    scrolled->SetTextureOffset("_MainTex", Vec2(0.25f, 0.0f));
+    MeshPtr wall = meshes::Box(Vec3(wallSize));
+    s.CreateObject("WallA").AddComponent<MeshRenderer>(wall, plain).transform().SetPosition(wallA);
+    s.CreateObject("WallB").AddComponent<MeshRenderer>(wall, scrolled).transform().SetPosition(wallB);
 
     GameObject& l = s.CreateObject("Line");
     auto& line = l.AddComponent<LineRenderer>();
@@ -199,8 +212,9 @@ TEST_F(WindowE2E, ScreenshotShowsLitShadowedFoggedSceneWithPictureInPictureEffec
     Vec3 p = scene.main->WorldToScreenPoint(world);
     return Vec2(p.x, p.y);
   };
-  // Batching: ground, the eleven red boxes in one call, the glow box, the far box.
-  EXPECT_EQ(run.stats.meshDrawCalls, 4);
+  // Batching: ground, the eleven red boxes in one call, the glow box, the far
+  // box and the two walls.
+  EXPECT_EQ(run.stats.meshDrawCalls, 6);
   EXPECT_EQ(run.stats.cameras, 2);
   EXPECT_TRUE(run.stats.shadows);
   EXPECT_EQ(run.stats.renderWidth, 1280);
@@ -212,6 +226,12 @@ TEST_F(WindowE2E, ScreenshotShowsLitShadowedFoggedSceneWithPictureInPictureEffec
   Vec3 farPixel = pic.At(screen(scene.farCentre));
   EXPECT_LT(Gap(farPixel, fog), Gap(farPixel, Vec3(255, 0, 255)));
   EXPECT_LT(Gap(pic.At(screen(scene.linePoint)), Vec3(255, 255, 0)), 60.0f);
+  // Texture offset: the scrolled wall shows the other stripe at the same spot.
+  Vec3 probe(scene.wallSize * 0.125f, 0.0f, -scene.wallSize * 0.5f);
+  Vec3 a = pic.At(screen(scene.wallA + probe)), b = pic.At(screen(scene.wallB + probe));
+  EXPECT_GT(std::abs(a.x - a.z), 60.0f);
+  EXPECT_GT(std::abs(b.x - b.z), 60.0f);
+  EXPECT_NE(a.x > a.z, b.x > b.z) << "wall A " << a.x << "," << a.z << " wall B " << b.x << "," << b.z;
   // The picture-in-picture shows its own sky.
   EXPECT_LT(Gap(pic.At(Vec2(0.84f * 1280, 0.19f * 720)), Vec3(127, 25, 102)), 6.0f);
   // The vignette reddens the corner of the main view.

@@ -64,7 +64,7 @@ Text& Label(Scene& scene, const std::string& name, Transform& parent, Vec2 ancho
 Button& ChunkyButton(Scene& scene, const std::string& name, Transform& parent, Vec2 anchorPoint, Vec2 position,
                      Vec2 size, Color color, const std::string& caption, float fontSize) {
   GameObject& go = Box(scene, name, parent, anchorPoint, position, size);
-  float radius = std::min(size.x, size.y) * 0.22f;
+  float radius = std::min(std::min(size.x, size.y) * 0.22f, 30.0f);
   // The rim takes the touches for the whole button.
   AddImage(go, Darker(color, 0.45f), radius, true);
   Button& button = go.AddComponent<Button>();
@@ -95,7 +95,7 @@ Button& ChunkyButton(Scene& scene, const std::string& name, Transform& parent, V
 Toggle& SwitchRow(Scene& scene, const std::string& name, Transform& parent, Vec2 anchorPoint, Vec2 position,
                   Vec2 size, const std::string& caption) {
   GameObject& row = Box(scene, name, parent, anchorPoint, position, size);
-  AddImage(row, palette::kCard, 18.0f, true);
+  AddImage(row, palette::kRow, 18.0f, true);
   Toggle& toggle = row.AddComponent<Toggle>();
   Label(scene, "Label", row.transform(), {0.0f, 0.5f}, {28.0f, 0.0f}, {size.x - 140.0f, size.y}, caption, 34.0f,
         palette::kText, TextAlignment::MiddleLeft);
@@ -125,8 +125,9 @@ Text& CashBoxWidget(Scene& scene, Transform& parent) {
   GameObject& coin = Box(scene, "Coin", box.transform(), {0.0f, 0.5f}, {14.0f, 0.0f}, {60.0f, 60.0f});
   coin.GetComponent<RectTransform>()->pivot = {0.0f, 0.5f};
   AddImage(coin, palette::kText).texture = menu_art::Coin();
-  return Label(scene, "CashBoxText", box.transform(), {1.0f, 0.5f}, {-26.0f, 0.0f}, {180.0f, 70.0f}, "0", 42.0f,
-               palette::kGold, TextAlignment::MiddleRight);
+  // The balance sits centred in the space right of the coin.
+  return Label(scene, "CashBoxText", box.transform(), {1.0f, 0.5f}, {-14.0f, 0.0f}, {190.0f, 70.0f}, "0", 42.0f,
+               palette::kGold, TextAlignment::MiddleCenter);
 }
 
 GameObject& ModalLayer(Scene& scene, const std::string& name, Transform& canvas) {
@@ -138,7 +139,7 @@ GameObject& ModalLayer(Scene& scene, const std::string& name, Transform& canvas)
 
 GameObject& LoadingDialog(Scene& scene, const std::string& name, Transform& canvas, Image** fill) {
   GameObject& dialog = ModalLayer(scene, name, canvas);
-  dialog.GetComponent<Image>()->color = {0.01f, 0.03f, 0.08f, 0.92f};
+  dialog.GetComponent<Image>()->color = {0.01f, 0.03f, 0.08f, 0.96f};
   Label(scene, "LoadingText", dialog.transform(), anchor::kCenter, {0.0f, -60.0f}, {800.0f, 90.0f}, "LOADING",
         64.0f, palette::kText, TextAlignment::MiddleCenter, true);
   if (fill) {
@@ -150,6 +151,8 @@ GameObject& LoadingDialog(Scene& scene, const std::string& name, Transform& canv
     image.fillMethod = FillMethod::Horizontal;
     image.fillAmount = 0.0f;
     *fill = &image;
+    Label(scene, "LoadingTip", dialog.transform(), anchor::kCenter, {0.0f, 120.0f}, {900.0f, 44.0f},
+          "Tip: tap an enemy on the screen to aim the gunner at it.", 26.0f, palette::kSoftText);
   } else {
     Label(scene, "LoadingHint", dialog.transform(), anchor::kCenter, {0.0f, 40.0f}, {800.0f, 50.0f},
           "Get ready...", 30.0f, palette::kSoftText);

@@ -118,8 +118,8 @@ void BuildSettingsPanel(Scene& scene, Transform& canvas, Button& opener, MainMen
                           "MUSIC");
   Toggle& sfx = SwitchRow(scene, "SFXToggle", audioCard.transform(), a::kTop, {0.0f, 224.0f}, {310.0f, 104.0f},
                           "EFFECTS");
-  Label(scene, "Hint", audioCard.transform(), a::kTop, {0.0f, 350.0f}, {310.0f, 80.0f},
-        "Sound effects follow in the next screen you open.", 20.0f, p::kSoftText);
+  Label(scene, "Hint", audioCard.transform(), a::kTop, {0.0f, 356.0f}, {310.0f, 60.0f},
+        "Saved on this device.", 20.0f, p::kSoftText);
   audio.BGMToggle = bgm;
   audio.SFXToggle = sfx;
   bgm.onValueChanged.AddListener(audio, [&audio](bool) { audio.OnBGMToggleChange(); });
@@ -188,7 +188,7 @@ void BuildMainMenu(Scene& scene) {
   GameObject& canvasObject = ScreenCanvas(scene);
   Transform& canvas = canvasObject.transform();
 
-  Label(scene, "Logo", canvas, a::kTop, {0.0f, 92.0f}, {800.0f, 130.0f}, "ROTORBUS", 118.0f, p::kText,
+  Label(scene, "Logo", canvas, a::kTop, {0.0f, 92.0f}, {800.0f, 130.0f}, "ROTORBUS", 110.0f, p::kText,
         TextAlignment::MiddleCenter, true);
   Label(scene, "Tagline", canvas, a::kTop, {0.0f, 222.0f}, {1000.0f, 44.0f}, "Drive it. Fly it. Save the city.",
         32.0f, p::kGold, TextAlignment::MiddleCenter, true);
@@ -240,8 +240,8 @@ void BuildModeSelection(Scene& scene) {
     float x;
   };
   const ModeCard cards[] = {
-      {1, "CAREER", "50 missions. Clear each one to unlock the next and earn cash.", p::kBlue, -280.0f},
-      {2, "FREE MODE", "Endless enemy waves, 4000 health, no clock. How long can you last?", p::kPurple, 280.0f},
+      {1, "CAREER", "50 missions. Win one to unlock the next and earn cash.", p::kBlue, -280.0f},
+      {2, "FREE MODE", "Endless enemy waves, 4000 health and no clock. How long can you last?", p::kPurple, 280.0f},
   };
   for (const ModeCard& card : cards) {
     Button& button = ChunkyButton(scene, "SelectMode" + std::to_string(card.mode), canvas, a::kCenter,
@@ -250,7 +250,9 @@ void BuildModeSelection(Scene& scene) {
     Label(scene, "Label", t, a::kTop, {0.0f, 70.0f}, {460.0f, 90.0f}, card.title, 64.0f, p::kText,
           TextAlignment::MiddleCenter, true);
     Label(scene, "Detail", t, a::kTop, {0.0f, 180.0f}, {420.0f, 110.0f}, card.detail, 28.0f, p::kText);
-    Label(scene, "Go", t, a::kBottom, {0.0f, -40.0f}, {420.0f, 50.0f}, "TAP TO START", 26.0f, p::kGold);
+    GameObject& go = Box(scene, "Go", t, a::kBottom, {0.0f, -40.0f}, {260.0f, 60.0f});
+    AddImage(go, Darker(card.color, 0.5f), 30.0f);
+    Label(scene, "Label", go.transform(), a::kCenter, {0.0f, 0.0f}, {260.0f, 60.0f}, "START", 30.0f, p::kGold);
     int mode = card.mode;
     OnClick(button, modes, [&modes, mode] { modes.SelectMode(mode); });
   }

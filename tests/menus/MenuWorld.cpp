@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioListener.h"
@@ -93,9 +95,15 @@ void MenuWorld::Click(std::string_view key) {
 }
 
 bool MenuWorld::RunUntilScene(std::string_view name, int maxFrames) {
-  for (int i = 0; i < maxFrames; ++i) {
-    if (sceneName() == name) return true;
+  // A load with background work (a navigation mesh) takes wall time, not
+  // frames: keep going while one is under way, with a guard against a hang.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  for (int i = 0; sceneName() != name; ++i) {
+    bool loading = engine.scenes().loading();
+    if (!loading && i >= maxFrames) break;
+    if (std::chrono::steady_clock::now() > giveUp) break;
     Frame();
+    if (loading) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return sceneName() == name;
 }

@@ -54,7 +54,7 @@ class MenuWorld {
   void Click(std::string_view nameOrPathEnd);
   void Frame() { engine.Frame(1.0f / 60.0f); }
   // Runs frames until the named scene is the active one; false if it never
-  // becomes so within a generous number of frames.
+  // becomes so: no load under way after maxFrames frames, or a load that hangs.
   bool RunUntilScene(std::string_view sceneName, int maxFrames = 600);
 
   FreshState fresh;

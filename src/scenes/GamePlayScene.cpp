@@ -174,9 +174,30 @@ GameObject& BuildBus(Scene& scene, GameManager& gm) {
   body.transform().SetLocalPosition(Vec3(0.0f, 2.0f, 0.0f));
   const Vec3 hullSize(2.6f, 2.6f, 9.0f);
   AddMesh(body, meshes::Box(hullSize), Vec4(0.98f, 0.78f, 0.12f, 1.0f));
-  GameObject& windows = scene.CreateObject("Windows", &body.transform());
-  windows.transform().SetLocalPosition(Vec3(0.0f, 0.55f, 0.4f));
-  AddMesh(windows, meshes::Box(Vec3(2.65f, 0.8f, 7.4f)), Vec4(0.15f, 0.22f, 0.3f, 1.0f));
+  // Dressing: a band of windows all round, a roof stripe, lights and bumpers.
+  struct Part {
+    const char* name;
+    Vec3 at, size;
+    Vec4 color;
+    Vec3 glow{0.0f};
+  };
+  const Vec4 glass(0.12f, 0.18f, 0.26f, 1.0f);
+  for (const Part& p : {Part{"Windows", {0, 0.55f, 0.3f}, {2.66f, 0.8f, 7.6f}, glass},
+                        Part{"Windscreen", {0, 0.45f, 4.2f}, {2.3f, 1.1f, 0.64f}, glass},
+                        Part{"RearWindow", {0, 0.55f, -4.2f}, {2.2f, 0.8f, 0.64f}, glass},
+                        Part{"RoofStripe", {0, 1.31f, 0}, {1.2f, 0.04f, 8.6f}, {0.9f, 0.2f, 0.1f, 1.0f}},
+                        Part{"FrontBumper", {0, -1.15f, 4.55f}, {2.7f, 0.35f, 0.2f}, {0.2f, 0.2f, 0.22f, 1.0f}},
+                        Part{"RearBumper", {0, -1.15f, -4.55f}, {2.7f, 0.35f, 0.2f}, {0.2f, 0.2f, 0.22f, 1.0f}},
+                        Part{"HeadlightL", {-0.9f, -0.7f, 4.52f}, {0.45f, 0.3f, 0.1f}, {1, 1, 0.9f, 1}, {0.9f, 0.9f, 0.7f}},
+                        Part{"HeadlightR", {0.9f, -0.7f, 4.52f}, {0.45f, 0.3f, 0.1f}, {1, 1, 0.9f, 1}, {0.9f, 0.9f, 0.7f}},
+                        Part{"TaillightL", {-1.0f, -0.7f, -4.52f}, {0.35f, 0.3f, 0.1f}, {0.9f, 0.1f, 0.1f, 1}, {0.7f, 0.05f, 0.05f}},
+                        Part{"TaillightR", {1.0f, -0.7f, -4.52f}, {0.35f, 0.3f, 0.1f}, {0.9f, 0.1f, 0.1f, 1}, {0.7f, 0.05f, 0.05f}}}) {
+    GameObject& part = scene.CreateObject(p.name, &body.transform());
+    part.transform().SetLocalPosition(p.at);
+    auto material = MakeMaterial(p.color);
+    material->emissive = p.glow;
+    part.AddComponent<MeshRenderer>(meshes::Box(p.size), material).castShadows = false;
+  }
 #if ROTORBUS_HAVE_PHYSICS
   auto& rb = bus.AddComponent<Rigidbody>();
   rb.SetMass(2000.0f);

@@ -92,17 +92,17 @@ void BuildHud(Scene& scene, Transform* canvas, GameManager& gm) {
 
   MakeButton(scene, "Pause", canvas, "II", {kTopRight, {-18, 18}, {76, 56}}, gm, [g] { g->Pause(); });
 
-  Image& powerUp = Panel(scene, "PowerUpWindow", canvas, {kTop, {0, 110}, {420, 70}});
+  Image& powerUp = Panel(scene, "PowerUpWindow", canvas, {kCenter, {0, -150}, {420, 70}});
   powerUp.gameObject().SetActive(false);
   powerUp.gameObject().AddComponent<TimedDeactivate>().TimedDeactive = 2.5f;
   gm.PowerUpWindow = powerUp.gameObject();
   gm.PowerUpText = Label(scene, "PowerUpText", &powerUp.transform(), "", {kCenter, {0, 0}, {400, 60}}, 32.0f, kGold);
 
-  Image& info = Panel(scene, "InformationBox", canvas, {kBottom, {0, -150}, {760, 110}});
+  Image& info = Panel(scene, "InformationBox", canvas, {kTop, {0, 92}, {760, 84}});
   info.gameObject().SetActive(false);
   info.gameObject().AddComponent<TimedDeactivate>().TimedDeactive = 5.0f;
   gm.InformationBox = info.gameObject();
-  Text& infoText = Label(scene, "InformationText", &info.transform(), "", {kCenter, {0, 0}, {720, 96}}, 28.0f);
+  Text& infoText = Label(scene, "InformationText", &info.transform(), "", {kCenter, {0, 0}, {720, 76}}, 28.0f);
   gm.InformationText = infoText;
 }
 

@@ -1,17 +1,35 @@
 #include "platform/ui/Image.h"
 
+#include <cmath>
+
 #include "platform/ui/UiShapes.h"
+#include "platform/ui/UiTextures.h"
 
 namespace rb {
+
+Rect Image::AspectFit(const Rect& rect) const {
+  const UiTextureData* data = UiTextures::Get().Data(texture);
+  if (!data || data->width <= 0 || data->height <= 0) return rect;
+  float w = static_cast<float>(data->width) * std::abs(uvRect.size.x);
+  float h = static_cast<float>(data->height) * std::abs(uvRect.size.y);
+  if (w <= 0.0f || h <= 0.0f || rect.size.y <= 0.0f) return rect;
+  float aspect = w / h;
+  Vec2 size = rect.size;
+  if (size.x / size.y > aspect) size.x = size.y * aspect;
+  else size.y = size.x / aspect;
+  return Rect::FromCenter(rect.center(), size);
+}
 
 void Image::Populate(UiDrawList& list, const CanvasMapping& mapping, const Rect& rect, const Color& tint) const {
   Color c = color * tint;
   if (c.a <= 0.0f || rect.size.x <= 0.0f || rect.size.y <= 0.0f) return;
   if (type == ImageType::Simple) {
+    Rect r = rect;
+    if (preserveAspect) r = AspectFit(rect);
     if (cornerRadius > 0.0f)
-      ui::AddMappedPolygon(list, mapping, ui::RoundedRectOutline(rect, cornerRadius), rect, uvRect, c, texture);
+      ui::AddMappedPolygon(list, mapping, ui::RoundedRectOutline(r, cornerRadius), r, uvRect, c, texture);
     else
-      ui::AddMappedRect(list, mapping, rect, uvRect, c, texture);
+      ui::AddMappedRect(list, mapping, r, uvRect, c, texture);
     return;
   }
   float f = Clamp01(fillAmount);

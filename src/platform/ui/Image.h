@@ -15,6 +15,9 @@ class Image : public Graphic {
   UiTextureId texture = kWhiteTexture;
   Rect uvRect{{0.0f, 0.0f}, {1.0f, 1.0f}};  // the part of the texture shown
   float cornerRadius = 0.0f;                // rounded corners (Simple only), canvas units
+  // Simple images: shrink to the shown texture part's aspect ratio, centred in
+  // the rectangle, so icons are never stretched.
+  bool preserveAspect = false;
 
   ImageType type = ImageType::Simple;
   FillMethod fillMethod = FillMethod::Horizontal;
@@ -27,6 +30,8 @@ class Image : public Graphic {
 
   void Populate(UiDrawList& list, const CanvasMapping& mapping, const Rect& rect,
                 const Color& tint) const override;
+  // The largest box with the texture's aspect centred in rect.
+  Rect AspectFit(const Rect& rect) const;
 };
 
 }  // namespace rb

@@ -31,7 +31,8 @@ class RectTransform : public Component {
   // This rectangle relative to its canvas's top-left, in canvas units. The
   // chain of parents with a RectTransform up to the canvas is laid out first.
   Rect rect(Vec2 screenSize) const;
-  // The same in screen pixels for a screen canvas (canvas units x scale).
+  // The same in screen pixels for a screen canvas (canvas units x scale). A
+  // world canvas has no fixed screen box: ask the frame's UiFrameLayout.
   Rect ScreenRect(Vec2 screenSize) const;
   // The canvas this object draws on: the nearest Canvas at or above it.
   Canvas* canvas() const;

@@ -16,6 +16,10 @@ void Text::Populate(UiDrawList& list, const CanvasMapping& mapping, const Rect& 
   if (text.empty() || c.a <= 0.0f) return;
   std::vector<GlyphQuad> glyphs;
   Rect bounds = Font::Default().Layout(text, fontSize, rect, alignment, wrap, lineSpacing, mapping.pixelsPerUnit, glyphs);
+  Color shadow = shadowColor * tint;
+  if (shadow.a > 0.0f)
+    for (const GlyphQuad& g : glyphs)
+      ui::AddMappedRect(list, mapping, {g.rect.min + shadowOffset, g.rect.size}, g.uv, shadow, kFontTexture);
   for (const GlyphQuad& g : glyphs) ui::AddMappedRect(list, mapping, g.rect, g.uv, c, kFontTexture);
   Vec2 a = mapping.Map(bounds.min), b = mapping.Map(bounds.max());
   list.NoteText({text, {glm::min(a, b), glm::abs(b - a)}, c, fontSize * mapping.pixelsPerUnit});

@@ -22,6 +22,10 @@ class Text : public Graphic {
   TextAlignment alignment = TextAlignment::UpperLeft;
   bool wrap = true;
   float lineSpacing = 1.0f;
+  // A drop shadow under the glyphs (alpha 0: none), offset in canvas units
+  // (y down), so light text stays readable over a bright sky.
+  Color shadowColor = colors::clear;
+  Vec2 shadowOffset{2.0f, 2.0f};
 
   void SetText(std::string value) { text = std::move(value); }
 

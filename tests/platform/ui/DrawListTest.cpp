@@ -215,6 +215,36 @@ TEST(DrawListTest, TextIsOneFontQuadPerVisibleGlyphInsideItsBox) {
   EXPECT_LE(bench.list().Bounds().max().x, 1400.0f + 0.5f);
 }
 
+TEST(DrawListTest, ShadowedCaptionsAndIconsThatKeepTheirShape) {
+  UiBench bench({2560, 1440});
+  Text* label = nullptr;
+  Image* icon = nullptr;
+  const UiTextureId wide = UiTextures::Get().Register("test-wide", 200, 100, 4, std::vector<uint8_t>(200 * 100 * 4, 255));
+  bench.Load([&](Scene& s) {
+    GameObject& canvas = MakeCanvas(s, "Canvas");
+    label = &MakeBox(s, "Cash", canvas, {0, 0}, {100, 100}, {600, 100}).AddComponent<Text>();
+    label->text = "$1500";
+    label->shadowColor = {0, 0, 0, 0.6f};
+    label->shadowOffset = {3, 4};
+    icon = &MakeBox(s, "Icon", canvas, {0, 0}, {100, 300}, {100, 100}).AddComponent<Image>();
+    icon->texture = wide;
+    icon->preserveAspect = true;
+  });
+  bench.Frame();
+  const auto& v = bench.list().vertices();
+  ASSERT_EQ(v.size(), 5u * 4u * 2u + 4u);
+  // The shadow goes first, the same glyphs moved by the offset (doubled on screen).
+  for (size_t i = 0; i < 20; ++i) {
+    EXPECT_NEAR(v[i].position.x - v[i + 20].position.x, 6.0f, 1e-3f);
+    EXPECT_NEAR(v[i].position.y - v[i + 20].position.y, 8.0f, 1e-3f);
+    EXPECT_EQ(v[i].uv, v[i + 20].uv);
+    EXPECT_EQ(v[i].color, Color(0, 0, 0, 0.6f));
+  }
+  // A 2:1 icon in a square box: full width, half height, centred.
+  Rect drawn{v[40].position, v[42].position - v[40].position};
+  EXPECT_EQ(drawn, (Rect{{200, 650}, {200, 100}}));
+}
+
 TEST(DrawListTest, TextMeasureMatchesWhatIsDrawnAndAccentsAreOneGlyph) {
   Font& font = Font::Default();
   std::vector<GlyphQuad> plain, accented;

@@ -4,6 +4,7 @@
 
 #include "menus/AnalyticsInitializer.h"
 #include "menus/BGMCheck.h"
+#include "menus/CancelButtons.h"
 #include "menus/CashBox.h"
 #include "menus/MainMenu.h"
 #include "menus/MainMenuAudioManager.h"
@@ -67,6 +68,14 @@ void Show(Button& button, GameObject& target, bool shown) {
   });
 }
 
+// The back key of a screen: clicks the first of these buttons that can be
+// clicked, unless the screen is loading.
+void BackKey(Scene& scene, const Ref<GameObject>& loadingDialog, std::initializer_list<Button*> buttons) {
+  auto& cancel = scene.CreateObject("CancelButtons").AddComponent<CancelButtons>();
+  cancel.LoadingDialog = loadingDialog;
+  for (Button* b : buttons) cancel.Buttons.push_back(Ref<Button>(b));
+}
+
 // A titled card inside a settings window.
 GameObject& Card(Scene& scene, const std::string& name, Transform& parent, float x, const std::string& title) {
   GameObject& card = Box(scene, name, parent, a::kCenter, {x, 40.0f}, {360.0f, 450.0f});
@@ -100,8 +109,9 @@ Button& BackButton(Scene& scene, const std::string& name, Transform& canvas) {
   return ChunkyButton(scene, name, canvas, a::kTopLeft, {36.0f, 36.0f}, {190.0f, 88.0f}, p::kSlate, "< BACK", 32.0f);
 }
 
-void BuildSettingsPanel(Scene& scene, Transform& canvas, Button& opener, MainMenuAudioManager& audio,
-                        MainMenuControlsManager& controls, MainMenuGraphicsManager& graphics) {
+// Returns the panel's close button.
+Button& BuildSettingsPanel(Scene& scene, Transform& canvas, Button& opener, MainMenuAudioManager& audio,
+                           MainMenuControlsManager& controls, MainMenuGraphicsManager& graphics) {
   GameObject& panel = ModalLayer(scene, "SettingsPanel", canvas);
   Show(opener, panel, true);
   GameObject& window = Box(scene, "Window", panel.transform(), a::kCenter, {0.0f, 0.0f}, {1200.0f, 640.0f});
@@ -150,9 +160,11 @@ void BuildSettingsPanel(Scene& scene, Transform& canvas, Button& opener, MainMen
                                                   levels[i - 1][1]));
     OnClick(*button, graphics, [&graphics, i] { graphics.SelectGraphicsQuality(i); });
   }
+  return close;
 }
 
-void BuildExitMenu(Scene& scene, Transform& canvas, Button& opener, MainMenu& menu) {
+// Returns the dialog's stay button.
+Button& BuildExitMenu(Scene& scene, Transform& canvas, Button& opener, MainMenu& menu) {
   GameObject& dialog = ModalLayer(scene, "ExitMenu", canvas);
   Show(opener, dialog, true);
   GameObject& window = Box(scene, "Window", dialog.transform(), a::kCenter, {0.0f, 0.0f}, {680.0f, 340.0f});
@@ -168,6 +180,7 @@ void BuildExitMenu(Scene& scene, Transform& canvas, Button& opener, MainMenu& me
                               {260.0f, 104.0f}, p::kTeal, "STAY", 40.0f);
   OnClick(stay, menu, [&menu] { menu.CloseExitMenu(); });
   Show(stay, dialog, false);
+  return stay;
 }
 
 }  // namespace
@@ -212,12 +225,14 @@ void BuildMainMenu(Scene& scene) {
   Button& exit = ChunkyButton(scene, "ExitButton", canvas, a::kBottom, {rowX(3), -44.0f}, rowButton, p::kRed,
                               "EXIT", 30.0f);
 
-  BuildSettingsPanel(scene, canvas, settings, audio, controls, graphics);
-  BuildExitMenu(scene, canvas, exit, menu);
+  Button& closeSettings = BuildSettingsPanel(scene, canvas, settings, audio, controls, graphics);
+  Button& stay = BuildExitMenu(scene, canvas, exit, menu);
 
   Image* fill = nullptr;
   menu.LoadingDailog = LoadingDialog(scene, "LoadingDailog", canvas, &fill);
   menu.LoadingImage = fill;
+  // The back key closes an open panel, or else asks whether to leave.
+  BackKey(scene, menu.LoadingDailog, {&closeSettings, &stay, &exit});
 }
 
 void BuildModeSelection(Scene& scene) {
@@ -258,6 +273,7 @@ void BuildModeSelection(Scene& scene) {
   }
 
   modes.LoadingDailog = LoadingDialog(scene, "LoadingDailog", canvas, nullptr);
+  BackKey(scene, modes.LoadingDailog, {&back});
 }
 
 void BuildLevelSelection(Scene& scene) {
@@ -306,6 +322,7 @@ void BuildLevelSelection(Scene& scene) {
   Image* fill = nullptr;
   levels.LoadingDialog = LoadingDialog(scene, "LoadingDialog", canvas, &fill);
   levels.LoadingImage = fill;
+  BackKey(scene, levels.LoadingDialog, {&back});
 }
 
 }  // namespace rb

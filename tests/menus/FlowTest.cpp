@@ -3,7 +3,9 @@
 
 #include "MenuWorld.h"
 #include "platform/audio/AudioRecord.h"
+#include "platform/storage/Device.h"
 #include "platform/storage/Prefs.h"
+#include "platform/ui/UiRecord.h"
 
 namespace rb::test {
 namespace {
@@ -66,6 +68,40 @@ TEST(FlowTest, EveryScreenLeadsWhereItsButtonSays) {
     EXPECT_TRUE(world.RunUntilScene(c.to)) << "ended in " << world.sceneName();
     EXPECT_EQ(Prefs::GetInt("SelectedMode"), c.storedMode);
   }
+}
+
+TEST(FlowTest, TheBackKeyClosesDialogsFirstThenLeavesTheScreen) {
+  MenuWorld world;
+  Prefs::SetInt("LevelsUnlocked", 1);
+  world.Open("MainMenu");
+  world.Frame();
+  world.Tap("SettingsButton");
+  world.PressBack();
+  EXPECT_FALSE(world.Find("SettingsPanel").activeSelf());
+  EXPECT_FALSE(world.Find("ExitMenu").activeSelf());
+  world.PressBack();
+  EXPECT_TRUE(world.Find("ExitMenu").activeSelf()) << "on the bare menu it asks whether to leave";
+  world.PressBack();
+  EXPECT_FALSE(world.Find("ExitMenu").activeSelf());
+  EXPECT_FALSE(Device::quitRequested());
+
+  world.Tap("PlayButton");
+  ASSERT_TRUE(world.RunUntilScene("ModeSelection"));
+  world.PressBack();
+  EXPECT_TRUE(world.RunUntilScene("MainMenu"));
+
+  // While a screen is loading the key does nothing.
+  MenuWorld slow({{"ModeSelection", [](Scene& s) {
+                     s.CreateObject("Stage");
+                     for (int i = 0; i < 4; ++i) s.AddLoadStep({"part", 1.0f, false, [](auto&) {}});
+                   }}});
+  slow.Open("LevelSelection");
+  slow.Frame();
+  slow.PressBack();
+  EXPECT_TRUE(slow.Find("LoadingDialog").activeSelf());
+  slow.PressBack();
+  EXPECT_EQ(UiRecord::Get().Count(UiRecordEntry::Kind::Click, "/BackButtonMain"), 1);
+  EXPECT_TRUE(slow.RunUntilScene("ModeSelection"));
 }
 
 }  // namespace

@@ -88,6 +88,13 @@ void MenuWorld::Tap(std::string_view key) {
   Frame();
 }
 
+void MenuWorld::PressBack() {
+  engine.input().SetButton(InputSource::Script, "Cancel", true);
+  Frame();
+  engine.input().SetButton(InputSource::Script, "Cancel", false);
+  Frame();
+}
+
 void MenuWorld::Click(std::string_view key) {
   Selectable* s = Find(key).GetComponent<Selectable>();
   if (!s) throw std::runtime_error(std::string(key) + " is not a widget");

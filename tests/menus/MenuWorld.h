@@ -50,6 +50,8 @@ class MenuWorld {
   // A finger tap in the middle of the object's rectangle on screen: down in one
   // frame, up in the next.
   void Tap(std::string_view nameOrPathEnd);
+  // The back key pressed in one frame and let go in the next.
+  void PressBack();
   // The widget's click as a script gives it.
   void Click(std::string_view nameOrPathEnd);
   void Frame() { engine.Frame(1.0f / 60.0f); }

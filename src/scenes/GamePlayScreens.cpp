@@ -1,5 +1,6 @@
 #include "scenes/GamePlayScreens.h"
 
+#include "missions/FadeInOut.h"
 #include "missions/GameManager.h"
 #include "missions/TimedDeactivate.h"
 #include "platform/ui/Button.h"
@@ -117,6 +118,7 @@ void BuildMissionScreens(Scene& scene, GameManager& gm) {
 
   // Over the HUD, under the screens: the checkpoint hand-over happens behind it.
   Image& fader = FullScreenPanel(scene, "Fader", canvas, colors::black);
+  fader.gameObject().AddComponent<FadeInOut>();
   fader.gameObject().SetActive(false);
   gm.Fader = fader.gameObject();
 

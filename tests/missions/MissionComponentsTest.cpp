@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "MissionScene.h"
+#include "missions/FadeInOut.h"
 #include "missions/InformationBoxActivator.h"
+#include "platform/ui/Image.h"
 #include "missions/TimedDeactivate.h"
 #include "missions/TransformationPrompt.h"
 #include "missions/UserMessages.h"
@@ -162,6 +164,25 @@ TEST(WinTrailActivator, TheTrailFollowsItsParent) {
   EXPECT_TRUE(trail.activeSelf());
   holder.SetActive(false);
   EXPECT_FALSE(trail.activeSelf());
+}
+
+TEST(FadeInOut, TheFaderIsFullyDarkWhileTheStageChanges) {
+  MissionWorld w;
+  GameManager& gm = w.Start(1);
+  w.Play();
+  Image& image = gm.Fader->AddComponent<Image>();
+  gm.Fader->AddComponent<FadeInOut>();
+  gm.ActivateFader();
+  EXPECT_FLOAT_EQ(image.color.a, 0.0f);
+  w.Step(0.3f);
+  EXPECT_GT(image.color.a, 0.3f);
+  EXPECT_LT(image.color.a, 0.7f);
+  w.Step(1.2f);  // 1.5 s: the checkpoint's stage change
+  EXPECT_FLOAT_EQ(image.color.a, 1.0f);
+  w.Step(1.3f);
+  EXPECT_LT(image.color.a, 0.5f);
+  w.Step(0.2f);
+  EXPECT_FALSE(gm.Fader->activeSelf());
 }
 
 }  // namespace

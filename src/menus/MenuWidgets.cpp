@@ -48,17 +48,16 @@ Image& AddImage(GameObject& go, Color color, float cornerRadius, bool takesTouch
 
 Text& Label(Scene& scene, const std::string& name, Transform& parent, Vec2 anchorPoint, Vec2 position, Vec2 size,
             const std::string& text, float fontSize, Color color, TextAlignment alignment, bool shadow) {
-  auto makeText = [&](const std::string& objectName, Vec2 at, Color c) -> Text& {
-    Text& t = Box(scene, objectName, parent, anchorPoint, at, size).AddComponent<Text>();
-    t.text = text;
-    t.fontSize = fontSize;
-    t.color = c;
-    t.alignment = alignment;
-    return t;
-  };
-  // The shadow is built first so it draws under the label.
-  if (shadow) makeText(name + "Shadow", position + Vec2(0.0f, fontSize * 0.06f + 1.0f), palette::kShadow);
-  return makeText(name, position, color);
+  Text& t = Box(scene, name, parent, anchorPoint, position, size).AddComponent<Text>();
+  t.text = text;
+  t.fontSize = fontSize;
+  t.color = color;
+  t.alignment = alignment;
+  if (shadow) {
+    t.shadowColor = palette::kShadow;
+    t.shadowOffset = {0.0f, fontSize * 0.06f + 1.0f};
+  }
+  return t;
 }
 
 Button& ChunkyButton(Scene& scene, const std::string& name, Transform& parent, Vec2 anchorPoint, Vec2 position,
@@ -88,6 +87,8 @@ Button& ChunkyButton(Scene& scene, const std::string& name, Transform& parent, V
     text.fontSize = fontSize;
     text.color = palette::kText;
     text.alignment = TextAlignment::MiddleCenter;
+    text.shadowColor = palette::kShadow;
+    text.shadowOffset = {0.0f, 2.0f};
   }
   return button;
 }

@@ -59,8 +59,7 @@ GameObject& ScreenCanvas(Scene& scene);
 // A plain image on an object; decorative images let touches through.
 Image& AddImage(GameObject& go, Color color, float cornerRadius = 0.0f, bool takesTouches = false);
 
-// A label filling its object, with an optional drop shadow drawn under it (a
-// sibling placed just before the label).
+// A label filling its object, with an optional drop shadow under the glyphs.
 Text& Label(Scene& scene, const std::string& name, Transform& parent, Vec2 anchor, Vec2 position, Vec2 size,
             const std::string& text, float fontSize, Color color = palette::kText,
             TextAlignment alignment = TextAlignment::MiddleCenter, bool shadow = false);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "missions/CamEffectDriver.h"
 #include "missions/DropOffPassengers.h"
 #include "missions/DropOffPlane.h"
 #include "missions/GameManager.h"
@@ -236,9 +237,13 @@ GameObject& BuildBus(Scene& scene, GameManager& gm) {
   camera.transform().SetLocalEulerAngles(Vec3(14.0f, 0.0f, 0.0f));
   camera.AddComponent<Camera>();
   auto& effect = camera.AddComponent<CameraScreenEffect>();
+  effect.color = Vec4(0.05f, 0.04f, 0.02f, 0.9f);
+  effect.vignette = 0.6f;
   effect.SetEnabled(false);
   auto& animator = camera.AddComponent<Animator>();
+  animator.controller = MakeCamEffectController();
   animator.SetEnabled(false);
+  camera.AddComponent<CamEffectDriver>();
   gm.CamEffect = effect;
   gm.CamEffectAnimator = animator;
 

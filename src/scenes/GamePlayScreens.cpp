@@ -99,11 +99,11 @@ void BuildHud(Scene& scene, Transform* canvas, GameManager& gm) {
   gm.PowerUpWindow = powerUp.gameObject();
   gm.PowerUpText = Label(scene, "PowerUpText", &powerUp.transform(), "", {kCenter, {0, 0}, {400, 60}}, 32.0f, kGold);
 
-  Image& info = Panel(scene, "InformationBox", canvas, {kTop, {0, 92}, {760, 84}});
+  Image& info = Panel(scene, "InformationBox", canvas, {kTop, {0, 140}, {720, 80}});
   info.gameObject().SetActive(false);
   info.gameObject().AddComponent<TimedDeactivate>().TimedDeactive = 5.0f;
   gm.InformationBox = info.gameObject();
-  Text& infoText = Label(scene, "InformationText", &info.transform(), "", {kCenter, {0, 0}, {720, 76}}, 28.0f);
+  Text& infoText = Label(scene, "InformationText", &info.transform(), "", {kCenter, {0, 0}, {690, 72}}, 28.0f);
   gm.InformationText = infoText;
 }
 

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "MissionScene.h"
+#include "missions/CamEffectDriver.h"
 #include "missions/FadeInOut.h"
+#include "platform/animation/Animator.h"
+#include "platform/render/CameraScreenEffect.h"
 #include "missions/InformationBoxActivator.h"
 #include "platform/ui/Image.h"
 #include "missions/TimedDeactivate.h"
@@ -183,6 +186,31 @@ TEST(FadeInOut, TheFaderIsFullyDarkWhileTheStageChanges) {
   EXPECT_LT(image.color.a, 0.5f);
   w.Step(0.2f);
   EXPECT_FALSE(gm.Fader->activeSelf());
+}
+
+TEST(CamEffectDriver, StartOpensTheViewAndEndClosesIt) {
+  FreshStores stores;
+  Engine engine;
+  CameraScreenEffect* effect = nullptr;
+  Animator* animator = nullptr;
+  engine.scenes().LoadImmediately("Camera", [&](Scene& s) {
+    GameObject& camera = s.CreateObject("MainCamera");
+    effect = &camera.AddComponent<CameraScreenEffect>();
+    animator = &camera.AddComponent<Animator>();
+    animator->controller = MakeCamEffectController();
+    camera.AddComponent<CamEffectDriver>();
+  });
+  animator->SetTrigger("StartEffect");
+  engine.Step(0.1f);
+  EXPECT_GT(effect->intensity, 0.9f);
+  engine.Step(0.65f);
+  EXPECT_GT(effect->intensity, 0.2f);
+  EXPECT_LT(effect->intensity, 0.8f);
+  engine.Step(1.0f);
+  EXPECT_LT(effect->intensity, 0.01f);
+  animator->SetTrigger("EndEffect");
+  engine.Step(1.6f);
+  EXPECT_NEAR(effect->intensity, 0.8f, 0.01f);
 }
 
 }  // namespace

@@ -1,1 +1,14 @@
-int main() { return 0; }
+// rotorbus: the game. See `rotorbus --help` for the flags.
+
+#include <iostream>
+
+#include "platform/app/App.h"
+#include "scenes/BuildList.h"
+#include "scenes/GameStatus.h"
+
+int main(int argc, char** argv) {
+  // Extensions (status reporter, extra options, run modes) register before the
+  // command line is read, so their flags are known to it.
+  rb::RegisterGameStatusReporter();
+  return rb::RunApp(argc, argv, rb::MakeBuildList(), std::cout, std::cerr);
+}

@@ -8,6 +8,7 @@ struct Registry {
   std::vector<AppOption> options;
   std::vector<RunMode> modes;
   std::vector<std::function<void(RunSession&)>> setups;
+  StatusReporter reporter;
 };
 
 Registry& Get() {
@@ -20,6 +21,9 @@ Registry& Get() {
 void RegisterAppOption(AppOption option) { Get().options.push_back(std::move(option)); }
 void RegisterRunMode(RunMode mode) { Get().modes.push_back(std::move(mode)); }
 void RegisterSessionSetup(std::function<void(RunSession&)> setup) { Get().setups.push_back(std::move(setup)); }
+
+void RegisterStatusReporter(StatusReporter reporter) { Get().reporter = std::move(reporter); }
+const StatusReporter& RegisteredStatusReporter() { return Get().reporter; }
 
 const std::vector<AppOption>& RegisteredAppOptions() { return Get().options; }
 const std::vector<RunMode>& RegisteredRunModes() { return Get().modes; }

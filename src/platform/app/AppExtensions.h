@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,21 @@
 
 namespace rb {
 
+class Engine;
 class RunSession;
 struct Script;
+
+// The game's part of the run status line. The app adds the scene name; fields
+// left empty print as "-".
+struct StatusReport {
+  std::string phase = "None";  // LevelStart|Playing|Paused|Won|Lost|Loading|None
+  std::string reason;          // why the mission was lost, "" otherwise
+  std::optional<int> health;
+  std::optional<float> timeLeft;  // seconds; empty when there is no time limit
+  std::optional<int> kills;
+  std::optional<int> cash;
+};
+using StatusReporter = std::function<StatusReport(Engine&)>;
 
 struct AppOption {
   std::string name;  // long name without the dashes: "levels" for --levels
@@ -45,10 +59,14 @@ void RegisterAppOption(AppOption option);
 void RegisterRunMode(RunMode mode);
 // Called on every RunSession the app creates, after its first scene is loaded.
 void RegisterSessionSetup(std::function<void(RunSession&)> setup);
+// The game's status reporter; a later registration replaces an earlier one.
+// Without one, the status line says phase=None and "-" for the rest.
+void RegisterStatusReporter(StatusReporter reporter);
 
 const std::vector<AppOption>& RegisteredAppOptions();
 const std::vector<RunMode>& RegisteredRunModes();
 const std::vector<std::function<void(RunSession&)>>& RegisteredSessionSetups();
+const StatusReporter& RegisteredStatusReporter();  // may be empty
 // Forgets every registration (tests).
 void ClearAppExtensions();
 

@@ -1,0 +1,93 @@
+#include "platform/app/App.h"
+
+#include <cstdlib>
+#include <ostream>
+
+#include "platform/app/AppError.h"
+#include "platform/app/AppExtensions.h"
+#include "platform/app/CommandLine.h"
+#include "platform/app/RunSession.h"
+#include "platform/app/WindowedRun.h"
+#include "platform/storage/Analytics.h"
+#include "platform/storage/DataFolder.h"
+#include "platform/storage/SqliteAnalyticsSink.h"
+#include "platform/storage/SqlitePrefStore.h"
+#include "platform/storage/StorageError.h"
+
+namespace rb {
+
+namespace {
+
+bool EnvSet(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
+}
+
+// --analytics and --print-prefs: what the data folder holds, then exit.
+int PrintStores(const AppOptions& options, std::ostream& out, std::ostream& err) {
+  std::string folder = PrepareDataFolder(ChooseDataFolder(options.dataDir));
+  if (options.analytics) {
+    auto sink = OpenSqliteAnalyticsSink(folder, err);
+    for (const ProgressionEvent& e : sink->All()) out << e.status << ' ' << e.name << '\n';
+  }
+  if (options.printPrefs) {
+    auto prefs = OpenSqlitePrefStore(folder, err);
+    for (const auto& [key, value] : prefs->All()) out << key << '=' << value << '\n';
+  }
+  out.flush();
+  return 0;
+}
+
+int Run(int argc, const char* const argv[], std::vector<SceneDefinition> buildList, std::ostream& out,
+        std::ostream& err) {
+  ParsedCommandLine parsed = ParseCommandLine(argc, argv, out, err);
+  if (parsed.exitCode) return *parsed.exitCode;
+  AppOptions options = parsed.options;
+
+  Script script;
+  if (!options.script.empty()) script = LoadScript(options.script);
+  CheckStartScene(options, buildList);
+
+  for (const RunMode& mode : RegisteredRunModes())
+    if (mode.wanted && mode.wanted(options)) return mode.run(AppContext{options, buildList, script, out, err});
+
+  if (options.analytics || options.printPrefs) return PrintStores(options, out, err);
+
+  if (!options.headless && !HasDisplay()) {
+    if (!options.screenshot.empty())
+      throw AppError("--screenshot needs a window, and no display was found (DISPLAY and WAYLAND_DISPLAY are unset)", 2);
+    err << "rotorbus: no display found (DISPLAY and WAYLAND_DISPLAY are unset), running headless\n";
+    options.headless = true;
+  }
+  if (options.headless && !options.screenshot.empty())
+    throw AppError("--screenshot needs a window: run without --headless", 2);
+
+  RunSession session(options, std::move(buildList), script, out, err);
+  session.Start();
+  int code = options.headless ? session.RunHeadless() : RunWindowed(session, options);
+  out << session.StatusLine() << '\n';
+  out.flush();
+  return code;
+}
+
+}  // namespace
+
+bool HasDisplay() { return EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY"); }
+
+int RunApp(int argc, const char* const argv[], std::vector<SceneDefinition> buildList, std::ostream& out,
+           std::ostream& err) {
+  try {
+    return Run(argc, argv, std::move(buildList), out, err);
+  } catch (const AppError& e) {
+    err << "rotorbus: " << e.what() << '\n';
+    return e.exitCode();
+  } catch (const StorageError& e) {
+    err << "rotorbus: " << e.what() << '\n';
+    return 2;
+  } catch (const std::exception& e) {
+    err << "rotorbus: " << e.what() << '\n';
+    return 1;
+  }
+}
+
+}  // namespace rb

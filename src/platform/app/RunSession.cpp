@@ -1,0 +1,150 @@
+#include "platform/app/RunSession.h"
+
+#include <ostream>
+
+#include "platform/app/AppError.h"
+#include "platform/app/StatusLine.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/storage/Analytics.h"
+#include "platform/storage/DataFolder.h"
+#include "platform/storage/Device.h"
+#include "platform/storage/Prefs.h"
+#include "platform/storage/SqliteAnalyticsSink.h"
+#include "platform/storage/SqlitePrefStore.h"
+#include "platform/ui/UiLayer.h"
+
+namespace rb {
+
+namespace {
+
+// Frame times are floats summed into a double; this much slack keeps
+// "--seconds 7" at exactly 420 frames of 1/60 s.
+constexpr double kTimeSlack = 1e-6;
+
+// The keys the mode and level screens write; the gameplay scene reads them.
+constexpr const char* kSelectedModeKey = "SelectedMode";
+constexpr const char* kCurrentLevelKey = "CurrentLevel";
+
+void WriteIfDifferent(const char* key, int value) {
+  if (!Prefs::HasKey(key) || Prefs::GetInt(key) != value) Prefs::SetInt(key, value);
+}
+
+}  // namespace
+
+RunSession::RunSession(const AppOptions& options, std::vector<SceneDefinition> buildList, const Script& script,
+                       std::ostream& out, std::ostream& err)
+    : options_(options), buildList_(std::move(buildList)), script_(&script), out_(out), err_(err), player_(script) {
+  dataFolder_ = PrepareDataFolder(ChooseDataFolder(options_.dataDir));
+  // Open both before installing either, so a failure leaves the program's
+  // stores as they were.
+  std::unique_ptr<PrefStore> prefs = OpenSqlitePrefStore(dataFolder_, err_);
+  std::unique_ptr<AnalyticsSink> analytics = OpenSqliteAnalyticsSink(dataFolder_, err_);
+  AudioDevice::SetBackend(options_.headless ? AudioDevice::BackendForHeadless() : AudioBackend::Auto);
+  Device::ClearQuit();
+  Device::SetOpensURLsOnDesktop(!options_.headless);
+
+  engine_ = std::make_unique<Engine>(Engine::Options{options_.seed});
+  engine_->input().SetScreenSize(Vec2(static_cast<float>(options_.windowWidth), static_cast<float>(options_.windowHeight)));
+  ui_ = std::make_unique<UiLayer>(*engine_);
+  engine_->scenes().SetBuildList(buildList_);
+  if (options_.headless || options_.secondsGiven) timeLimit_ = options_.seconds;
+
+  // Last, so nothing above can fail with the program's stores swapped out.
+  previousPrefs_ = Prefs::Install(std::move(prefs));
+  previousAnalytics_ = Analytics::Install(std::move(analytics));
+}
+
+RunSession::~RunSession() {
+  // The scene goes first: its components may still write preferences or send
+  // events as they shut down.
+  ui_.reset();
+  engine_->scenes().UnloadAll();
+  engine_.reset();
+  AudioDevice::Close();
+  Device::SetOpensURLsOnDesktop(false);
+  Prefs::Install(std::move(previousPrefs_));
+  Analytics::Install(std::move(previousAnalytics_));
+}
+
+void RunSession::WriteStartSelections() {
+  if (options_.mode != StartMode::Unset)
+    WriteIfDifferent(kSelectedModeKey, static_cast<int>(options_.mode));
+  else if (options_.level)
+    WriteIfDifferent(kSelectedModeKey, static_cast<int>(StartMode::Progression));  // a level implies progression
+  if (options_.level) WriteIfDifferent(kCurrentLevelKey, *options_.level);
+}
+
+void CheckStartScene(const AppOptions& options, const std::vector<SceneDefinition>& buildList) {
+  if (options.scene.empty()) return;
+  std::string names;
+  for (const SceneDefinition& s : buildList) {
+    if (s.name == options.scene) return;
+    names += (names.empty() ? "" : ", ") + s.name;
+  }
+  throw AppError("--scene: no scene named \"" + options.scene + "\"; the scenes are " + names, 2);
+}
+
+void RunSession::Start() {
+  if (started_) return;
+  CheckStartScene(options_, buildList_);
+  int index = options_.scene.empty() ? 0 : engine_->scenes().IndexOf(options_.scene);
+  if (buildList_.empty()) throw AppError("the build list is empty: nothing to run", 1);
+
+  if (timeLimit_ && !script_->empty() && script_->lastTime() > *timeLimit_ + kTimeSlack)
+    err_ << "rotorbus: the script runs to " << script_->lastTime() << " s but the run stops after " << *timeLimit_
+         << " s (--seconds); later lines will not play\n";
+
+  // As the menus would, before the first scene reads them; and once more after
+  // it has woken, since a first launch's boot scene writes its defaults over them.
+  WriteStartSelections();
+  engine_->scenes().LoadImmediately(index);
+  WriteStartSelections();
+  started_ = true;
+
+  for (const auto& setup : RegisteredSessionSetups()) setup(*this);
+}
+
+double RunSession::runTime() const { return engine_->clock().unscaledTime; }
+
+bool RunSession::TimeIsUp() const { return timeLimit_ && runTime() + kTimeSlack >= *timeLimit_; }
+
+void RunSession::Stop(int exitCode) {
+  if (!stopCode_) stopCode_ = exitCode;
+}
+
+std::optional<int> RunSession::Frame(float realDeltaSeconds) {
+  if (!started_) Start();
+  if (stopCode_) return stopCode_;
+  if (TimeIsUp()) return stopCode_ = 0;
+
+  // Script lines act between frames, as a player's input arrives before the
+  // frame latches it.
+  if (auto code = player_.Play(*engine_, runTime(), err_)) return stopCode_ = *code;
+
+  engine_->Frame(realDeltaSeconds);
+  for (size_t i = 0; i < frameCallbacks_.size(); ++i) frameCallbacks_[i](*this);
+
+  if (stopCode_) return stopCode_;
+  if (Device::quitRequested()) return stopCode_ = 0;
+  if (TimeIsUp()) return stopCode_ = 0;
+  return std::nullopt;
+}
+
+int RunSession::RunHeadless() {
+  // A headless run always has an end, even when a windowed session falls back here.
+  if (!timeLimit_) timeLimit_ = options_.seconds;
+  for (;;)
+    if (auto code = Frame(kHeadlessFrameTime)) return *code;
+}
+
+StatusReport RunSession::Status() {
+  const StatusReporter& reporter = RegisteredStatusReporter();
+  return reporter ? reporter(*engine_) : StatusReport{};
+}
+
+std::string RunSession::StatusLine() {
+  Scene* scene = engine_->activeScene();
+  return FormatStatusLine(scene ? scene->name() : std::string(), Status());
+}
+
+}  // namespace rb

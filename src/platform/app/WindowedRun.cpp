@@ -1,0 +1,36 @@
+#include "platform/app/WindowedRun.h"
+
+#include "platform/app/AppOptions.h"
+#include "platform/app/RunSession.h"
+#include "platform/render/gl/WindowLoop.h"
+#include "platform/storage/Prefs.h"
+#include "platform/ui/UiLayer.h"
+
+namespace rb {
+
+namespace {
+// The graphics panel of the main menu stores the chosen level here (1 to 3).
+constexpr const char* kGraphicsQualityKey = "GraphicsQuality";
+}  // namespace
+
+int RunWindowed(RunSession& session, const AppOptions& options) {
+  gl::WindowLoopConfig config;
+  config.window.width = options.windowWidth;
+  config.window.height = options.windowHeight;
+  config.window.fullscreen = options.fullscreen;
+  config.screenshotPath = options.screenshot;
+  config.screenshotAt = options.at;
+  config.screenshotFolder = session.dataFolder();
+
+  UiLayer& ui = session.ui();
+  ui.viewProvider = gl::FillUiViewFromMainCamera;
+  gl::WindowLoopHooks hooks;
+  hooks.step = [&session](float dt) { return session.Frame(dt); };
+  hooks.ui = [&ui] { return &ui.drawList(); };
+  hooks.qualityLevel = [] { return Prefs::GetInt(kGraphicsQualityKey); };
+  int code = gl::RunWindowLoop(session.engine(), config, hooks, session.out(), session.err());
+  ui.viewProvider = nullptr;
+  return code;
+}
+
+}  // namespace rb

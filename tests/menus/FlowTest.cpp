@@ -31,12 +31,15 @@ TEST(FlowTest, PlayThenProgressionThenLevelTwoStartsLevelTwo) {
     ASSERT_TRUE(world.RunUntilScene("LevelSelection")) << world.sceneName();
     world.Frame();
     world.Tap("TaskButtonPress2");
+    // Counted before the mission scene takes over, which has sounds of its own.
+    const int clicksFromScreens = ClickPlays();
+    const std::vector<AudioPlay> screenPlays = AudioRecord::plays();
     ASSERT_TRUE(world.RunUntilScene("GamePlay")) << world.sceneName();
 
     EXPECT_EQ(Prefs::GetInt("CurrentLevel"), 2);
     EXPECT_EQ(Prefs::GetInt("SelectedMode"), 1);
-    EXPECT_EQ(ClickPlays(), c.clicks);
-    for (const AudioPlay& play : AudioRecord::plays())
+    EXPECT_EQ(clicksFromScreens, c.clicks);
+    for (const AudioPlay& play : screenPlays)
       if (play.clip == "Click") {
         EXPECT_EQ(play.gain, 1.0f) << play.source;
       }

@@ -58,6 +58,8 @@ Text& Label(Scene& scene, const std::string& name, Transform* parent, const std:
   label.fontSize = fontSize;
   label.color = color;
   label.alignment = alignment;
+  // Light text gets a soft shadow so it reads over the 3D view as well.
+  if (color.r + color.g + color.b > 1.5f) label.shadowColor = Color(0.0f, 0.0f, 0.0f, 0.6f);
   return label;
 }
 

@@ -202,7 +202,9 @@ void LayOutCanvases(Scene& scene, const UiView& view, UiFrameLayout& out) {
 Graphic* UiFrameLayout::Raycast(Vec2 p) const {
   for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
     const UiGraphicEntry& e = *it;
-    if (!e.graphic->raycastTarget) continue;
+    // Handlers earlier in the same frame may have hidden widgets since the
+    // layout was made: those take nothing.
+    if (!e.graphic->raycastTarget || !e.graphic->isActiveAndEnabled()) continue;
     if (e.clipped && !e.clip.Contains(p)) continue;
     Vec2 corners[4];
     if (!MapCorners(mappings[static_cast<size_t>(e.canvas)], e.rect, corners)) continue;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <thread>
 
 #include <Recast.h>
@@ -66,6 +67,7 @@ struct Plan {
   int tilesX = 0, tilesZ = 0;
   float tileWorld = 0.0f;
   std::vector<std::vector<int>> buckets;  // triangle indices per tile
+  std::vector<std::vector<int>> solidBuckets;  // solid box indices per tile
   std::vector<unsigned char> areas;       // per triangle
 };
 
@@ -145,7 +147,72 @@ Plan MakePlan(const NavMeshGeometry& geo, const NavMeshSettings& s) {
     for (int z = z0; z <= z1; ++z)
       for (int x = x0; x <= x1; ++x) p.buckets[static_cast<size_t>(z * p.tilesX + x)].push_back(t);
   }
+  p.solidBuckets.resize(p.buckets.size());
+  for (size_t b = 0; b < geo.solids.size(); ++b) {
+    const Mat4& m = geo.solids[b];
+    Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (int k = 0; k < 8; ++k) {
+      Vec3 corner(k & 1 ? 0.5f : -0.5f, k & 2 ? 0.5f : -0.5f, k & 4 ? 0.5f : -0.5f);
+      Vec3 w(m * Vec4(corner, 1.0f));
+      lo = glm::min(lo, w);
+      hi = glm::max(hi, w);
+    }
+    lo -= p.bmin + Vec3(margin);
+    hi += Vec3(margin) - p.bmin;
+    int x0 = std::clamp(static_cast<int>(std::floor(lo.x / p.tileWorld)), 0, p.tilesX - 1);
+    int x1 = std::clamp(static_cast<int>(std::floor(hi.x / p.tileWorld)), 0, p.tilesX - 1);
+    int z0 = std::clamp(static_cast<int>(std::floor(lo.z / p.tileWorld)), 0, p.tilesZ - 1);
+    int z1 = std::clamp(static_cast<int>(std::floor(hi.z / p.tileWorld)), 0, p.tilesZ - 1);
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x) p.solidBuckets[static_cast<size_t>(z * p.tilesX + x)].push_back(static_cast<int>(b));
+  }
   return p;
+}
+
+// Fills a solid box into the heightfield: in every cell whose centre column
+// passes through the box, one blocking span from where the column enters the
+// box to where it leaves. Its top face, rasterised before, merges into the
+// span's top and keeps its walkable area there.
+void FillSolid(const Mat4& unitCubeToWorld, rcHeightfield& hf, int mergeClimb, rcContext& ctx) {
+  Mat4 inv = glm::inverse(unitCubeToWorld);
+  Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+  for (int k = 0; k < 8; ++k) {
+    Vec3 corner(k & 1 ? 0.5f : -0.5f, k & 2 ? 0.5f : -0.5f, k & 4 ? 0.5f : -0.5f);
+    Vec3 w(unitCubeToWorld * Vec4(corner, 1.0f));
+    lo = glm::min(lo, w);
+    hi = glm::max(hi, w);
+  }
+  const float cs = hf.cs, ch = hf.ch;
+  int x0 = std::max(0, static_cast<int>(std::floor((lo.x - hf.bmin[0]) / cs)));
+  int x1 = std::min(hf.width - 1, static_cast<int>(std::floor((hi.x - hf.bmin[0]) / cs)));
+  int z0 = std::max(0, static_cast<int>(std::floor((lo.z - hf.bmin[2]) / cs)));
+  int z1 = std::min(hf.height - 1, static_cast<int>(std::floor((hi.z - hf.bmin[2]) / cs)));
+  Vec3 dir(inv * Vec4(0.0f, 1.0f, 0.0f, 0.0f));
+  for (int z = z0; z <= z1; ++z) {
+    for (int x = x0; x <= x1; ++x) {
+      Vec3 origin(inv * Vec4(hf.bmin[0] + (x + 0.5f) * cs, 0.0f, hf.bmin[2] + (z + 0.5f) * cs, 1.0f));
+      // The vertical line origin + t*dir against the slabs of the unit cube; t is world height.
+      float t0 = std::numeric_limits<float>::lowest(), t1 = std::numeric_limits<float>::max();
+      bool inside = true;
+      for (int a = 0; a < 3 && inside; ++a) {
+        if (std::fabs(dir[a]) < 1e-8f) {
+          inside = std::fabs(origin[a]) <= 0.5f;
+          continue;
+        }
+        float ta = (-0.5f - origin[a]) / dir[a], tb = (0.5f - origin[a]) / dir[a];
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+        inside = t0 <= t1;
+      }
+      if (!inside) continue;
+      int smin = std::clamp(static_cast<int>(std::floor((t0 - hf.bmin[1]) / ch)), 0, RC_SPAN_MAX_HEIGHT);
+      int smax = std::clamp(static_cast<int>(std::ceil((t1 - hf.bmin[1]) / ch)), 0, RC_SPAN_MAX_HEIGHT);
+      if (smax <= smin) continue;
+      rcAddSpan(&ctx, hf, x, z, static_cast<unsigned short>(smin), static_cast<unsigned short>(smax), RC_NULL_AREA,
+                mergeClimb);
+    }
+  }
 }
 
 Bytes TakeDetourBuffer(unsigned char* data, int size) {
@@ -212,7 +279,7 @@ void BuildTile(const NavMeshGeometry& geo, const NavMeshSettings& s, const Plan&
                int maxPolys, TileResult& out) {
   const rcConfig& c = p.cfg;
   const std::vector<int>& tris = p.buckets[static_cast<size_t>(tz * p.tilesX + tx)];
-  if (tris.empty()) return;
+  if (tris.empty() && p.solidBuckets[static_cast<size_t>(tz * p.tilesX + tx)].empty()) return;
   rcContext ctx(false);
   float margin = static_cast<float>(c.borderSize) * c.cs;
   Vec3 tmin(p.bmin.x + tx * p.tileWorld - margin, p.bmin.y, p.bmin.z + tz * p.tileWorld - margin);
@@ -229,6 +296,9 @@ void BuildTile(const NavMeshGeometry& geo, const NavMeshSettings& s, const Plan&
                              Ptr(geo.vertices[static_cast<size_t>(geo.indices[3 * t + 2])]),
                              p.areas[static_cast<size_t>(t)], *solid, c.walkableClimb);
   }
+  if (ok)
+    for (int b : p.solidBuckets[static_cast<size_t>(tz * p.tilesX + tx)])
+      FillSolid(geo.solids[static_cast<size_t>(b)], *solid, c.walkableClimb, ctx);
   if (ok) {
     rcFilterLowHangingWalkableObstacles(&ctx, c.walkableClimb, *solid);
     rcFilterLedgeSpans(&ctx, c.walkableHeight, c.walkableClimb, *solid);

@@ -37,6 +37,7 @@ void NavMeshGeometry::AddBox(const Mat4& m, bool isWalkable) {
   };
   int base = static_cast<int>(vertices.size());
   for (const Vec3& c : kCorners) vertices.push_back(Apply(m, c));
+  solids.push_back(m);
   bool flip = Mirrors(m);
   for (const auto& q : kQuads) {
     int tris[2][3] = {{q[0], q[1], q[2]}, {q[0], q[2], q[3]}};
@@ -83,6 +84,7 @@ void NavMeshGeometry::Append(const NavMeshGeometry& other) {
   vertices.insert(vertices.end(), other.vertices.begin(), other.vertices.end());
   for (int i : other.indices) indices.push_back(base + i);
   walkable.insert(walkable.end(), other.walkable.begin(), other.walkable.end());
+  solids.insert(solids.end(), other.solids.begin(), other.solids.end());
 }
 
 Vec3 NavMeshGeometry::boundsMin() const {

@@ -28,6 +28,12 @@ struct NavMeshSettings {
   float detailSampleDistance = 6.0f;
   float detailSampleMaxError = 1.0f;
 
+  // Also bake every static solid collider of the scene (no Rigidbody on it or
+  // above, not a trigger): mesh and box colliders by their triangles, where
+  // flat enough to walk on; spheres and capsules by their bounds, as blocks.
+  // Objects with a NavMeshSource are left to it.
+  bool collectStaticColliders = false;
+
   // Runtime capacity of the scene's crowd and obstacle set.
   int maxAgents = 512;
   int maxObstacles = 256;

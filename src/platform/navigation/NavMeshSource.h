@@ -1,6 +1,7 @@
 #pragma once
 // Marks static scene geometry for the navigation mesh build: a box, an upward
-// facing plane or a triangle mesh, in the object's local space. Walkable sources
+// facing plane or a triangle mesh in the object's local space, or the mesh of
+// the object's MeshRenderer or MeshCollider as it is at load time. Walkable sources
 // are floor (where flat enough); the others are obstacles baked into the mesh.
 // Only sources on active objects at load time count; moving one later changes
 // nothing (use NavMeshObstacle for things that move).
@@ -14,7 +15,7 @@ namespace rb {
 
 class NavMeshSource : public Component {
  public:
-  enum class Shape { Box, Plane, Mesh };
+  enum class Shape { Box, Plane, Mesh, RendererMesh, ColliderMesh };
 
   Shape shape = Shape::Box;
   Vec3 center{0.0f};        // local centre of the box or plane

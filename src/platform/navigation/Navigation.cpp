@@ -10,6 +10,9 @@
 #include "platform/navigation/NavMeshData.h"
 #include "platform/navigation/NavMeshSource.h"
 #include "platform/navigation/NavigationWorld.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace rb {
 
@@ -35,6 +38,8 @@ uint64_t HashOf(const NavMeshGeometry& geo, const NavMeshSettings& s) {
   h.Add(geo.indices.size());
   h.Add(geo.indices.data(), geo.indices.size() * sizeof(int));
   h.Add(geo.walkable.data(), geo.walkable.size());
+  h.Add(geo.solids.size());
+  h.Add(geo.solids.data(), geo.solids.size() * sizeof(Mat4));
   for (float f : {s.agentRadius, s.agentHeight, s.agentMaxClimb, s.agentMaxSlope, s.cellSize, s.cellHeight,
                   s.regionMinSize, s.regionMergeSize, s.edgeMaxLength, s.edgeMaxError, s.detailSampleDistance,
                   s.detailSampleMaxError})
@@ -85,12 +90,41 @@ struct BuildJob {
 
 namespace Navigation {
 
-NavMeshGeometry CollectGeometry(const Scene& scene) {
+// A static solid collider's triangles: the physics scene's level geometry.
+static void AppendCollider(const Collider& c, NavMeshGeometry& geo) {
+  const Mat4& world = c.transform().localToWorldMatrix();
+  if (auto* mesh = dynamic_cast<const MeshCollider*>(&c)) {
+    std::vector<int> tris(mesh->indices().begin(), mesh->indices().end());
+    geo.AddMesh(mesh->vertices(), tris, world, true);
+  } else if (auto* box = dynamic_cast<const BoxCollider*>(&c)) {
+    geo.AddBox(world * TRS(box->center(), kIdentity, box->size()), true);
+  } else {
+    // Round shapes stand in as blocks the size of their bounds.
+    Vec3 lo, hi;
+    c.GetWorldBounds(lo, hi);
+    geo.AddBox(TRS((lo + hi) * 0.5f, kIdentity, hi - lo), false);
+  }
+}
+
+// A collider under an enabled Rigidbody moves with it. Asked while the scene is
+// still loading, so it does not wait for the objects to be woken.
+static bool OnABody(const Collider& c) {
+  for (const Transform* t = &c.transform(); t; t = t->parent())
+    for (Rigidbody* b : t->gameObject().GetComponents<Rigidbody>())
+      if (b->enabled() && t->gameObject().activeInHierarchy()) return true;
+  return false;
+}
+
+NavMeshGeometry CollectGeometry(const Scene& scene, bool includeStaticColliders) {
   NavMeshGeometry geo;
   for (const auto& go : scene.objects()) {
     if (go->destroyed() || !go->activeInHierarchy()) continue;
-    for (NavMeshSource* src : go->GetComponents<NavMeshSource>())
+    std::vector<NavMeshSource*> sources = go->GetComponents<NavMeshSource>();
+    for (NavMeshSource* src : sources)
       if (src->enabled()) src->AppendTo(geo);
+    if (!includeStaticColliders || !sources.empty()) continue;
+    for (Collider* c : go->GetComponents<Collider>())
+      if (c->enabled() && !c->isTrigger() && !OnABody(*c)) AppendCollider(*c, geo);
   }
   return geo;
 }
@@ -122,7 +156,7 @@ void AddBuildSteps(Scene& scene, const NavMeshSettings& settings) {
   job->settings = settings;
   Scene* target = &scene;  // the steps belong to this scene and die with it
   scene.AddLoadStep({"navigation: collect geometry", 0.1f, false, [job, target](std::atomic<float>& p) {
-                       job->geometry = CollectGeometry(*target);
+                       job->geometry = CollectGeometry(*target, job->settings.collectStaticColliders);
                        p = 1.0f;
                      }});
   scene.AddLoadStep({"navigation: build mesh", 3.0f, true, [job](std::atomic<float>& p) {

@@ -4,7 +4,8 @@
 //
 //   Navigation::AddBuildSteps(scene, NavMeshSettings{...});
 //
-// which adds three load steps: collect the sources' world triangles (main
+// which adds three load steps: collect the sources' world triangles (and, when
+// the settings ask, the static colliders'; main
 // thread), build the mesh with Recast/Detour (worker thread, real progress),
 // install it in the scene's NavigationWorld (main thread). Built meshes are kept
 // for the process by a hash of the triangles and the settings, so loading the
@@ -26,8 +27,9 @@ namespace Navigation {
 
 void AddBuildSteps(Scene& scene, const NavMeshSettings& settings);
 
-// The world triangles of every NavMeshSource on an active object of the scene.
-NavMeshGeometry CollectGeometry(const Scene& scene);
+// The world triangles of every NavMeshSource on an active object of the scene,
+// and with includeStaticColliders those of its static solid colliders.
+NavMeshGeometry CollectGeometry(const Scene& scene, bool includeStaticColliders = false);
 
 // Builds (or takes from the process cache) the mesh of this geometry. Safe on
 // any thread. progress, when given, is called with rising values ending at 1.

@@ -184,3 +184,105 @@ TEST(NavMeshBuildTest, SourcesFollowTheirTransformsAndActivity) {
 
 }  // namespace
 }  // namespace rb
+
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace rb {
+namespace {
+
+// Level geometry as the physics scene has it: a mesh collider road, a static
+// box wall, and things the mesh must ignore (a body's collider, a trigger).
+void ColliderLevel(Scene& s) {
+  GameObject& road = s.CreateObject("Road");
+  road.AddComponent<MeshCollider>().SetMesh({{-20, 0, -20}, {-20, 0, 20}, {20, 0, 20}, {20, 0, -20}}, {0, 1, 2, 0, 2, 3});
+  GameObject& wall = s.CreateObject("Wall");
+  wall.transform().SetPosition({0.0f, 1.5f, 0.0f});
+  wall.AddComponent<BoxCollider>().SetSize({30.0f, 3.0f, 1.0f});
+  GameObject& crate = s.CreateObject("LooseCrate");
+  crate.transform().SetPosition({0.0f, 1.0f, -10.0f});
+  crate.AddComponent<Rigidbody>();
+  crate.AddComponent<BoxCollider>().SetSize({20.0f, 2.0f, 2.0f});
+  GameObject& zone = s.CreateObject("Zone");
+  zone.transform().SetPosition({0.0f, 1.0f, 10.0f});
+  auto& trigger = zone.AddComponent<BoxCollider>();
+  trigger.SetSize({20.0f, 2.0f, 2.0f});
+  trigger.SetIsTrigger(true);
+  GameObject& ball = s.CreateObject("Boulder");
+  ball.transform().SetPosition({10.0f, 1.0f, 10.0f});
+  ball.AddComponent<SphereCollider>().SetRadius(2.0f);
+}
+
+TEST(NavMeshCollidersTest, StaticSolidCollidersAreBakedWhenAsked) {
+  Engine engine;
+  NavMeshSettings settings;
+  settings.collectStaticColliders = true;
+  engine.scenes().LoadImmediately("Colliders", [&](Scene& s) {
+    ColliderLevel(s);
+    Navigation::AddBuildSteps(s, settings);
+  });
+  NavigationWorld& world = navtest::WorldOf(engine);
+  ASSERT_TRUE(world.hasNavMesh());
+  std::vector<Vec3> corners;
+  ASSERT_TRUE(world.CalculatePath({0.0f, 0.0f, -5.0f}, {0.0f, 0.0f, 5.0f}, corners));
+  EXPECT_GT(corners.size(), 2u) << "the static wall is cut out";
+  ASSERT_TRUE(world.CalculatePath({-8.0f, 0.0f, -14.0f}, {-8.0f, 0.0f, -6.0f}, corners));
+  EXPECT_EQ(corners.size(), 2u) << "the crate has a body: it moves, so it is no part of the mesh";
+  ASSERT_TRUE(world.CalculatePath({-5.0f, 0.0f, 6.0f}, {-5.0f, 0.0f, 14.0f}, corners));
+  EXPECT_EQ(corners.size(), 2u) << "trigger zones are walked through";
+  Vec3 hit;
+  EXPECT_FALSE(world.SamplePosition({10.0f, 0.0f, 10.0f}, 0.5f, hit)) << "the boulder blocks its footprint";
+}
+
+TEST(NavMeshCollidersTest, CollidersAreLeftOutUnlessAskedAndSourcesCanReadMeshes) {
+  Engine engine;
+  Scene& scene = engine.scenes().LoadImmediately("Meshes", [](Scene& s) {
+    ColliderLevel(s);
+    GameObject& floor = s.CreateObject("Floor");
+    floor.AddComponent<MeshRenderer>().mesh = meshes::Plane(Vec2(10.0f));
+    floor.AddComponent<NavMeshSource>().shape = NavMeshSource::Shape::RendererMesh;
+    GameObject& road = s.CreateObject("Bridge");
+    road.AddComponent<MeshCollider>().SetMesh({{0, 5, 0}, {0, 5, 1}, {1, 5, 0}}, {0, 1, 2});
+    road.AddComponent<NavMeshSource>().shape = NavMeshSource::Shape::ColliderMesh;
+  });
+  NavMeshGeometry plain = Navigation::CollectGeometry(scene);
+  EXPECT_EQ(plain.triangleCount(), meshes::Plane(Vec2(10.0f))->triangleCount() + 1);
+  NavMeshGeometry all = Navigation::CollectGeometry(scene, true);
+  // Road 2 + wall 12 + boulder block 12 on top; the bridge is not counted twice.
+  EXPECT_EQ(all.triangleCount(), plain.triangleCount() + 2 + 12 + 12);
+}
+
+}  // namespace
+}  // namespace rb
+
+namespace rb {
+namespace {
+
+TEST(NavMeshSolidsTest, BoxesAreSolidNotHollowShells) {
+  Engine engine;
+  engine.scenes().LoadImmediately("Blocks", [](Scene& s) {
+    navtest::AddFloor(s, 40.0f, 40.0f);
+    navtest::AddWall(s, {{-8.0f, 3.0f, 0.0f}, {8.0f, 6.0f, 8.0f}});  // a building: 6 high, roof far above an agent
+    auto& crate = s.CreateObject("Crate").AddComponent<NavMeshSource>();  // a walkable crate, 1.5 high
+    crate.transform().SetPosition({8.0f, 0.75f, 0.0f});
+    crate.transform().SetEulerAngles({0.0f, 30.0f, 0.0f});
+    crate.size = Vec3(6.0f, 1.5f, 6.0f);
+    Navigation::AddBuildSteps(s, {});
+  });
+  NavigationWorld& world = navtest::WorldOf(engine);
+  Vec3 hit;
+  EXPECT_FALSE(world.SamplePosition({-8.0f, 0.0f, 0.0f}, 1.0f, hit)) << "no floor inside the building";
+  EXPECT_FALSE(world.SamplePosition({8.0f, 0.0f, 0.0f}, 1.0f, hit)) << "no floor inside the crate";
+  ASSERT_TRUE(world.SamplePosition({8.0f, 1.5f, 0.0f}, 0.5f, hit)) << "its top is walkable";
+  EXPECT_NEAR(hit.y, 1.5f, 0.3f);
+  std::vector<Vec3> corners;
+  ASSERT_TRUE(world.CalculatePath({-8.0f, 0.0f, -8.0f}, {-8.0f, 0.0f, 8.0f}, corners));
+  EXPECT_GT(corners.size(), 2u) << "the way leads round the building";
+}
+
+}  // namespace
+}  // namespace rb

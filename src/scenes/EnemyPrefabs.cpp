@@ -280,6 +280,13 @@ MuscleCarHealthFunctionality& CarHealth(GameObject& root, float health, const He
   return h;
 }
 
+// A launch point high above the mesh keeps itself pointed at the player, so
+// the missiles it releases dive at the player instead of flying level overhead.
+void AimDown(GameObject& launchPoint) {
+  launchPoint.AddComponent<LookAt>();
+  launchPoint.AddComponent<AimAtActivePlayer>();
+}
+
 void Wheels(GameObject& root, float halfTrack, float y, float front, float rear, float radius, float width,
             std::vector<Ref<Spin>>* spins = nullptr) {
   const Vec3 at[4] = {{-halfTrack, y, front}, {halfTrack, y, front}, {-halfTrack, y, rear}, {halfTrack, y, rear}};
@@ -439,11 +446,13 @@ void BuildEnemyCar(GameObject& root, const EnemyTuning& t, bool flying) {
   root.SetTag("Enemy");
   KinematicBody(root, 1200.0f);
   Speaker(root);
-  Agent(root, t.speed, 12.0f, 1.4f, 2.0f, hover);
+  Agent(root, t.speed, 12.0f, 1.4f, 2.0f);
+  // A flying car's agent walks the mesh under it; the car itself hovers above.
+  GameObject& car = flying ? Child(root, "Hull", Vec3(0.0f, hover, 0.0f)) : root;
 
-  MeshRenderer& body = Shape(root, "Body", Box(Vec3(2.2f, 0.8f, 4.6f)), Paint(t.color), Vec3(0.0f, 0.85f, 0.0f));
-  Shape(root, "Bumper", Box(Vec3(2.3f, 0.35f, 0.3f)), Paint(kDark), Vec3(0.0f, 0.6f, 2.35f));
-  GameObject& cabin = Child(root, "Cabin", Vec3(0.0f, 1.55f, -0.3f));
+  MeshRenderer& body = Shape(car, "Body", Box(Vec3(2.2f, 0.8f, 4.6f)), Paint(t.color), Vec3(0.0f, 0.85f, 0.0f));
+  Shape(car, "Bumper", Box(Vec3(2.3f, 0.35f, 0.3f)), Paint(kDark), Vec3(0.0f, 0.6f, 2.35f));
+  GameObject& cabin = Child(car, "Cabin", Vec3(0.0f, 1.55f, -0.3f));
   Shape(cabin, "Roof", Box(Vec3(1.9f, 0.65f, 2.2f)), Paint(t.color));
   Shape(cabin, "Windows", Box(Vec3(1.95f, 0.4f, 1.8f)), Paint(kGlass), Vec3(0.0f, 0.05f, 0.1f));
   // Roof gun: the barrel recoils on "FireGun"; the missile leaves its muzzle.
@@ -452,10 +461,11 @@ void BuildEnemyCar(GameObject& root, const EnemyTuning& t, bool flying) {
   GameObject& barrel = Child(gun, "Barrel", Vec3(0.0f, 0.12f, 0.8f));
   Shape(barrel, "Tube", Cylinder(0.14f, 1.6f, 8), Paint(kDark), Vec3(0.0f), Vec3(90.0f, 0.0f, 0.0f));
   GameObject& muzzle = Child(barrel, "MissileLocation", Vec3(0.0f, 0.0f, 0.95f));
+  if (flying) AimDown(muzzle);
   auto& gunAnimator = gun.AddComponent<Animator>();
   gunAnimator.controller = CarGunController();
 
-  GameObject& front = Child(root, "Front", Vec3(0.0f, 1.0f, 2.2f));
+  GameObject& front = Child(car, "Front", Vec3(0.0f, 1.0f, 2.2f));
   for (float side : {-0.75f, 0.75f}) {
     GameObject& lamp = Child(front, side < 0 ? "LampL" : "LampR", Vec3(side, 0.0f, 0.0f));
     Shape(lamp, "Housing", Cylinder(0.18f, 0.4f, 8), Paint(kDark), Vec3(0.0f, 0.0f, 0.1f), Vec3(90, 0, 0));
@@ -472,20 +482,20 @@ void BuildEnemyCar(GameObject& root, const EnemyTuning& t, bool flying) {
     // Hover pods where the wheels would be, and a glow under each.
     for (float x : {-1.25f, 1.25f})
       for (float z : {-1.5f, 1.5f}) {
-        GameObject& pod = Child(root, "Pod", Vec3(x, 0.5f, z));
+        GameObject& pod = Child(car, "Pod", Vec3(x, 0.5f, z));
         Shape(pod, "Shell", Cylinder(0.5f, 0.35f), Paint(kSteel));
         Shape(pod, "Jet", Cylinder(0.35f, 0.05f), Glow(Vec4(0.3f, 0.7f, 1.0f, 1.0f)), Vec3(0.0f, -0.2f, 0.0f));
       }
-    Shape(root, "Fin", Wedge(Vec3(0.15f, 0.8f, 1.2f)), Paint(t.color), Vec3(0.0f, 1.6f, -2.0f));
+    Shape(car, "Fin", Wedge(Vec3(0.15f, 0.8f, 1.2f)), Paint(t.color), Vec3(0.0f, 1.6f, -2.0f));
   } else {
-    Wheels(root, 1.1f, 0.45f, 1.5f, -1.5f, 0.45f, 0.35f);
+    Wheels(car, 1.1f, 0.45f, 1.5f, -1.5f, 0.45f, 0.35f);
   }
-  GameObject& blastAt = Child(root, "BlastLocation", Vec3(0.0f, 1.0f, 0.0f));
-  HealthBar bar = MakeHealthBar(root, 3.2f);
+  GameObject& blastAt = Child(car, "BlastLocation", Vec3(0.0f, 1.0f, 0.0f));
+  HealthBar bar = MakeHealthBar(car, 3.2f);
 
   // Missiles reach about 100 units; the car halts and fires from 25 units on.
-  BoxCollider& zone = Zone(root, Vec3(50.0f, 16.0f + hover * 2.0f, 50.0f), Vec3(0.0f, 4.0f - hover, 0.0f));
-  BoxCollider& hull = Solid(root, Vec3(2.3f, 1.9f, 4.7f), Vec3(0.0f, 1.05f, 0.0f));
+  BoxCollider& zone = Zone(root, Vec3(50.0f, 16.0f + hover * 2.0f, 50.0f), Vec3(0.0f, 4.0f + hover, 0.0f));
+  BoxCollider& hull = Solid(root, Vec3(2.3f, 1.9f, 4.7f), Vec3(0.0f, 1.05f + hover, 0.0f));
 
   auto& ai = root.AddComponent<EnemyCarAI>();
   ai.EnemyMissileLocation = muzzle;
@@ -625,10 +635,12 @@ void BuildFlyingEnemy(GameObject& root, const EnemyTuning& t) {
   root.SetTag("Enemy");
   KinematicBody(root, 300.0f);
   Speaker(root);
-  Agent(root, t.speed, 14.0f, 1.6f, 1.5f, kHover);
-  MeshRenderer& core = Shape(root, "Core", Sphere(0.8f), Paint(t.color));
-  Shape(root, "Eye", Sphere(0.3f), Glow(kRedGlow), Vec3(0.0f, 0.0f, 0.65f));
-  GameObject& frame = Child(root, "Frame");
+  Agent(root, t.speed, 14.0f, 1.6f, 1.5f);
+  // The agent walks the mesh below; the drone flies kHover above it.
+  GameObject& drone = Child(root, "Drone", Vec3(0.0f, kHover, 0.0f));
+  MeshRenderer& core = Shape(drone, "Core", Sphere(0.8f), Paint(t.color));
+  Shape(drone, "Eye", Sphere(0.3f), Glow(kRedGlow), Vec3(0.0f, 0.0f, 0.65f));
+  GameObject& frame = Child(drone, "Frame");
   for (int i = 0; i < 4; ++i) {
     float yaw = 45.0f + 90.0f * static_cast<float>(i);
     GameObject& arm = Child(frame, "Arm" + std::to_string(i), Vec3(0.0f), Vec3(0.0f, yaw, 0.0f));
@@ -642,13 +654,15 @@ void BuildFlyingEnemy(GameObject& root, const EnemyTuning& t) {
     float side = i == 0 ? -1.0f : 1.0f;
     GameObject& pod = Child(frame, i == 0 ? "PodL" : "PodR", Vec3(side * 0.75f, -0.55f, 0.2f));
     Shape(pod, "Tube", Cylinder(0.16f, 0.9f, 8), Paint(kDark), Vec3(0.0f), Vec3(90.0f, 0.0f, 0.0f));
-    points[i] = Child(pod, i == 0 ? "MissileLocation" : "MissileLocationB", Vec3(0.0f, 0.0f, 0.6f));
+    GameObject& point = Child(pod, i == 0 ? "MissileLocation" : "MissileLocationB", Vec3(0.0f, 0.0f, 0.6f));
+    AimDown(point);
+    points[i] = point;
   }
-  GameObject& blastAt = Child(root, "BlastLocation");
-  HealthBar bar = MakeHealthBar(root, 1.6f);
-  // It flies kHover above the mesh: the zone reaches down to the ground.
-  BoxCollider& zone = Zone(root, Vec3(50.0f, 36.0f, 50.0f), Vec3(0.0f, -4.0f, 0.0f));
-  BoxCollider& hull = Solid(root, Vec3(2.6f, 1.2f, 2.6f), Vec3(0.0f));
+  GameObject& blastAt = Child(drone, "BlastLocation");
+  HealthBar bar = MakeHealthBar(drone, 1.6f);
+  // The zone reaches from the ground to well above the drone.
+  BoxCollider& zone = Zone(root, Vec3(50.0f, 36.0f, 50.0f), Vec3(0.0f, kHover - 4.0f, 0.0f));
+  BoxCollider& hull = Solid(root, Vec3(2.6f, 1.2f, 2.6f), Vec3(0.0f, kHover, 0.0f));
   auto& ai = root.AddComponent<FlyingEnemyAI>();
   ai.EnemyMissileLocation = points[0];
   ai.EnemyMissileLocationB = points[1];
@@ -722,7 +736,8 @@ void BuildShootingCar(GameObject& root, const EnemyTuning& t) {
 
 void BuildWalkingRobot(GameObject& root, const EnemyTuning& t) {
   root.SetTag("Enemy");
-  KinematicBody(root, 250.0f);
+  // Light, so that the knock-out's impulses of 5 throw it visibly.
+  KinematicBody(root, 1.0f);
   AudioSource& speaker = Speaker(root);
   Agent(root, 2.5f, 8.0f, 0.6f, 2.6f);
   RobotBody robot = Biped(root, t, 1.1f, Vec3(1.0f, 1.0f, 0.6f));
@@ -1108,10 +1123,10 @@ AnimatorControllerPtr WalkingRobotController(float shotInterval) {
   shoot->AddEvent(kWalkingRobotShotDelay, "EnemyShoot");
   c->AddState("Shoot", Clip(shoot));
 
-  // Stunned: the robot shakes, then the knock-out at the clip's end.
+  // Stunned: the robot shakes, then the knock-out near the clip's end.
   auto stun = std::make_shared<AnimationClip>("RobotElectricuted", 1.2f, WrapMode::Once);
   stun->SetCurve("Torso", AnimatedProperty::LocalEulerAngles, 2, Wave(0.15f, 12.0f));
-  stun->AddEvent(1.2f, "DisableThings");
+  stun->AddEvent(1.1f, "DisableThings");
   c->AddState("Electricuted", Clip(stun));
 
   auto death = std::make_shared<AnimationClip>("RobotDeath", 1.2f, WrapMode::ClampForever);

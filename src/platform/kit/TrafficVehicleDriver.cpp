@@ -1,5 +1,6 @@
 #include "platform/kit/TrafficVehicleDriver.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Engine.h"
@@ -18,11 +19,13 @@ void TrafficVehicleDriver::FollowRoute(const GameObject& route) {
 
 void TrafficVehicleDriver::OnDisable() { speed_ = 0.0f; }
 
-bool TrafficVehicleDriver::BlockedAhead() const {
+float TrafficVehicleDriver::ClearDistance() const {
   const Transform& t = transform();
   Vec3 flatForward = Normalized(Vec3(t.forward().x, 0.0f, t.forward().z));
   Vec3 origin = t.position() + vec3::up * bumperHeight + flatForward * bumperOffset;
-  return Physics::Raycast(origin, flatForward, lookAhead);
+  RaycastHit hit;
+  if (!Physics::Raycast(origin, flatForward, lookAhead, Physics::kDefaultRaycastLayers, hit)) return lookAhead;
+  return hit.distance;
 }
 
 void TrafficVehicleDriver::FixedUpdate() {
@@ -56,8 +59,13 @@ void TrafficVehicleDriver::FixedUpdate() {
   // Slow for the corner still to take, and stop for whatever blocks the lane.
   float bend = Clamp01(std::abs(error) / 90.0f);
   float target = Lerp(cruiseSpeed, cornerSpeed, bend);
-  if (BlockedAhead()) target = 0.0f;
   speed_ = MoveTowards(speed_, target, acceleration * dt);
+  // Never faster than it can still stop from before the obstacle ahead.
+  float clear = ClearDistance();
+  if (clear < lookAhead) {
+    float stoppable = std::sqrt(2.0f * brakeDeceleration * std::max(0.0f, clear - stopGap));
+    speed_ = std::min(speed_, stoppable);
+  }
 
   Quat rotation = Euler(0.0f, heading, 0.0f);
   t.SetPositionAndRotation(position + rotation * vec3::forward * (speed_ * dt), rotation);

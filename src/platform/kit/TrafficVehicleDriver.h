@@ -20,10 +20,13 @@ class TrafficVehicleDriver : public Component {
   std::vector<Vec3> waypoints;    // world points along the road, in driving order
   bool loop = true;               // after the last point, the first again
   float cruiseSpeed = 9.0f;       // units per second on a straight
-  float cornerSpeed = 3.0f;       // units per second through a right-angle turn
-  float acceleration = 4.0f;      // units per second squared, also used to brake
+  float cornerSpeed = 2.5f;       // units per second through a right-angle turn
+  float acceleration = 4.0f;      // units per second squared
+  float brakeDeceleration = 10.0f; // units per second squared when something blocks the lane
+  float stopGap = 1.0f;           // distance kept to whatever blocks the lane
   float turnRate = 70.0f;         // degrees per second
-  float arriveRadius = 2.0f;      // a waypoint this close counts as reached
+  float arriveRadius = 3.5f;      // a waypoint this close counts as reached (wider than the
+                                  // tightest turn at cornerSpeed, so it never circles one)
   float lookAhead = 8.0f;         // brakes for solid colliders this far ahead
   float bumperHeight = 0.6f;      // height above the car's origin of that probe
   float bumperOffset = 2.4f;      // distance ahead of the car's origin the probe starts
@@ -40,7 +43,8 @@ class TrafficVehicleDriver : public Component {
   void OnDisable() override;
 
  private:
-  bool BlockedAhead() const;
+  // Free distance ahead in the lane, up to lookAhead.
+  float ClearDistance() const;
 
   int current_ = 0;
   float speed_ = 0.0f;

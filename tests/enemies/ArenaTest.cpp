@@ -1,0 +1,140 @@
+// The arena scene, headless: the enemies hunt the stand-in over the navigation
+// mesh, their missiles reach the game manager, and a tower's zone is deadly.
+
+#include <gtest/gtest.h>
+
+#include "enemies/EnemyCarAI.h"
+#include "enemies/EnemyRobotShooter.h"
+#include "enemies/FlyingEnemyAI.h"
+#include "enemies/GroundEnemyAI.h"
+#include "enemies/MuscleCarAI.h"
+#include "enemies/MuscleCarHealthFunctionality.h"
+#include "enemies/CarShooter.h"
+#include "enemies/TowerGun.h"
+#include "missions/GameManager.h"
+#include "missions/MissionScene.h"
+#include "platform/kit/TrafficVehicleDriver.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavigationWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/storage/Prefs.h"
+#include "platform/ui/Text.h"
+#include "scenes/EnemyArena.h"
+
+namespace rb::test {
+namespace {
+
+class Arena : public ::testing::Test {
+ protected:
+  void Load(int mode) {
+    Prefs::SetInt("SelectedMode", mode);
+    Prefs::SetInt("CurrentLevel", 7);
+    engine.scenes().LoadImmediately("EnemyArena", BuildEnemyArena);
+    engine.Step(0.1f);
+  }
+  GameManager& gm() { return *GameManager::instance; }
+  GameObject& player() { return *engine.activeScene()->Find(arena::kPlayer); }
+  void Drive(float vertical, float horizontal) {
+    engine.input().SetAxis(InputSource::Script, "Vertical", vertical);
+    engine.input().SetAxis(InputSource::Script, "Horizontal", horizontal);
+  }
+  template <class T>
+  T* First() {
+    auto all = engine.activeScene()->FindObjectsOfType<T>();
+    return all.empty() ? nullptr : all.front();
+  }
+
+  FreshStores stores;
+  Engine engine;
+};
+
+TEST_F(Arena, HoldsOneOfEveryEnemyOnANavigationMeshAndStartsAtOnce) {
+  Load(1);
+  Scene& scene = *engine.activeScene();
+  EXPECT_TRUE(scene.System<NavigationWorld>().hasNavMesh());
+  EXPECT_TRUE(gm().playing()) << "no start screen to press";
+  EXPECT_TRUE(player().CompareTag("Player"));
+  EXPECT_EQ(scene.FindObjectsOfType<EnemyCarAI>().size(), 3u) << "car, flying car, gun post";
+  EXPECT_EQ(scene.FindObjectsOfType<GroundEnemyAI>().size(), 1u);
+  EXPECT_EQ(scene.FindObjectsOfType<FlyingEnemyAI>().size(), 1u);
+  EXPECT_EQ(scene.FindObjectsOfType<MuscleCarAI>().size(), 2u) << "muscle car and shooting car";
+  EXPECT_EQ(scene.FindObjectsOfType<CarShooter>().size(), 1u);
+  EXPECT_EQ(scene.FindObjectsOfType<EnemyRobotShooter>().size(), 1u);
+  EXPECT_EQ(scene.FindObjectsOfType<TowerGun>().size(), 2u) << "gun post and gun tower";
+  EXPECT_EQ(scene.FindObjectsOfType<TrafficVehicleDriver>().size(), 1u);
+  EXPECT_EQ(gm().TotalEnemies, 8);
+  for (NavMeshAgent* agent : scene.FindObjectsOfType<NavMeshAgent>()) EXPECT_TRUE(agent->isOnNavMesh());
+}
+
+TEST_F(Arena, AScriptDrivesTheStandIn) {
+  Load(1);
+  const Vec3 start = player().transform().position();
+  Drive(1.0f, 0.0f);
+  engine.Step(1.0f);
+  EXPECT_GT(player().transform().position().z - start.z, 10.0f);
+  Drive(0.0f, 1.0f);
+  const float heading = player().transform().eulerAngles().y;
+  engine.Step(0.5f);
+  EXPECT_GT(DeltaAngle(heading, player().transform().eulerAngles().y), 30.0f);
+}
+
+TEST_F(Arena, ChasersComeRoundTheBarrierHaltInTheirZoneAndHitTheStandIn) {
+  Load(1);
+  EnemyCarAI* car = nullptr;
+  for (EnemyCarAI* c : engine.activeScene()->FindObjectsOfType<EnemyCarAI>())
+    if (!c->TowerGun && !c->FlyingCar) car = c;
+  ASSERT_NE(car, nullptr);
+  // Parked with the brakes on: the muscle car would otherwise shove it about.
+  player().GetComponent<Rigidbody>()->SetIsKinematic(true);
+  const float before = Distance(car->transform().position(), player().transform().position());
+  const float health = gm().PlayerHealth;
+  bool halted = false;
+  for (int frame = 0; frame < 60 * 25 && !halted; ++frame) {
+    engine.Step(1.0f / 60.0f);
+    halted = !car->Navigator->enabled();
+  }
+  ASSERT_TRUE(halted) << "the car reached its zone";
+  EXPECT_LT(Distance(car->transform().position(), player().transform().position()), before * 0.5f);
+  ASSERT_TRUE([&] {
+    for (int frame = 0; frame < 60 * 5; ++frame) {
+      if (gm().PlayerHealth < health) return true;
+      engine.Step(1.0f / 60.0f);
+    }
+    return false;
+  }()) << "missiles lowered the game manager's health";
+}
+
+TEST_F(Arena, ParkingInAGunTowersZoneLosesTheBus) {
+  Load(1);
+  TowerGun* tower = nullptr;
+  for (TowerGun* t : engine.activeScene()->FindObjectsOfType<TowerGun>())
+    if (!t->transform().root().gameObject().GetComponent<EnemyCarAI>()) tower = t;
+  ASSERT_NE(tower, nullptr);
+  Vec3 at = tower->transform().position();
+  player().transform().SetPosition(Vec3(at.x - 22.0f, 0.0f, at.z));
+  gm().PlayerHealth = 300.0f;
+  bool lost = false;
+  for (int frame = 0; frame < 60 * 40 && !lost; ++frame) {
+    engine.Step(1.0f / 60.0f);
+    lost = gm().gameOver;
+  }
+  ASSERT_TRUE(lost);
+  EXPECT_EQ(gm().LoseReasonText->text, "Bus Damaged!");
+  EXPECT_TRUE(gm().LoseScreen->activeSelf());
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+}
+
+TEST_F(Arena, FreeModePlaysTooAndKillsPayAsFreeModeDoes) {
+  Load(0);
+  EXPECT_EQ(gm().LevelMg, nullptr);
+  EXPECT_EQ(gm().Enemies.size(), 18u);
+  MuscleCarHealthFunctionality* target = nullptr;
+  for (auto* h : engine.activeScene()->FindObjectsOfType<MuscleCarHealthFunctionality>())
+    if (h->gameObject().CompareTag("Enemy")) target = h;
+  ASSERT_NE(target, nullptr);
+  target->ReduceEnemyHealth(1e6f);
+  EXPECT_EQ(gm().EnemyKillCount, 1);
+}
+
+}  // namespace
+}  // namespace rb::test

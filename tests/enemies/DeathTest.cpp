@@ -1,0 +1,211 @@
+// Damage, death and kill counting of both health components, and traffic
+// vehicles turning into wrecks.
+
+#include <gtest/gtest.h>
+
+#include "EnemyTestWorld.h"
+#include "enemies/EnemyCarAI.h"
+#include "enemies/EnemyFireGroundedRobot.h"
+#include "enemies/EnemyRobotMover.h"
+#include "enemies/EnemyRobotShooter.h"
+#include "enemies/MuscleCarHealthFunctionality.h"
+#include "missions/LevelStats.h"
+#include "platform/animation/Animator.h"
+#include "platform/kit/MeshExploder.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "scenes/EnemyPrefabs.h"
+
+namespace rb::test {
+namespace {
+
+const Vec3 kFarAway(120.0f, 0.0f, 120.0f);  // well clear of the player
+
+void Damage(GameObject& enemy, float amount) {
+  if (auto* car = enemy.GetComponent<MuscleCarHealthFunctionality>()) car->ReduceEnemyHealth(amount);
+  else enemy.GetComponent<EnemyFireGroundedRobot>()->ReduceEnemyHealth(amount);
+}
+
+bool IsDead(GameObject& enemy) {
+  if (auto* car = enemy.GetComponent<MuscleCarHealthFunctionality>()) return car->Dead;
+  return enemy.GetComponent<EnemyFireGroundedRobot>()->dead;
+}
+
+struct DamageCase {
+  const char* name;
+  EnemyKind kind;
+  float health;
+  float damage;
+  bool dies;
+};
+
+class DamageToZero : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(DamageToZero, KillsAtZeroOrBelowAndNotBefore) {
+  const DamageCase& c = GetParam();
+  EnemyWorld world;
+  GameObject& enemy = world.Spawn(EnemyPrefab(EnemyVariant{c.name, c.kind, {c.health}}), kFarAway);
+  world.Step(0.1f);
+  Damage(enemy, c.damage * 0.5f);
+  Damage(enemy, c.damage * 0.5f);
+  EXPECT_EQ(IsDead(enemy), c.dies);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Health, DamageToZero,
+    ::testing::Values(DamageCase{"CarExactlyZero", EnemyKind::EnemyCar, 150, 150, true},
+                      DamageCase{"CarRemainder", EnemyKind::EnemyCar, 150, 149.5f, false},
+                      DamageCase{"CarOverkill", EnemyKind::EnemyCar, 150, 400, true},
+                      DamageCase{"TowerExactlyZero", EnemyKind::GunTower, 350, 350, true},
+                      DamageCase{"RobotExactlyZero", EnemyKind::WalkingRobot, 100, 100, true},
+                      DamageCase{"RobotRemainder", EnemyKind::WalkingRobot, 100, 99.9f, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CarDeath, ShattersStopsAndCountsOnceThenGoes) {
+  EnemyWorld world;
+  SpawnLog blasts("Blast");
+  GameObject& car = world.Spawn(EnemyPrefab(EnemyKind::EnemyCar), kFarAway);
+  auto* health = car.GetComponent<MuscleCarHealthFunctionality>();
+  health->BlastObject = &blasts.prefab;
+  world.Step(0.1f);
+  Ref<GameObject> alive(car);
+  GameObject* cabin = health->DestructionObject.get();
+  const float start = Time::time();
+
+  health->ReduceEnemyHealth(1000.0f);
+  health->ReduceEnemyHealth(50.0f);  // a second projectile still in flight
+
+  EXPECT_FLOAT_EQ(health->EnemyHealth, -850.0f) << "the hit after death changed nothing";
+  EXPECT_EQ(blasts.count(), 1);
+  EXPECT_EQ(world.gm().MissionKills, 1);
+  EXPECT_EQ(world.gm().LevelMg->enemyKillCount(), 1);
+  EXPECT_FALSE(health->HealthCanvas->activeSelf());
+  EXPECT_FALSE(health->TriggerCollider->enabled());
+  EXPECT_FALSE(health->BodyCollider->enabled());
+  EXPECT_FALSE(car.GetComponent<EnemyCarAI>()->enabled());
+  EXPECT_EQ(health->EnemyBodyMesh->sharedMaterial(), health->DestroyedMaterial);
+  EXPECT_FALSE(cabin->activeSelf()) << "the cabin was shattered";
+  EXPECT_FALSE(world.scene().FindObjectsOfType<MeshFragment>().empty());
+  EXPECT_NEAR(blasts.spawns[0].position.y, health->BlastLocation->transform().position().y, 1e-3f);
+
+  ASSERT_TRUE(world.StepUntil([&] { return !alive; }, 3.0f));
+  EXPECT_NEAR(Time::time() - start, 2.5f, 0.05f);
+  EXPECT_EQ(world.gm().MissionKills, 1);
+}
+
+TEST(CarDeath, AGunPostExplodesAtItsOwnPosition) {
+  EnemyWorld world;
+  SpawnLog blasts("Blast");
+  GameObject& post = world.Spawn(EnemyPrefab(EnemyKind::GunPost), kFarAway);
+  auto* health = post.GetComponent<MuscleCarHealthFunctionality>();
+  health->BlastObject = &blasts.prefab;
+  world.Step(0.1f);
+  health->ReduceEnemyHealth(health->EnemyHealth);
+  ASSERT_EQ(blasts.count(), 1);
+  EXPECT_LT(Distance(blasts.spawns[0].position, post.transform().position()), 1e-3f);
+}
+
+TEST(TrafficVehicle, BecomesAWreckAndCountsNothing) {
+  EnemyWorld world;
+  GameObject& car = world.Spawn(TrafficCarPrefab(), kFarAway, 30.0f);
+  world.Step(0.1f);
+  Ref<GameObject> alive(car);
+  const Vec3 at = car.transform().position();
+  car.GetComponent<MuscleCarHealthFunctionality>()->ReduceEnemyHealth(60.0f);
+
+  EXPECT_FALSE(alive) << "removed at once";
+  GameObject* wreck = world.scene().Find("TrafficWreck");
+  ASSERT_NE(wreck, nullptr);
+  EXPECT_LT(Distance(wreck->transform().position(), at), 1e-3f);
+  world.Step(0.5f);
+  EXPECT_EQ(world.gm().MissionKills, 0);
+  EXPECT_EQ(world.gm().LevelMg->enemyKillCount(), 0);
+  EXPECT_EQ(world.scene().Find("Blast"), nullptr) << "no explosion";
+}
+
+TEST(RobotDeath, StopsAtOnceLingersThreeSecondsAndCountsNothing) {
+  EnemyWorld world;
+  SpawnLog blasts("Blast");
+  GameObject& robot = world.Spawn(EnemyPrefab(EnemyKind::WalkingRobot), kFarAway);
+  auto* health = robot.GetComponent<EnemyFireGroundedRobot>();
+  health->blast = &blasts.prefab;
+  world.Step(0.1f);
+  Ref<GameObject> alive(robot);
+  Animator& animator = *robot.GetComponent<Animator>();
+  const float start = Time::time();
+
+  health->ReduceEnemyHealth(100.0f);
+  health->ReduceEnemyHealth(100.0f);
+
+  EXPECT_FLOAT_EQ(health->enemyHealth, 0.0f);
+  EXPECT_EQ(blasts.count(), 1);
+  EXPECT_FALSE(health->mainCanvas->activeSelf());
+  EXPECT_FALSE(animator.GetBool("Shoot"));
+  EXPECT_EQ(animator.CountCalls(AnimatorCall::Kind::SetTrigger, "Dead"), 1);
+  EXPECT_FALSE(robot.GetComponent<EnemyRobotMover>()->enabled());
+  EXPECT_FALSE(robot.GetComponent<NavMeshAgent>()->enabled());
+  world.Step(0.5f);
+  EXPECT_TRUE(animator.IsInState("Dead"));
+
+  ASSERT_TRUE(world.StepUntil([&] { return !robot.GetComponent<SphereCollider>()->enabled(); }, 2.0f));
+  EXPECT_NEAR(Time::time() - start, 2.0f, 0.05f) << "the detection zone goes after 2 s";
+  ASSERT_TRUE(world.StepUntil([&] { return !alive; }, 1.5f));
+  EXPECT_NEAR(Time::time() - start, 3.0f, 0.05f) << "the body after 3 s";
+  EXPECT_EQ(world.gm().MissionKills, 0);
+  EXPECT_EQ(world.gm().LevelMg->enemyKillCount(), 0);
+}
+
+struct CountCase {
+  const char* name;
+  int mode;
+};
+
+class KillCounting : public ::testing::TestWithParam<CountCase> {};
+
+TEST_P(KillCounting, ACountedDeathReportsToTheModesCounter) {
+  EnemyWorld world(EnemyWorldOptions{GetParam().mode});
+  GameManager& gm = world.gm();
+  const int cash = gm.PlayerCash;
+  GameObject& car = world.Spawn(EnemyPrefab(EnemyKind::MuscleCar), kFarAway);
+  GameObject& robot = world.Spawn(EnemyPrefab(EnemyKind::WalkingRobot), kFarAway + Vec3(10, 0, 0));
+  world.Step(0.1f);
+  Damage(robot, 1000.0f);  // a robot's death counts in neither mode
+  Damage(car, 1000.0f);
+  world.Step(0.1f);
+
+  EXPECT_EQ(gm.MissionKills, 1);
+  if (GetParam().mode == 1) {
+    EXPECT_EQ(gm.LevelMg->enemyKillCount(), 1);
+    EXPECT_EQ(gm.TotalEnemies, 2);
+    EXPECT_EQ(gm.EnemiesLeftText->text, "2");
+    EXPECT_EQ(gm.EnemyKillCount, 0);
+  } else {
+    EXPECT_EQ(gm.LevelMg, nullptr);
+    EXPECT_EQ(gm.EnemyKillCount, 1);
+    EXPECT_EQ(gm.PlayerCash, cash + 500);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, KillCounting,
+                         ::testing::Values(CountCase{"Progression", 1}, CountCase{"FreeMode", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CarHealth, NegativeDamageHealsBeyondTheStartAndTheBarStaysInRange) {
+  EnemyWorld world;
+  GameObject& car = world.Spawn(EnemyPrefab(EnemyKind::EnemyCar), kFarAway);
+  world.Step(0.1f);
+  auto* health = car.GetComponent<MuscleCarHealthFunctionality>();
+  health->ReduceEnemyHealth(-100.0f);
+  EXPECT_FLOAT_EQ(health->EnemyHealth, 250.0f);
+  EXPECT_FLOAT_EQ(health->HealthSlider->value(), health->HealthSlider->maxValue);
+  health->ReduceEnemyHealth(200.0f);
+  EXPECT_FALSE(health->Dead);
+  EXPECT_FLOAT_EQ(health->HealthSlider->value(), 50.0f);
+}
+
+}  // namespace
+}  // namespace rb::test

@@ -1,6 +1,7 @@
 #include "menus/MenuWidgets.h"
 
 #include "menus/MenuArt.h"
+#include "menus/ScreenFit.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -33,6 +34,7 @@ GameObject& ScreenCanvas(Scene& scene) {
   GameObject& canvas = scene.CreateObject("Canvas");
   canvas.AddComponent<Canvas>();
   canvas.AddComponent<RectTransform>().Stretch();
+  canvas.AddComponent<ScreenFit>();
   GameObject& backdrop = Fill(scene, "Backdrop", canvas.transform());
   AddImage(backdrop, palette::kText).texture = menu_art::Backdrop();
   return canvas;

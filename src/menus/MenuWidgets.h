@@ -53,7 +53,8 @@ GameObject& Box(Scene& scene, const std::string& name, Transform& parent, Vec2 a
 // An object with a RectTransform that fills its parent.
 GameObject& Fill(Scene& scene, const std::string& name, Transform& parent);
 
-// The screen canvas: fills the screen, draws the backdrop first.
+// The screen canvas: fills the screen, keeps the reference layout on screen
+// (ScreenFit), draws the backdrop first.
 GameObject& ScreenCanvas(Scene& scene);
 
 // A plain image on an object; decorative images let touches through.

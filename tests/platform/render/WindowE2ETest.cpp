@@ -316,3 +316,88 @@ TEST(GlShaders, CompileInAnOpenGlEs3Context) {
 
 }  // namespace
 }  // namespace rb
+
+#include <SDL.h>
+
+namespace rb {
+namespace {
+
+// The loop's own keys and the window's events, sent through SDL's real queue:
+// Escape reaches the game as "Cancel", F12 saves a numbered PNG into the shot
+// folder, a resize changes the size cameras and the UI see, closing ends the run.
+TEST_F(WindowE2E, KeysAndWindowEventsGoThroughTheLoop) {
+  RB_NEEDS_DISPLAY();
+  Engine engine;
+  TestScene scene;
+  engine.scenes().LoadImmediately("Render", [&](Scene& s) { scene.Build(s); });
+  gl::WindowLoopConfig config;
+  config.screenshotFolder = dir_.string();
+  config.frameCap = 0.0f;
+  gl::WindowLoopHooks hooks;
+  gl::GlWindow* window = nullptr;
+  hooks.ready = [&](gl::GlWindow& w, gl::GlRenderer&) { window = &w; };
+  int frame = 0;
+  bool cancelSeen = false;
+  Vec2 sizeAfterResize(0.0f);
+  auto key = [](Uint32 type, SDL_Scancode code) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.scancode = code;
+    SDL_PushEvent(&e);
+  };
+  hooks.step = [&](float dt) -> std::optional<int> {
+    engine.Frame(dt);
+    ++frame;
+    if (engine.input().GetButtonDown("Cancel")) cancelSeen = true;
+    if (frame == 2) key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
+    if (frame == 3) key(SDL_KEYUP, SDL_SCANCODE_ESCAPE);
+    if (frame == 4) key(SDL_KEYDOWN, SDL_SCANCODE_F12);
+    if (frame == 5) key(SDL_KEYUP, SDL_SCANCODE_F12);
+    if (frame == 6) SDL_SetWindowSize(window->handle(), 800, 600);
+    if (frame == 12) sizeAfterResize = engine.input().screenSize();
+    if (frame == 13) {
+      SDL_Event quit{};
+      quit.type = SDL_QUIT;
+      SDL_PushEvent(&quit);
+    }
+    return frame > 100 ? std::optional<int>(7) : std::nullopt;
+  };
+  std::ostringstream out, err;
+  EXPECT_EQ(gl::RunWindowLoop(engine, config, hooks, out, err), 0) << err.str();
+  EXPECT_LT(frame, 20);
+  EXPECT_TRUE(cancelSeen);
+  EXPECT_EQ(sizeAfterResize, Vec2(800, 600));
+  EXPECT_NEAR(scene.main->aspect(), 800.0f / 600.0f, 1e-4f);
+  std::vector<fs::path> shots;
+  for (const auto& entry : fs::directory_iterator(dir_))
+    if (entry.path().extension() == ".png") shots.push_back(entry.path());
+  ASSERT_EQ(shots.size(), 1u) << out.str();
+  EXPECT_NE(out.str().find(shots[0].string()), std::string::npos);
+  Picture pic = Load(shots[0].string());
+  EXPECT_EQ(pic.width, 1280);  // taken before the resize
+}
+
+// A run that stops by itself before the screenshot time still leaves its last
+// frame, and says so, and keeps the session's exit code.
+TEST_F(WindowE2E, RunEndingBeforeTheShotSavesItsLastFrame) {
+  RB_NEEDS_DISPLAY();
+  Engine engine;
+  TestScene scene;
+  engine.scenes().LoadImmediately("Render", [&](Scene& s) { scene.Build(s); });
+  gl::WindowLoopConfig config;
+  config.screenshotPath = (dir_ / "early.png").string();
+  config.screenshotAt = 5.0f;
+  gl::WindowLoopHooks hooks;
+  int frames = 0;
+  hooks.step = [&](float dt) -> std::optional<int> {
+    engine.Frame(dt);
+    return ++frames == 10 ? std::optional<int>(3) : std::nullopt;
+  };
+  std::ostringstream out, err;
+  EXPECT_EQ(gl::RunWindowLoop(engine, config, hooks, out, err), 3);
+  EXPECT_NE(err.str().find("before --at 5"), std::string::npos) << err.str();
+  EXPECT_EQ(Load(config.screenshotPath).width, 1280);
+}
+
+}  // namespace
+}  // namespace rb

@@ -483,11 +483,23 @@ void NavigationWorld::AfterUpdate(float dt) {
         Join(*a);
       continue;
     }
-    if (Distance(a->transform().position(), a->written_) > kTeleportEpsilon) {
-      // Moved by code: the agent continues from there.
-      Leave(*a);
-      Join(*a);
-      if (a->crowdIndex_ < 0) continue;
+    Vec3 now = a->transform().position();
+    float moved = Distance(now, a->written_);
+    if (moved > kTeleportEpsilon) {
+      // Moved by code (or nudged by something else): a short move slides the
+      // agent along the mesh and keeps its path; a long one is a jump and the
+      // agent joins again from where it landed.
+      dtCrowdAgent* ag = rt_->crowd->getEditableAgent(a->crowdIndex_);
+      Vec3 feet = now - Vec3(0.0f, a->baseOffset, 0.0f);
+      if (moved < std::max(a->radius, 1.0f) &&
+          ag->corridor.movePosition(Ptr(feet), rt_->query.get(), &rt_->filter)) {
+        dtVcopy(ag->npos, ag->corridor.getPos());
+        a->written_ = now;
+      } else {
+        Leave(*a);
+        Join(*a);
+        if (a->crowdIndex_ < 0) continue;
+      }
     }
     SyncParams(*a);
     if (a->hasDestination_ && !a->targetSent_) SendTarget(*a);

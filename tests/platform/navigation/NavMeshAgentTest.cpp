@@ -241,6 +241,26 @@ TEST_F(NavMeshAgentTest, CodeMovesAndWarpTeleport) {
   EXPECT_FALSE(agent.Warp({300.0f, 0.0f, 0.0f}));
 }
 
+TEST_F(NavMeshAgentTest, SmallNudgeKeepsThePathAndBigJumpReplans) {
+  Load({kMiddleWall});
+  NavMeshAgent& agent = navtest::SpawnAgent("Nudged", {-5.0f, 0.0f, -8.0f});
+  Vec3 goal(5.0f, 0.0f, 8.0f);
+  agent.SetDestination(goal);
+  engine.Step(1.0f);
+  ASSERT_TRUE(agent.hasPath());
+  for (int i = 0; i < 20; ++i) {
+    agent.transform().Translate(Vec3(0.05f, 0.0f, 0.0f), Space::World);  // something shoves it a little each frame
+    engine.Frame(1.0f / 60.0f);
+    ASSERT_TRUE(agent.hasPath());
+    ASSERT_GT(Length(agent.velocity()), agent.speed * 0.8f) << "frame " << i << ": a shove does not stop it dead";
+  }
+  agent.transform().SetPosition({-15.0f, 0.0f, -15.0f});
+  engine.Frame(1.0f / 60.0f);
+  EXPECT_LT(Flat(agent.transform().position(), {-15.0f, 0.0f, -15.0f}), 0.2f);
+  engine.Step(20.0f);
+  EXPECT_LT(Flat(agent.transform().position(), goal), 0.5f) << "after the jump it found its way again";
+}
+
 TEST_F(NavMeshAgentTest, ResetPathBrakesToAHalt) {
   Load();
   NavMeshAgent& agent = navtest::SpawnAgent("Quitter", {-15.0f, 0.0f, 0.0f});

@@ -16,10 +16,24 @@ Graphic* Selectable::TintedGraphic() const {
   return GetComponent<Graphic>();
 }
 
-void Selectable::OnPointerDown(const PointerEventData&) { ++pressCount_; }
+bool Selectable::pressed() const {
+  for (const Finger& f : fingers_)
+    if (f.over) return true;
+  return false;
+}
 
-void Selectable::OnPointerUp(const PointerEventData&, bool over) {
-  if (pressCount_ > 0) --pressCount_;
+void Selectable::OnPointerDown(const PointerEventData& e) {
+  std::erase_if(fingers_, [&](const Finger& f) { return f.id == e.fingerId; });
+  fingers_.push_back({e.fingerId, true});
+}
+
+void Selectable::OnPointerDrag(const PointerEventData& e) {
+  for (Finger& f : fingers_)
+    if (f.id == e.fingerId) f.over = e.screenRect.Contains(e.position);
+}
+
+void Selectable::OnPointerUp(const PointerEventData& e, bool over) {
+  std::erase_if(fingers_, [&](const Finger& f) { return f.id == e.fingerId; });
   if (over && IsInteractable()) Click();
 }
 

@@ -4,6 +4,8 @@
 // A selectable tints its target graphic (by default the Graphic on its own
 // object) with its state: normal, pressed, focused by the gamepad, disabled.
 
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/UiTypes.h"
@@ -27,24 +29,30 @@ class Selectable : public Component, public PointerHandler {
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
   Ref<Graphic> targetGraphic;  // null: the Graphic on this object
 
-  // A finger is down on it (pressed look).
-  bool pressed() const { return pressCount_ > 0; }
+  // A finger that pressed it is down and still over it (pressed look); a
+  // finger that slides off shows the normal look until it comes back.
+  bool pressed() const;
   bool focused() const { return focused_; }
   Color CurrentTint() const;
   Graphic* TintedGraphic() const;
 
   bool AcceptsPointer() const override { return IsInteractable(); }
   void OnPointerDown(const PointerEventData& e) override;
+  void OnPointerDrag(const PointerEventData& e) override;
   void OnPointerUp(const PointerEventData& e, bool over) override;
 
   // Event system bookkeeping.
   void SetFocused(bool f) { focused_ = f; }
 
  protected:
-  void OnDisable() override { pressCount_ = 0; }
+  void OnDisable() override { fingers_.clear(); }
 
  private:
-  int pressCount_ = 0;
+  struct Finger {
+    int id;
+    bool over;
+  };
+  std::vector<Finger> fingers_;
   bool focused_ = false;
 };
 

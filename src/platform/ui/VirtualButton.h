@@ -20,6 +20,8 @@ class VirtualButton : public Selectable {
 
   void OnPointerDown(const PointerEventData& e) override;
   void OnPointerUp(const PointerEventData& e, bool over) override;
+  // A thumb that slides off the fire button keeps firing, and looks pressed.
+  void OnPointerDrag(const PointerEventData& /*e*/) override {}
   void Update() override;
 
  protected:

@@ -116,6 +116,12 @@ TEST(PointerTest, ButtonClicksOnlyWhenTheFingerLiftsOverIt) {
   EXPECT_TRUE(b.ui.events().IsPointerOverUi(0));
   b.Move(0, {900, 600});
   b.Frame();
+  EXPECT_FALSE(ui.front->pressed()) << "slid off: normal look";
+  b.Move(0, {360, 360});
+  b.Frame();
+  EXPECT_TRUE(ui.front->pressed()) << "back over it: pressed again";
+  b.Move(0, {900, 600});
+  b.Frame();
   b.Up(0, {900, 600});
   b.Frame();
   EXPECT_EQ(ui.frontClicks, 0);

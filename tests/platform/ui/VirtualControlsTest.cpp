@@ -63,8 +63,14 @@ TEST(VirtualControlsTest, StickAndFireButtonWorkTogetherWithTwoFingers) {
   EXPECT_NEAR(c.H(), -0.7071f, 1e-3f);
   EXPECT_NEAR(c.V(), -0.7071f, 1e-3f);
 
+  // The thumb slides off the fire button: it keeps firing and looks pressed.
+  b.Move(2, c.firePoint + Vec2(-200, -200));
+  b.Frames(2);
+  EXPECT_TRUE(c.Firing());
+  EXPECT_TRUE(c.fire->pressed());
+
   // Lifting the fire finger releases the button, the stick stays held.
-  b.Up(2, c.firePoint);
+  b.Up(2, c.firePoint + Vec2(-200, -200));
   b.Frame();
   b.Frame();
   EXPECT_FALSE(c.Firing());

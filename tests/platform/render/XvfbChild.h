@@ -5,7 +5,9 @@
 // xvfb-run the test is skipped.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,12 +54,17 @@ inline bool RunHereOrInXvfb() {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  // xvfb-run -a picks a free display number by looking for lock files, which
+  // races when test programs run in parallel: one child at a time.
+  int lock = open("/tmp/rotorbus-xvfb-tests.lock", O_CREAT | O_RDWR, 0666);
+  if (lock >= 0) flock(lock, LOCK_EX);
   pid_t pid = 0;
   int rc = posix_spawn(&pid, xvfb.c_str(), nullptr, nullptr, argv.data(), environ);
+  int status = 0;
+  if (rc == 0) waitpid(pid, &status, 0);
+  if (lock >= 0) close(lock);  // also releases the lock
   EXPECT_EQ(rc, 0) << "could not start xvfb-run";
   if (rc != 0) return false;
-  int status = 0;
-  waitpid(pid, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
       << "the test failed under xvfb-run (its output is above)";
   return false;

@@ -27,6 +27,8 @@ bool IsEnemyTemplateName(std::string_view name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+bool EnemyDeathCounts(std::string_view name) { return IsEnemyTemplateName(name) && name != "WalkingRobot"; }
+
 void RegisterEnemyTemplate(std::string_view name, const Prefab& prefab) {
   Registry()[std::string(name)] = &prefab;
 }

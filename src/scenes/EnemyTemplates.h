@@ -16,6 +16,9 @@ namespace rb {
 // "GroundRobot", "FlyingEnemy", "MuscleCar", "WalkingRobot", "GunTower", "ShootingCar".
 const std::vector<std::string>& EnemyTemplateNames();
 bool IsEnemyTemplateName(std::string_view name);
+// Whether destroying an enemy of this kind counts as a kill (a wave's target,
+// the enemies-left count). Walking robots go down without being counted.
+bool EnemyDeathCounts(std::string_view name);
 
 // The template must outlive the program (a static); replaces any earlier one.
 void RegisterEnemyTemplate(std::string_view name, const Prefab& prefab);

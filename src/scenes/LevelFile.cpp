@@ -129,10 +129,13 @@ StageDefinition ReadStage(const json& s, const std::string& field) {
       spawn.pose = ReadPose(list[i], ef);
       stage.enemies.push_back(spawn);
     }
-    // A wave that cannot reach its target would leave the mission unwinnable.
-    if (static_cast<int>(stage.enemies.size()) < stage.kills)
+    // A wave that cannot reach its target would leave the mission unwinnable;
+    // only enemies whose destruction counts as a kill can reach it.
+    int countable = 0;
+    for (const EnemySpawn& e : stage.enemies) countable += EnemyDeathCounts(e.kind) ? 1 : 0;
+    if (countable < stage.kills)
       Fail(Join(field, "kills"), "is " + std::to_string(stage.kills) + " but the wave has only " +
-                                     std::to_string(stage.enemies.size()) + " enemies");
+                                     std::to_string(countable) + " enemies whose destruction counts as a kill");
   } else if (kind == "trigger") {
     stage.kind = StageKind::Trigger;
     stage.trigger = String(s, "trigger", field, true);

@@ -1,0 +1,77 @@
+// Every shipped level can be won: each wave's enemies, destroyed through their
+// own health components, complete the wave, and the bus set down in each
+// checkpoint volume completes the stage, until the win screen pays the reward.
+
+#include <gtest/gtest.h>
+
+#include "missions/MissionScene.h"
+#include "scenes/BuildList.h"
+#include "platform/ui/Text.h"
+#include "scenes/LevelFile.h"
+
+#if __has_include("enemies/MuscleCarHealthFunctionality.h") && __has_include("enemies/EnemyFireGroundedRobot.h")
+#include "enemies/EnemyFireGroundedRobot.h"
+#include "enemies/MuscleCarHealthFunctionality.h"
+#define ROTORBUS_TEST_REAL_ENEMIES 1
+#endif
+
+namespace rb::test {
+namespace {
+
+#if ROTORBUS_TEST_REAL_ENEMIES && ROTORBUS_HAVE_PHYSICS
+
+// Destroys every enemy below the stage; returns how many were hit.
+int DestroyEnemiesOf(GameObject& stage) {
+  int hit = 0;
+  for (auto* health : stage.GetComponentsInChildren<MuscleCarHealthFunctionality>()) {
+    health->ReduceEnemyHealth(1e9f);
+    ++hit;
+  }
+  for (auto* robot : stage.GetComponentsInChildren<EnemyFireGroundedRobot>()) {
+    robot->ReduceEnemyHealth(1e9f);
+    ++hit;
+  }
+  return hit;
+}
+
+TEST(MissionPlaythrough, EveryShippedLevelCanBeWon) {
+  std::string error;
+  auto file = LoadLevelFile(DefaultLevelFilePath(), error);
+  ASSERT_TRUE(file) << error;
+  for (const LevelDefinition& def : file->levels) {
+    FreshStores stores;
+    Engine engine;
+    engine.scenes().SetBuildList(MakeBuildList());
+    Prefs::SetInt("SelectedMode", 1);
+    Prefs::SetInt("CurrentLevel", def.number);
+    Prefs::SetInt("LevelsUnlocked", def.number);
+    ASSERT_TRUE(engine.scenes().LoadImmediately(engine.scenes().IndexOf("GamePlay")));
+    GameManager& gm = *GameManager::instance;
+    gm.OkayLevelStart();
+    engine.Step(0.5f);
+    for (int s = 0; s < def.NumberOfCheckpoints; ++s) {
+      ASSERT_EQ(gm.phase(), MissionPhase::Playing) << "level " << def.number << " stage " << s << ": "
+                                                   << gm.loseReason();
+      ASSERT_EQ(gm.LevelMg->currentCheckpoint(), s) << "level " << def.number;
+      GameObject& stage = *gm.LevelMg->Checkpoints[static_cast<size_t>(s)];
+      const StageDefinition& stageDef = def.stages[static_cast<size_t>(s)];
+      if (stageDef.kind == StageKind::Wave) {
+        EXPECT_GE(DestroyEnemiesOf(stage), stageDef.kills) << "level " << def.number << " stage " << s;
+        engine.Step(0.5f);
+      } else {
+        gm.BusPlayer->transform().SetPosition(stageDef.volume.position - Vec3(0.0f, 2.0f, 0.0f));
+        engine.Step(2.0f);
+      }
+    }
+    engine.Step(3.0f);
+    EXPECT_EQ(gm.phase(), MissionPhase::Won) << "level " << def.number << ": " << gm.loseReason();
+    EXPECT_EQ(Prefs::GetInt("Cash"), def.RewardCash) << "level " << def.number;
+    EXPECT_EQ(Prefs::GetInt("LevelsUnlocked"), def.number + 1);
+    EXPECT_EQ(gm.EnemiesLeftText->text, std::to_string(def.TotalEnemies - gm.MissionKills));
+  }
+}
+
+#endif
+
+}  // namespace
+}  // namespace rb::test

@@ -89,7 +89,12 @@ TEST(SdlInput, KeyboardDrivesTheNamedAxesAndButtons) {
   } buttons[] = {{SDL_SCANCODE_SPACE, "FireMachineGuns"},
                  {SDL_SCANCODE_LSHIFT, "FireHandleGun"},
                  {SDL_SCANCODE_F, "FireMissile"},
-                 {SDL_SCANCODE_ESCAPE, "Cancel"}};
+                 {SDL_SCANCODE_ESCAPE, "Cancel"},
+                 {SDL_SCANCODE_RETURN, "Submit"},
+                 {SDL_SCANCODE_UP, "NavigateUp"},
+                 {SDL_SCANCODE_DOWN, "NavigateDown"},
+                 {SDL_SCANCODE_LEFT, "NavigateLeft"},
+                 {SDL_SCANCODE_RIGHT, "NavigateRight"}};
   for (const Button& b : buttons) {
     frame.Run({Key(SDL_KEYDOWN, b.key)});
     EXPECT_TRUE(input.GetButtonDown(b.name)) << b.name;

@@ -116,6 +116,11 @@ void SdlInput::SetKeyButtons() {
   input_->SetButton(InputSource::Device, "FireHandleGun", keys_.count(SDL_SCANCODE_LSHIFT) != 0);
   input_->SetButton(InputSource::Device, "FireMissile", keys_.count(SDL_SCANCODE_F) != 0);
   input_->SetButton(InputSource::Device, "Cancel", keys_.count(SDL_SCANCODE_ESCAPE) != 0);
+  input_->SetButton(InputSource::Device, "Submit", Held(keys_, SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER));
+  input_->SetButton(InputSource::Device, "NavigateUp", keys_.count(SDL_SCANCODE_UP) != 0);
+  input_->SetButton(InputSource::Device, "NavigateDown", keys_.count(SDL_SCANCODE_DOWN) != 0);
+  input_->SetButton(InputSource::Device, "NavigateLeft", keys_.count(SDL_SCANCODE_LEFT) != 0);
+  input_->SetButton(InputSource::Device, "NavigateRight", keys_.count(SDL_SCANCODE_RIGHT) != 0);
 }
 
 void SdlInput::EndEvents() {
@@ -131,7 +136,8 @@ void SdlInput::EndEvents() {
 
   if (controllers_.empty()) return;
   float lx = 0, ly = 0, rx = 0, ry = 0;
-  bool guns = false, handGun = false, missile = false, cancel = false;
+  bool guns = false, handGun = false, missile = false, cancel = false, submit = false;
+  bool up = false, down = false, left = false, right = false;
   auto strongest = [](float& into, float v) {
     if (std::abs(v) > std::abs(into)) into = v;
   };
@@ -147,6 +153,11 @@ void SdlInput::EndEvents() {
     missile |= button(SDL_CONTROLLER_BUTTON_B) || button(SDL_CONTROLLER_BUTTON_Y) ||
                button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
     cancel |= button(SDL_CONTROLLER_BUTTON_START) || button(SDL_CONTROLLER_BUTTON_BACK);
+    submit |= button(SDL_CONTROLLER_BUTTON_A);
+    up |= button(SDL_CONTROLLER_BUTTON_DPAD_UP);
+    down |= button(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    left |= button(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    right |= button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
   }
   input_->SetAxis(InputSource::Gamepad, "Horizontal", lx);
   input_->SetAxis(InputSource::Gamepad, "Vertical", ly);
@@ -156,6 +167,11 @@ void SdlInput::EndEvents() {
   input_->SetButton(InputSource::Gamepad, "FireHandleGun", handGun);
   input_->SetButton(InputSource::Gamepad, "FireMissile", missile);
   input_->SetButton(InputSource::Gamepad, "Cancel", cancel);
+  input_->SetButton(InputSource::Gamepad, "Submit", submit);
+  input_->SetButton(InputSource::Gamepad, "NavigateUp", up);
+  input_->SetButton(InputSource::Gamepad, "NavigateDown", down);
+  input_->SetButton(InputSource::Gamepad, "NavigateLeft", left);
+  input_->SetButton(InputSource::Gamepad, "NavigateRight", right);
 }
 
 void SdlInput::ReleaseAll() {

@@ -3,7 +3,8 @@
 // engine's named buttons and axes, pointer and touches.
 //   Keyboard (Device source): WASD / arrows -> "Horizontal", "Vertical";
 //     Space "FireMachineGuns", Left Shift "FireHandleGun", F "FireMissile",
-//     Escape "Cancel".
+//     Escape "Cancel"; for the menus, arrows also "NavigateUp"/"Down"/"Left"/
+//     "Right" and Return "Submit".
 //   Mouse: the left button is the pointer (finger -1); moving with a button
 //     held drives "Mouse X" and "Mouse Y" (pixels x kMouseAxisPerPixel per frame).
 //   Touch: each finger is a pointer with its own id from 0 up; the mouse events
@@ -11,7 +12,8 @@
 //   Game controllers (Gamepad source): left stick -> "Horizontal"/"Vertical",
 //     right stick -> "Mouse X"/"Mouse Y"; A and the right trigger
 //     "FireMachineGuns", X and the left trigger "FireHandleGun", B, Y and the
-//     right shoulder "FireMissile", Start and Back "Cancel".
+//     right shoulder "FireMissile", Start and Back "Cancel"; the D-pad
+//     "Navigate..." and A "Submit" for the menus' focus.
 // Window coordinates are scaled to drawable pixels (high-DPI screens).
 
 #include <SDL.h>

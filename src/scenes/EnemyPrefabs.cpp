@@ -238,7 +238,11 @@ BoxCollider& Solid(GameObject& go, Vec3 size, Vec3 center) {
   return box;
 }
 
-// Enemies move by navigation or not at all: their bodies follow the transform.
+// Enemies that only move by navigation carry no rigid body: their colliders
+// follow the transform as moved static colliders, so the attack zones of a
+// crowd of enemies never pair with each other (only bodies report contacts).
+// Those that physics must take over later (the knocked-out robot) or that push
+// through traffic get a kinematic body.
 Rigidbody& KinematicBody(GameObject& go, float mass) {
   auto& body = go.AddComponent<Rigidbody>();
   body.SetMass(mass);
@@ -444,7 +448,6 @@ const KindDefaults& DefaultsOf(EnemyKind kind) {
 void BuildEnemyCar(GameObject& root, const EnemyTuning& t, bool flying) {
   const float hover = flying ? 5.0f : 0.0f;
   root.SetTag("Enemy");
-  KinematicBody(root, 1200.0f);
   Speaker(root);
   Agent(root, t.speed, 12.0f, 1.4f, 2.0f);
   // A flying car's agent walks the mesh under it; the car itself hovers above.
@@ -596,7 +599,6 @@ RobotBody Biped(GameObject& root, const EnemyTuning& t, float hipHeight, Vec3 to
 
 void BuildGroundRobot(GameObject& root, const EnemyTuning& t) {
   root.SetTag("Enemy");
-  KinematicBody(root, 600.0f);
   Speaker(root);
   Agent(root, t.speed, 10.0f, 0.9f, 3.2f);
   RobotBody robot = Biped(root, t, 1.3f, Vec3(1.5f, 1.2f, 0.9f));
@@ -633,7 +635,6 @@ void BuildGroundRobot(GameObject& root, const EnemyTuning& t) {
 void BuildFlyingEnemy(GameObject& root, const EnemyTuning& t) {
   constexpr float kHover = 8.0f;
   root.SetTag("Enemy");
-  KinematicBody(root, 300.0f);
   Speaker(root);
   Agent(root, t.speed, 14.0f, 1.6f, 1.5f);
   // The agent walks the mesh below; the drone flies kHover above it.
@@ -673,7 +674,6 @@ void BuildFlyingEnemy(GameObject& root, const EnemyTuning& t) {
 
 void BuildMuscleCar(GameObject& root, const EnemyTuning& t) {
   root.SetTag("Enemy");
-  KinematicBody(root, 1400.0f);
   Speaker(root);
   auto& agent = Agent(root, t.speed, 14.0f, 1.3f, 1.6f);
   MeshRenderer& body = Shape(root, "Body", Box(Vec3(2.1f, 0.7f, 4.9f)), Paint(t.color), Vec3(0.0f, 0.75f, 0.0f));
@@ -694,7 +694,6 @@ void BuildMuscleCar(GameObject& root, const EnemyTuning& t) {
 
 void BuildShootingCar(GameObject& root, const EnemyTuning& t) {
   root.SetTag("Enemy");
-  KinematicBody(root, 1300.0f);
   Speaker(root);
   // It keeps some distance and lets the gun work.
   auto& agent = Agent(root, t.speed, 10.0f, 1.4f, 2.0f, 0.0f, 14.0f);

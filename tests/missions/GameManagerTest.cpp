@@ -325,6 +325,34 @@ TEST(GameManager, LeavingLoadsTheNamedScene) {
   }
 }
 
+TEST(GameManager, TheLoadingBarShowsTheLoadsRealProgress) {
+  MissionWorld w;
+  auto levels = w.levels;
+  w.engine.scenes().SetBuildList({
+      {"GamePlay", [levels](Scene& s) { BuildMission(s, *levels); }},
+      {"MainMenu",
+       [](Scene& s) {
+         s.CreateObject("Menu");
+         for (int i = 0; i < 4; ++i) s.AddLoadStep({"Part" + std::to_string(i), 1.0f, false, [](std::atomic<float>& p) { p = 1.0f; }});
+       }},
+  });
+  GameManager& gm = w.Start(1);
+  w.Play();
+  gm.Pause();
+  gm.BackToMenu();
+  std::vector<float> fills;
+  Scene* before = w.engine.activeScene();
+  for (int i = 0; i < 30 && w.engine.activeScene() == before; ++i) {
+    fills.push_back(gm.LoadingFiller->fillAmount);
+    w.Step(1.0f / 60.0f);
+  }
+  EXPECT_EQ(w.engine.activeScene()->name(), "MainMenu");
+  ASSERT_GE(fills.size(), 4u);
+  for (size_t i = 1; i < fills.size(); ++i) EXPECT_GE(fills[i], fills[i - 1]);
+  EXPECT_GT(fills.back(), 0.5f);
+  EXPECT_LT(fills.front(), 0.5f);
+}
+
 TEST(GameManager, InitiateLevelEnemiesReactivatesTheCurrentStageInProgressionOnly) {
   LevelSetup two;
   two.stages = 2;

@@ -54,6 +54,31 @@ uint32_t NextCodepoint(std::string_view s, size_t& i) {
   }
   return cp;
 }
+uint32_t ReadU32(const std::vector<unsigned char>& f, size_t at) {
+  return (uint32_t{f[at]} << 24) | (uint32_t{f[at + 1]} << 16) | (uint32_t{f[at + 2]} << 8) | uint32_t{f[at + 3]};
+}
+
+// stb_truetype trusts the file's table directory; check it first so a
+// truncated or foreign file is an error, not a read past the end. Returns
+// what is wrong, or "" for a usable single-font file.
+std::string CheckFontFile(const std::vector<unsigned char>& f) {
+  if (f.size() < 12) return "the file is too short";
+  uint32_t tag = ReadU32(f, 0);
+  if (tag != 0x00010000u && tag != 0x74727565u /* 'true' */ && tag != 0x4F54544Fu /* 'OTTO' */)
+    return "it is not a TrueType font";
+  size_t tables = (size_t{f[4]} << 8) | size_t{f[5]};
+  if (12 + tables * 16 > f.size()) return "its table directory is cut off";
+  int required = 0;
+  for (size_t i = 0; i < tables; ++i) {
+    size_t rec = 12 + i * 16;
+    uint64_t offset = ReadU32(f, rec + 8), length = ReadU32(f, rec + 12);
+    if (offset + length > f.size()) return "a table lies outside the file";
+    uint32_t t = ReadU32(f, rec);
+    if (t == 0x636D6170u || t == 0x68656164u || t == 0x68686561u || t == 0x686D7478u) ++required;  // cmap head hhea hmtx
+  }
+  if (required < 4) return "it lacks the tables a font needs";
+  return "";
+}
 }  // namespace
 
 struct Font::Impl {
@@ -95,8 +120,10 @@ Font::Font(const std::string& path) : path_(path), impl_(std::make_unique<Impl>(
   if (!in)
     throw FontError("UI font not found: " + path + " (Debian package fonts-dejavu-core provides DejaVu Sans)");
   impl_->file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (impl_->file.empty() || !stbtt_InitFont(&impl_->info, impl_->file.data(), 0))
-    throw FontError("UI font unreadable: " + path + " is not a TrueType font");
+  if (std::string why = CheckFontFile(impl_->file); !why.empty())
+    throw FontError("UI font unreadable: " + path + " (" + why + ")");
+  if (!stbtt_InitFont(&impl_->info, impl_->file.data(), 0))
+    throw FontError("UI font unreadable: " + path + " (it is not a TrueType font)");
   Impl& f = *impl_;
   f.emScale = stbtt_ScaleForMappingEmToPixels(&f.info, 1.0f);
   stbtt_GetFontVMetrics(&f.info, &f.ascent, &f.descent, &f.lineGap);

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "UiBench.h"
 #include "platform/ui/Font.h"
@@ -268,20 +272,59 @@ TEST(DrawListTest, MissingOrBrokenFontFileIsNamedInTheError) {
     EXPECT_NE(std::string(e.what()).find(missing), std::string::npos) << e.what();
     EXPECT_NE(std::string(e.what()).find("fonts-dejavu-core"), std::string::npos) << e.what();
   }
-  std::string junk = ::testing::TempDir() + "not_a_font.ttf";
+  // Files that are not fonts, or fonts cut short, are errors naming the file
+  // (never a crash reading past the end).
+  std::string real;
   {
-    FILE* f = std::fopen(junk.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fputs("this is not a font", f);
-    std::fclose(f);
+    std::ifstream in(Font::kDefaultPath, std::ios::binary);
+    real.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
-  try {
-    Font f(junk);
-    FAIL() << "a file that is not a font must not load";
-  } catch (const FontError& e) {
-    EXPECT_NE(std::string(e.what()).find(junk), std::string::npos) << e.what();
+  ASSERT_GT(real.size(), 1000u);
+  struct Bad {
+    const char* what;
+    std::string bytes;
+    const char* says;
+  };
+  const Bad bads[] = {
+      {"text", "this is not a font", "not a TrueType font"},
+      {"empty", "", "too short"},
+      {"header only", real.substr(0, 12), "cut off"},
+      {"directory but no tables", real.substr(0, 12 + 16 * 20), "outside the file"},
+      {"half a font", real.substr(0, real.size() / 2), "outside the file"},
+  };
+  for (const Bad& b : bads) {
+    std::string path = ::testing::TempDir() + "bad_font.ttf";
+    {
+      std::ofstream out(path, std::ios::binary | std::ios::trunc);
+      out << b.bytes;
+    }
+    try {
+      Font f(path);
+      ADD_FAILURE() << b.what << ": must not load";
+    } catch (const FontError& e) {
+      EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << b.what << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find(b.says), std::string::npos) << b.what << ": " << e.what();
+    }
   }
   EXPECT_STREQ(Font::kDefaultPath, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+}
+
+TEST(DrawListTest, UiLayerReportsAMissingFontAtStartUp) {
+  // A fresh process: the font of this one is already loaded.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        setenv("ROTORBUS_UI_FONT", "/nonexistent/DejaVuSans.ttf", 1);
+        try {
+          Engine engine;
+          UiLayer ui(engine);
+        } catch (const FontError& e) {
+          std::fprintf(stderr, "%s\n", e.what());
+          std::exit(3);
+        }
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(3), "UI font not found: /nonexistent/DejaVuSans.ttf");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "menus/MenuArt.h"
 #include "menus/MenuWidgets.h"
 #include "menus/ModeSelection.h"
+#include "menus/Pulse.h"
 #include "menus/TaskSelection.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundBank.h"
@@ -210,6 +211,7 @@ void BuildMainMenu(Scene& scene) {
   Button& play = ChunkyButton(scene, "PlayButton", canvas, a::kCenter, {0.0f, 64.0f}, {440.0f, 140.0f}, p::kOrange,
                               "PLAY", 68.0f);
   OnClick(play, menu, [&menu] { menu.PlayButton(); });
+  play.gameObject().AddComponent<Pulse>();
 
   // The bottom row: settings, the two store pages and the exit dialog.
   const Vec2 rowButton{236.0f, 96.0f};

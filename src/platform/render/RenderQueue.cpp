@@ -13,7 +13,7 @@ namespace rb {
 size_t RenderQueue::KeyHash::operator()(const Key& k) const {
   size_t h = std::hash<const void*>()(k.mesh);
   h ^= std::hash<const void*>()(k.material) + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-  return h ^ (static_cast<size_t>(k.subMesh) * 0x85EBCA6Bu);
+  return h ^ (static_cast<size_t>(k.subMesh) * 0x85EBCA6Bu) ^ (k.receiveShadows ? 0x5bd1e995u : 0u);
 }
 
 namespace {
@@ -53,20 +53,20 @@ void RenderQueue::Build(const RenderWorld& world, const Camera* camera) {
       if (outside && !r->castShadows) continue;
       if (outside) {
         for (int s = 0; s < mesh->subMeshCount(); ++s) {
-          Key key{mesh, s, r->MaterialFor(s)};
+          Key key{mesh, s, r->MaterialFor(s), r->receiveShadows};
           if (!key.material) continue;
           auto [it, fresh] = index_.try_emplace(key, batches_.size());
-          if (fresh) batches_.push_back(DrawBatch{mesh, s, key.material, {}, {}});
+          if (fresh) batches_.push_back(DrawBatch{mesh, s, key.material, key.receiveShadows, {}, {}});
           batches_[it->second].shadowModels.push_back(model);
         }
         continue;
       }
     }
     for (int s = 0; s < mesh->subMeshCount(); ++s) {
-      Key key{mesh, s, r->MaterialFor(s)};
+      Key key{mesh, s, r->MaterialFor(s), r->receiveShadows};
       if (!key.material) continue;
       auto [it, fresh] = index_.try_emplace(key, batches_.size());
-      if (fresh) batches_.push_back(DrawBatch{mesh, s, key.material, {}, {}});
+      if (fresh) batches_.push_back(DrawBatch{mesh, s, key.material, key.receiveShadows, {}, {}});
       DrawBatch& batch = batches_[it->second];
       batch.models.push_back(model);
       if (r->castShadows) batch.shadowModels.push_back(model);
@@ -81,7 +81,7 @@ void RenderQueue::Build(const RenderWorld& world, const Camera* camera) {
                                                 [](const DrawBatch& b) { return !b.material->transparent; }));
   index_.clear();
   for (size_t i = 0; i < batches_.size(); ++i)
-    index_[Key{batches_[i].mesh, batches_[i].subMesh, batches_[i].material}] = i;
+    index_[Key{batches_[i].mesh, batches_[i].subMesh, batches_[i].material, batches_[i].receiveShadows}] = i;
 }
 
 int RenderQueue::instanceCount() const {

@@ -1,7 +1,7 @@
 #pragma once
-// Groups what a camera sees into batches of one mesh, submesh and material, so
-// a frame draws each batch with one instanced call however many objects share
-// it. Built on the CPU from the scene's RenderWorld; needs no GL.
+// Groups what a camera sees into batches of one mesh, submesh and material
+// (and whether they take shadows), so a frame draws each batch with one
+// instanced call however many objects share it. Built on the CPU from the scene's RenderWorld; needs no GL.
 
 #include <unordered_map>
 #include <vector>
@@ -18,6 +18,7 @@ struct DrawBatch {
   const Mesh* mesh = nullptr;
   int subMesh = 0;
   const Material* material = nullptr;
+  bool receiveShadows = true;
   std::vector<Mat4> models;       // every instance
   std::vector<Mat4> shadowModels; // the instances that cast shadows
 };
@@ -37,6 +38,7 @@ class RenderQueue {
     const Mesh* mesh;
     int subMesh;
     const Material* material;
+    bool receiveShadows;
     bool operator==(const Key&) const = default;
   };
   struct KeyHash {

@@ -85,5 +85,28 @@ TEST(RenderQueue, SubmeshesTransparencyCullingAndShadowCasters) {
   (void)behind;
 }
 
+TEST(RenderQueue, RenderersThatTakeNoShadowsBatchApart) {
+  Engine engine;
+  MeshPtr box = meshes::Box();
+  MaterialPtr mat = MakeMaterial(Vec4(1));
+  std::vector<MeshRenderer*> all;
+  engine.scenes().LoadImmediately("T", [&](Scene& s) {
+    for (int i = 0; i < 10; ++i) {
+      GameObject& go = s.CreateObject("Box");
+      go.transform().SetPosition(Vec3(static_cast<float>(i), 0, 0));
+      all.push_back(&go.AddComponent<MeshRenderer>(box, mat));
+      all.back()->receiveShadows = i % 5 != 0;  // the water and sky-like surfaces
+    }
+  });
+  RenderQueue queue;
+  queue.Build(*RenderWorld::Of(*engine.activeScene()));
+  ASSERT_EQ(queue.batches().size(), 2u);
+  for (const DrawBatch& b : queue.batches()) EXPECT_EQ(b.models.size(), b.receiveShadows ? 8u : 2u);
+  for (MeshRenderer* r : all) r->receiveShadows = true;
+  queue.Build(*RenderWorld::Of(*engine.activeScene()));
+  ASSERT_EQ(queue.batches().size(), 1u);
+  EXPECT_EQ(queue.instanceCount(), 10);
+}
+
 }  // namespace
 }  // namespace rb

@@ -458,6 +458,7 @@ void GlRenderer::Impl::DrawCamera(const Camera& camera, const RenderWorld& world
       glDepthMask(GL_FALSE);
     }
     GpuMesh& g = MeshFor(*b.mesh);
+    meshProgram.Set("uShadowOn", shadowsOn && b.receiveShadows ? 1 : 0);
     meshProgram.Set("uColor", m.color);
     meshProgram.Set("uEmissive", m.emissive);
     meshProgram.Set("uUvScale", m.textureScale);

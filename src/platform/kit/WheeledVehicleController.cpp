@@ -165,7 +165,7 @@ void WheeledVehicleController::FixedUpdate() {
   // Rebuild when the chassis left the world or a wheel came or went.
   if (Stale()) Build();
   if (!vehicle_) return;
-  PlaceWheelModels();  // wheel states of the last step
+  ReadWheels(false);  // wheel states of the last step
   btRaycastVehicle& car = *vehicle_->vehicle;
   float dt = Time::fixedDeltaTime();
 
@@ -252,28 +252,29 @@ void WheeledVehicleController::FixedUpdate() {
   reportedSpeed_ = speed = v;
 }
 
-void WheeledVehicleController::PlaceWheelModels() {
+void WheeledVehicleController::ReadWheels(bool placeModels) {
   if (Stale()) return;
   btRaycastVehicle& car = *vehicle_->vehicle;
   for (int i = 0; i < car.getNumWheels(); ++i) {
     WheelCollider& w = *wheels_[static_cast<size_t>(i)];
     btWheelInfo& info = car.getWheelInfo(i);
-    // Read the contact first: refreshing the wheel transform clears it.
     bool grounded = info.m_raycastInfo.m_isInContact;
-    Vec3 contact = FromBt(info.m_raycastInfo.m_contactPointWS);
-    float length = info.m_raycastInfo.m_suspensionLength;
-    // Bullet updates wheel transforms lazily: refresh before reading.
+    w.grounded_ = grounded;
+    float rest = std::max(0.01f, info.m_suspensionRestLength1);
+    w.compression_ = grounded ? Clamp01(1.0f - info.m_raycastInfo.m_suspensionLength / rest) : 0.0f;
+    w.steerAngle_ = info.m_steering * kRad2Deg;
+    w.rollAngle_ = info.m_rotation * kRad2Deg;
+    if (grounded) w.contactPoint_ = FromBt(info.m_raycastInfo.m_contactPointWS);
+    if (!placeModels) continue;
+    // Bullet updates wheel transforms lazily: refresh before reading. The
+    // refresh also clears the contact flag, which the next step sets again.
     car.updateWheelTransform(i, true);
     info.m_raycastInfo.m_isInContact = grounded;
     const btTransform& tr = info.m_worldTransform;
-    w.grounded_ = grounded;
-    float rest = std::max(0.01f, info.m_suspensionRestLength1);
-    w.compression_ = grounded ? Clamp01(1.0f - length / rest) : 0.0f;
-    w.contactPoint_ = grounded ? contact : FromBt(tr.getOrigin());
     w.hubPosition_ = FromBt(tr.getOrigin());
-    w.steerAngle_ = info.m_steering * kRad2Deg;
-    w.rollAngle_ = info.m_rotation * kRad2Deg;
-    if (GameObject* model = w.wheelModel.get()) model->transform().SetPositionAndRotation(w.hubPosition_, FromBt(tr.getRotation()));
+    if (!grounded) w.contactPoint_ = w.hubPosition_;
+    if (GameObject* model = w.wheelModel.get())
+      model->transform().SetPositionAndRotation(w.hubPosition_, FromBt(tr.getRotation()));
   }
 }
 
@@ -282,7 +283,7 @@ void WheeledVehicleController::LateUpdate() {
     float v = Dot(body_->velocity(), body_->transform().forward());
     if (speed == reportedSpeed_) reportedSpeed_ = speed = v;  // a write this frame waits for the next step
   }
-  PlaceWheelModels();
+  ReadWheels(true);
 }
 
 }  // namespace rb

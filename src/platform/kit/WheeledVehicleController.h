@@ -65,7 +65,8 @@ class WheeledVehicleController : public Component {
   void Tear();
   void ApplySpeed(float target);
   bool Stale() const;
-  void PlaceWheelModels();
+  // Wheel states from the last step; with placeModels also the hubs and models.
+  void ReadWheels(bool placeModels);
 
   Rigidbody* body_ = nullptr;
   std::vector<WheelCollider*> wheels_;

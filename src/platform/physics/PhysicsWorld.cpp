@@ -213,6 +213,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(&scene), impl_(std::make_uniqu
   impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->filter);
   impl_->world.setGravity(ToBt(impl_->gravity));
   impl_->world.getSolverInfo().m_numIterations = 10;
+  impl_->pairs.reserve(1024);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -844,7 +845,8 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
   int mask;
   bool all;
   const Rigidbody* ignoreBody = nullptr;
-  std::vector<RaycastHit> hits;
+  std::vector<RaycastHit> hits;  // every hit, for RaycastAll
+  RaycastHit closest;            // the nearest, otherwise (hasHit() says whether)
   RayCallback(const btVector3& f, const btVector3& t, int m, bool a) : from(f), to(t), mask(m), all(a) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -869,7 +871,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     }
     m_closestHitFraction = r.m_hitFraction;
     m_collisionObject = r.m_collisionObject;
-    hits.assign(1, hit);
+    closest = hit;
     return r.m_hitFraction;
   }
 };
@@ -884,8 +886,8 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
   btVector3 from = ToBt(origin), to = ToBt(origin + dir * std::min(maxDistance, kMaxRayLength));
   RayCallback cb(from, to, layerMask, false);
   impl_->world.rayTest(from, to, cb);
-  if (cb.hits.empty()) return false;
-  hit = cb.hits[0];
+  if (!cb.hasHit()) return false;
+  hit = cb.closest;
   return true;
 }
 
@@ -896,8 +898,8 @@ bool PhysicsWorld::CastRay(const Vec3& from, const Vec3& to, int layerMask, cons
   RayCallback cb(f, t, layerMask, false);
   cb.ignoreBody = ignoreBody;
   impl_->world.rayTest(f, t, cb);
-  if (cb.hits.empty()) return false;
-  hit = cb.hits[0];
+  if (!cb.hasHit()) return false;
+  hit = cb.closest;
   return true;
 }
 

@@ -237,7 +237,7 @@ GameObject& BuildBus(Scene& scene, GameManager& gm) {
   camera.transform().SetLocalEulerAngles(Vec3(14.0f, 0.0f, 0.0f));
   camera.AddComponent<Camera>();
   auto& effect = camera.AddComponent<CameraScreenEffect>();
-  effect.color = Vec4(0.05f, 0.04f, 0.02f, 0.9f);
+  effect.color = Vec4(0.05f, 0.04f, 0.02f, 0.75f);
   effect.vignette = 0.6f;
   effect.SetEnabled(false);
   auto& animator = camera.AddComponent<Animator>();

@@ -29,7 +29,7 @@ Transform& ModalScreen(Scene& scene, const std::string& name, Transform* canvas,
   Image& backdrop = FullScreenPanel(scene, name, canvas, kDim);
   backdrop.gameObject().SetActive(false);
   field = backdrop.gameObject();
-  Panel(scene, "Card", &backdrop.transform(), {kCenter, {0, 0}, {640, 440}});
+  Panel(scene, "Card", &backdrop.transform(), {kCenter, {0, 0}, {640, 440}}, Color(0.08f, 0.10f, 0.16f, 0.98f));
   Label(scene, "Title", &backdrop.transform(), title, {kCenter, {0, -160}, {600, 60}}, 44.0f, kGold);
   return backdrop.transform();
 }
@@ -133,6 +133,8 @@ void BuildMissionScreens(Scene& scene, GameManager& gm) {
   MakeButton(scene, "OkayLevelStart", &start, "OK", {kCenter, {0, 150}, {240, 80}}, gm, [g] { g->OkayLevelStart(); });
 
   Transform& pause = ModalScreen(scene, "PauseScreen", canvas, "PAUSED", gm.PauseScreen);
+  Label(scene, "PauseHint", &pause, "The clock is stopped.\nTake a breath, then get back on the road.",
+        {kCenter, {0, -20}, {580, 120}}, 28.0f);
   LeaveButtons(scene, pause, gm, false, true);
 
   Transform& win = ModalScreen(scene, "WinScreen", canvas, "MISSION COMPLETE", gm.WinScreen);

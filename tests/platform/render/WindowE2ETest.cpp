@@ -324,7 +324,8 @@ namespace {
 
 // The loop's own keys and the window's events, sent through SDL's real queue:
 // Escape reaches the game as "Cancel", F12 saves a numbered PNG into the shot
-// folder, a resize changes the size cameras and the UI see, closing ends the run.
+// folder, a resize changes the size cameras and the UI see, F11 goes
+// fullscreen and back, closing ends the run.
 TEST_F(WindowE2E, KeysAndWindowEventsGoThroughTheLoop) {
   RB_NEEDS_DISPLAY();
   Engine engine;
@@ -339,6 +340,8 @@ TEST_F(WindowE2E, KeysAndWindowEventsGoThroughTheLoop) {
   int frame = 0;
   bool cancelSeen = false;
   Vec2 sizeAfterResize(0.0f);
+  bool fullscreenAfterF11 = false, fullscreenAfterSecondF11 = true;
+  float aspectAfterResize = 0.0f;
   auto key = [](Uint32 type, SDL_Scancode code) {
     SDL_Event e{};
     e.type = type;
@@ -354,7 +357,20 @@ TEST_F(WindowE2E, KeysAndWindowEventsGoThroughTheLoop) {
     if (frame == 4) key(SDL_KEYDOWN, SDL_SCANCODE_F12);
     if (frame == 5) key(SDL_KEYUP, SDL_SCANCODE_F12);
     if (frame == 6) SDL_SetWindowSize(window->handle(), 800, 600);
-    if (frame == 12) sizeAfterResize = engine.input().screenSize();
+    if (frame == 8) key(SDL_KEYDOWN, SDL_SCANCODE_F11);
+    if (frame == 9) {
+      key(SDL_KEYUP, SDL_SCANCODE_F11);
+      fullscreenAfterF11 = window->fullscreen();
+      key(SDL_KEYDOWN, SDL_SCANCODE_F11);
+    }
+    if (frame == 10) {
+      key(SDL_KEYUP, SDL_SCANCODE_F11);
+      fullscreenAfterSecondF11 = window->fullscreen();
+    }
+    if (frame == 7) {
+      sizeAfterResize = engine.input().screenSize();
+      aspectAfterResize = scene.main->aspect();
+    }
     if (frame == 13) {
       SDL_Event quit{};
       quit.type = SDL_QUIT;
@@ -367,7 +383,9 @@ TEST_F(WindowE2E, KeysAndWindowEventsGoThroughTheLoop) {
   EXPECT_LT(frame, 20);
   EXPECT_TRUE(cancelSeen);
   EXPECT_EQ(sizeAfterResize, Vec2(800, 600));
-  EXPECT_NEAR(scene.main->aspect(), 800.0f / 600.0f, 1e-4f);
+  EXPECT_TRUE(fullscreenAfterF11);
+  EXPECT_FALSE(fullscreenAfterSecondF11);
+  EXPECT_NEAR(aspectAfterResize, 800.0f / 600.0f, 1e-4f);
   std::vector<fs::path> shots;
   for (const auto& entry : fs::directory_iterator(dir_))
     if (entry.path().extension() == ".png") shots.push_back(entry.path());

@@ -11,7 +11,7 @@
 namespace rb::test {
 namespace {
 
-TEST(LayoutTest, EveryControlIsOnScreenAndThumbSizedOnScreensOfEveryShape) {
+TEST(MenuLayoutTest, EveryControlIsOnScreenAndThumbSizedOnScreensOfEveryShape) {
   const Vec2 screens[] = {{1280, 720}, {1920, 1080}, {2340, 1080}, {2960, 1440}, {1024, 768}, {2048, 1536}, {800, 480}};
   struct Screen {
     const char* scene;

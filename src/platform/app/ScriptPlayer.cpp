@@ -31,6 +31,15 @@ std::string PathList(const std::vector<Selectable*>& widgets) {
   return list;
 }
 
+// The end of path with one more part than name has: "Canvas/Left/Fire" and
+// "Fire" give "Left/Fire".
+std::string LongerSuffix(const std::string& path, std::string_view name) {
+  size_t parts = static_cast<size_t>(std::count(name.begin(), name.end(), '/')) + 1;
+  size_t cut = path.size();
+  for (size_t i = 0; i <= parts && cut != std::string::npos; ++i) cut = cut == 0 ? std::string::npos : path.rfind('/', cut - 1);
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
 }  // namespace
 
 Selectable* FindClickTarget(const Scene& scene, std::string_view name, std::string& reason) {
@@ -53,7 +62,7 @@ Selectable* FindClickTarget(const Scene& scene, std::string_view name, std::stri
   }
   if (active.size() > 1) {
     reason = std::to_string(active.size()) + " active buttons or toggles match " + quoted + " (" + PathList(active) +
-             "); name more of the path, as in Parent/" + std::string(name);
+             "); name more of the path, such as " + LongerSuffix(active.front()->gameObject().path(), name);
   } else if (!inactive.empty()) {
     reason = "no active button or toggle matches " + quoted + " (inactive: " + PathList(inactive) + ")";
   } else {

@@ -1,0 +1,102 @@
+// The game binary end to end: flags and scripts turned away before a run, the
+// boot scene's first launch and every launch after it, and a free-mode
+// mission started by a script.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "Rotorbus.h"
+#include "missions/StartNextScene.h"
+#include "platform/storage/Device.h"
+
+namespace rb {
+namespace {
+
+using testing_support::Finished;
+using testing_support::ReadFile;
+using testing_support::RunRotorbus;
+using testing_support::TestFolder;
+using testing_support::WriteFile;
+
+TEST(RotorbusTest, BadFlagsAndBadScriptLinesStopBeforeTheRunWithExitCode2) {
+  TestFolder folder;
+  WriteFile(folder / "bad.txt", "# one good line, then a typo\nat 0.5 press FireMissile\nat 1 clik OkayLevelStart\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--headless", "--turbo"}, "--turbo"},
+      {{"--headless", "--seconds", "-3"}, "--seconds"},
+      {{"--headless", "--data-dir", folder / "data", "--script", folder / "bad.txt"},
+       folder / "bad.txt" + ":3: unknown action \"clik\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    Finished f = RunRotorbus(c.args);
+    EXPECT_EQ(f.code, 2);
+    EXPECT_NE(f.err.find(c.message), std::string::npos) << f.err;
+    EXPECT_EQ(f.out, "");
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder / "data"));
+}
+
+TEST(RotorbusTest, BootWritesTheFirstRunDefaultsOnceAndHandsOverToTheNextScene) {
+  TestFolder folder;
+  std::string data = folder / "D";
+  const std::vector<std::string> run = {"--headless", "--seconds", "7", "--data-dir", data};
+
+  Finished first = RunRotorbus(run);
+  ASSERT_EQ(first.code, 0) << first.err;
+  // Boot waits 6 s, then build index 1 takes over.
+  EXPECT_EQ(first.LastLine().rfind("status scene=MainMenu ", 0), 0u) << first.out;
+  // The store and its write-ahead log, byte for byte.
+  auto storeBytes = [&] { return ReadFile(data + "/prefs.sqlite3") + "|" + ReadFile(data + "/prefs.sqlite3-wal"); };
+  std::string afterFirst = storeBytes();
+  ASSERT_GT(afterFirst.size(), 1u);
+
+  Finished second = RunRotorbus(run);
+  ASSERT_EQ(second.code, 0) << second.err;
+  EXPECT_EQ(second.LastLine().rfind("status scene=MainMenu ", 0), 0u) << second.out;
+  EXPECT_TRUE(storeBytes() == afterFirst) << "the second launch rewrote the store";
+
+  int quality = StartNextScene::QualityForMemory(Device::SystemMemoryMB());
+  Finished prefs = RunRotorbus({"--print-prefs", "--data-dir", data});
+  ASSERT_EQ(prefs.code, 0) << prefs.err;
+  EXPECT_EQ(prefs.out,
+            "BGMPlayerActive=1\n"
+            "BusUnlocked1=1\n"
+            "BusUnlocked2=0\n"
+            "BusUnlocked3=0\n"
+            "BusUnlocked4=0\n"
+            "BusUnlocked5=0\n"
+            "Cash=0\n"
+            "CurrentBus=1\n"
+            "CurrentLevel=1\n"
+            "FirstRun=1\n"
+            "GraphicsQuality=" +
+                std::to_string(quality) +
+                "\n"
+                "LevelsUnlocked=1\n"
+                "SFXPlayerActive=1\n"
+                "SelectedMode=1\n");
+}
+
+TEST(RotorbusTest, AScriptedClickStartsAFreeModeMission) {
+  TestFolder folder;
+  std::string data = folder / "D";
+  WriteFile(folder / "start.txt", "at 0.5 click OkayLevelStart\n");
+  Finished run = RunRotorbus(
+      {"--headless", "--seconds", "1.5", "--data-dir", data, "--scene", "GamePlay", "--mode", "free", "--script",
+       folder / "start.txt"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  std::string status = run.LastLine();
+  EXPECT_EQ(status.rfind("status scene=GamePlay phase=Playing reason=\"\" health=4000 time_left=- ", 0), 0u) << status;
+
+  Finished events = RunRotorbus({"--analytics", "--data-dir", data});
+  ASSERT_EQ(events.code, 0) << events.err;
+  EXPECT_NE(("\n" + events.out).find("\nStart GamePlay Free Mode\n"), std::string::npos) << events.out;
+}
+
+}  // namespace
+}  // namespace rb

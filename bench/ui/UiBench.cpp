@@ -109,12 +109,23 @@ void BM_LevelScreenDrawList(benchmark::State& state) {
   state.counters["commands"] = static_cast<double>(ui.drawList().commands().size());
 }
 
+// Plain scene objects the UI must not pay for (level geometry, props).
+class Prop : public Component {};
+
 void BM_HudDrawList(benchmark::State& state) {
   Engine engine;
   UiLayer ui(engine);
   SetCamera(ui);
   const int bars = static_cast<int>(state.range(0));
-  engine.scenes().LoadImmediately("Hud", [&](Scene& s) { BuildHud(s, bars); });
+  const int props = static_cast<int>(state.range(1));
+  engine.scenes().LoadImmediately("Hud", [&](Scene& s) {
+    BuildHud(s, bars);
+    for (int i = 0; i < props; ++i) {
+      GameObject& go = s.CreateObject("Prop");
+      go.AddComponent<Prop>();
+      go.AddComponent<Prop>();
+    }
+  });
   engine.Frame(1.0f / 60.0f);
   for (auto _ : state) ui.Rebuild();
   state.counters["vertices"] = static_cast<double>(ui.drawList().vertices().size());
@@ -141,6 +152,12 @@ void BM_HudFrameWithTouches(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_LevelScreenDrawList)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_HudDrawList)->ArgName("bars")->Arg(0)->Arg(20)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HudDrawList)
+    ->ArgNames({"bars", "props"})
+    ->Args({0, 0})
+    ->Args({20, 0})
+    ->Args({100, 0})
+    ->Args({20, 2000})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HudFrameWithTouches)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/Scene.h"
 #include "platform/ui/RectTransform.h"
 
 namespace rb {
@@ -20,6 +21,22 @@ Vec2 Canvas::CanvasSize(Vec2 screenSize) const {
     return {100.0f, 100.0f};
   }
   return screenSize / ScaleFactor(screenSize);
+}
+
+void Canvas::OnEnable() { scene().System<UiCanvasRegistry>().MarkStale(); }
+
+void Canvas::OnDisable() {
+  if (UiCanvasRegistry* r = scene().FindSystem<UiCanvasRegistry>()) r->MarkStale();
+}
+
+const std::vector<Canvas*>& UiCanvasRegistry::canvases() {
+  if (stale_) {
+    canvases_.clear();
+    for (Canvas* c : scene_->FindObjectsOfType<Canvas>())
+      if (c->isActiveAndEnabled()) canvases_.push_back(c);
+    stale_ = false;
+  }
+  return canvases_;
 }
 
 }  // namespace rb

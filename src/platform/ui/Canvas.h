@@ -7,7 +7,10 @@
 // scene order. Within a canvas parents draw before children, children in
 // order. A disabled Canvas hides its whole tree from drawing and touches.
 
+#include <vector>
+
 #include "platform/core/Component.h"
+#include "platform/core/SceneSystem.h"
 #include "platform/ui/UiTypes.h"
 
 namespace rb {
@@ -36,6 +39,25 @@ class Canvas : public Component {
   // Screen pixels -> canvas units and back (screen canvases).
   Vec2 ScreenToCanvas(Vec2 screen, Vec2 screenSize) const { return screen / ScaleFactor(screenSize); }
   Vec2 CanvasToScreen(Vec2 canvas, Vec2 screenSize) const { return canvas * ScaleFactor(screenSize); }
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+// The scene's enabled canvases in scene order, kept so the UI never scans the
+// whole scene per frame: canvases mark it stale when they switch on or off,
+// and it is refreshed once at the next use.
+class UiCanvasRegistry : public SceneSystem {
+ public:
+  explicit UiCanvasRegistry(Scene& scene) : scene_(&scene) {}
+  void MarkStale() { stale_ = true; }
+  const std::vector<Canvas*>& canvases();
+
+ private:
+  Scene* scene_;
+  bool stale_ = true;
+  std::vector<Canvas*> canvases_;
 };
 
 }  // namespace rb

@@ -154,7 +154,9 @@ struct Walker {
 
 std::vector<Canvas*> CanvasesInOrder(Scene& scene, const UiView& view) {
   std::vector<Canvas*> world, screen;
-  for (Canvas* c : scene.FindObjectsOfType<Canvas>()) {
+  UiCanvasRegistry* registry = scene.FindSystem<UiCanvasRegistry>();
+  if (!registry) return {};  // no canvas was ever switched on
+  for (Canvas* c : registry->canvases()) {
     if (!c->isActiveAndEnabled() || !IsRootCanvas(*c)) continue;
     (IsWorld(*c) ? world : screen).push_back(c);
   }

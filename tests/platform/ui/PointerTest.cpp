@@ -104,6 +104,19 @@ TEST(PointerTest, DisabledCanvasDrawsNothingAndSortOrderDecidesWhatIsOnTop) {
   ui.front->GetComponentInParent<Canvas>()->SetEnabled(false);
   ui.bench.Frame();
   EXPECT_TRUE(ui.bench.list().empty());
+
+  // Canvases that come later (a lose screen built while playing, a hidden one
+  // switched on) show up from the next frame.
+  Scene& s = *ui.bench.scene;
+  GameObject& late = MakeCanvas(s, "LoseScreen", 9);
+  MakeBox(s, "Dim", late, {0, 0}, {0, 0}, {100, 100}).AddComponent<Image>();
+  ui.bench.Frame();
+  EXPECT_EQ(ui.bench.list().vertices().size(), 4u);
+  late.SetActive(false);
+  ui.top->SetEnabled(true);
+  ui.bench.Frame();
+  EXPECT_EQ(ui.bench.list().vertices().back().color, ui.overlay->color);
+  EXPECT_EQ(ui.bench.list().vertices().size(), 4u);
 }
 
 TEST(PointerTest, ButtonClicksOnlyWhenTheFingerLiftsOverIt) {

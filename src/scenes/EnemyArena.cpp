@@ -280,7 +280,7 @@ void BuildEnemyArena(Scene& scene) {
 
   GameObject& traffic = Instantiate(TrafficCarPrefab(), Vec3(-105, 0, -105), Euler(0, 0, 0), &enemies.transform());
   if (auto* driver = traffic.GetComponent<TrafficVehicleDriver>())
-    driver->waypoints = {{-105, 0, 105}, {105, 0, 105}, {105, 0, -105}, {-105, 0, -105}};
+    driver->waypoints = {Vec3(-105, 0, 105), Vec3(105, 0, 105), Vec3(105, 0, -105), Vec3(-105, 0, -105)};
   Instantiate(PrisonerPrefab(), Vec3(-100, 0, -100), Euler(0, 45, 0));
 
   BuildLevels(scene, gm, start, counted);

@@ -170,7 +170,9 @@ TEST(CarShooterCadence, DefaultValuesFireOnePairPerSecondInRange) {
   EXPECT_LE(volleys[0][0].time - start, 1.0f + 3 * kStep);
   for (size_t i = 0; i < volleys.size(); ++i) {
     EXPECT_EQ(volleys[i].size(), 2u) << "both muzzles in the same step";
-    if (i > 0) EXPECT_NEAR(volleys[i][0].time - volleys[i - 1][0].time, 1.0f, 2 * kStep);
+    if (i > 0) {
+      EXPECT_NEAR(volleys[i][0].time - volleys[i - 1][0].time, 1.0f, 2 * kStep);
+    }
   }
   EXPECT_FALSE(shooter->TireStart) << "wheels stand while in range";
 

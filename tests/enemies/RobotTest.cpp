@@ -136,8 +136,11 @@ TEST_P(RobotShots, NoShotsWhileStunnedOrTheMissionIsOver) {
 
   world.Step(4.0f);
 
-  if (c.shoots) EXPECT_GE(bullets.count(), 4);
-  else EXPECT_EQ(bullets.count(), 0);
+  if (c.shoots) {
+    EXPECT_GE(bullets.count(), 4);
+  } else {
+    EXPECT_EQ(bullets.count(), 0);
+  }
   EXPECT_EQ(robot.object->GetComponent<EnemyFireGroundedRobot>()->dead, c.knockedOut);
 }
 

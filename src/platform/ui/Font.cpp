@@ -27,16 +27,26 @@ constexpr int kSizeCount = static_cast<int>(std::size(kBakedSizes));
 // Printable ASCII, then Latin-1 (accents, degree sign, currency).
 constexpr int kAsciiFirst = 32, kAsciiCount = 95;
 constexpr int kLatinFirst = 160, kLatinCount = 96;
-constexpr int kGlyphCount = kAsciiCount + kLatinCount;
+// Dashes, quotes, bullet and ellipsis (U+2013 to U+2026), then the euro sign.
+constexpr int kPunctFirst = 0x2013, kPunctCount = 0x2026 - 0x2013 + 1;
+constexpr int kEuro = 0x20AC;
+constexpr int kGlyphCount = kAsciiCount + kLatinCount + kPunctCount + 1;
 
 int GlyphIndex(uint32_t cp) {
   if (cp >= kAsciiFirst && cp < kAsciiFirst + kAsciiCount) return static_cast<int>(cp - kAsciiFirst);
   if (cp >= kLatinFirst && cp < kLatinFirst + kLatinCount) return kAsciiCount + static_cast<int>(cp - kLatinFirst);
+  if (cp >= kPunctFirst && cp < kPunctFirst + kPunctCount)
+    return kAsciiCount + kLatinCount + static_cast<int>(cp - kPunctFirst);
+  if (cp == kEuro) return kGlyphCount - 1;
   return '?' - kAsciiFirst;
 }
 uint32_t CodepointOf(int glyph) {
-  return glyph < kAsciiCount ? static_cast<uint32_t>(kAsciiFirst + glyph)
-                             : static_cast<uint32_t>(kLatinFirst + glyph - kAsciiCount);
+  if (glyph < kAsciiCount) return static_cast<uint32_t>(kAsciiFirst + glyph);
+  glyph -= kAsciiCount;
+  if (glyph < kLatinCount) return static_cast<uint32_t>(kLatinFirst + glyph);
+  glyph -= kLatinCount;
+  if (glyph < kPunctCount) return static_cast<uint32_t>(kPunctFirst + glyph);
+  return kEuro;
 }
 
 // Decodes UTF-8; a broken sequence yields '?' for its first byte.
@@ -141,11 +151,14 @@ Font::Font(const std::string& path) : path_(path), impl_(std::make_unique<Impl>(
     if (!stbtt_PackBegin(&pc, atlas_.data(), w, h, 0, 1, nullptr)) break;
     bool ok = true;
     for (int s = 0; s < kSizeCount && ok; ++s) {
-      stbtt_pack_range ranges[2] = {};
-      ranges[0] = {STBTT_POINT_SIZE(kBakedSizes[s]), kAsciiFirst, nullptr, kAsciiCount, f.packed[s], 0, 0};
-      ranges[1] = {STBTT_POINT_SIZE(kBakedSizes[s]), kLatinFirst, nullptr, kLatinCount, f.packed[s] + kAsciiCount,
-                   0, 0};
-      ok = stbtt_PackFontRanges(&pc, f.file.data(), 0, ranges, 2) != 0;
+      stbtt_pack_range ranges[4] = {};
+      stbtt_packedchar* out = f.packed[s];
+      ranges[0] = {STBTT_POINT_SIZE(kBakedSizes[s]), kAsciiFirst, nullptr, kAsciiCount, out, 0, 0};
+      ranges[1] = {STBTT_POINT_SIZE(kBakedSizes[s]), kLatinFirst, nullptr, kLatinCount, out + kAsciiCount, 0, 0};
+      ranges[2] = {STBTT_POINT_SIZE(kBakedSizes[s]), kPunctFirst, nullptr, kPunctCount,
+                   out + kAsciiCount + kLatinCount, 0, 0};
+      ranges[3] = {STBTT_POINT_SIZE(kBakedSizes[s]), kEuro, nullptr, 1, out + kGlyphCount - 1, 0, 0};
+      ok = stbtt_PackFontRanges(&pc, f.file.data(), 0, ranges, 4) != 0;
     }
     stbtt_PackEnd(&pc);
     if (ok) {

@@ -1,6 +1,7 @@
 #pragma once
 // The UI font: DejaVu Sans baked with stb_truetype into one coverage atlas at
-// a handful of pixel sizes (printable ASCII and Latin-1). Text is laid out in
+// a handful of pixel sizes (printable ASCII, Latin-1, dashes, quotes, the
+// bullet, the ellipsis and the euro sign; anything else shows as "?"). Text is laid out in
 // any unit: metrics scale linearly with the requested size, and the bitmap
 // baked nearest above the on-screen size is used for the glyphs.
 

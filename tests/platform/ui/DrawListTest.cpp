@@ -257,6 +257,16 @@ TEST(DrawListTest, TextMeasureMatchesWhatIsDrawnAndAccentsAreOneGlyph) {
   EXPECT_EQ(plain.size(), 4u);
   EXPECT_EQ(accented.size(), 4u);
   EXPECT_NEAR(b.size.x, font.Measure("Caf\xC3\xA9", 28).x, 0.01f);
+  // Punctuation a game's texts use has its own glyphs; other scripts show "?".
+  auto uvOf = [&](const char* t) {
+    std::vector<GlyphQuad> q;
+    font.Layout(t, 28, {{0, 0}, {1000, 100}}, TextAlignment::UpperLeft, false, 1, 1, q);
+    return q.size() == 1 ? q[0].uv : Rect{};
+  };
+  const Rect unknown = uvOf("?");
+  for (const char* t : {"\xE2\x80\xA6", "\xE2\x82\xAC", "\xE2\x80\x94", "\xE2\x80\x9C"})
+    EXPECT_FALSE(uvOf(t) == unknown) << t;
+  EXPECT_EQ(uvOf("\xE4\xB8\xAD"), unknown);
   // A long word with no spaces still breaks to fit.
   auto lines = font.WrapLines("Supercalifragilistic", 28, 80);
   ASSERT_GT(lines.size(), 1u);

@@ -99,7 +99,7 @@ void SetInstanceAttributes(size_t byteOffset) {
 }  // namespace
 
 struct GlRenderer::Impl {
-  GlProgram meshProgram, shadowProgram, colorProgram, effectProgram, uiProgram;
+  GlProgram meshProgram, shadowProgram, colorProgram, effectProgram, skyProgram, uiProgram;
   GLuint instanceBuffer = 0;
   GLuint colorVao = 0, colorVbo = 0;
   GLuint effectVao = 0;
@@ -147,6 +147,7 @@ GlRenderer::Impl::Impl() {
   shadowProgram = GlProgram("shadow", header + shaders::kShadowVertex, header + shaders::kShadowFragment);
   colorProgram = GlProgram("color", header + shaders::kColorVertex, header + shaders::kColorFragment);
   effectProgram = GlProgram("screen effect", header + shaders::kEffectVertex, header + shaders::kEffectFragment);
+  skyProgram = GlProgram("sky", header + shaders::kEffectVertex, header + shaders::kSkyFragment);
   uiProgram = GlProgram("ui", header + shaders::kUiVertex, header + shaders::kUiFragment);
 
   glGenBuffers(1, &instanceBuffer);
@@ -413,6 +414,19 @@ void GlRenderer::Impl::DrawCamera(const Camera& camera, const RenderWorld& world
   }
   Mat4 viewProj = camera.projectionMatrix() * camera.viewMatrix();
   Vec3 cameraPosition = camera.transform().position();
+  if (camera.clearColor && settings.fog) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    skyProgram.Use();
+    skyProgram.Set("uInverseViewProj", glm::inverse(viewProj));
+    skyProgram.Set("uCameraPosition", cameraPosition);
+    skyProgram.Set("uTop", Vec3(camera.backgroundColor));
+    skyProgram.Set("uHorizon", settings.fogColor);
+    glBindVertexArray(effectVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+  }
 
   UploadInstances(queue, false);
   meshProgram.Use();
@@ -600,6 +614,7 @@ void GlRenderer::CompileShaders(bool es) {
   GlProgram("shadow", header + shaders::kShadowVertex, header + shaders::kShadowFragment);
   GlProgram("color", header + shaders::kColorVertex, header + shaders::kColorFragment);
   GlProgram("screen effect", header + shaders::kEffectVertex, header + shaders::kEffectFragment);
+  GlProgram("sky", header + shaders::kEffectVertex, header + shaders::kSkyFragment);
   GlProgram("ui", header + shaders::kUiVertex, header + shaders::kUiFragment);
 }
 GlRenderer::~GlRenderer() = default;

@@ -172,6 +172,24 @@ void main() {
 }
 )";
 
+// The sky behind everything: the camera's background colour overhead, fading
+// into the fog colour at the horizon so distant fogged geometry meets it
+// without a seam.
+const char* const kSkyFragment = R"(
+in vec2 vUv;
+uniform mat4 uInverseViewProj;
+uniform vec3 uCameraPosition;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+out vec4 fragColor;
+void main() {
+  vec4 p = uInverseViewProj * vec4(vUv * 2.0 - 1.0, 1.0, 1.0);
+  vec3 dir = normalize(p.xyz / p.w - uCameraPosition);
+  float t = smoothstep(-0.02, 0.35, dir.y);
+  fragColor = vec4(mix(uHorizon, uTop, t), 1.0);
+}
+)";
+
 // UI: positions in window pixels, origin top-left.
 const char* const kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;

@@ -17,6 +17,7 @@ extern const char* const kColorVertex;    // lines, trails, particles
 extern const char* const kColorFragment;
 extern const char* const kEffectVertex;   // full-viewport triangle
 extern const char* const kEffectFragment; // tint and vignette
+extern const char* const kSkyFragment;    // background fading into the fog at the horizon
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 

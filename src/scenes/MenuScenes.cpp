@@ -12,6 +12,7 @@
 #include "menus/MainMenuGraphicsManager.h"
 #include "menus/MenuArt.h"
 #include "menus/MenuWidgets.h"
+#include "menus/ModalDialog.h"
 #include "menus/ModeSelection.h"
 #include "menus/Pulse.h"
 #include "menus/TaskSelection.h"
@@ -114,6 +115,7 @@ Button& BackButton(Scene& scene, const std::string& name, Transform& canvas) {
 Button& BuildSettingsPanel(Scene& scene, Transform& canvas, Button& opener, MainMenuAudioManager& audio,
                            MainMenuControlsManager& controls, MainMenuGraphicsManager& graphics) {
   GameObject& panel = ModalLayer(scene, "SettingsPanel", canvas);
+  panel.AddComponent<ModalDialog>();
   Show(opener, panel, true);
   GameObject& window = Box(scene, "Window", panel.transform(), a::kCenter, {0.0f, 0.0f}, {1200.0f, 640.0f});
   AddImage(window, p::kWindow, 32.0f, true);
@@ -167,6 +169,7 @@ Button& BuildSettingsPanel(Scene& scene, Transform& canvas, Button& opener, Main
 // Returns the dialog's stay button.
 Button& BuildExitMenu(Scene& scene, Transform& canvas, Button& opener, MainMenu& menu) {
   GameObject& dialog = ModalLayer(scene, "ExitMenu", canvas);
+  dialog.AddComponent<ModalDialog>();
   Show(opener, dialog, true);
   GameObject& window = Box(scene, "Window", dialog.transform(), a::kCenter, {0.0f, 0.0f}, {680.0f, 340.0f});
   AddImage(window, p::kWindow, 32.0f, true);

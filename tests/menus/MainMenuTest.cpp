@@ -9,7 +9,9 @@
 #include "platform/core/Time.h"
 #include "platform/storage/Device.h"
 #include "platform/storage/Prefs.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDrawList.h"
 
@@ -102,6 +104,44 @@ TEST(MainMenuTest, TheSettingsPanelsMakeNoClickOfTheirOwn) {
   EXPECT_EQ(Prefs::GetInt("GraphicsQuality"), 1);
   EXPECT_EQ(Prefs::GetInt("BGMPlayerActive"), 0);
   EXPECT_FALSE(world.Find("SettingsPanel").activeSelf());
+}
+
+bool Under(const GameObject& go, const GameObject& root) {
+  for (const Transform* t = &go.transform(); t; t = t->parent())
+    if (&t->gameObject() == &root) return true;
+  return false;
+}
+
+TEST(MainMenuTest, AnOpenDialogKeepsEveryControlBehindItOutOfReach) {
+  for (const char* opener : {"SettingsButton", "ExitButton"}) {
+    SCOPED_TRACE(opener);
+    MenuWorld world;
+    world.Open("MainMenu");
+    world.Frame();
+    world.Tap(opener);
+    GameObject& dialog = world.Find(std::string(opener) == "SettingsButton" ? "SettingsPanel" : "ExitMenu");
+    ASSERT_TRUE(dialog.activeSelf());
+    for (Selectable* s : world.scene().FindObjectsOfType<Selectable>())
+      EXPECT_EQ(s->IsInteractable(), Under(s->gameObject(), dialog)) << s->gameObject().path();
+
+    // A gamepad walking the focus around stays inside the dialog.
+    const char* moves[] = {"NavigateDown", "NavigateRight", "NavigateDown", "NavigateLeft", "NavigateUp",
+                           "NavigateRight", "NavigateRight", "NavigateDown", "NavigateDown", "NavigateLeft"};
+    for (const char* move : moves) {
+      world.engine.input().SetButton(InputSource::Gamepad, move, true);
+      world.Frame();
+      world.engine.input().SetButton(InputSource::Gamepad, move, false);
+      world.Frame();
+      Selectable* focus = EventSystem::Current()->focused();
+      ASSERT_NE(focus, nullptr);
+      EXPECT_TRUE(Under(focus->gameObject(), dialog)) << move << " reached " << focus->gameObject().path();
+    }
+
+    world.PressBack();
+    EXPECT_FALSE(dialog.activeSelf());
+    for (Selectable* s : world.scene().FindObjectsOfType<Selectable>())
+      EXPECT_TRUE(s->IsInteractable()) << s->gameObject().path() << " is given back when the dialog closes";
+  }
 }
 
 // A stand-in for the next scene whose load takes several frames, so the

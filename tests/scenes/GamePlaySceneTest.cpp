@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,9 +32,12 @@ struct Game {
     ASSERT_TRUE(b->IsInteractable()) << path;
     b->Click();
   }
-  void StepUntilSceneChanges(int maxFrames = 120) {
+  // Frames until the load in progress has replaced the scene. Part of a load
+  // runs on a worker thread, so the bound is wall time, not a frame count.
+  void StepUntilSceneChanges() {
     Scene* before = engine.activeScene();
-    for (int i = 0; i < maxFrames && engine.activeScene() == before; ++i) engine.Step(1.0f / 60.0f);
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (engine.activeScene() == before && std::chrono::steady_clock::now() < giveUp) engine.Step(1.0f / 60.0f);
   }
   FreshStores stores;
   Engine engine;

@@ -37,6 +37,9 @@ class EventSystem {
   // Fills in the camera part of the view so touches reach world canvases too;
   // screenSize comes from the input. Without it only screen canvases are hit.
   std::function<void(UiView& view)> viewProvider;
+  // The frame drawn around the control the gamepad has focused (alpha 0: none).
+  Color focusRingColor{0.45f, 0.95f, 1.0f, 0.95f};
+  float focusRingWidth = 4.0f;  // screen pixels
 
   // The frame's work; the engine hook calls it after input.
   void Process();

@@ -5,6 +5,7 @@
 
 #include "platform/core/Scene.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Painter.h"
 #include "platform/ui/RectMask.h"
@@ -258,9 +259,24 @@ void RunInterfacePass(Scene& scene, const UiView& view, UiDrawList& list) {
   }
 }
 
+void AddFocusRing(const UiFrameLayout& layout, UiDrawList& list) {
+  EventSystem* events = EventSystem::Current();
+  Selectable* focused = events ? events->focused() : nullptr;
+  if (!focused || !focused->IsInteractable() || events->focusRingColor.a <= 0.0f) return;
+  Rect r;
+  if (!layout.ScreenRectOf(focused->gameObject(), r)) return;
+  // A frame just outside the control, so gamepad players see where they are.
+  Painter painter(list, Vec2(0.0f));
+  float t = events->focusRingWidth;
+  painter.DrawFrame({r.min - Vec2(t * 1.5f), r.size + Vec2(t * 3.0f)}, events->focusRingColor, t);
+}
+
 void BuildUiDrawList(Scene& scene, const UiView& view, UiDrawList& list) {
   list.Clear();
-  AddCanvases(scene, view, list);
+  UiFrameLayout layout;
+  LayOutCanvases(scene, view, layout);
+  AddCanvases(layout, list);
+  AddFocusRing(layout, list);
   RunInterfacePass(scene, view, list);
 }
 

@@ -75,10 +75,12 @@ struct UiFrameLayout {
 // pointers: use it within the frame it was made in.
 void LayOutCanvases(Scene& scene, const UiView& view, UiFrameLayout& out);
 
-// Clears list, then adds the canvases and the interface pass.
+// Clears list, then adds the canvases, the focus frame and the interface pass.
 void BuildUiDrawList(Scene& scene, const UiView& view, UiDrawList& list);
 void AddCanvases(Scene& scene, const UiView& view, UiDrawList& list);
 void AddCanvases(const UiFrameLayout& layout, UiDrawList& list);
+// The gamepad focus frame around the running event system's focused control.
+void AddFocusRing(const UiFrameLayout& layout, UiDrawList& list);
 void RunInterfacePass(Scene& scene, const UiView& view, UiDrawList& list);
 // The active canvases of a scene in drawing order: world canvases first,
 // farthest from the camera first (so nearer health bars cover farther ones),

@@ -234,9 +234,22 @@ TEST(GamepadTest, NavigateMovesFocusAndSubmitClicks) {
   EXPECT_EQ(clicked[0], 0);
   EXPECT_EQ(clicked[1], 1);
   EXPECT_EQ(clicked[2], 1);
-  // Focus drawn with the focused look.
+  // Focus drawn with the focused look and a frame just outside the button
+  // (shop: (540,320) 200x80, frame 4 pixels wide, 6 pixels out).
   bench.Frame();
   EXPECT_EQ(shop->CurrentTint(), shop->focusedColor);
+  const UiDrawList& list = bench.list();
+  ASSERT_EQ(list.vertices().size(), 4u * 4u + 16u);
+  Rect ring{list.vertices()[16].position, {0, 0}};
+  for (size_t i = 16; i < 32; ++i) {
+    EXPECT_EQ(list.vertices()[i].color, bench.ui.events().focusRingColor);
+    ring.size = glm::max(ring.size, list.vertices()[i].position - ring.min);
+  }
+  EXPECT_EQ(ring, (Rect{{534, 314}, {212, 92}}));
+  shop->interactable = false;  // a control that switches off loses the focus
+  bench.Frame();
+  EXPECT_EQ(bench.ui.events().focused(), nullptr);
+  EXPECT_EQ(bench.list().vertices().size(), 16u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <future>
 #include <map>
 #include <mutex>
 
@@ -419,7 +420,19 @@ AudioClipPtr SoundBank::Get(std::string_view name) {
 }
 
 void SoundBank::Preload() {
-  for (const std::string& name : Names()) Get(name);
+  // The recipes share nothing but read-only tables, so they build side by
+  // side; start-up waits for the longest one (a music loop), not the sum.
+  std::vector<std::pair<std::string, std::future<AudioClipPtr>>> jobs;
+  {
+    std::lock_guard lock(gBankMutex);
+    for (const auto& [name, recipe] : Recipes())
+      if (!gBank.count(name)) jobs.emplace_back(name, std::async(std::launch::async, recipe));
+  }
+  for (auto& [name, job] : jobs) {
+    AudioClipPtr clip = job.get();
+    std::lock_guard lock(gBankMutex);
+    gBank.emplace(name, std::move(clip));
+  }
 }
 
 const std::vector<std::string>& SoundBank::Names() {

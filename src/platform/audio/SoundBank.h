@@ -18,7 +18,8 @@ class SoundBank {
 
   // The clip of that name, built on first request; null for unknown names.
   static AudioClipPtr Get(std::string_view name);
-  // Builds every clip now (start-up), so no frame pays for it later.
+  // Builds every clip now (start-up, on several threads), so no frame pays
+  // for it later.
   static void Preload();
   static const std::vector<std::string>& Names();
 };

@@ -96,3 +96,21 @@ TEST(SoundBankTest, SoundsDifferInCharacter) {
 
 }  // namespace
 }  // namespace rb
+
+namespace rb {
+namespace {
+
+TEST(SoundBankPreloadTest, PreloadBuildsTheSameClipsGetWould) {
+  // Whatever the test order, after Preload every name is there, and each
+  // is exactly what a later Get hands out.
+  SoundBank::Preload();
+  for (const std::string& name : SoundBank::Names()) {
+    AudioClipPtr clip = SoundBank::Get(name);
+    ASSERT_NE(clip, nullptr) << name;
+    EXPECT_EQ(clip->name(), name);
+    EXPECT_EQ(SoundBank::Get(name), clip);
+  }
+}
+
+}  // namespace
+}  // namespace rb

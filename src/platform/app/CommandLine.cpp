@@ -15,7 +15,8 @@ namespace {
 // Validators return "" for a good value, else what is wrong with it; CLI11
 // puts the flag's name in front.
 CLI::Validator Check(std::function<std::string(const std::string&)> check, const std::string& what) {
-  return CLI::Validator([check](std::string& value) { return check(value); }, what);
+  // The description stays empty: the type name in the help already says what is wanted.
+  return CLI::Validator([check](std::string& value) { return check(value); }, "", what);
 }
 
 std::string ParseFloat(const std::string& text, float& value) {

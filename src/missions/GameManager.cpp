@@ -252,7 +252,7 @@ void GameManager::WinLevel() {
 }
 
 void GameManager::CheckWinButtonAvailability() {
-  if (Prefs::GetInt(pref::kCurrentLevel) == pref::kLastLevel) SetActive(NextWinButton, false);
+  if (Prefs::GetInt(pref::kCurrentLevel) >= LastLevel) SetActive(NextWinButton, false);
 }
 
 void GameManager::CheckLevelUnlock() {

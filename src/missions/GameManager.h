@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "missions/PrefKeys.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Prefab.h"
@@ -69,6 +70,9 @@ class GameManager : public Component {
   Ref<GameObject> NextWinButton;
   Ref<AudioSource> SFXPlayer;
   AudioClipPtr ClickSound;
+  // The last level the game has: its win screen offers no next level. The
+  // scene lowers it while the level file defines fewer than all 50.
+  int LastLevel = pref::kLastLevel;
 
   // Mission state.
   LevelStats* LevelMg = nullptr;  // null in free mode

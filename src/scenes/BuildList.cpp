@@ -7,22 +7,20 @@
 #include "scenes/SceneNames.h"
 #include "scenes/ScreenBuilder.h"
 
-// Scenes other folders build plug in here as their builders land. The menu
+// Scenes other folders build plug in here as their builders land (the
+// ROTORBUS_HAVE_* switches come from this folder's CMakeLists.txt). The menu
 // screens come from MenuScenes.h (BuildMainMenu, BuildModeSelection,
 // BuildLevelSelection), the physics test ground from PhysicsSandbox.h
 // (BuildPhysicsSandbox) and the enemy test ground from EnemyArena.h
-// (BuildEnemyArena); until a header exists its scene shows a placeholder.
-#if __has_include("scenes/MenuScenes.h")
+// (BuildEnemyArena); until they exist the menus show placeholders.
+#if ROTORBUS_HAVE_MENU_SCENES
 #include "scenes/MenuScenes.h"
-#define ROTORBUS_HAVE_MENU_SCENES 1
 #endif
-#if __has_include("scenes/PhysicsSandbox.h")
+#if ROTORBUS_HAVE_PHYSICS_SANDBOX
 #include "scenes/PhysicsSandbox.h"
-#define ROTORBUS_HAVE_PHYSICS_SANDBOX 1
 #endif
-#if __has_include("scenes/EnemyArena.h")
+#if ROTORBUS_HAVE_ENEMY_ARENA
 #include "scenes/EnemyArena.h"
-#define ROTORBUS_HAVE_ENEMY_ARENA 1
 #endif
 
 namespace rb {

@@ -1,5 +1,6 @@
 #include "scenes/GamePlayScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -36,9 +37,8 @@
 
 // The real enemy templates, once the enemies' prefabs are part of the build;
 // until then waves and free mode spawn the placeholder enemy.
-#if __has_include("scenes/EnemyPrefabs.h")
+#if ROTORBUS_HAVE_ENEMY_PREFABS
 #include "scenes/EnemyPrefabs.h"
-#define ROTORBUS_HAVE_ENEMY_PREFABS 1
 #endif
 #if ROTORBUS_HAVE_PHYSICS
 #include "platform/physics/BoxCollider.h"
@@ -378,6 +378,7 @@ void BuildGamePlayFrom(Scene& scene, const LevelFile& file) {
 
   GameObject& levels = scene.CreateObject("Levels");
   gm.Levels = levels;
+  gm.LastLevel = std::min(pref::kLastLevel, static_cast<int>(file.levels.size()));
   for (const LevelDefinition& def : file.levels) BuildLevel(scene, def, &levels.transform());
 
   GameObject& patrol = scene.CreateObject("spawnPoints");

@@ -79,10 +79,10 @@ TEST(BuildList, StartsAtBootAndNamesEveryScene) {
   for (const auto& s : list) EXPECT_TRUE(names.insert(s.name).second) << "twice: " << s.name;
   for (const char* n : {"MainMenu", "ModeSelection", "LevelSelection", "SuitSelection", "GunSelection", "GamePlay"})
     EXPECT_EQ(names.count(n), 1u) << n;
-#if __has_include("scenes/EnemyArena.h")
+#if ROTORBUS_HAVE_ENEMY_ARENA
   EXPECT_EQ(names.count("EnemyArena"), 1u);
 #endif
-#if __has_include("scenes/PhysicsSandbox.h")
+#if ROTORBUS_HAVE_PHYSICS_SANDBOX
   EXPECT_EQ(names.count("PhysicsSandbox"), 1u);
 #endif
 }
@@ -218,6 +218,22 @@ TEST(GamePlayScene, ABadLevelFileStopsTheMissionWithOneMessage) {
     g.StepUntilSceneChanges();
     EXPECT_EQ(g.engine.activeScene()->name(), "MainMenu");
   }
+}
+
+TEST(GamePlayScene, TheLastLevelOfTheFileOffersNoNextLevel) {
+  LevelFile file = ShippedLevels();
+  Game g;
+  Prefs::SetInt("SelectedMode", 1);
+  Prefs::SetInt("CurrentLevel", static_cast<int>(file.levels.size()));
+  g.Load("GamePlay");
+  GameManager* gm = GameManager::instance;
+  ASSERT_NE(gm, nullptr);
+  g.Click("OkayLevelStart");
+  gm->WinSignal();
+  g.engine.Step(3.0f);
+  ASSERT_EQ(gm->phase(), MissionPhase::Won);
+  EXPECT_EQ(g.Find("WinScreen/NextLevel"), nullptr);
+  EXPECT_NE(g.Find("WinScreen/RestartLevel"), nullptr);
 }
 
 TEST(GamePlayScene, ALevelTheFileDoesNotDefineIsRefused) {

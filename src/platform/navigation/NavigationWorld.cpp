@@ -422,13 +422,17 @@ void NavigationWorld::PlaceObstacle(NavMeshObstacle& o) {
   float heading = Heading(t.rotation());
   dtObstacleRef ref = 0;
   dtStatus st;
+  // The tile cache cuts exactly the shape, while the baked mesh keeps agent
+  // centres agentRadius from walls; growing the cut by that radius keeps an
+  // agent's body off the obstacle the same way.
+  const float grow = settings_.agentRadius;
   if (o.shape == NavMeshObstacle::Shape::Cylinder) {
-    float r = o.radius * std::max(std::fabs(scale.x), std::fabs(scale.z));
+    float r = o.radius * std::max(std::fabs(scale.x), std::fabs(scale.z)) + grow;
     float h = o.height * std::fabs(scale.y);
     Vec3 base = centre - Vec3(0.0f, h * 0.5f, 0.0f);
     st = rt_->tileCache->addObstacle(Ptr(base), r, h, &ref);
   } else {
-    Vec3 half = glm::abs(o.size * scale) * 0.5f;
+    Vec3 half = glm::abs(o.size * scale) * 0.5f + Vec3(grow, 0.0f, grow);
     st = rt_->tileCache->addBoxObstacle(Ptr(centre), Ptr(half), heading * kDeg2Rad, &ref);
   }
   if (dtStatusFailed(st)) return;  // request queue full or no room: tried again next frame

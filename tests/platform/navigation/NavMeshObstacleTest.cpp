@@ -43,7 +43,8 @@ TEST_F(NavMeshObstacleTest, AgentWalksAroundAnObstacleWall) {
   agent.SetDestination(goal);
   for (int i = 0; i < 60 * 25; ++i) {
     engine.Frame(1.0f / 60.0f);
-    ASSERT_FALSE(navtest::InsideBox(agent.transform().position(), barrier)) << "frame " << i;
+    // Its centre keeps (nearly) its radius off the obstacle, as off a baked wall.
+    ASSERT_FALSE(navtest::InsideBox(agent.transform().position(), barrier, agent.radius * 0.8f)) << "frame " << i;
   }
   EXPECT_LT(Flat(agent.transform().position(), goal), 0.5f);
 }
@@ -80,7 +81,7 @@ TEST_F(NavMeshObstacleTest, TurnedBoxAndCylinderCutWhereTheyStand) {
   box.transform().SetEulerAngles({0.0f, 90.0f, 0.0f});
   engine.Frame(1.0f / 60.0f);
   engine.Frame(1.0f / 60.0f);
-  EXPECT_EQ(Corners({0.0f, 0.0f, -6.0f}, {0.0f, 0.0f, -6.0f + 12.0f}), 2u) << "no longer across the north way";
+  EXPECT_EQ(Corners({5.0f, 0.0f, -6.0f}, {5.0f, 0.0f, 6.0f}), 2u) << "no longer across the north way";
   EXPECT_GT(Corners({-6.0f, 0.0f, 0.0f}, {6.0f, 0.0f, 0.0f}), 2u) << "now across the east way";
 
   GameObject& pillarObject = CreateGameObject("Pillar");
@@ -92,6 +93,8 @@ TEST_F(NavMeshObstacleTest, TurnedBoxAndCylinderCutWhereTheyStand) {
   engine.Frame(1.0f / 60.0f);
   Vec3 hit;
   EXPECT_FALSE(navtest::WorldOf(engine).SamplePosition({10.0f, 0.0f, 10.0f}, 0.5f, hit)) << "the pillar's foot is cut";
+  EXPECT_FALSE(navtest::WorldOf(engine).SamplePosition({10.0f, 0.0f, 12.3f}, 0.1f, hit))
+      << "an agent's radius round it too";
   EXPECT_TRUE(navtest::WorldOf(engine).SamplePosition({10.0f, 0.0f, 14.0f}, 0.5f, hit));
 
   NavDebugLines lines;

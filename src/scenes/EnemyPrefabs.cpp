@@ -768,6 +768,7 @@ void BuildWalkingRobot(GameObject& root, const EnemyTuning& t) {
   shooter.FireSound = Sound("MachineGun");
 
   HealthBar bar = MakeHealthBar(root, 3.1f, 1.6f);
+  bar.canvas->GetComponent<Canvas>()->faceCamera = false;  // the robot turns it to the player itself
   bar.slider->maxValue = t.health;
   bar.slider->SetValue(t.health);
   auto& health = root.AddComponent<EnemyFireGroundedRobot>();
@@ -1112,13 +1113,14 @@ AnimatorControllerPtr WalkingRobotController(float shotInterval) {
   c->AddState("Walk", Clip(StrideClip("RobotWalk", 1.1f, 24.0f, true)));
   c->AddState("Run", Clip(StrideClip("RobotRun", 0.6f, 42.0f, true)));
 
-  // Raise the rifle and fire once per loop: the loop length is the rate of fire.
+  // Fire from the hip once per loop, the rifle kicking up: the loop length is
+  // the rate of fire.
   auto shoot = std::make_shared<AnimationClip>("RobotShoot", shotInterval, WrapMode::Loop);
   shoot->SetCurve("Torso/ArmR", AnimatedProperty::LocalEulerAngles, 0,
-                  AnimationCurve({{0.0f, -90.0f},
-                                  {kWalkingRobotShotDelay, -96.0f},
-                                  {std::min(shotInterval, kWalkingRobotShotDelay + 0.2f), -90.0f},
-                                  {shotInterval, -90.0f}}));
+                  AnimationCurve({{0.0f, 0.0f},
+                                  {kWalkingRobotShotDelay, -8.0f},
+                                  {std::min(shotInterval, kWalkingRobotShotDelay + 0.2f), 0.0f},
+                                  {shotInterval, 0.0f}}));
   shoot->AddEvent(kWalkingRobotShotDelay, "EnemyShoot");
   c->AddState("Shoot", Clip(shoot));
 

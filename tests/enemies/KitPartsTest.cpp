@@ -101,7 +101,7 @@ TEST(TrafficVehicleDriver, BrakesForSomethingSolidInItsLane) {
   EnemyWorld world;
   GameObject& car = TrafficCar(Vec3(60, 0, 60), 90.0f);
   auto& driver = car.AddComponent<TrafficVehicleDriver>();
-  driver.waypoints = {Vec3(140, 0, 60)};
+  driver.waypoints.push_back(Vec3(140, 0, 60));
   driver.loop = false;
   GameObject& wall = CreateGameObject("Blocker");
   wall.transform().SetPosition(Vec3(85, 1, 60));

@@ -633,6 +633,8 @@ void GlRenderer::RenderFrame(Scene* scene, const UiDrawList* ui, int windowWidth
   Impl& m = *impl_;
   ++m.frame;
   m.stats = FrameStats{};
+  while (glGetError() != GL_NO_ERROR) {
+  }  // errors of whoever drew before us are not this frame's
   windowWidth = std::max(windowWidth, 1);
   windowHeight = std::max(windowHeight, 1);
   const RenderSettings& settings = RenderSettings::current();
@@ -697,6 +699,7 @@ void GlRenderer::RenderFrame(Scene* scene, const UiDrawList* ui, int windowWidth
   if (ui) m.DrawUi(*ui, windowWidth, windowHeight);
   glBindVertexArray(0);
   m.SweepCaches();
+  m.stats.glError = glGetError();
 }
 
 std::vector<uint8_t> GlRenderer::ReadPixels(int width, int height) const {

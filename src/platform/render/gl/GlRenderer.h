@@ -33,6 +33,7 @@ struct FrameStats {
   int uiDrawCalls = 0;
   int renderWidth = 0, renderHeight = 0;  // the 3D target after render scale
   bool shadows = false;
+  unsigned glError = 0;  // the first GL error the frame raised (0: none)
 };
 
 class GlRenderer {

@@ -61,6 +61,7 @@ int RunWindowLoop(Engine& engine, const WindowLoopConfig& config, const WindowLo
 
   SdlInput input(engine.input());
   int lastQuality = -1;
+  bool glErrorReported = false;
   long frames = 0;
   Uint64 frequency = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
@@ -114,6 +115,12 @@ int RunWindowLoop(Engine& engine, const WindowLoopConfig& config, const WindowLo
     } catch (const GlError& ex) {
       err << "rotorbus: " << ex.what() << "\n";
       return 1;
+    }
+    if (renderer->stats().glError != 0 && !glErrorReported) {
+      // Said once: a driver that dislikes something says so every frame.
+      err << "rotorbus: OpenGL reported error 0x" << std::hex << renderer->stats().glError << std::dec
+          << " while drawing frame " << frames << "\n";
+      glErrorReported = true;
     }
 
     bool shotDue = shotMode && engine.clock().unscaledTime + 1e-6 >= static_cast<double>(shotAt);

@@ -5,6 +5,8 @@
 #include "platform/audio/AudioRecord.h"
 #include "platform/storage/Device.h"
 #include "platform/storage/Prefs.h"
+#include "platform/storage/SqlitePrefStore.h"
+#include "platform/storage/TestFolder.h"
 #include "platform/ui/UiRecord.h"
 
 namespace rb::test {
@@ -18,6 +20,9 @@ TEST(FlowTest, PlayThenProgressionThenLevelTwoStartsLevelTwo) {
   for (Case c : {Case{0, 0}, Case{1, 2}}) {
     SCOPED_TRACE("SFXPlayerActive " + std::to_string(c.sfx));
     MenuWorld world;
+    // The store on disk, as the game runs it.
+    testing_support::TestFolder folder;
+    Prefs::Install(OpenSqlitePrefStore(folder.path()));
     Prefs::SetInt("SFXPlayerActive", c.sfx);
     Prefs::SetInt("LevelsUnlocked", 3);
     Prefs::SetInt("CurrentLevel", 1);
@@ -39,6 +44,11 @@ TEST(FlowTest, PlayThenProgressionThenLevelTwoStartsLevelTwo) {
     EXPECT_EQ(Prefs::GetInt("CurrentLevel"), 2);
     EXPECT_EQ(Prefs::GetInt("SelectedMode"), 1);
     EXPECT_EQ(clicksFromScreens, c.clicks);
+    // What the next launch reads back from the file.
+    auto onDisk = OpenSqlitePrefStore(folder.path());
+    EXPECT_EQ(onDisk->GetInt("CurrentLevel"), 2);
+    EXPECT_EQ(onDisk->GetInt("SelectedMode"), 1);
+    Prefs::Install(MakeMemoryPrefStore());
     for (const AudioPlay& play : screenPlays)
       if (play.clip == "Click") {
         EXPECT_EQ(play.gain, 1.0f) << play.source;

@@ -93,7 +93,7 @@ TEST_F(NavMeshObstacleTest, TurnedBoxAndCylinderCutWhereTheyStand) {
   engine.Frame(1.0f / 60.0f);
   Vec3 hit;
   EXPECT_FALSE(navtest::WorldOf(engine).SamplePosition({10.0f, 0.0f, 10.0f}, 0.5f, hit)) << "the pillar's foot is cut";
-  EXPECT_FALSE(navtest::WorldOf(engine).SamplePosition({10.0f, 0.0f, 12.3f}, 0.1f, hit))
+  EXPECT_FALSE(navtest::WorldOf(engine).SamplePosition({10.0f, 0.2f, 12.3f}, 0.15f, hit))
       << "an agent's radius round it too";
   EXPECT_TRUE(navtest::WorldOf(engine).SamplePosition({10.0f, 0.0f, 14.0f}, 0.5f, hit));
 

@@ -1,7 +1,9 @@
 #pragma once
 // What played, for tests and the headless runner: every Play and PlayOneShot that
 // sounded (or would have, on the null device), with the clip, the pitch, the
-// source volume, the effective gain and the game time. Process-wide.
+// source volume, the effective gain and the game time. Process-wide. A long
+// session keeps the most recent kCapacity plays, so the record cannot grow
+// without end.
 
 #include <string>
 #include <string_view>
@@ -22,6 +24,7 @@ struct AudioPlay {
 
 class AudioRecord {
  public:
+  static constexpr size_t kCapacity = 20000;
   static const std::vector<AudioPlay>& plays();
   static void Clear();
   static int Count(std::string_view clip);

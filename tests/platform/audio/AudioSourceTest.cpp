@@ -186,5 +186,16 @@ TEST_F(AudioSourceTest, NullClipsAndUnknownNamesAreHarmless) {
   EXPECT_TRUE(src.voices().empty()) << "an empty clip is over at once";
 }
 
+TEST_F(AudioSourceTest, RecordOfALongSessionKeepsTheLatestPlays) {
+  AudioSource& gun = Source("Gun");
+  auto shot = Tone("Shot", 0.01f);
+  auto last = Tone("Last", 0.01f);
+  for (size_t i = 0; i < AudioRecord::kCapacity + 100; ++i) gun.PlayOneShot(shot);
+  gun.PlayOneShot(last);
+  EXPECT_LE(AudioRecord::plays().size(), AudioRecord::kCapacity);
+  EXPECT_GT(AudioRecord::plays().size(), AudioRecord::kCapacity / 2);
+  EXPECT_EQ(AudioRecord::plays().back().clip, "Last");
+}
+
 }  // namespace
 }  // namespace rb

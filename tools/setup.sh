@@ -31,7 +31,8 @@ install_missing_packages() {
 
 build_project() {
   local jobs
-  jobs="$(nproc 2>/dev/null || echo 2)"
+  # ROTORBUS_JOBS caps the build's parallel jobs on a shared machine.
+  jobs="${ROTORBUS_JOBS:-$(nproc 2>/dev/null || echo 2)}"
   if [ ! -f "$BUILD_DIR/build.ninja" ]; then
     cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
   fi

@@ -101,9 +101,15 @@ Script ParseScript(std::string_view text, const std::string& fileName) {
     pos = end + 1;
     ++number;
     if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    // A word starting with '#' starts a comment, to the end of the line.
+    for (size_t i = 0; i < raw.size(); ++i)
+      if (raw[i] == '#' && (i == 0 || raw[i - 1] == ' ' || raw[i - 1] == '\t')) {
+        raw = raw.substr(0, i);
+        break;
+      }
 
     auto words = Words(raw);
-    if (words.empty() || words[0].front() == '#') continue;
+    if (words.empty()) continue;
     ScriptLine line;
     line.lineNumber = number;
     size_t first = raw.find_first_not_of(" \t");

@@ -8,8 +8,8 @@
 //   at T tap X Y           a finger down at screen pixel (X, Y), up next frame
 //   at T quit              end the run
 // T counts unscaled seconds since the run started, so a script keeps going
-// while the game is paused. Blank lines and lines starting with '#' are
-// skipped. A bad line stops the program before the run, naming file and line.
+// while the game is paused. A word starting with '#' begins a comment that
+// runs to the end of the line; blank lines are skipped. A bad line stops the program before the run, naming file and line.
 
 #include <string>
 #include <string_view>

@@ -19,7 +19,7 @@ TEST(ScriptTest, ReadsEveryActionSkipsCommentsAndKeepsFileOrderAtEqualTimes) {
       "\n"
       "at 0.5 click LevelStartScreen/OkayLevelStart\r\n"
       "  at 2 axis Horizontal -0.75   \n"
-      "at 1 press FireMachineGuns\n"
+      "at 1 press FireMachineGuns   # hold it\n"
       "at 1 tap 640 360.5\n"
       "\tat 1.25 release FireMachineGuns\n"
       "at 9 quit";
@@ -47,6 +47,7 @@ TEST(ScriptTest, ReadsEveryActionSkipsCommentsAndKeepsFileOrderAtEqualTimes) {
   EXPECT_FLOAT_EQ(s.lines[4].value, -0.75f);
   EXPECT_EQ(s.lines[2].point, Vec2(640.0f, 360.5f));
   EXPECT_EQ(s.lines[4].text, "at 2 axis Horizontal -0.75");
+  EXPECT_EQ(s.lines[1].text, "at 1 press FireMachineGuns");
   EXPECT_EQ(s.Where(s.lines[0]), "s.txt:3: `at 0.5 click LevelStartScreen/OkayLevelStart`");
   EXPECT_DOUBLE_EQ(s.lastTime(), 9.0);
 }
@@ -77,6 +78,7 @@ TEST(ScriptTest, ABadLineIsRejectedWithFileLineAndReason) {
       {"at 1 click A//B", "has an empty part"},
       {"at 1 click /A", "has an empty part"},
       {"at 1 quit now", "unexpected \"now\" after \"at T quit\""},
+      {"at 1 click # the name is missing", "too few words: expected \"at T click NAME\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

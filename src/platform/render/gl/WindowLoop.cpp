@@ -60,6 +60,7 @@ int RunWindowLoop(Engine& engine, const WindowLoopConfig& config, const WindowLo
   if (hooks.ready) hooks.ready(*window, *renderer);
 
   SdlInput input(engine.input());
+  float cap = config.frameCap.value_or(window->vsync() ? 144.0f : 60.0f);
   int lastQuality = -1;
   bool glErrorReported = false;
   long frames = 0;
@@ -143,9 +144,9 @@ int RunWindowLoop(Engine& engine, const WindowLoopConfig& config, const WindowLo
     window->Swap();
     if (stop) return *stop;
 
-    if (!shotMode && config.frameCap > 0.0f) {
+    if (!shotMode && cap > 0.0f) {
       double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / static_cast<double>(frequency);
-      double budget = 1.0 / static_cast<double>(config.frameCap);
+      double budget = 1.0 / static_cast<double>(cap);
       if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
     }
   }

@@ -675,7 +675,9 @@ void BuildFlyingEnemy(GameObject& root, const EnemyTuning& t) {
 void BuildMuscleCar(GameObject& root, const EnemyTuning& t) {
   root.SetTag("Enemy");
   Speaker(root);
-  auto& agent = Agent(root, t.speed, 14.0f, 1.3f, 1.6f);
+  // It runs the player down and then sits on the bumper rather than driving
+  // into the player's body.
+  auto& agent = Agent(root, t.speed, 14.0f, 1.3f, 1.6f, 0.0f, 5.5f);
   MeshRenderer& body = Shape(root, "Body", Box(Vec3(2.1f, 0.7f, 4.9f)), Paint(t.color), Vec3(0.0f, 0.75f, 0.0f));
   GameObject& cabin = Child(root, "Cabin", Vec3(0.0f, 1.35f, -0.6f));
   Shape(cabin, "Roof", Box(Vec3(1.7f, 0.55f, 1.8f)), Paint(t.color));

@@ -111,7 +111,14 @@ void WheeledVehicleController::Build() {
     points.push_back(inv * ToBt(w->transform().position()));
     anySteers = anySteers || w->steer;
   }
-  if (wheels_.empty()) return;
+  Vehicle* raw = v.get();
+  world.AddBodyAction(*body_, v->vehicle.get(), [raw] { raw->detached = true; });
+  // With no wheel on (the flying bus folds them away) there is nothing to
+  // drive, but the empty vehicle stays so that the wheels' return is noticed.
+  if (wheels_.empty()) {
+    vehicle_ = std::move(v);
+    return;
+  }
   float minZ = 1e30f, maxZ = -1e30f;
   for (auto& p : points) {
     minZ = std::min(minZ, static_cast<float>(p.z()));
@@ -124,8 +131,6 @@ void WheeledVehicleController::Build() {
     v->vehicle->addWheel(points[i], btVector3(0, -1, 0), btVector3(-1, 0, 0), std::max(0.01f, w->suspensionDistance),
                          w->radius, v->tuning, steers);
   }
-  Vehicle* raw = v.get();
-  world.AddBodyAction(*body_, v->vehicle.get(), [raw] { raw->detached = true; });
   vehicle_ = std::move(v);
   for (int i = 0; i < vehicle_->vehicle->getNumWheels(); ++i) vehicle_->vehicle->updateWheelTransform(i, true);
 }
@@ -164,12 +169,16 @@ bool WheeledVehicleController::Stale() const {
 void WheeledVehicleController::FixedUpdate() {
   // Rebuild when the chassis left the world or a wheel came or went.
   if (Stale()) Build();
-  if (!vehicle_) return;
+  if (Stale()) return;
+  if (speed != reportedSpeed_) ApplySpeed(speed);
+  if (wheels_.empty()) {
+    throttle_ = steer_ = 0.0f;
+    reportedSpeed_ = speed = Dot(body_->velocity(), body_->transform().forward());
+    return;
+  }
   ReadWheels(false);  // wheel states of the last step
   btRaycastVehicle& car = *vehicle_->vehicle;
   float dt = Time::fixedDeltaTime();
-
-  if (speed != reportedSpeed_) ApplySpeed(speed);
 
   float throttle = 0.0f, steerIn = 0.0f;
   if (canControl) {

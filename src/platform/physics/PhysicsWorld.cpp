@@ -602,6 +602,9 @@ void PhysicsWorld::FixedStep(float dt) {
     Vec3 p;
     Quat q;
     ColliderPose(c, p, q);
+    // A static collider moved by code wakes the bodies where it was (they may
+    // rest on it or sit in it) and where it is now.
+    if (!e->rigidbody) im.WakeAround(e->object);
     e->object->setWorldTransform(ToBt(p, q));
     im.world.updateSingleAabb(e->object);
     if (!e->rigidbody) im.WakeAround(e->object);

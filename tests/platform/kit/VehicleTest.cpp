@@ -177,6 +177,34 @@ TEST_F(VehicleTest, DisabledControllerTakesTheWheelsAway) {
   EXPECT_GT(car.transform().position().y, riding - 0.1f) << "back up on its wheels";
 }
 
+// The flying bus folds its wheels away (their holder object goes inactive) and
+// brings them back on landing; the chassis may also lose its body.
+TEST_F(VehicleTest, WheelsTakenAwayAndBroughtBack) {
+  GameObject& car = Car(Vec3(0.0f, 0.6f, 0.0f));
+  auto& drive = *car.GetComponent<WheeledVehicleController>();
+  Axis("Vertical", 1.0f);
+  Seconds(2.0f);
+  for (const char* name : {"FrontLeft", "FrontRight", "RearLeft", "RearRight"})
+    car.transform().Find(name)->gameObject().SetActive(false);
+  Steps(1);
+  EXPECT_TRUE(drive.wheels().empty());
+  drive.speed = 0.0f;  // the bus stops its drive on take-off
+  Steps(2);
+  EXPECT_NEAR(drive.speed, 0.0f, 0.3f) << "a speed write works without wheels too";
+  Seconds(1.0f);
+  EXPECT_NEAR(car.transform().position().y, -0.2f, 0.05f) << "down on its shell";
+  for (const char* name : {"FrontLeft", "FrontRight", "RearLeft", "RearRight"})
+    car.transform().Find(name)->gameObject().SetActive(true);
+  Seconds(2.0f);
+  EXPECT_EQ(drive.wheels().size(), 4u);
+  EXPECT_EQ(drive.groundedWheelCount(), 4);
+  EXPECT_GT(drive.speed, 5.0f) << "driving again";
+
+  Destroy(*car.GetComponent<Rigidbody>());
+  Seconds(0.5f);  // the vehicle lets go of the chassis instead of stepping a dead body
+  EXPECT_EQ(drive.groundedWheelCount(), 0);
+}
+
 TEST_F(VehicleTest, MassChangeKeepsTheRideHeight) {
   GameObject& car = Car(Vec3(0.0f, 0.6f, 0.0f));
   Seconds(1.5f);

@@ -174,6 +174,28 @@ TEST_F(BodyTest, KinematicBodyFollowsItsTransformAndPushesDynamicOnes) {
   EXPECT_GT(crate.transform().position().x, 2.4f) << "shoved ahead of the pusher";
 }
 
+// Code that adds the collider first and the body after (debris, spawned
+// props): the static collider becomes the body's.
+TEST_F(BodyTest, BodyAddedAfterItsColliderTakesTheColliderOver) {
+  Ground();
+  GameObject& shard = Object("Shard", Vec3(0.0f, 3.0f, 0.0f));
+  auto& box = AddBox(shard, Vec3(0.5f));
+  Steps(1);
+  EXPECT_EQ(box.attachedRigidbody(), nullptr);
+  auto& body = shard.AddComponent<Rigidbody>();
+  Steps(1);
+  EXPECT_EQ(box.attachedRigidbody(), &body);
+  Seconds(2.0f);
+  EXPECT_NEAR(shard.transform().position().y, 0.25f, 0.03f) << "fell and landed on its box";
+  // Taking the body away leaves a static collider where the object is.
+  Destroy(body);
+  Steps(1);
+  EXPECT_EQ(box.attachedRigidbody(), nullptr);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Vec3(0.0f, 5.0f, 0.0f), vec3::down, 10.0f, Physics::kAllLayers, hit));
+  EXPECT_EQ(hit.collider, &box);
+}
+
 TEST_F(BodyTest, TeleportedBodyKeepsItsVelocity) {
   GameObject& go = BoxBody("Box", Vec3(0.0f, 10.0f, 0.0f), Vec3(1.0f), 1.0f, false);
   auto& body = *go.GetComponent<Rigidbody>();

@@ -197,6 +197,25 @@ TEST_F(ContactTest, CallbacksMayDestroyAndDeactivateObjects) {
   for (auto& e : zoneLog.events) EXPECT_TRUE(e.other->alive() || e.kind == "enter");
 }
 
+// A sleeping body keeps its overlap while nothing moves, and a trigger that
+// code moves away from it still ends the overlap.
+TEST_F(ContactTest, TriggerMovedAwayFromASleepingBodyExits) {
+  Ground();
+  GameObject& zone = StaticBox("Zone", Vec3(0.0f, 1.0f, 0.0f), Vec3(4.0f), true);
+  auto& log = zone.AddComponent<ContactLog>();
+  GameObject& crate = BoxBody("Crate", Vec3(0.0f, 0.5f, 0.0f));
+  Seconds(4.0f);
+  ASSERT_TRUE(crate.GetComponent<Rigidbody>()->IsSleeping());
+  int stays = log.Count("stay");
+  Steps(10);
+  EXPECT_EQ(log.Count("stay"), stays + 10) << "stay goes on every step while it sleeps inside";
+  EXPECT_EQ(log.Count("exit"), 0);
+  zone.transform().SetPosition(Vec3(30.0f, 1.0f, 0.0f));
+  Steps(3);
+  EXPECT_EQ(log.Count("exit"), 1);
+  EXPECT_EQ(log.Sequence(), "enter stay exit");
+}
+
 TEST_F(ContactTest, DisabledComponentsGetNoCallbacks) {
   GameObject& zone = StaticBox("Zone", Vec3(0.0f), Vec3(4.0f), true);
   auto& off = zone.AddComponent<ContactLog>();

@@ -11,7 +11,6 @@
 #include "menus/MainMenuControlsManager.h"
 #include "menus/MainMenuGraphicsManager.h"
 #include "menus/MenuArt.h"
-#include "menus/MenuWidgets.h"
 #include "menus/ModalDialog.h"
 #include "menus/ModeSelection.h"
 #include "menus/Pulse.h"
@@ -23,6 +22,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "scenes/MenuWidgets.h"
 
 namespace rb {
 

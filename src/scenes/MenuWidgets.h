@@ -1,6 +1,7 @@
 #pragma once
 // Building blocks the front-end scene builders lay their screens out with, in
-// canvas units of the 1280x720 reference: a full-screen canvas with the city
+// canvas units of the 1280x720 reference, on top of the shared screen helpers
+// (ScreenBuilder.h): a full-screen canvas with the city
 // backdrop, panels, labels with a drop shadow, chunky buttons with a darker
 // rim below the face (big touch targets, a pressed look), check-box rows for
 // switches, the cash box and the loading dialog.
@@ -60,7 +61,8 @@ GameObject& ScreenCanvas(Scene& scene);
 // A plain image on an object; decorative images let touches through.
 Image& AddImage(GameObject& go, Color color, float cornerRadius = 0.0f, bool takesTouches = false);
 
-// A label filling its object, with an optional drop shadow under the glyphs.
+// A label filling its object (light text carries the screens' soft shadow),
+// with a deeper drop shadow for titles.
 Text& Label(Scene& scene, const std::string& name, Transform& parent, Vec2 anchor, Vec2 position, Vec2 size,
             const std::string& text, float fontSize, Color color = palette::kText,
             TextAlignment alignment = TextAlignment::MiddleCenter, bool shadow = false);

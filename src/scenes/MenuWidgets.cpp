@@ -1,9 +1,9 @@
-#include "menus/MenuWidgets.h"
+#include "scenes/MenuWidgets.h"
 
 #include "menus/MenuArt.h"
 #include "menus/ScreenFit.h"
+#include "scenes/ScreenBuilder.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -19,21 +19,15 @@ Color Darker(Color c, float amount) { return {c.r * (1.0f - amount), c.g * (1.0f
 
 GameObject& Box(Scene& scene, const std::string& name, Transform& parent, Vec2 anchorPoint, Vec2 position,
                 Vec2 size) {
-  GameObject& go = scene.CreateObject(name, &parent);
-  go.AddComponent<RectTransform>().Place(anchorPoint, position, size);
-  return go;
+  return screen::Group(scene, name, &parent, {anchorPoint, position, size});
 }
 
 GameObject& Fill(Scene& scene, const std::string& name, Transform& parent) {
-  GameObject& go = scene.CreateObject(name, &parent);
-  go.AddComponent<RectTransform>().Stretch();
-  return go;
+  return screen::FullScreen(scene, name, &parent);
 }
 
 GameObject& ScreenCanvas(Scene& scene) {
-  GameObject& canvas = scene.CreateObject("Canvas");
-  canvas.AddComponent<Canvas>();
-  canvas.AddComponent<RectTransform>().Stretch();
+  GameObject& canvas = screen::CanvasRoot(scene, "Canvas");
   canvas.AddComponent<ScreenFit>();
   GameObject& backdrop = Fill(scene, "Backdrop", canvas.transform());
   AddImage(backdrop, palette::kText).texture = menu_art::Backdrop();
@@ -50,14 +44,14 @@ Image& AddImage(GameObject& go, Color color, float cornerRadius, bool takesTouch
 
 Text& Label(Scene& scene, const std::string& name, Transform& parent, Vec2 anchorPoint, Vec2 position, Vec2 size,
             const std::string& text, float fontSize, Color color, TextAlignment alignment, bool shadow) {
-  Text& t = Box(scene, name, parent, anchorPoint, position, size).AddComponent<Text>();
-  t.text = text;
-  t.fontSize = fontSize;
-  t.color = color;
-  t.alignment = alignment;
+  Text& t = screen::Label(scene, name, &parent, text, {anchorPoint, position, size}, fontSize, color, alignment);
+  // Titles cast a deeper shadow than the soft one light text gets anyway;
+  // small print on a solid card reads sharper without one.
   if (shadow) {
     t.shadowColor = palette::kShadow;
     t.shadowOffset = {0.0f, fontSize * 0.06f + 1.0f};
+  } else if (fontSize < 24.0f) {
+    t.shadowColor = colors::clear;
   }
   return t;
 }

@@ -2,6 +2,8 @@
 
 #include "missions/FadeInOut.h"
 #include "missions/GameManager.h"
+#include "missions/PrefKeys.h"
+#include "platform/storage/Prefs.h"
 #include "missions/TimedDeactivate.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -128,7 +130,11 @@ void BuildMissionScreens(Scene& scene, GameManager& gm) {
   fader.gameObject().SetActive(false);
   gm.Fader = fader.gameObject();
 
-  Transform& start = ModalScreen(scene, "LevelStartScreen", canvas, "MISSION", gm.LevelStartScreen);
+  // The mode and level the scene is built for are the ones the game manager starts.
+  std::string title = Prefs::GetInt(pref::kSelectedMode) == pref::kProgressionMode
+                          ? "LEVEL " + std::to_string(Prefs::GetInt(pref::kCurrentLevel))
+                          : std::string("FREE MODE");
+  Transform& start = ModalScreen(scene, "LevelStartScreen", canvas, title, gm.LevelStartScreen);
   gm.StartingDialogText = Label(scene, "StartingDialogText", &start, "", {kCenter, {0, -10}, {580, 220}}, 32.0f);
   MakeButton(scene, "OkayLevelStart", &start, "OK", {kCenter, {0, 150}, {240, 80}}, gm, [g] { g->OkayLevelStart(); });
 

@@ -20,7 +20,9 @@
 //            "DropOffPlane" | "VehiclesSwitcher", "position": [..], "size": [..] }
 //     any stage may add "startMessage", "endMessage" (information box when the stage
 //     begins / ends) and "transformationPrompt": true (the prompt shows with the stage).
-// NumberOfEnemies is the list of the wave stages' "kills", in stage order.
+// NumberOfEnemies is the list of the wave stages' "kills", in stage order. A
+// wave's "kills" may not exceed its enemies whose destruction counts as a kill
+// (EnemyDeathCounts: walking robots do not), or the mission could not be won.
 
 #include <optional>
 #include <string>

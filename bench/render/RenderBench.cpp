@@ -24,6 +24,7 @@
 #include "platform/render/gl/GlWindow.h"
 #include "platform/ui/UiLayer.h"
 #ifdef ROTORBUS_BENCH_MAIN_MENU
+#include "scenes/BuildList.h"
 #include "scenes/MenuScenes.h"
 #endif
 
@@ -92,6 +93,36 @@ void BM_MainMenu(benchmark::State& state) {
   state.counters["ui_triangles"] = static_cast<double>(ui.drawList().indices().size() / 3);
 }
 BENCHMARK(BM_MainMenu)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The mission scene as it starts (city, bus, HUD), at the top quality level.
+void BM_GamePlay(benchmark::State& state) {
+  Engine engine;
+  engine.input().SetScreenSize(Vec2(1280, 720));
+  UiLayer ui(engine);
+  engine.scenes().SetBuildList(MakeBuildList());
+  if (!engine.scenes().LoadImmediately(engine.scenes().IndexOf("GamePlay"))) {
+    state.SkipWithError("no GamePlay scene in the build list");
+    return;
+  }
+  GlSetup gl;
+  if (!gl.Open(state)) return;
+  RenderSettings::current().ApplyQualityLevel(3);
+  for (int i = 0; i < 10; ++i) engine.Frame(1.0f / 60.0f);
+  Vec2 px = gl.window->pixelSize();
+  for (auto _ : state) {
+    ui.Rebuild();
+    gl.renderer->RenderFrame(engine.activeScene(), &ui.drawList(), static_cast<int>(px.x), static_cast<int>(px.y), 0.0);
+    glFinish();
+    gl.window->Swap();
+  }
+  const gl::FrameStats& st = gl.renderer->stats();
+  state.counters["draw_calls"] = st.meshDrawCalls;
+  state.counters["shadow_calls"] = st.shadowDrawCalls;
+  state.counters["instances"] = st.instances;
+  state.counters["ui_draw_calls"] = st.uiDrawCalls;
+  RenderSettings::current().Reset();
+}
+BENCHMARK(BM_GamePlay)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 #endif
 
 void BM_Boxes(benchmark::State& state) {

@@ -50,7 +50,9 @@ Animator::Param& Animator::Touch(std::string_view n, AnimatorParameterType type)
 }
 
 void Animator::Record(AnimatorCall::Kind kind, std::string_view n, float value) {
+  if (calls_.size() >= kCallCapacity) calls_.erase(calls_.begin(), calls_.begin() + kCallCapacity / 4);
   calls_.push_back({kind, std::string(n), value, GameTime()});
+  ++callCounts_[{kind, std::string(n)}];
 }
 
 void Animator::SetTrigger(std::string_view n) {
@@ -97,8 +99,8 @@ bool Animator::IsTriggerSet(std::string_view n) const {
 bool Animator::HasParameter(std::string_view n) const { return FindParam(n) != nullptr; }
 
 int Animator::CountCalls(AnimatorCall::Kind kind, std::string_view n) const {
-  return static_cast<int>(std::count_if(calls_.begin(), calls_.end(),
-                                        [&](const AnimatorCall& c) { return c.kind == kind && c.name == n; }));
+  auto it = callCounts_.find(std::make_pair(kind, std::string(n)));
+  return it == callCounts_.end() ? 0 : it->second;
 }
 
 void Animator::Bind(bool resetParameters) {

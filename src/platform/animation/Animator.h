@@ -6,10 +6,13 @@
 // clip go to the AnimationEventReceivers on this object.
 //
 // Parameters the controller does not declare are created on first use, so game
-// logic runs against scenes that carry no state machine yet. Every parameter
-// call is kept in calls() for tests.
+// logic runs against scenes that carry no state machine yet. Parameter calls
+// are kept for tests: calls() holds the latest kCallCapacity of them (a robot
+// sets a float every frame, for hours), CountCalls counts every one.
 
+#include <map>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -69,8 +72,12 @@ class Animator : public Component {
   // Advances by dt seconds right away (tests, previews).
   void Advance(float dt);
 
+  static constexpr size_t kCallCapacity = 4096;
   const std::vector<AnimatorCall>& calls() const { return calls_; }
-  void ClearCalls() { calls_.clear(); }
+  void ClearCalls() {
+    calls_.clear();
+    callCounts_.clear();
+  }
   int CountCalls(AnimatorCall::Kind kind, std::string_view name) const;
 
   void Awake() override;
@@ -102,6 +109,7 @@ class Animator : public Component {
 
   std::vector<Param> params_;
   std::vector<AnimatorCall> calls_;
+  std::map<std::pair<AnimatorCall::Kind, std::string>, int, std::less<>> callCounts_;
   std::unique_ptr<Impl> impl_;
   bool bound_ = false;
   bool wasDisabled_ = false;

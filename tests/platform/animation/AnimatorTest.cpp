@@ -239,6 +239,17 @@ TEST_F(AnimatorTest, UndeclaredParametersAreMadeOnUseAndCallsAreKept) {
   EXPECT_EQ(bare.calls().size(), 3u);
 }
 
+TEST_F(AnimatorTest, CallLogOfALongSessionIsBoundedButCountsStayExact) {
+  animator->ClearCalls();
+  animator->SetTrigger("Hit");
+  for (size_t i = 0; i < Animator::kCallCapacity * 3; ++i) animator->SetFloat("Move", 0.5f);
+  animator->SetTrigger("Hit");
+  EXPECT_LE(animator->calls().size(), Animator::kCallCapacity);
+  EXPECT_EQ(animator->calls().back().name, "Hit");
+  EXPECT_EQ(animator->CountCalls(AnimatorCall::Kind::SetTrigger, "Hit"), 2) << "the first one still counts";
+  EXPECT_EQ(animator->CountCalls(AnimatorCall::Kind::SetFloat, "Move"), static_cast<int>(Animator::kCallCapacity * 3));
+}
+
 TEST_F(AnimatorTest, BlendStateMixesClipsByItsParameter) {
   auto low = Clip("Low", 1.0f, WrapMode::Loop);
   low->SetCurve("Body", AnimatedProperty::LocalPosition, 0, AnimationCurve::Constant(0.0f));

@@ -1,5 +1,7 @@
 #include "scenes/PhysicsSandbox.h"
 
+#include <cstdio>
+
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/kit/WheelCollider.h"
@@ -10,6 +12,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/Painter.h"
 
 namespace rb {
 
@@ -142,6 +145,19 @@ bool JustReset(const SandboxLog& l) {
   return !l.car || Distance(l.car->transform().position(), l.startPosition) < 1.0f;
 }
 }  // namespace
+
+void SandboxLog::OnInterface(Painter& painter) {
+  GameObject* c = car.get();
+  auto* drive = c ? c->GetComponent<WheeledVehicleController>() : nullptr;
+  if (!drive) return;
+  char line[200];
+  std::snprintf(line, sizeof(line),
+                "speed %5.1f  top %5.1f  driven %6.0f  wheels %d/%zu  air %4.1f s  water %d  out %d  resets %d",
+                drive->speed, topSpeed, distanceDriven, drive->groundedWheelCount(), drive->wheels().size(), airTime,
+                waterEntries, playAreaExits, resets);
+  painter.DrawRect(Rect{Vec2(12.0f, 12.0f), Vec2(760.0f, 34.0f)}, Color(0.0f, 0.0f, 0.0f, 0.45f));
+  painter.DrawText(Rect{Vec2(20.0f, 18.0f), Vec2(750.0f, 26.0f)}, line, 20.0f, Color(1.0f, 1.0f, 1.0f, 1.0f));
+}
 
 void SandboxZone::OnTriggerEnter(Collider& other) {
   if (kind != Kind::Water || !other.gameObject().CompareTag("Player")) return;

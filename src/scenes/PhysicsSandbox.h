@@ -34,6 +34,8 @@ class SandboxLog : public Component {
   // Puts the car back at the start, standing still.
   void ResetCar();
   void FixedUpdate() override;
+  // The tuning readout in the top-left corner.
+  void OnInterface(Painter& painter) override;
 
  private:
   Vec3 last_{0.0f};

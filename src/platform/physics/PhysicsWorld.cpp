@@ -720,15 +720,16 @@ void PhysicsWorld::FixedStep(float dt) {
   auto observe = [&](Collider* a, Collider* b, float distance, const Vec3& point, Vec3 normalTowardA,
                      bool trigger) {
     if (!a || !b || im.Ignored(a, b)) return;
-    if (b < a) {
+    // The older collider comes first, so callbacks run in a repeatable order.
+    if (b->serial_ < a->serial_) {
       std::swap(a, b);
       normalTowardA = -normalTowardA;
     }
-    PairKey key{a, b};
+    PairKey key = MakeKey(a, b);
     auto it = im.pairs.find(key);
     if (it == im.pairs.end()) {
       if (distance >= (trigger ? 0.0f : kTouchDistance)) return;
-      im.pairs.emplace(key, PairState{a->serial_, b->serial_, im.step, trigger});
+      im.pairs.emplace(key, PairState{key.a->serial(), key.b->serial(), im.step, trigger});
       ContactEvent ev{trigger ? EventType::TriggerEnter : EventType::CollisionEnter, a, b, a->serial_, b->serial_,
                       point, normalTowardA};
       (trigger ? enters : collisions).push_back(ev);
@@ -778,9 +779,16 @@ void PhysicsWorld::FixedStep(float dt) {
       ++it;
       continue;
     }
-    if (it->second.trigger)
-      exits.push_back({EventType::TriggerExit, const_cast<Collider*>(it->first.a), const_cast<Collider*>(it->first.b),
-                       it->second.serialA, it->second.serialB});
+    if (it->second.trigger) {
+      auto* a = const_cast<Collider*>(it->first.a);
+      auto* b = const_cast<Collider*>(it->first.b);
+      uint32_t sa = it->second.serialA, sb = it->second.serialB;
+      if (sb < sa) {
+        std::swap(a, b);
+        std::swap(sa, sb);
+      }
+      exits.push_back({EventType::TriggerExit, a, b, sa, sb});
+    }
     it = im.pairs.erase(it);
   }
   // Exits come out of a hash map: put them in a repeatable order.

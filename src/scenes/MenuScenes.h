@@ -5,12 +5,13 @@
 // with its argument appended ("PlayButton", "SelectMode1",
 // "TaskButtonPress2"), so scripts and the autopilot can click them by name.
 
+#include "missions/PrefKeys.h"
 #include "platform/core/Scene.h"
 
 namespace rb {
 
 // Level buttons on the level screen, one per mission.
-inline constexpr int kLevelButtonCount = 50;
+inline constexpr int kLevelButtonCount = pref::kLastLevel;
 
 void BuildMainMenu(Scene& scene);
 void BuildModeSelection(Scene& scene);

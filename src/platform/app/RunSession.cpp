@@ -57,9 +57,15 @@ RunSession::RunSession(const AppOptions& options, std::vector<SceneDefinition> b
 RunSession::~RunSession() {
   // The scene goes first: its components may still write preferences or send
   // events as they shut down.
-  ui_.reset();
-  engine_->scenes().UnloadAll();
-  engine_.reset();
+  // A store that failed during the run may fail again here; the first
+  // failure has already been reported, so this one is only noted.
+  try {
+    ui_.reset();
+    engine_->scenes().UnloadAll();
+    engine_.reset();
+  } catch (const std::exception& e) {
+    err_ << "rotorbus: while closing the run: " << e.what() << "\n";
+  }
   AudioDevice::Close();
   Device::SetOpensURLsOnDesktop(false);
   Prefs::Install(std::move(previousPrefs_));

@@ -16,6 +16,7 @@
 #include "platform/storage/Analytics.h"
 #include "platform/storage/Device.h"
 #include "platform/storage/Prefs.h"
+#include "platform/storage/StorageError.h"
 #include "platform/storage/TestFolder.h"
 
 namespace rb {
@@ -248,6 +249,28 @@ TEST_F(RunSessionTest, ProblemsBeforeTheRunGiveOneMessageAndExitCode2) {
     EXPECT_EQ(seen.updates, 0);
     if (!c.touchesData) EXPECT_FALSE(fs::exists(data));
   }
+}
+
+TEST_F(RunSessionTest, AStoreFailingDuringTheRunEndsItWithOneMessageAndExitCode2) {
+  // A full disk: the store refuses a write in play and again as the scene shuts down.
+  std::vector<SceneDefinition> list = {{"First", [](Scene& s) {
+                                          struct Full : Component {
+                                            int frames = 0;
+                                            void Update() override {
+                                              if (++frames == 3) throw StorageError("D/prefs.sqlite3", "disk full");
+                                            }
+                                            void OnDisable() override { throw StorageError("D/prefs.sqlite3", "still full"); }
+                                          };
+                                          s.CreateObject("Full").AddComponent<Full>();
+                                        }}};
+  AppResult r = RunAppWith({"--headless", "--data-dir", data}, list);
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.err.rfind("rotorbus: disk full\n"), r.err.size() - std::string("rotorbus: disk full\n").size()) << r.err;
+  EXPECT_NE(r.err.find("still full"), std::string::npos) << r.err;
+  // The program's own stores are back.
+  Prefs::SetInt("probe", 1);
+  EXPECT_EQ(StoredPrefs(data), "");
+  Prefs::DeleteKey("probe");
 }
 
 TEST_F(RunSessionTest, WithoutADisplayTheRunGoesHeadlessAndSaysSo) {

@@ -28,8 +28,10 @@ class NavMeshDebugView : public Component {
   Vec4 pathColor{1.0f, 0.85f, 0.1f, 1.0f};
   Vec4 obstacleColor{1.0f, 0.25f, 0.2f, 1.0f};
 
-  // Segments now shown (every two points are one line).
+  // Segments now shown, and the line renderers showing them (a chain of
+  // segments is one line).
   int shownSegments() const { return shown_; }
+  int shownLines() const { return lineCount_; }
   const NavDebugLines& lines() const { return lines_; }
   // Rebuilds the picture now.
   void Refresh();
@@ -43,6 +45,7 @@ class NavMeshDebugView : public Component {
   NavDebugLines lines_;
   std::vector<Ref<LineRenderer>> pool_;
   int shown_ = 0;
+  int lineCount_ = 0;
   float sinceRefresh_ = 0.0f;
 };
 

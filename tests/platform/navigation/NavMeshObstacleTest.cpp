@@ -146,13 +146,18 @@ TEST(NavMeshDebugViewTest, DrawsBoundariesPathsAndObstaclesAsLines) {
   EXPECT_EQ(l.obstacles.size(), 32u);
   EXPECT_EQ(view.shownSegments(), expected);
   auto lines = view.gameObject().GetComponentsInChildren<LineRenderer>();
-  EXPECT_EQ(static_cast<int>(lines.size()), expected) << "one line per segment, all active";
+  EXPECT_EQ(static_cast<int>(lines.size()), view.shownLines());
+  int drawn = 0;
+  for (LineRenderer* line : lines) drawn += line->positionCount() - 1;
+  EXPECT_EQ(drawn, expected) << "every segment is drawn, chains share a line";
+  EXPECT_LT(view.shownLines(), expected) << "the pillar's ring and the path are one line each";
 
   // When the agent arrives its path goes; surplus lines are hidden, not left standing.
+  int before = view.shownLines();
   engine.Step(12.0f);
   EXPECT_TRUE(view.lines().agentPaths.empty());
-  EXPECT_EQ(static_cast<int>(view.gameObject().GetComponentsInChildren<LineRenderer>().size()), view.shownSegments());
-  EXPECT_LT(view.shownSegments(), expected);
+  EXPECT_EQ(static_cast<int>(view.gameObject().GetComponentsInChildren<LineRenderer>().size()), view.shownLines());
+  EXPECT_EQ(view.shownLines(), before - 1);
 }
 
 }  // namespace

@@ -358,6 +358,9 @@ std::shared_ptr<NavMeshData> BuildNavMeshData(const NavMeshGeometry& geo, const 
   };
   if (std::string bad = CheckSettings(s); !bad.empty()) return fail("settings: " + bad);
   if (geo.empty()) return fail("no NavMeshSource geometry in the scene");
+  for (const Vec3& v : geo.vertices)
+    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
+      return fail("the geometry has a vertex that is not a finite number (a broken transform?)");
   bool anyWalkable = false;
   for (uint8_t w : geo.walkable) anyWalkable = anyWalkable || w;
   if (!anyWalkable) return fail("no walkable NavMeshSource in the scene");

@@ -249,6 +249,7 @@ void NavigationWorld::Leave(NavMeshAgent& agent) {
 // ---- targets -----------------------------------------------------------------
 
 bool NavigationWorld::SetDestination(NavMeshAgent& agent, const Vec3& target) {
+  if (!std::isfinite(target.x) || !std::isfinite(target.y) || !std::isfinite(target.z)) return false;
   agent.requested_ = target;
   Vec3 snapped;
   unsigned int ref = 0;

@@ -166,6 +166,11 @@ TEST_F(NavMeshAgentTest, DestinationSnapsToTheMesh) {
     EXPECT_LT(Flat(d, c.target), 2.0f) << "the nearest mesh point, not any point";
   }
   EXPECT_FALSE(agent.SetDestination({100.0f, 0.0f, 100.0f})) << "nothing near to snap to";
+  Vec3 before = agent.destination();
+  EXPECT_FALSE(agent.SetDestination({std::nanf(""), 0.0f, 0.0f}));
+  EXPECT_EQ(agent.destination(), before) << "a broken target leaves the goal alone";
+  engine.Step(0.5f);
+  EXPECT_TRUE(std::isfinite(agent.transform().position().x));
 }
 
 TEST_F(NavMeshAgentTest, BaseOffsetHoversAboveTheMesh) {

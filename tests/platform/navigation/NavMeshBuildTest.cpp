@@ -125,6 +125,8 @@ TEST(NavMeshBuildTest, BuildsThatCannotWorkSayWhy) {
   blockingOnly.AddBox(TRS(Vec3(0.0f), kIdentity, Vec3(4.0f)), false);
   NavMeshGeometry tooNarrow;
   tooNarrow.AddPlane(TRS(Vec3(0.0f), kIdentity, Vec3(0.5f, 1.0f, 0.5f)), true);
+  NavMeshGeometry broken = floor;
+  broken.vertices[1].x = std::nanf("");
   NavMeshSettings badCell;
   badCell.cellSize = 0.0f;
   NavMeshSettings badSlope;
@@ -136,7 +138,7 @@ TEST(NavMeshBuildTest, BuildsThatCannotWorkSayWhy) {
   };
   for (const Case& c : {Case{&floor, badCell, "cellSize"}, Case{&floor, badSlope, "agentMaxSlope"},
                         Case{&blockingOnly, {}, "no walkable"}, Case{&tooNarrow, {}, "no area"},
-                        Case{nullptr, {}, "no NavMeshSource"}}) {
+                        Case{nullptr, {}, "no NavMeshSource"}, Case{&broken, {}, "not a finite number"}}) {
     SCOPED_TRACE(c.expected);
     NavMeshGeometry empty;
     std::string error;

@@ -1,5 +1,6 @@
 #include "scenes/EnemyArena.h"
 
+#include <cstdio>
 #include <string>
 
 #include "enemies/EnemyContext.h"
@@ -16,6 +17,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/storage/Prefs.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -206,6 +208,31 @@ std::vector<Ref<GameObject>> Ring(Scene& scene, const std::string& name, int cou
   return out;
 }
 
+// The game manager plays the stored level; in progression mode it needs one
+// that exists. Without it the arena says so instead of starting a mission with
+// no health and a hidden player.
+std::string StartProblem() {
+  if (Prefs::GetInt(pref::kSelectedMode) != pref::kProgressionMode) return {};
+  int level = Prefs::GetInt(pref::kCurrentLevel);
+  if (level >= 1 && level <= pref::kLastLevel) return {};
+  return "the arena in progression mode needs a level from 1 to " + std::to_string(pref::kLastLevel) +
+         " (\"CurrentLevel\" is " + std::to_string(level) + "): choose one with --level N, or use --mode free";
+}
+
+void BuildStartProblem(Scene& scene, const std::string& message) {
+  std::fprintf(stderr, "rotorbus: EnemyArena cannot start: %s\n", message.c_str());
+  GameObject& canvasObject = scene.CreateObject("Canvas");
+  canvasObject.AddComponent<Canvas>();
+  canvasObject.AddComponent<RectTransform>().Stretch();
+  GameObject& label = scene.CreateObject("ArenaErrorText", &canvasObject.transform());
+  label.AddComponent<RectTransform>().Place(Vec2(0.5f, 0.5f), Vec2(0.0f), Vec2(1100.0f, 200.0f));
+  Text& text = label.AddComponent<Text>();
+  text.fontSize = 28.0f;
+  text.wrap = true;
+  text.alignment = TextAlignment::MiddleCenter;
+  text.SetText("The enemy arena cannot start: " + message);
+}
+
 }  // namespace
 
 void ArenaPlayerDriver::FixedUpdate() {
@@ -232,6 +259,7 @@ void ArenaPlayerDriver::Update() {
 
 void BuildEnemyArena(Scene& scene) {
   RegisterEnemyTemplates();
+  if (std::string problem = StartProblem(); !problem.empty()) return BuildStartProblem(scene, problem);
 
   // The game manager first: it wakes first, so the enemies find the player.
   GameObject& managerObject = scene.CreateObject(std::string(arena::kGameManager));

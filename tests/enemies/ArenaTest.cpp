@@ -26,9 +26,9 @@ namespace {
 
 class Arena : public ::testing::Test {
  protected:
-  void Load(int mode) {
+  void Load(int mode, int level = 7) {
     Prefs::SetInt("SelectedMode", mode);
-    Prefs::SetInt("CurrentLevel", 7);
+    Prefs::SetInt("CurrentLevel", level);
     engine.scenes().LoadImmediately("EnemyArena", BuildEnemyArena);
     engine.Step(0.1f);
   }
@@ -134,6 +134,16 @@ TEST_F(Arena, FreeModePlaysTooAndKillsPayAsFreeModeDoes) {
   ASSERT_NE(target, nullptr);
   target->ReduceEnemyHealth(1e6f);
   EXPECT_EQ(gm().EnemyKillCount, 1);
+}
+
+TEST_F(Arena, ProgressionWithoutAStoredLevelSaysSoInsteadOfStarting) {
+  Load(1, 0);
+  EXPECT_EQ(GameManager::instance, nullptr);
+  GameObject* message = engine.activeScene()->Find("ArenaErrorText");
+  ASSERT_NE(message, nullptr);
+  const std::string& text = message->GetComponent<Text>()->text;
+  EXPECT_NE(text.find("\"CurrentLevel\" is 0"), std::string::npos) << text;
+  EXPECT_NE(text.find("--level N"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -57,6 +57,19 @@ TEST(RobotPatrol, ARedrawNeverPicksTheSamePointTwiceInARow) {
             1.0f);
 }
 
+TEST(RobotPatrol, TheWalkClipsFootfallsReachTheFootsteps) {
+  const Vec3 from(100, 0, 100), to(100, 0, 160);
+  EnemyWorld world(EnemyWorldOptions{1, {from, to}});
+  Robot robot = SpawnRobot(world, from);
+  auto* steps = robot.object->GetComponent<RobotFootSteps>();
+  const float untouched = steps->RandomPitchGenerator;
+  ASSERT_TRUE(world.StepUntil([&] { return robot.animator->IsInState("Walk"); }, 2.0f));
+  world.Step(1.5f);
+  EXPECT_NE(steps->RandomPitchGenerator, untouched) << "the walk loop draws a step pitch";
+  EXPECT_GE(steps->RandomPitchGenerator, steps->LowerPitich);
+  EXPECT_LE(steps->RandomPitchGenerator, steps->UpperPitch);
+}
+
 TEST(RobotPatrol, WithOnePointTheRobotWalksThereAndGuardsIt) {
   const Vec3 point(100, 0, 100);
   EnemyWorld world(EnemyWorldOptions{1, {point}});

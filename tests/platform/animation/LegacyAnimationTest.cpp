@@ -58,6 +58,23 @@ TEST_F(LegacyAnimationTest, RampOpensForwardThenClosesBackward) {
   EXPECT_EQ(log->Count("Down"), 2) << "including the one at the start of backward play";
 }
 
+TEST_F(LegacyAnimationTest, ClosingMidwayRunsBackFromTheEndNotFromWhereItGot) {
+  AnimationState& s = (*anim)["RampDoorsOpen"];
+  s.speed = 1.0f;
+  s.time = 0.0f;
+  anim->Play("RampDoorsOpen");
+  engine.Step(0.5f);
+  ASSERT_NEAR(RampAngle(), 15.0f, 1.0f);
+  s.speed = -1.0f;
+  s.time = s.length();
+  anim->Play("RampDoorsOpen");  // still playing: same state, new time and direction
+  engine.Frame(1.0f / 60.0f);
+  EXPECT_NEAR(RampAngle(), 60.0f - 0.5f, 0.2f) << "jumps to the open end and starts closing";
+  engine.Step(2.5f);
+  EXPECT_NEAR(RampAngle(), 0.0f, 0.01f);
+  EXPECT_FALSE(anim->IsPlaying("RampDoorsOpen"));
+}
+
 TEST_F(LegacyAnimationTest, SpeedScalesAndPlayingAnotherClipStopsTheFirst) {
   (*anim)["RampDoorsOpen"].speed = 4.0f;
   anim->Play("RampDoorsOpen");

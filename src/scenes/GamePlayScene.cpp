@@ -12,6 +12,7 @@
 #include "missions/LevelStats.h"
 #include "missions/OutOfPlay.h"
 #include "missions/PauseOnCancel.h"
+#include "missions/PickUpItem.h"
 #include "missions/PickUpPassengers.h"
 #include "missions/PrefKeys.h"
 #include "missions/TransformationPrompt.h"
@@ -277,6 +278,17 @@ GameObject& CheckpointObject(Scene& scene, const StageDefinition& stage, Transfo
   return go;
 }
 
+// A glowing crate floating above the road; it goes when the bus touches it.
+void BuildPickup(Scene& scene, const PickupDefinition& def, Transform* stage) {
+  GameObject& pickup = scene.CreateObject("PickUpItem", stage);
+  pickup.transform().SetPosition(def.position);
+  pickup.AddComponent<PickUpItem>().Type = def.type;
+  AddTriggerVolume(pickup, Vec3(3.0f));
+  auto material = MakeMaterial(Vec4(0.3f, 0.9f, 1.0f, 1.0f));
+  material->emissive = Vec3(0.15f, 0.5f, 0.6f);
+  pickup.AddComponent<MeshRenderer>(meshes::Box(Vec3(1.2f)), material);
+}
+
 void BuildPrompt(Scene& scene, Transform* stage) {
   GameObject& prompt = screen::CanvasRoot(scene, "TransformationPrompt");
   prompt.transform().SetParent(stage, false);
@@ -317,6 +329,7 @@ void BuildLevel(Scene& scene, const LevelDefinition& def, Transform* levels) {
       CheckpointObject(scene, stageDef, &stage.transform());
     }
     if (stageDef.transformationPrompt) BuildPrompt(scene, &stage.transform());
+    for (const PickupDefinition& p : stageDef.pickups) BuildPickup(scene, p, &stage.transform());
   }
 }
 

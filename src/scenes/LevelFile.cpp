@@ -152,6 +152,16 @@ StageDefinition ReadStage(const json& s, const std::string& field) {
     if (!s.at("transformationPrompt").is_boolean()) Fail(Join(field, "transformationPrompt"), "must be true or false");
     stage.transformationPrompt = s.at("transformationPrompt").get<bool>();
   }
+  if (s.contains("pickups")) {
+    const json& list = Array(s, "pickups", field, 0);
+    for (size_t i = 0; i < list.size(); ++i) {
+      std::string pf = field + ".pickups[" + std::to_string(i) + "]";
+      PickupDefinition pickup;
+      pickup.type = Integer(list[i], "type", pf, 0);
+      pickup.position = Vector(Member(list[i], "position", pf), Join(pf, "position"));
+      stage.pickups.push_back(pickup);
+    }
+  }
   return stage;
 }
 

@@ -19,7 +19,8 @@
 //        | { "kind": "trigger", "trigger": "PickUpPassengers" | "DropOffPassengers" |
 //            "DropOffPlane" | "VehiclesSwitcher", "position": [..], "size": [..] }
 //     any stage may add "startMessage", "endMessage" (information box when the stage
-//     begins / ends) and "transformationPrompt": true (the prompt shows with the stage).
+//     begins / ends), "transformationPrompt": true (the prompt shows with the stage)
+//     and "pickups": [{ "type": 1, "position": [..] }] (items that vanish when touched).
 // NumberOfEnemies is the list of the wave stages' "kills", in stage order. A
 // wave's "kills" may not exceed its enemies whose destruction counts as a kill
 // (EnemyDeathCounts: walking robots do not), or the mission could not be won.
@@ -50,6 +51,11 @@ struct EnemySpawn {
 
 enum class StageKind { Wave, Trigger };
 
+struct PickupDefinition {
+  int type = 0;
+  Vec3 position{0.0f};
+};
+
 struct StageDefinition {
   StageKind kind = StageKind::Wave;
   int kills = 0;                    // wave: kills that complete it
@@ -59,6 +65,7 @@ struct StageDefinition {
   std::string startMessage;
   std::string endMessage;
   bool transformationPrompt = false;
+  std::vector<PickupDefinition> pickups;
 };
 
 struct LevelDefinition {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "missions/MissionScene.h"
+#include "missions/PickUpItem.h"
 #include "scenes/BuildList.h"
 
 namespace rb::test {
@@ -36,6 +37,8 @@ TEST(Driving, TheBusReachesCheckpointsAndHazardsOfTheShippedCity) {
     engine.Step(0.5f);  // settle on the wheels
     gm.BusPlayer->transform().SetPositionAndRotation(c.start, Euler(0.0f, c.heading, 0.0f));
     engine.Step(0.5f);
+    std::vector<Ref<GameObject>> pickups;
+    for (auto* item : gm.LevelMg->Checkpoints[0]->GetComponentsInChildren<PickUpItem>()) pickups.emplace_back(item->gameObject());
     engine.input().SetAxis(InputSource::Script, "Vertical", 1.0f);
     for (int i = 0; i < 60 * 10 && gm.phase() == MissionPhase::Playing && gm.LevelMg->currentCheckpoint() == 0; ++i)
       engine.Step(1.0f / 60.0f);
@@ -47,6 +50,12 @@ TEST(Driving, TheBusReachesCheckpointsAndHazardsOfTheShippedCity) {
     EXPECT_EQ(gm.loseReason(), c.reason);
     EXPECT_EQ(gm.LevelMg->currentCheckpoint(), c.checkpoint);
     EXPECT_GT(gm.BusPlayer->transform().position().y, -1.0f) << "the bus stays on the ground";
+    // Level 2's pick-up stage has crates on the way; those the bus drove through are gone.
+    if (c.level == 2) {
+      ASSERT_EQ(pickups.size(), 2u);
+      EXPECT_FALSE(pickups[0]) << "the crate on the way";
+      EXPECT_TRUE(pickups[1]) << "the crate behind the start stays";
+    }
   }
 }
 

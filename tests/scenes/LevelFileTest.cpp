@@ -22,7 +22,8 @@ json ValidFile() {
   json wave = {{"kind", "wave"}, {"kills", 2},
                {"enemies", {{{"template", "EnemyCar"}, {"position", {1, 0, 1}}},
                             {{"template", "GunTower"}, {"position", {2, 0, 2}}}}}};
-  json trigger = {{"kind", "trigger"}, {"trigger", "PickUpPassengers"}, {"position", {5, 2, 5}}, {"size", {4, 4, 4}}};
+  json trigger = {{"kind", "trigger"}, {"trigger", "PickUpPassengers"}, {"position", {5, 2, 5}}, {"size", {4, 4, 4}},
+                  {"pickups", {{{"type", 3}, {"position", {1, 1, 1}}}}}};
   json level = {{"number", 1}, {"LevelStartingText", "Go"}, {"TimeToComplete", 60}, {"PlayerHealth", 900},
                 {"RewardCash", 100}, {"TotalEnemies", 2}, {"PlayerSpawnPoint", Pose(0, 0)},
                 {"stages", {wave, trigger}}};
@@ -40,6 +41,8 @@ TEST(LevelFile, AValidFileGivesEveryLevelValue) {
   EXPECT_EQ(l.NumberOfCheckpoints, 2);
   EXPECT_EQ(l.NumberOfEnemies(), std::vector<int>{2});
   EXPECT_EQ(l.stages[1].trigger, "PickUpPassengers");
+  ASSERT_EQ(l.stages[1].pickups.size(), 1u);
+  EXPECT_EQ(l.stages[1].pickups[0].type, 3);
   EXPECT_EQ(file->world.freeModeEnemyLocations.size(), 17u);
 }
 
@@ -75,6 +78,8 @@ TEST(LevelFile, EachFaultIsOneLineNamingLevelAndField) {
        "levels.json: level 1: field \"PlayerSpawnPoint.position\": must be three numbers [x, y, z]"},
       {"flat trigger", [](json& d) { d["levels"][0]["stages"][1]["size"] = {4, 0, 4}; },
        "levels.json: level 1: field \"stages[1].size\": must be three positive numbers"},
+      {"pickup without a place", [](json& d) { d["levels"][0]["stages"][1]["pickups"][0].erase("position"); },
+       "levels.json: level 1: field \"stages[1].pickups[0].position\": is missing"},
       {"no levels", [](json& d) { d["levels"] = json::array(); },
        "levels.json: field \"levels\": needs at least 1 entries, has 0"},
   };

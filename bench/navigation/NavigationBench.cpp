@@ -11,7 +11,6 @@
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshData.h"
 #include "platform/navigation/NavMeshObstacle.h"
-#include "platform/navigation/NavMeshSource.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/navigation/NavigationWorld.h"
 
@@ -85,15 +84,12 @@ BENCHMARK(BM_BuildCity1km)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_CrowdUpdate(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   Engine engine;
-  NavMeshGeometry geo = ArenaGeometry();
-  Scene& scene = engine.scenes().LoadImmediately("Arena", [&](Scene& s) {
-    auto& floor = s.CreateObject("Level").AddComponent<NavMeshSource>();
-    floor.shape = NavMeshSource::Shape::Mesh;
-    floor.vertices = geo.vertices;
-    floor.indices = geo.indices;
-    Navigation::AddBuildSteps(s, {});
-  });
+  Scene& scene = engine.scenes().LoadImmediately("Arena", [](Scene&) {});
   NavigationWorld& world = scene.System<NavigationWorld>();
+  if (!world.Install(Navigation::Build(ArenaGeometry(), {}))) {
+    state.SkipWithError("the arena mesh did not build");
+    return;
+  }
   std::vector<NavMeshAgent*> agents;
   for (int i = 0; i < count; ++i) {
     float a = i * 2.0f * kPi / count;

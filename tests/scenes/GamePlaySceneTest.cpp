@@ -11,7 +11,12 @@
 
 #include "missions/MissionScene.h"
 #include "platform/storage/Device.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/render/CameraScreenEffect.h"
+#include "platform/animation/Animator.h"
 #include "platform/ui/Text.h"
 #include "scenes/BuildList.h"
 #include "scenes/GamePlayScene.h"
@@ -162,6 +167,54 @@ TEST(GamePlayScene, ScreenButtonsCallTheOperationTheyAreNamedAfter) {
   EXPECT_EQ(Prefs::GetInt("CurrentLevel"), 2);
   g.StepUntilSceneChanges();
   EXPECT_EQ(GameManager::instance->LevelMg->LevelStartingText, ShippedLevels().levels[1].LevelStartingText);
+}
+
+TEST(GamePlayScene, ObjectsAreNamedAfterTheFieldsThatHoldThem) {
+  Game g;
+  Prefs::SetInt("SelectedMode", 1);
+  Prefs::SetInt("CurrentLevel", 1);
+  g.Load("GamePlay");
+  GameManager& gm = *GameManager::instance;
+  auto object = [](const auto& ref) -> GameObject* { return ref ? &ref->gameObject() : nullptr; };
+  const std::pair<const char*, GameObject*> fields[] = {
+      {"BusPlayer", gm.BusPlayer.get()},
+      {"Levels", gm.Levels.get()},
+      {"spawnPoints", gm.spawnPoints.get()},
+      {"HealthSlider", object(gm.HealthSlider)},
+      {"TimeSlider", object(gm.TimeSlider)},
+      {"TimeBar", gm.TimeBar.get()},
+      {"LevelNoText", object(gm.LevelNoText)},
+      {"StartingDialogText", object(gm.StartingDialogText)},
+      {"EnemiesLeftText", object(gm.EnemiesLeftText)},
+      {"EnemiesLeftObject", gm.EnemiesLeftObject.get()},
+      {"GameplayCashBox", gm.GameplayCashBox.get()},
+      {"GameplayCashBoxText", object(gm.GameplayCashBoxText)},
+      {"PowerUpWindow", gm.PowerUpWindow.get()},
+      {"PowerUpText", object(gm.PowerUpText)},
+      {"InformationBox", gm.InformationBox.get()},
+      {"InformationText", object(gm.InformationText)},
+      {"Fader", gm.Fader.get()},
+      {"MissileCam", gm.MissileCam.get()},
+      {"LevelStartScreen", gm.LevelStartScreen.get()},
+      {"PauseScreen", gm.PauseScreen.get()},
+      {"WinScreen", gm.WinScreen.get()},
+      {"LoseScreen", gm.LoseScreen.get()},
+      {"LoadingDialog", gm.LoadingDialog.get()},
+      {"LoadingFiller", object(gm.LoadingFiller)},
+      {"LoseReasonText", object(gm.LoseReasonText)},
+      {"CashText", object(gm.CashText)},
+      {"NextLevel", gm.NextWinButton.get()},  // a button is named after the operation it calls
+      {"SFXPlayer", object(gm.SFXPlayer)},
+  };
+  for (const auto& [name, go] : fields) {
+    ASSERT_NE(go, nullptr) << name;
+    EXPECT_EQ(go->name(), name);
+  }
+  EXPECT_EQ(gm.FreeModeStartingPositions[3]->name(), "FreeModeStartingPositions3");
+  EXPECT_EQ(gm.activePlayer.get(), gm.BusPlayer.get());
+  EXPECT_NE(gm.CamEffect, nullptr);
+  EXPECT_NE(gm.CamEffectAnimator, nullptr);
+  EXPECT_NE(gm.ClickSound, nullptr);
 }
 
 TEST(GamePlayScene, EveryShippedLevelStartsAtItsFirstStage) {

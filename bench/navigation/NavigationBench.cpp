@@ -1,6 +1,7 @@
 // Navigation costs: building the mesh of an arena and of a 1 km x 1 km city
-// block grid (fresh builds, the cache cleared each time), and one crowd update
-// with 10, 50 and 200 agents chasing a moving target around obstacles.
+// block grid (fresh builds, the cache cleared each time; wall time, the build
+// runs on up to 4 threads, and once on one), and one crowd update with 10, 50
+// and 200 agents chasing a moving target around obstacles.
 //
 //   bench_navigation --benchmark_filter=Build   (mesh builds only)
 #include <benchmark/benchmark.h>
@@ -53,8 +54,9 @@ NavMeshGeometry CityGeometry() {
   return geo;
 }
 
-void BuildMesh(benchmark::State& state, const NavMeshGeometry& geo) {
+void BuildMesh(benchmark::State& state, const NavMeshGeometry& geo, int threads = 0) {
   NavMeshSettings settings;
+  settings.buildThreads = threads;
   int tiles = 0, polys = 0;
   for (auto _ : state) {
     Navigation::ClearCache();
@@ -75,8 +77,10 @@ void BuildMesh(benchmark::State& state, const NavMeshGeometry& geo) {
 
 void BM_BuildArena(benchmark::State& state) { BuildMesh(state, ArenaGeometry()); }
 void BM_BuildCity1km(benchmark::State& state) { BuildMesh(state, CityGeometry()); }
-BENCHMARK(BM_BuildArena)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BuildCity1km)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BuildArena)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_BuildCity1kmOneThread(benchmark::State& state) { BuildMesh(state, CityGeometry(), 1); }
+BENCHMARK(BM_BuildCity1km)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_BuildCity1kmOneThread)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 // One navigation phase (obstacles, crowd update, transform writes) per frame,
 // with every agent re-targeted at a target circling the arena, as chasing

@@ -43,26 +43,26 @@ std::string LongerSuffix(const std::string& path, std::string_view name) {
 }  // namespace
 
 Selectable* FindClickTarget(const Scene& scene, std::string_view name, std::string& reason) {
-  std::vector<Selectable*> active, inactive;
+  std::vector<Selectable*> ready, locked, inactive;
   for (const auto& go : scene.objects()) {
     if (go->destroyed()) continue;
     std::string path;
     for (Selectable* s : go->GetComponents<Selectable>()) {
       if (path.empty()) path = go->path();
       if (!PathMatches(path, name)) break;
-      (s->isActiveAndEnabled() ? active : inactive).push_back(s);
+      if (!s->isActiveAndEnabled())
+        inactive.push_back(s);
+      else
+        (s->IsInteractable() ? ready : locked).push_back(s);
     }
   }
   std::string quoted = "\"" + std::string(name) + "\"";
-  if (active.size() == 1) {
-    Selectable* s = active.front();
-    if (s->IsInteractable()) return s;
-    reason = "the button or toggle " + s->gameObject().path() + " is not interactable";
-    return nullptr;
-  }
-  if (active.size() > 1) {
-    reason = std::to_string(active.size()) + " active buttons or toggles match " + quoted + " (" + PathList(active) +
-             "); name more of the path, such as " + LongerSuffix(active.front()->gameObject().path(), name);
+  if (ready.size() == 1) return ready.front();
+  if (ready.size() > 1) {
+    reason = std::to_string(ready.size()) + " active buttons or toggles match " + quoted + " (" + PathList(ready) +
+             "); name more of the path, such as " + LongerSuffix(ready.front()->gameObject().path(), name);
+  } else if (!locked.empty()) {
+    reason = "the button or toggle " + PathList(locked) + (locked.size() == 1 ? " is" : " are") + " not interactable";
   } else if (!inactive.empty()) {
     reason = "no active button or toggle matches " + quoted + " (inactive: " + PathList(inactive) + ")";
   } else {

@@ -19,7 +19,8 @@ class Selectable;
 
 // The widget a click names: among the buttons and toggles of the scene whose
 // object is named `name` or whose path ends with it ("LevelStartScreen/Okay"),
-// the one that is active. On failure, null and the reason in `reason`.
+// the one that is active and interactable. When there is none or several,
+// null and the reason in `reason`.
 Selectable* FindClickTarget(const Scene& scene, std::string_view name, std::string& reason);
 
 class ScriptPlayer {

@@ -24,8 +24,9 @@ struct Screens {
   Button* okay = nullptr;
   Button* pausedOkay = nullptr;
   Button* locked = nullptr;
+  Button* retry = nullptr;
   Toggle* sound = nullptr;
-  int okayClicks = 0, pausedOkayClicks = 0, fireClicks = 0, leftClicks = 0, rightClicks = 0;
+  int okayClicks = 0, pausedOkayClicks = 0, retryClicks = 0, fireClicks = 0, leftClicks = 0, rightClicks = 0;
 
   Screens() {
     bench.Load([&](Scene& s) {
@@ -37,6 +38,10 @@ struct Screens {
       pause.SetActive(false);
       locked = &AddButton(s, start, "NextLevel", {100, 500});
       locked->interactable = false;
+      // Two retry buttons, only one of which can be pressed now.
+      retry = &AddButton(s, start, "RestartLevel", {300, 500});
+      AddButton(s, pause, "RestartLevel", {300, 500});
+      AddButton(s, canvas, "RestartLevel", {300, 600}).interactable = false;
       GameObject& left = MakeBox(s, "LeftPanel", canvas, {0, 0}, {0, 0}, {400, 300});
       GameObject& right = MakeBox(s, "RightPanel", canvas, {0, 0}, {800, 0}, {400, 300});
       Button& l = AddButton(s, left, "Fire", {50, 50});
@@ -49,6 +54,7 @@ struct Screens {
     });
     okay->onClick.AddListener([this] { ++okayClicks; });
     pausedOkay->onClick.AddListener([this] { ++pausedOkayClicks; });
+    retry->onClick.AddListener([this] { ++retryClicks; });
   }
 
   static Button& AddButton(Scene& s, GameObject& parent, const char* name, Vec2 at) {
@@ -77,7 +83,8 @@ TEST(ScriptPlayerTest, AClickFindsTheOneActiveWidgetByNameOrPathSuffix) {
   Screens ui;
   EXPECT_EQ(ui.Play("at 0.1 click OkayLevelStart\n"
                     "at 0.2 click Canvas/LevelStartScreen/SoundToggle\n"
-                    "at 0.3 click LeftPanel/Fire\n",
+                    "at 0.3 click LeftPanel/Fire\n"
+                    "at 0.4 click RestartLevel\n",
                     30),
             std::nullopt);
   EXPECT_EQ(ui.okayClicks, 1);
@@ -85,6 +92,7 @@ TEST(ScriptPlayerTest, AClickFindsTheOneActiveWidgetByNameOrPathSuffix) {
   EXPECT_TRUE(ui.sound->isOn());
   EXPECT_EQ(ui.leftClicks, 1);
   EXPECT_EQ(ui.rightClicks, 0);
+  EXPECT_EQ(ui.retryClicks, 1);  // the inactive and the locked one do not count
 }
 
 TEST(ScriptPlayerTest, AClickThatMeansNoWidgetOrSeveralStopsTheRunNamingTheLine) {

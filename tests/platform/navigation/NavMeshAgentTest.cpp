@@ -266,6 +266,22 @@ TEST_F(NavMeshAgentTest, SmallNudgeKeepsThePathAndBigJumpReplans) {
   EXPECT_LT(Flat(agent.transform().position(), goal), 0.5f) << "after the jump it found its way again";
 }
 
+TEST_F(NavMeshAgentTest, SpeedAndAccelerationChangesTakeEffectAtOnce) {
+  Load();
+  NavMeshAgent& robot = navtest::SpawnAgent("Robot", {-18.0f, 0.0f, 0.0f}, 2.5f);
+  robot.SetDestination({18.0f, 0.0f, 0.0f});
+  engine.Step(1.5f);
+  EXPECT_NEAR(Length(robot.velocity()), 2.5f, 0.05f) << "patrol pace";
+  robot.speed = 10.0f;  // the player is spotted: run
+  engine.Step(1.5f);
+  EXPECT_NEAR(Length(robot.velocity()), 10.0f, 0.1f);
+  // Close enough to shoot: stop with a huge acceleration, which halts it within a few frames.
+  robot.acceleration = 100.0f;
+  robot.Stop();
+  engine.Step(0.15f);
+  EXPECT_LT(Length(robot.velocity()), 0.01f);
+}
+
 TEST_F(NavMeshAgentTest, ResetPathBrakesToAHalt) {
   Load();
   NavMeshAgent& agent = navtest::SpawnAgent("Quitter", {-15.0f, 0.0f, 0.0f});

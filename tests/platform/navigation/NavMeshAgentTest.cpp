@@ -312,3 +312,32 @@ TEST_F(NavMeshAgentTest, PausedGameHoldsAgents) {
 
 }  // namespace
 }  // namespace rb
+
+namespace rb {
+namespace {
+
+// Five agents crossing a walled arena for a few seconds; where they end up.
+std::vector<Vec3> CrowdRun() {
+  Engine engine;
+  engine.scenes().LoadImmediately("Arena", navtest::Arena({kMiddleWall}));
+  std::vector<NavMeshAgent*> agents;
+  for (int i = 0; i < 5; ++i) {
+    agents.push_back(&navtest::SpawnAgent("Runner", {-10.0f + 5.0f * i, 0.0f, -10.0f}, 3.0f + i));
+    agents.back()->SetDestination({10.0f - 5.0f * i, 0.0f, 10.0f});
+  }
+  engine.Step(4.0f);
+  std::vector<Vec3> out;
+  for (NavMeshAgent* a : agents) out.push_back(a->transform().position());
+  return out;
+}
+
+TEST(NavMeshDeterminismTest, SameSceneSameMovesSameResult) {
+  Navigation::ClearCache();
+  std::vector<Vec3> first = CrowdRun();   // builds the mesh
+  std::vector<Vec3> second = CrowdRun();  // takes it from the cache
+  ASSERT_EQ(first.size(), second.size());
+  for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << "agent " << i;
+}
+
+}  // namespace
+}  // namespace rb

@@ -21,6 +21,7 @@
 #include "platform/kit/WheelCollider.h"
 #include "platform/kit/WheeledVehicleController.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -94,6 +95,11 @@ struct OurScene {
         drive.maxSteerAngle = drive.highSpeedSteerAngle = kSteer * rb::kRad2Deg / 0.3f;
       }
     });
+    // The game always has some ignored pairs (projectiles and their owners), which
+    // puts our broadphase filter on its slower path: include that cost.
+    auto* scene = engine.activeScene();
+    auto crates = scene->FindObjectsOfType<rb::BoxCollider>();
+    if (crates.size() > 2) rb::Physics::IgnoreCollision(*crates[1], *crates.back());  // far apart: nothing changes
     engine.input().SetAxis(rb::InputSource::Script, "Vertical", 0.5f);
     engine.input().SetAxis(rb::InputSource::Script, "Horizontal", 0.3f);
     for (int i = 0; i < kWarmUpSteps; ++i) Step();

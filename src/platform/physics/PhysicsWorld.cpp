@@ -129,19 +129,19 @@ struct PhysicsWorld::Impl {
     return !ignores.empty() && a && b && ignores.count(MakeKey(a, b)) > 0;
   }
 
-  std::vector<Collider*> CollidersOf(const Entry& e) const {
-    if (e.kind == Entry::Kind::Standalone) return {e.collider};
-    return e.children;
-  }
-
+  // Whether every pair of colliders between the two objects is ignored (then
+  // Bullet need not pair them at all). Runs in the broadphase: no allocation.
   bool AllIgnored(const Entry& e0, const Entry& e1) const {
-    auto c0 = CollidersOf(e0), c1 = CollidersOf(e1);
+    Collider* const* c0 = e0.kind == Entry::Kind::Standalone ? &e0.collider : e0.children.data();
+    size_t n0 = e0.kind == Entry::Kind::Standalone ? 1 : e0.children.size();
+    Collider* const* c1 = e1.kind == Entry::Kind::Standalone ? &e1.collider : e1.children.data();
+    size_t n1 = e1.kind == Entry::Kind::Standalone ? 1 : e1.children.size();
     bool any = false;
-    for (Collider* a : c0)
-      for (Collider* b : c1) {
-        if (!a || !b) continue;
+    for (size_t i = 0; i < n0; ++i)
+      for (size_t k = 0; k < n1; ++k) {
+        if (!c0[i] || !c1[k]) continue;
         any = true;
-        if (!Ignored(a, b)) return false;
+        if (!Ignored(c0[i], c1[k])) return false;
       }
     return any;
   }

@@ -71,6 +71,15 @@ struct NavRuntime {
 // null with *error set when Detour refuses the data.
 std::unique_ptr<NavRuntime> MakeRuntime(const NavMeshData& data, std::string* error);
 
+// How far around an agent's feet the mesh is searched when it joins or is
+// moved by code, and around a destination when one is set.
+inline constexpr float kJoinReach = 2.0f;
+inline constexpr float kJoinReachUp = 3.0f;
+inline constexpr float kDestinationReach = 6.0f;
+inline constexpr float kDestinationReachUp = 10.0f;
+// Longest path, in polygons, that a query follows.
+inline constexpr int kMaxPathPolys = 512;
+
 inline const float* Ptr(const Vec3& v) { return &v.x; }
 inline Vec3 ToVec3(const float* p) { return Vec3(p[0], p[1], p[2]); }
 

@@ -250,6 +250,37 @@ TEST_F(AnimatorTest, CallLogOfALongSessionIsBoundedButCountsStayExact) {
   EXPECT_EQ(animator->CountCalls(AnimatorCall::Kind::SetFloat, "Move"), static_cast<int>(Animator::kCallCapacity * 3));
 }
 
+TEST_F(AnimatorTest, NamedValuesFollowTheirCurves) {
+  // The camera effect: "StartEffect" fades a tint in over half a second,
+  // "EndEffect" fades it out.
+  auto fadeIn = Clip("EffectIn", 0.5f, WrapMode::ClampForever);
+  fadeIn->SetValueCurve("Intensity", AnimationCurve::Linear(0.0f, 0.0f, 0.5f, 1.0f));
+  auto fadeOut = Clip("EffectOut", 0.5f, WrapMode::ClampForever);
+  fadeOut->SetValueCurve("Intensity", AnimationCurve::Linear(0.0f, 1.0f, 0.5f, 0.0f));
+  auto off = Clip("Off", 1.0f, WrapMode::Loop);
+  off->SetValueCurve("Intensity", AnimationCurve::Constant(0.0f));
+  auto c = std::make_shared<AnimatorController>();
+  c->AddParameter("StartEffect", AnimatorParameterType::Trigger).AddParameter("EndEffect", AnimatorParameterType::Trigger);
+  c->AddState("Off", off);
+  c->AddState("In", fadeIn);
+  c->AddState("Out", fadeOut);
+  c->AddTransition("", "In", {If("StartEffect")});
+  c->AddTransition("", "Out", {If("EndEffect")});
+  animator->controller = c;
+  Frames(1);
+  EXPECT_EQ(animator->AnimatedValue("Intensity"), 0.0f);
+  animator->SetTrigger("StartEffect");
+  Frames(1);
+  engine.Step(0.25f);
+  EXPECT_NEAR(animator->AnimatedValue("Intensity"), 0.5f, 0.05f);
+  engine.Step(1.0f);
+  EXPECT_NEAR(animator->AnimatedValue("Intensity"), 1.0f, 1e-4f) << "held at the end";
+  animator->SetTrigger("EndEffect");
+  engine.Step(1.0f);
+  EXPECT_NEAR(animator->AnimatedValue("Intensity"), 0.0f, 1e-4f);
+  EXPECT_EQ(animator->AnimatedValue("NoSuchValue"), 0.0f);
+}
+
 TEST_F(AnimatorTest, BlendStateMixesClipsByItsParameter) {
   auto low = Clip("Low", 1.0f, WrapMode::Loop);
   low->SetCurve("Body", AnimatedProperty::LocalPosition, 0, AnimationCurve::Constant(0.0f));

@@ -589,13 +589,16 @@ void PhysicsWorld::FixedStep(float dt) {
   Impl& im = *impl_;
   Flush();
 
-  // Push what code moved into Bullet.
-  for (Entry* e : im.standalone) {
+  // Push what code moved into Bullet. Backwards: a collider that has to be
+  // placed anew leaves the list by swapping with one already seen.
+  for (size_t i = im.standalone.size(); i-- > 0;) {
+    Entry* e = im.standalone[i];
     Collider& c = *e->collider;
     const Transform& t = c.transform();
     if (t.worldVersion() == e->version) continue;
     e->version = t.worldVersion();
-    if (t.lossyScale() != e->scale) {
+    // Scaled, or moved under (or out from under) a body by a new parent.
+    if (t.lossyScale() != e->scale || NearestBody(c) != e->rigidbody) {
       ColliderChanged(c);
       continue;
     }
@@ -621,6 +624,10 @@ void PhysicsWorld::FixedStep(float dt) {
       uint32_t v = c->transform().worldVersion();
       if (v == e->childVersions[i]) continue;
       e->childVersions[i] = v;
+      if (NearestBody(*c) != &rb) {  // re-parented away from this body
+        ColliderChanged(*c);
+        continue;
+      }
       Vec3 com, p;
       Quat q, r;
       rb.PoseFromTransform(com, q);

@@ -196,6 +196,30 @@ TEST_F(BodyTest, BodyAddedAfterItsColliderTakesTheColliderOver) {
   EXPECT_EQ(hit.collider, &box);
 }
 
+// Colliders follow their object into and out of a body's hierarchy.
+TEST_F(BodyTest, ReparentedCollidersJoinAndLeaveBodies) {
+  Ground();
+  GameObject& cart = BoxBody("Cart", Vec3(0.0f, 3.0f, 0.0f), Vec3(1.0f), 10.0f, false);
+  GameObject& cargo = StaticBox("Cargo", Vec3(3.0f, 3.0f, 0.0f), Vec3(1.0f));
+  Steps(1);
+  cargo.transform().SetParent(&cart.transform());
+  Steps(1);
+  auto* box = cargo.GetComponent<BoxCollider>();
+  EXPECT_EQ(box->attachedRigidbody(), cart.GetComponent<Rigidbody>());
+  cart.GetComponent<Rigidbody>()->SetUseGravity(true);
+  Seconds(2.0f);
+  EXPECT_NEAR(cargo.transform().position().y, 0.5f, 0.05f) << "carried down with the cart";
+  EXPECT_NEAR(cargo.transform().position().x - cart.transform().position().x, 3.0f, 0.01f);
+  // Taken off again: a static box where it was let go.
+  cargo.transform().SetParent(nullptr);
+  Vec3 released = cargo.transform().position();
+  cart.GetComponent<Rigidbody>()->SetVelocity(Vec3(0.0f, 0.0f, 4.0f));
+  Seconds(1.0f);
+  EXPECT_EQ(box->attachedRigidbody(), nullptr);
+  EXPECT_EQ(cargo.transform().position(), released) << "it stayed behind";
+  EXPECT_GT(cart.transform().position().z, 1.0f);
+}
+
 TEST_F(BodyTest, TeleportedBodyKeepsItsVelocity) {
   GameObject& go = BoxBody("Box", Vec3(0.0f, 10.0f, 0.0f), Vec3(1.0f), 1.0f, false);
   auto& body = *go.GetComponent<Rigidbody>();

@@ -2,7 +2,45 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace rb::gl {
+
+namespace {
+
+// The window icon, drawn here so no image file has to ship: a yellow bus seen
+// from the side, with its rotor, on a rounded blue tile.
+void SetIcon(SDL_Window* window) {
+  constexpr int kSize = 64;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!icon) return;
+  auto* px = static_cast<Uint32*>(icon->pixels);
+  int stride = icon->pitch / 4;
+  auto put = [&](int x, int y, Uint8 r, Uint8 g, Uint8 b) {
+    px[y * stride + x] = SDL_MapRGBA(icon->format, r, g, b, 255);
+  };
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      // Rounded tile: corners outside a radius of 12 stay clear.
+      int cx = std::clamp(x, 12, kSize - 13), cy = std::clamp(y, 12, kSize - 13);
+      bool inside = (x - cx) * (x - cx) + (y - cy) * (y - cy) <= 12 * 12;
+      px[y * stride + x] = inside ? SDL_MapRGBA(icon->format, 40, 110, 200, 255) : SDL_MapRGBA(icon->format, 0, 0, 0, 0);
+      bool body = x >= 8 && x < 56 && y >= 20 && y < 44;
+      bool window = body && y >= 24 && y < 32 && (x - 10) % 9 < 6 && x < 52;
+      bool stripe = body && y >= 36 && y < 39;
+      bool wheel = ((x - 18) * (x - 18) + (y - 45) * (y - 45) <= 25) || ((x - 46) * (x - 46) + (y - 45) * (y - 45) <= 25);
+      bool rotor = (y >= 12 && y < 15 && x >= 12 && x < 52) || (y >= 15 && y < 20 && x >= 30 && x < 34);
+      if (rotor) put(x, y, 30, 40, 70);
+      if (body) put(x, y, 250, 205, 40);
+      if (stripe) put(x, y, 225, 70, 40);
+      if (window) put(x, y, 30, 40, 70);
+      if (wheel) put(x, y, 25, 25, 30);
+    }
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
+}  // namespace
 
 GlWindow::GlWindow(const WindowSettings& settings) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
@@ -26,6 +64,7 @@ GlWindow::GlWindow(const WindowSettings& settings) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
     throw WindowError("cannot open a window: " + why);
   }
+  SetIcon(window_);
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
     std::string why = SDL_GetError();

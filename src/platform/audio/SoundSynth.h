@@ -3,6 +3,7 @@
 // clips with. Everything is deterministic (a fixed noise seed per sound), so
 // the same build always makes the same sounds.
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -115,5 +116,47 @@ inline float Decay(float t, float seconds) { return std::exp(-t / seconds); }
 // 0 -> 1 over attack seconds, then holds.
 inline float Attack(float t, float seconds) { return seconds > 0.0f ? std::fmin(t / seconds, 1.0f) : 1.0f; }
 inline float MidiHz(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f); }
+
+// A sine table keeps the many oscillators of the music cheap to build.
+inline float Sine(double phase) {
+  static const std::array<float, 4096> table = [] {
+    std::array<float, 4096> t{};
+    for (size_t i = 0; i < t.size(); ++i) t[i] = std::sin(kTwoPi * static_cast<float>(i) / 4096.0f);
+    return t;
+  }();
+  double frac = phase - std::floor(phase);
+  return table[static_cast<size_t>(frac * 4096.0) & 4095];
+}
+
+// Band-limited sawtooth from its first harmonics (1/k), read from a table per
+// harmonic count. Every caller keeps hz x harmonics well under the Nyquist limit.
+using WaveTable = std::array<float, 4096>;
+inline WaveTable MakeSaw(int harmonics) {
+  WaveTable t{};
+  for (size_t i = 0; i < t.size(); ++i)
+    for (int k = 1; k <= harmonics; ++k)
+      t[i] += 0.6f * std::sin(kTwoPi * static_cast<float>(k * i % 4096) / 4096.0f) / static_cast<float>(k);
+  return t;
+}
+template <int Harmonics>
+inline float Saw(double phase) {
+  static const WaveTable table = MakeSaw(Harmonics);
+  double frac = phase - std::floor(phase);
+  return table[static_cast<size_t>(frac * 4096.0) & 4095];
+}
+
+// Loops with noise in them are rendered kSeam longer; the extra piece, which
+// follows the loop's last sample naturally, is cross-faded into its start.
+inline constexpr float kSeam = 0.03f;
+inline void Seamless(Track& t, float length) {
+  size_t n = static_cast<size_t>(length * static_cast<float>(t.rate));
+  size_t blend = t.samples.size() - n;
+  for (size_t i = 0; i < blend; ++i) {
+    float w = static_cast<float>(i) / static_cast<float>(blend);
+    t.samples[i] = t.samples[i] * w + t.samples[n + i] * (1.0f - w);
+  }
+  t.samples.resize(n);
+  t.loop = true;
+}
 
 }  // namespace rb::synth

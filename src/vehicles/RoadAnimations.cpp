@@ -1,0 +1,13 @@
+#include "vehicles/RoadAnimations.h"
+
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+
+namespace rb {
+
+void RoadAnimations::Update() {
+  xTex = xTex - 0.001f;
+  if (Material* m = PavementMaterial.get()) m->SetTextureOffset("_MainTex", Vec2(xTex, 0.0f));
+}
+
+}  // namespace rb

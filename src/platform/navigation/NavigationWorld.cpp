@@ -228,7 +228,10 @@ bool NavigationWorld::Join(NavMeshAgent& agent) {
 }
 
 void NavigationWorld::Leave(NavMeshAgent& agent) {
-  if (rt_ && agent.crowdIndex_ >= 0) rt_->crowd->removeAgent(agent.crowdIndex_);
+  if (rt_ && agent.crowdIndex_ >= 0) {
+    rt_->crowd->removeAgent(agent.crowdIndex_);
+    roomFreed_ = true;
+  }
   agent.crowdIndex_ = -1;
   agent.targetSent_ = false;
   agent.arrived_ = false;
@@ -468,11 +471,14 @@ void NavigationWorld::UpdateObstacles(float dt) {
 
 void NavigationWorld::AfterUpdate(float dt) {
   if (!rt_) return;
+  bool retry = roomFreed_;
+  roomFreed_ = false;
   for (NavMeshAgent* a : agents_) {
     if (a->crowdIndex_ < 0) {
       // Off the mesh: try again once the object has been moved somewhere else
-      // (or its hover height changed).
-      if (Distance(a->transform().position(), a->written_) > kTeleportEpsilon || a->triedOffset_ != a->baseOffset)
+      // (or its hover height changed), or when a full crowd has room again.
+      if (retry || Distance(a->transform().position(), a->written_) > kTeleportEpsilon ||
+          a->triedOffset_ != a->baseOffset)
         Join(*a);
       continue;
     }

@@ -82,6 +82,7 @@ class NavigationWorld : public SceneSystem {
   std::vector<NavMeshAgent*> agents_;
   std::vector<NavMeshObstacle*> obstacles_;
   bool upToDate_ = true;
+  bool roomFreed_ = false;  // an agent left the crowd: waiting ones may join
 };
 
 }  // namespace rb

@@ -331,6 +331,32 @@ std::vector<Vec3> CrowdRun() {
   return out;
 }
 
+TEST(NavMeshCrowdTest, WavesOfSpawnedAndDestroyedAgentsReuseTheCrowd) {
+  // Free mode sends enemies for ever; the crowd has room for a fixed number
+  // at a time, and each one that dies frees its place.
+  NavMeshSettings small;
+  small.maxAgents = 16;
+  Engine engine;
+  engine.scenes().LoadImmediately("Arena", navtest::Arena({}, small));
+  for (int wave = 0; wave < 40; ++wave) {
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 16; ++i) {
+      agents.push_back(&navtest::SpawnAgent("Enemy", {-15.0f + 2.0f * i, 0.0f, -15.0f}));
+      agents.back()->SetDestination({0.0f, 0.0f, 10.0f});
+    }
+    engine.Step(0.1f);
+    for (NavMeshAgent* a : agents) ASSERT_TRUE(a->isOnNavMesh()) << "wave " << wave;
+    NavMeshAgent& extra = navtest::SpawnAgent("OneTooMany", {15.0f, 0.0f, 15.0f});
+    EXPECT_FALSE(extra.isOnNavMesh()) << "the crowd is full";
+    for (NavMeshAgent* a : agents) Destroy(a->gameObject());
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_TRUE(extra.isOnNavMesh()) << "it takes a freed place";
+    Destroy(extra.gameObject());
+    engine.Frame(1.0f / 60.0f);
+    ASSERT_EQ(navtest::WorldOf(engine).agentCount(), 0);
+  }
+}
+
 TEST(NavMeshDeterminismTest, SameSceneSameMovesSameResult) {
   Navigation::ClearCache();
   std::vector<Vec3> first = CrowdRun();   // builds the mesh

@@ -1,0 +1,101 @@
+#include "weapons/Damage.h"
+
+#include <algorithm>
+
+#include "enemies/MuscleCarHealthFunctionality.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "weapons/DamageReceiver.h"
+#include "weapons/Explosion.h"
+#include "weapons/ObjectPool.h"
+#include "weapons/ObjectPoolManager.h"
+#include "weapons/WeaponSystem.h"
+
+namespace rb {
+
+namespace {
+constexpr float kUpwardsModifier = 3.0f;
+}
+
+void Damage::Awake() {
+  objPool = GetComponent<ObjectPool>();
+  objectPool = objPool;
+}
+
+void Damage::OnEnable() {
+  prevpos = transform().position() - transform().forward();
+  timetemp = Time::time();
+  wentOff_ = false;
+}
+
+void Damage::Start() {
+  if (Owner && Owner->GetComponent<Collider>()) timetemp = Time::time();
+}
+
+// A pooled copy waiting in the pool does nothing.
+bool Damage::Dormant() const { return objPool && objPool->Prefab && !objPool->Active; }
+
+void Damage::Update() {
+  if (Dormant() || wentOff_) return;
+  Vec3 position = transform().position();
+  float d = Distance(prevpos, position);
+  if (RayChecker && d > 0.0f) {
+    Vec3 forward = transform().forward();
+    GameObject* owner = Owner.get();
+    for (const RaycastHit& hit : Physics::RaycastAll(position - forward * d, forward, d)) {
+      GameObject& other = hit.gameObject();
+      if (SameRoot(other, gameObject())) continue;
+      if (owner && SameRoot(other, *owner)) continue;
+      Active();
+      return;
+    }
+  }
+  prevpos = position;
+  if (!(HitedActive && TimeActive <= 0.0f) && Time::time() >= timetemp + TimeActive) Active();
+}
+
+void Damage::OnCollisionEnter(const Collision& collision) {
+  if (wentOff_ || (Dormant() && WeaponSystem::Pool)) return;
+  if (!HitedActive || !collision.collider) return;
+  GameObject& other = collision.gameObject();
+  if (!DoDamageCheck(other) || other.tag() == gameObject().tag()) return;
+  if (!Explosive) NormalDamage(collision);
+  Active();
+}
+
+void Damage::NormalDamage(const Collision& collision) {
+  MuscleCarHealthFunctionality* health = HealthOf(*collision.collider);
+  if (!health) return;
+  const GameObject& hit = health->gameObject();
+  if (!hit.CompareTag("Enemy") && !hit.CompareTag("Vehicle")) return;
+  health->ReduceEnemyHealth(static_cast<float>(DamageMultiplier));
+}
+
+void Damage::Active() {
+  if (wentOff_ || gameObject().destroyed()) return;
+  wentOff_ = true;
+  if (Effect) WeaponSystem::Spawn(*Effect, transform().position(), transform().rotation(), kEffectLife);
+  if (Explosive) ExplosionDamage();
+  WeaponSystem::Release(gameObject());
+}
+
+void Damage::ExplosionDamage() {
+  Vec3 centre = transform().position();
+  PushBodiesAround(centre, ExplosionForce, ExplosionRadius, kUpwardsModifier, &gameObject());
+  // One message per object in reach, however many colliders it has.
+  std::vector<GameObject*> told;
+  GameObject* owner = Owner.get();
+  DamagePack pack{DamageBase::Damage, Owner};
+  for (Collider* c : Physics::OverlapSphere(centre, DamageRadius)) {
+    GameObject& other = c->gameObject();
+    if (&other == owner || !DoDamageCheck(other) || SameRoot(other, gameObject())) continue;
+    if (std::find(told.begin(), told.end(), &other) != told.end()) continue;
+    told.push_back(&other);
+    SendApplyDamage(other, pack);
+  }
+}
+
+}  // namespace rb

@@ -1,0 +1,50 @@
+#pragma once
+// The damage carrier of a solid projectile. It goes off on contact (HitedActive),
+// after TimeActive seconds, or when its path sweep (RayChecker) crosses
+// something that is neither its own hierarchy nor its owner's. Going off leaves
+// the Effect behind and, when Explosive, pushes bodies within ExplosionRadius
+// and sends "ApplyDamage" within DamageRadius. A non-explosive hit on an
+// "Enemy" or "Vehicle" with enemy health deals DamageMultiplier directly:
+// the enemies' health components only listen to direct hits.
+// Contact with an object carrying the projectile's own tag is ignored, so
+// projectiles of one kind do not set each other off.
+
+#include "weapons/DamageBase.h"
+#include "platform/math/Math.h"
+
+namespace rb {
+
+class Damage : public DamageBase {
+ public:
+  bool Explosive = false;
+  float DamageRadius = 20.0f;
+  bool RayChecker = false;
+  float ExplosionRadius = 20.0f;
+  float ExplosionForce = 1000.0f;
+  bool HitedActive = true;
+  float TimeActive = 0.0f;
+  int DamageMultiplier = 0;  // what a direct hit takes from an enemy's health
+
+  // How long the effect left behind lasts.
+  static constexpr float kEffectLife = 3.0f;
+
+  void Awake() override;
+  void OnEnable() override;
+  void Start() override;
+  void Update() override;
+  void OnCollisionEnter(const Collision& collision) override;
+
+  // Goes off: effect, explosion, removal. Once per flight.
+  void Active();
+  void ExplosionDamage();
+  void NormalDamage(const Collision& collision);
+
+ private:
+  bool Dormant() const;
+  float timetemp = 0.0f;
+  Ref<ObjectPool> objPool;
+  Vec3 prevpos{0.0f};
+  bool wentOff_ = false;
+};
+
+}  // namespace rb

@@ -1,0 +1,35 @@
+#include "weapons/DamageBase.h"
+
+#include "enemies/MuscleCarHealthFunctionality.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "weapons/WeaponBase.h"
+
+namespace rb {
+
+bool DamageBase::DoDamageCheck(const GameObject& gob) const { return !TagInList(gob.tag(), IgnoreTag); }
+
+void DamageBase::IgnoreSelf(GameObject* owner) {
+  std::vector<Collider*> mine = gameObject().GetComponentsInChildren<Collider>(true);
+  if (mine.empty() || !owner) return;
+  auto ignoreAll = [&](const std::vector<Collider*>& others) {
+    for (Collider* own : mine)
+      for (Collider* other : others) Physics::IgnoreCollision(*own, *other);
+  };
+  if (Collider* ownerCollider = owner->GetComponent<Collider>()) ignoreAll({ownerCollider});
+  if (GameObject* shooter = Owner.get())
+    ignoreAll(shooter->transform().root().gameObject().GetComponentsInChildren<Collider>(true));
+}
+
+MuscleCarHealthFunctionality* DamageBase::HealthOf(Collider& hit) {
+  if (auto* health = hit.gameObject().GetComponent<MuscleCarHealthFunctionality>()) return health;
+  if (Rigidbody* body = hit.attachedRigidbody()) return body->gameObject().GetComponent<MuscleCarHealthFunctionality>();
+  return nullptr;
+}
+
+bool DamageBase::SameRoot(const GameObject& a, const GameObject& b) {
+  return &const_cast<GameObject&>(a).transform().root() == &const_cast<GameObject&>(b).transform().root();
+}
+
+}  // namespace rb

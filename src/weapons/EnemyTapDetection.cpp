@@ -1,0 +1,49 @@
+#include "weapons/EnemyTapDetection.h"
+
+#include "enemies/MuscleCarHealthFunctionality.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "weapons/DamageBase.h"
+#include "weapons/HandleGun.h"
+
+namespace rb {
+
+void EnemyTapDetection::Update() {
+  Input& input = Engine::Current().input();
+  if (!input.GetMouseButtonDown(0)) return;
+  Camera* camera = Camera::main();
+  if (!camera) return;
+  Ray ray = camera->ScreenPointToRay(input.mousePosition());
+  RaycastHit hit;
+  if (!Physics::Raycast(ray.origin, ray.direction, Physics::kInfinity, Physics::kDefaultRaycastLayers, hit)) return;
+  GameObject& enemy = hit.gameObject();
+  if (!enemy.CompareTag("Enemy")) return;
+  // An "Enemy" without health is a set-up fault of the scene: the tap is ignored.
+  MuscleCarHealthFunctionality* health = DamageBase::HealthOf(*hit.collider);
+  if (!health) return;
+  EnemySelectedTransform = enemy;
+
+  if (GameObject* gunner = Drumbellow.get()) {
+    Vec3 at = enemy.transform().position();
+    TargetPosition = Vec3(at.x, gunner->transform().position().y, at.z);
+    if (LengthSquared(TargetPosition - gunner->transform().position()) > kEpsilon)
+      gunner->transform().LookAt(TargetPosition);
+  }
+  for (auto& c : gameObject().components())
+    if (auto* gun = dynamic_cast<HandleGun*>(c.get()); gun && !c->engineState().destroyed) {
+      gun->FireHandleGun();
+      break;
+    }
+
+  Ref<MuscleCarHealthFunctionality> struck(health);
+  health->DisplayAimingRectile();
+  health->ReduceEnemyHealth(kTapDamage);
+  if (GameObject* previous = PreviousIndicator.get())
+    if (auto* before = previous->GetComponent<MuscleCarHealthFunctionality>()) before->RemoveAimingRectile();
+  PreviousIndicator = health->gameObject();
+  if (struck) struck->DisplayAimingRectile();
+}
+
+}  // namespace rb

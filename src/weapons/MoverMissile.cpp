@@ -1,0 +1,110 @@
+#include "weapons/MoverMissile.h"
+
+#include <limits>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/Rigidbody.h"
+#include "weapons/Damage.h"
+#include "weapons/FinderPool.h"
+#include "weapons/ObjectPool.h"
+#include "weapons/WeaponSystem.h"
+
+namespace rb {
+
+void MoverMissile::Awake() {
+  speedTemp = Speed;
+  objectPool = GetComponent<ObjectPool>();
+  rigidBody = GetComponent<Rigidbody>();
+  if (objectPool) objectPool->LifeTime = LifeTime;
+}
+
+void MoverMissile::Start() {
+  started_ = true;
+  if (objectPool)
+    objectPool->setDestrying(LifeTime);
+  else
+    Destroy(gameObject(), LifeTime);
+  timeCount = Time::time();
+}
+
+void MoverMissile::OnEnable() {
+  if (!started_) return;
+  // A reused missile starts over: speed, target, clock and search count.
+  Speed = speedTemp;
+  Target = nullptr;
+  locked_ = false;
+  timetorock = 0;
+  timeCount = Time::time();
+  if (objectPool) objectPool->setDestrying(LifeTime);
+}
+
+void MoverMissile::FixedUpdate() {
+  float dt = Time::deltaTime();
+  Vec3 velocity = transform().forward() * Speed * dt;
+  velocity += Vec3(Random::Range(-Noise.x, Noise.x), Random::Range(-Noise.y, Noise.y),
+                   Random::Range(-Noise.z, Noise.z));
+  if (Rigidbody* body = rigidBody.get())
+    body->SetVelocity(velocity);
+  else
+    transform().SetPosition(transform().position() + velocity * dt);
+  if (Speed < SpeedMax) Speed += SpeedMult * dt;
+}
+
+void MoverMissile::Update() {
+  if (objectPool && objectPool->Prefab && !objectPool->Active) return;
+  float now = Time::time();
+  if (now >= timeCount + LifeTime - 0.5f) {
+    timeCount = now;
+    if (auto* damage = GetComponent<Damage>()) {
+      damage->Active();
+      return;
+    }
+  }
+
+  if (GameObject* target = Target.get()) {
+    Vec3 to = target->transform().position() - transform().position();
+    if (LengthSquared(to) > kEpsilon) {
+      transform().SetRotation(Slerp(transform().rotation(), LookRotation(to), Time::deltaTime() * Damping));
+      if (Dot(Normalized(to), transform().forward()) < TargetLockDirection) Target = nullptr;
+    }
+  }
+
+  if (Seeker) {
+    if (timetorock > DurationLock) {
+      timetorock = 0;
+      if (!locked_ && !Target) Seek();
+    } else {
+      timetorock += 1;
+    }
+    if (!Target) locked_ = false;
+  }
+}
+
+void MoverMissile::Seek() {
+  ++searches_;
+  FinderPool* finder = WeaponSystem::Finder.get();
+  if (!finder) return;
+  Vec3 here = transform().position();
+  for (const std::string& tag : TargetTag) {
+    TargetCollector* targets = finder->FindTargetTag(tag);
+    if (!targets) continue;
+    GameObject* nearest = nullptr;
+    float best = static_cast<float>(DistanceLock);
+    for (const Ref<GameObject>& candidate : targets->Targets) {
+      GameObject* t = candidate.get();
+      if (!t) continue;
+      Vec3 to = t->transform().position() - here;
+      float distance = Length(to);
+      if (distance >= best || distance < kEpsilon) continue;
+      if (Dot(to / distance, transform().forward()) < TargetLockDirection) continue;
+      best = distance;
+      nearest = t;
+    }
+    if (nearest) {
+      Target = nearest;
+      locked_ = true;
+    }
+  }
+}
+
+}  // namespace rb

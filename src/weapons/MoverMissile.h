@@ -1,0 +1,51 @@
+#pragma once
+// Flies a rocket. Each physics step its velocity is forward x Speed x the step
+// time plus a random jitter of up to Noise per axis (so Speed is in units per
+// step-second: a template wanting 60 units/s sets Speed 3000). Each frame it
+// turns towards its Target (Slerp at Damping) and drops a target that slips out
+// of its TargetLockDirection cone. A Seeker without a target looks for the
+// nearest one in its cone within DistanceLock every DurationLock + 2 frames.
+// It goes off 0.5 s before the end of its LifeTime if it carries a Damage.
+
+#include "weapons/WeaponBase.h"
+
+namespace rb {
+
+class Rigidbody;
+
+class MoverMissile : public WeaponBase {
+ public:
+  float Damping = 3.0f;
+  float Speed = 80.0f;
+  float SpeedMax = 80.0f;
+  float SpeedMult = 1.0f;
+  Vec3 Noise{20.0f, 20.0f, 20.0f};
+  float TargetLockDirection = 0.5f;
+  int DistanceLock = 70;
+  int DurationLock = 40;  // frames before the missile may seek
+  bool Seeker = false;
+  float LifeTime = 5.0f;
+
+  void Awake() override;
+  void Start() override;
+  void OnEnable() override;
+  void FixedUpdate() override;
+  void Update() override;
+
+  bool locked() const { return locked_; }
+  int framesSinceSearch() const { return timetorock; }
+  // Frames in which a search for a target ran (tests and tuning).
+  int searches() const { return searches_; }
+
+ private:
+  void Seek();
+  bool locked_ = false;
+  int timetorock = 0;
+  float timeCount = 0.0f;
+  float speedTemp = 80.0f;
+  Ref<Rigidbody> rigidBody;
+  bool started_ = false;
+  int searches_ = 0;
+};
+
+}  // namespace rb

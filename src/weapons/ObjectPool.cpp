@@ -1,0 +1,105 @@
+#include "weapons/ObjectPool.h"
+
+#include "platform/core/Engine.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/TrailRenderer.h"
+
+namespace rb {
+
+void ObjectPool::Awake() {
+  positionTemp = transform().position();
+  rotationTemp = transform().rotation();
+  scaleTemp = transform().localScale();
+  prefabScale_ = scaleTemp;
+  rigidBody = GetComponent<Rigidbody>();
+  lineRenderer = GetComponent<LineRenderer>();
+  trailRenderers.clear();
+  trailTemp.clear();
+  for (TrailRenderer* trail : gameObject().GetComponentsInChildren<TrailRenderer>(true)) {
+    trailRenderers.emplace_back(trail);
+    trailTemp.push_back(trail->time);
+  }
+}
+
+void ObjectPool::OnEnable() {
+  if (LifeTime > 0.0f) setDestrying(LifeTime);
+}
+
+void ObjectPool::OnSpawn(const Vec3& position, const Quat& rotation, const rb::Prefab& prefab, float lifeTime) {
+  bool wasActive = gameObject().activeSelf();
+  if (lifeTime != -1.0f) LifeTime = lifeTime;
+  if (auto* renderer = GetComponent<MeshRenderer>()) renderer->SetEnabled(true);
+  Prefab = &prefab;
+  transform().SetLocalScale(prefabScale_);
+  transform().SetPositionAndRotation(position, rotation);
+  positionTemp = position;
+  rotationTemp = rotation;
+  scaleTemp = prefabScale_;
+  StopBody();
+  PinLine();
+  for (ParticleSystem* particles : gameObject().GetComponentsInChildren<ParticleSystem>(true)) particles->Play();
+  for (size_t i = 0; i < trailRenderers.size(); ++i)
+    if (trailRenderers[i]) trailRenderers[i]->time = trailTemp[i];
+  Active = true;
+  gameObject().SetActive(true);
+  // A fresh copy was already active when it was built, so its OnEnable ran
+  // with the template's life: start the return with the life it has now.
+  if (wasActive) {
+    if (LifeTime > 0.0f) setDestrying(LifeTime);
+    else if (timer_) StopCoroutine(timer_), timer_ = 0;
+  }
+}
+
+void ObjectPool::Destroying() {
+  if (!Prefab) {
+    // Made without a pool: nothing will ask for it again.
+    if (!gameObject().destroyed()) Destroy(gameObject());
+    return;
+  }
+  if (auto* renderer = GetComponent<MeshRenderer>()) renderer->SetEnabled(false);
+  transform().SetLocalScale(scaleTemp);
+  transform().SetPositionAndRotation(positionTemp, rotationTemp);
+  StopBody();
+  PinLine();
+  for (ParticleSystem* particles : gameObject().GetComponentsInChildren<ParticleSystem>(true)) particles->Stop();
+  for (auto& trail : trailRenderers) {
+    if (!trail) continue;
+    trail->time = 0.0f;
+    trail->Clear();
+  }
+  if (timer_) StopCoroutine(timer_), timer_ = 0;
+  gameObject().SetActive(false);
+  Active = false;
+}
+
+void ObjectPool::setDestrying(float time) {
+  if (timer_) StopCoroutine(timer_);
+  timer_ = 0;
+  if (!gameObject().activeInHierarchy()) return;  // routines only run on active objects
+  timer_ = StartCoroutine(ReturnAfter(time));
+}
+
+Routine ObjectPool::ReturnAfter(float time) {
+  co_await Wait(time);
+  timer_ = 0;
+  OnDestroyed();
+}
+
+void ObjectPool::StopBody() {
+  if (!rigidBody) return;
+  rigidBody->SetVelocity(Vec3(0.0f));
+  rigidBody->SetAngularVelocity(Vec3(0.0f));
+}
+
+void ObjectPool::PinLine() {
+  if (!lineRenderer || lineRenderer->positionCount() < 2) return;
+  Vec3 at = transform().position();
+  if (!lineRenderer->useWorldSpace) at = Vec3(0.0f);
+  lineRenderer->SetPosition(0, at);
+  lineRenderer->SetPosition(1, at);
+}
+
+}  // namespace rb

@@ -1,0 +1,13 @@
+#include "weapons/WeaponBase.h"
+
+#include <algorithm>
+
+namespace rb {
+
+bool TagInList(const std::string& tag, const std::vector<std::string>& tags) {
+  return std::find(tags.begin(), tags.end(), tag) != tags.end();
+}
+
+bool WeaponBase::DoDamageCheck(const GameObject& gob) const { return !TagInList(gob.tag(), IgnoreTag); }
+
+}  // namespace rb

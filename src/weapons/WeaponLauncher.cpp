@@ -1,0 +1,299 @@
+#include "weapons/WeaponLauncher.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "missions/PrefKeys.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/storage/Prefs.h"
+#include "platform/ui/Painter.h"
+#include "weapons/CameraEffects.h"
+#include "weapons/DamageBase.h"
+#include "weapons/FinderPool.h"
+#include "weapons/WeaponSystem.h"
+
+namespace rb {
+
+namespace {
+constexpr float kLowPitch = 0.8f;
+constexpr float kHighPitch = 1.2f;
+constexpr float kLabelPixels = 18.0f;
+// A box is drawn only for a target well in front of the camera.
+constexpr float kInFrontDot = 0.5f;
+
+Vec3 RandomRotationEuler() {
+  return Vec3(Random::Range(0.0f, 360.0f), Random::Range(0.0f, 360.0f), Random::Range(0.0f, 360.0f));
+}
+
+bool InFrontOf(const Camera& camera, const Vec3& point) {
+  Vec3 to = point - camera.transform().position();
+  if (LengthSquared(to) < kEpsilon) return false;
+  return Dot(camera.transform().forward(), Normalized(to)) > kInFrontDot;
+}
+}  // namespace
+
+void WeaponLauncher::Start() {
+  if (!Owner) Owner = transform().root().gameObject();
+  audioSource = GetComponent<AudioSource>();
+  if (!audioSource) {
+    auto& source = gameObject().AddComponent<AudioSource>();
+    source.playOnAwake = false;
+    audioSource = source;
+  }
+  if (CrosshairObject) crosshair = Instantiate(*CrosshairObject, transform().position(), transform().rotation());
+  AimPoint = transform().position() + transform().forward() * static_cast<float>(MaxAimRange);
+}
+
+void WeaponLauncher::Shoot() {
+  if (InfinityAmmo) {
+    Ammo = 1;
+  } else if (Ammo < 1) {
+    return;
+  }
+  float now = Time::time();
+  if (!(now > nextFireTime + FireRate)) return;
+
+  CameraEffects::Shake(ShakeForce, transform().position());
+  nextFireTime = now;
+  torqueTemp = TorqueSpeedAxis;
+  Ammo -= 1;
+
+  Vec3 position = transform().position();
+  Quat rotation = transform().rotation();
+  if (!MissileOuter.empty()) {
+    if (currentOuter >= static_cast<int>(MissileOuter.size())) currentOuter = 0;
+    if (GameObject* point = MissileOuter[static_cast<size_t>(currentOuter)].get()) {
+      position = point->transform().position();
+      rotation = point->transform().rotation();
+    }
+    currentOuter = (currentOuter + 1) % static_cast<int>(MissileOuter.size());
+  }
+
+  if (Muzzle) {
+    GameObject& flash = WeaponSystem::Spawn(*Muzzle, position, rotation, MuzzleLifeTime);
+    Transform* holder = &transform();
+    if (!MissileOuter.empty())
+      if (GameObject* next = MissileOuter[static_cast<size_t>(currentOuter)].get()) holder = &next->transform();
+    flash.transform().SetParent(holder, true);
+  }
+
+  if (Missile) {
+    GameObject* owner = Owner.get();
+    for (int i = 0; i < NumBullet; ++i) {
+      Vec3 spread(Random::Range(-Spread, Spread), Random::Range(-Spread, Spread), Random::Range(-Spread, Spread));
+      Vec3 direction = transform().forward() + spread / 100.0f;
+      Quat look = LookRotation(direction);
+      // Pooled copies keep their own life; direct ones are ended by their mover.
+      GameObject& copy = WeaponSystem::Spawn(*Missile, position, look, -1.0f, 0.0f);
+      if (auto* carrier = copy.GetComponent<DamageBase>()) {
+        carrier->Owner = Owner;
+        carrier->TargetTag = TargetTag;
+        carrier->IgnoreTag = IgnoreTag;
+        carrier->IgnoreSelf(&gameObject());
+      }
+      if (auto* mover = copy.GetComponent<WeaponBase>()) {
+        mover->Owner = Owner;
+        mover->Target = target;
+        mover->TargetTag = TargetTag;
+        mover->IgnoreTag = IgnoreTag;
+      }
+      if (RigidbodyProjectile) {
+        if (auto* body = copy.GetComponent<Rigidbody>()) {
+          if (owner)
+            if (auto* ownerBody = owner->GetComponent<Rigidbody>()) body->SetVelocity(ownerBody->velocity());
+          body->AddForce(direction * ForceShoot);
+        }
+      }
+      copy.transform().SetRotation(look);
+    }
+  }
+
+  if (Shell) {
+    Transform* point = &transform();
+    if (!ShellOuter.empty())
+      if (GameObject* p = ShellOuter[static_cast<size_t>(currentOuter) % ShellOuter.size()].get()) point = &p->transform();
+    GameObject& shell = WeaponSystem::Spawn(*Shell, point->position(), Euler(RandomRotationEuler()), ShellLifeTime);
+    if (auto* body = shell.GetComponent<Rigidbody>())
+      body->AddForce(point->forward() * static_cast<float>(ShellOutForce));
+  }
+
+  if (!SoundGun.empty()) PlaySound(SoundGun[static_cast<size_t>(Random::Range(0, static_cast<int>(SoundGun.size())))]);
+
+  nextFireTime += FireRate;
+}
+
+void WeaponLauncher::Unlock() {
+  timetolockcount = Time::time();
+  target = nullptr;
+}
+
+void WeaponLauncher::FixedUpdate() {
+  if (OnActive) rayAiming();
+}
+
+void WeaponLauncher::rayAiming() {
+  Vec3 origin = transform().position();
+  Vec3 direction = transform().forward();
+  if (OnScreenAiming && CurrentCamera) {
+    Ray ray = CurrentCamera->ScreenPointToRay(Engine::Current().input().mousePosition());
+    origin = ray.origin;
+    direction = ray.direction;
+  }
+  float range = static_cast<float>(MaxAimRange);
+  // The first thing along the ray that is not part of the vehicle firing.
+  GameObject* owner = Owner.get();
+  auto ours = [&](const RaycastHit& h) { return owner && DamageBase::SameRoot(h.gameObject(), *owner); };
+  RaycastHit hit;
+  bool got = Physics::Raycast(origin, direction, range, Physics::kDefaultRaycastLayers, hit);
+  if (got && ours(hit)) {
+    got = false;
+    for (const RaycastHit& h : Physics::RaycastAll(origin, direction, range))
+      if (!ours(h)) {
+        hit = h;
+        got = true;
+        break;
+      }
+  }
+  if (!got || !SnapCrosshair) {
+    AimPoint = origin + direction * range;
+    AimObject = nullptr;
+    return;
+  }
+  // Our own projectiles in flight do not catch the aim.
+  if (Missile && hit.transform().root().gameObject().prefab() != Missile) {
+    AimPoint = hit.point;
+    AimObject = hit.gameObject();
+  }
+}
+
+void WeaponLauncher::Update() {
+  if (!CurrentCamera) CurrentCamera = Camera::main();
+  if (!OnActive) return;
+  float dt = Time::deltaTime();
+  if (TorqueObject) {
+    TorqueObject->transform().Rotate(torqueTemp * dt);
+    torqueTemp = Lerp(torqueTemp, Vec3(0.0f), dt);
+  }
+  if (Seeker) Locking();
+  KeepLock();
+  Reload();
+}
+
+bool WeaponLauncher::InCone(const Vec3& point) const {
+  Vec3 to = point - transform().position();
+  if (LengthSquared(to) < kEpsilon) return false;
+  return Dot(Normalized(to), transform().forward()) >= AimDirection;
+}
+
+bool WeaponLauncher::LockAllowed() const { return Time::time() > timetolockcount + TimeToLock; }
+
+void WeaponLauncher::Locking() {
+  FinderPool* finder = WeaponSystem::Finder.get();
+  if (!finder) return;
+  Vec3 here = transform().position();
+  for (const std::string& tag : TargetTag) {
+    TargetCollector* targets = finder->FindTargetTag(tag);
+    if (!targets) continue;
+    if (AimObject && AimObject->CompareTag(tag)) {
+      if (Distance(AimObject->transform().position(), here) < DistanceLock && LockAllowed()) target = AimObject;
+      continue;
+    }
+    GameObject* nearest = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (const Ref<GameObject>& candidate : targets->Targets) {
+      GameObject* t = candidate.get();
+      if (!t) continue;
+      Vec3 at = t->transform().position();
+      float distance = Distance(at, here);
+      if (!InCone(at) || distance >= DistanceLock || !LockAllowed()) continue;
+      if (distance < best) {
+        best = distance;
+        nearest = t;
+      }
+    }
+    if (nearest) target = nearest;
+  }
+}
+
+void WeaponLauncher::KeepLock() {
+  GameObject* t = target.get();
+  if (!t) return;
+  Vec3 to = t->transform().position() - transform().position();
+  float dot = LengthSquared(to) < kEpsilon ? 1.0f : Dot(Normalized(to), transform().forward());
+  if (Length(to) > DistanceLock || dot <= AimDirection) Unlock();
+}
+
+void WeaponLauncher::Reload() {
+  float now = Time::time();
+  // An endless magazine never runs dry, so it never reloads (and never drops
+  // its lock for a reload after each shot).
+  if (!Reloading && Ammo < 1 && !InfinityAmmo) {
+    Unlock();
+    Reloading = true;
+    reloadTimeTemp = now;
+    PlaySound(SoundReloading);
+  }
+  if (!Reloading) return;
+  ReloadingProcess = ReloadTime > 0.0f ? (ReloadTime + reloadTimeTemp - now) / ReloadTime : 0.0f;
+  if (now >= reloadTimeTemp + ReloadTime) {
+    Reloading = false;
+    ReloadingProcess = 0.0f;
+    PlaySound(SoundReloaded);
+    Ammo = AmmoMax;
+  }
+}
+
+void WeaponLauncher::PlaySound(const AudioClipPtr& clip) {
+  if (!clip || !audioSource) return;
+  if (Prefs::GetInt(pref::kSFXPlayerActive) != 1) return;
+  audioSource->pitch = Random::Range(kLowPitch, kHighPitch);
+  audioSource->PlayOneShot(clip);
+}
+
+void WeaponLauncher::OnInterface(Painter& painter) {
+  if (!OnActive || !ShowHUD) return;
+  Camera* camera = CurrentCamera.get();
+  if (!camera) return;
+  Vec3 here = transform().position();
+  if (Seeker) {
+    if (crosshair) crosshair->transform().SetPositionAndRotation(AimPoint, LookRotation(transform().forward()));
+    GameObject* locked = target.get();
+    if (locked && InFrontOf(*camera, locked->transform().position())) {
+      Vec3 at = camera->WorldToScreenPoint(locked->transform().position());
+      Vec2 centre(at.x, at.y);
+      painter.DrawTextureCentered(centre, Vec2(kLockBoxSize), TargetLockedTexture);
+      int metres = static_cast<int>(std::floor(Distance(locked->transform().position(), here)));
+      std::string label = locked->name() + " " + std::to_string(metres) + "m.";
+      painter.DrawText({centre + Vec2(kLabelOffset, -kLabelHeight * 0.5f), {kLabelWidth, kLabelHeight}}, label,
+                       kLabelPixels, colors::white, TextAlignment::MiddleLeft);
+    }
+    if (FinderPool* finder = WeaponSystem::Finder.get()) {
+      for (const std::string& tag : TargetTag) {
+        TargetCollector* targets = finder->FindTargetTag(tag);
+        if (!targets) continue;
+        for (const Ref<GameObject>& candidate : targets->Targets) {
+          GameObject* t = candidate.get();
+          if (!t || t == locked) continue;
+          Vec3 at = t->transform().position();
+          if (!InCone(at) || !InFrontOf(*camera, at)) continue;
+          Vec3 screen = camera->WorldToScreenPoint(at);
+          painter.DrawTextureCentered(Vec2(screen.x, screen.y), Vec2(kLockBoxSize), TargetLockOnTexture);
+        }
+      }
+    }
+  }
+  if (!ShowCrosshair) return;
+  Vec3 aim = camera->WorldToScreenPoint(AimPoint);
+  if (aim.z <= 0.0f) return;  // behind the camera: nothing sensible to show
+  if (crosshairPos == Vec3(0.0f)) crosshairPos = aim;
+  crosshairPos += (aim - crosshairPos) / 5.0f;
+  painter.DrawTextureCentered(Vec2(crosshairPos.x, crosshairPos.y), Vec2(kCrosshairSize), CrosshairTexture);
+}
+
+}  // namespace rb

@@ -1,0 +1,30 @@
+#include "weapons/WeaponSystem.h"
+
+#include "platform/core/Engine.h"
+#include "weapons/ObjectPool.h"
+#include "weapons/ObjectPoolManager.h"
+
+namespace rb {
+
+Ref<ObjectPoolManager> WeaponSystem::Pool;
+Ref<FinderPool> WeaponSystem::Finder;
+
+GameObject& WeaponSystem::Spawn(const Prefab& prefab, const Vec3& position, const Quat& rotation,
+                                float poolLife, float directLife) {
+  if (ObjectPoolManager* pool = Pool.get()) return pool->Instantiate(prefab, position, rotation, poolLife);
+  GameObject& copy = rb::Instantiate(prefab, position, rotation);
+  if (directLife > 0.0f) Destroy(copy, directLife);
+  return copy;
+}
+
+void WeaponSystem::Release(GameObject& copy) {
+  if (copy.destroyed()) return;
+  ObjectPool* record = copy.GetComponent<ObjectPool>();
+  if (record && record->Prefab && Pool) {
+    record->Destroying();
+    return;
+  }
+  Destroy(copy);
+}
+
+}  // namespace rb

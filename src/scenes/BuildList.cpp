@@ -1,6 +1,7 @@
 #include "scenes/BuildList.h"
 
 #include "missions/StartNextScene.h"
+#include "platform/core/Engine.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/GamePlayScene.h"
@@ -53,6 +54,11 @@ SceneDefinition Placeholder(const char* name) {
                   Color(1.0f, 0.78f, 0.12f, 1.0f));
             Label(scene, "PlaceholderText", &backdrop.transform(),
                   std::string("The \"") + name + "\" screen is not built yet.", {kCenter, {0, 50}, {1000, 50}}, 30.0f);
+            // A way out, so a player who lands here is not stuck.
+            if (std::string_view(name) != scene_names::kMainMenu)
+              MakeButton(scene, "BackToMenu", &backdrop.transform(), "Menu", {kCenter, {0, 170}, {240, 80}},
+                         backdrop.gameObject(),
+                         [] { Engine::Current().scenes().LoadSceneAsync(scene_names::kMainMenu); });
           }};
 }
 

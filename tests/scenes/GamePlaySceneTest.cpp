@@ -112,6 +112,9 @@ TEST(BuildList, PlaceholderScreensSayWhichSceneTheyStandFor) {
     GameObject* label = g.Find("Canvas/Placeholder/SceneName");
     ASSERT_NE(label, nullptr) << name;
     EXPECT_EQ(label->GetComponent<Text>()->text, name);
+    g.Click("Placeholder/BackToMenu");
+    g.StepUntilSceneChanges();
+    EXPECT_EQ(g.engine.activeScene()->name(), "MainMenu");
   }
 }
 

@@ -69,6 +69,7 @@ TEST_F(ContactTest, NoExitWhenTheOtherColliderIsDisabledDeactivatedOrDestroyed) 
     GameObject& zone = StaticBox("Zone", Vec3(0.0f), Vec3(4.0f), true);
     auto& zoneLog = zone.AddComponent<ContactLog>();
     GameObject& holder = Object("Holder", Vec3(0.0f));
+    Ref<GameObject> holderRef(holder);
     GameObject& ball = Object("Ball", Vec3(0.0f, 0.0f, 0.0f), &holder.transform());
     ball.AddComponent<Rigidbody>().SetUseGravity(false);
     ball.AddComponent<SphereCollider>();
@@ -81,7 +82,7 @@ TEST_F(ContactTest, NoExitWhenTheOtherColliderIsDisabledDeactivatedOrDestroyed) 
     Steps(3);
     EXPECT_EQ(zoneLog.Count("stay"), stays) << "the overlap is over";
     Destroy(zone);
-    if (holder.alive()) Destroy(holder);
+    if (GameObject* h = holderRef.get()) Destroy(*h);
     Steps(1);
   }
 }
@@ -181,8 +182,10 @@ TEST_F(ContactTest, CallbacksMayDestroyAndDeactivateObjects) {
   }
   // The first ball to enter destroys itself and deactivates the next one.
   int reactions = 0;
+  const Collider* gone = nullptr;  // compared, never read: it is freed at frame end
   zoneLog.react = [&](const std::string& kind, Collider& other) {
     if (kind != "enter" || reactions++ > 0) return;
+    gone = &other;
     GameObject& self = other.gameObject();
     for (GameObject* b : balls)
       if (b != &self && b->activeSelf()) {
@@ -194,7 +197,9 @@ TEST_F(ContactTest, CallbacksMayDestroyAndDeactivateObjects) {
   Seconds(2.0f);
   EXPECT_EQ(zoneLog.Count("enter"), 3) << "the deactivated ball never enters";
   EXPECT_EQ(zoneLog.Count("exit"), 2) << "the destroyed ball leaves silently";
-  for (auto& e : zoneLog.events) EXPECT_TRUE(e.other->alive() || e.kind == "enter");
+  int fromGone = 0;
+  for (auto& e : zoneLog.events) fromGone += e.other == gone;
+  EXPECT_EQ(fromGone, 1) << "the destroyed ball's enter was its last event";
 }
 
 // A sleeping body keeps its overlap while nothing moves, and a trigger that

@@ -10,6 +10,12 @@
 //      enabled component of both objects (and of the bodies they belong to).
 // A pair reports only when one side belongs to a Rigidbody. Callbacks may
 // destroy or deactivate anything: each is checked just before it runs.
+// Overlaps are the ones Bullet finds at the start of the step (the poses after
+// step 2); a trigger overlap starts at penetration and ends once the shapes
+// are 0.02 apart, a collision starts within 0.01. Exits and same-step events
+// come out in a repeatable order (by the colliders' age).
+//
+// Bullet stays behind this layer: game code includes these headers only.
 
 #include <cstdint>
 #include <functional>

@@ -43,6 +43,29 @@ class VehicleTest : public ::testing::Test {
     return car;
   }
 
+  // A bus-sized one: 2000 kg, a 2.6 × 2.6 × 9 hull standing high above six wheels.
+  GameObject& Bus(const Vec3& at) {
+    GameObject& bus = scene_->CreateObject("Bus");
+    bus.transform().SetPosition(at);
+    auto& body = bus.AddComponent<Rigidbody>();
+    body.SetMass(2000.0f);
+    body.SetDrag(0.01f);
+    body.SetAngularDrag(0.5f);
+    GameObject& hull = scene_->CreateObject("Hull", &bus.transform());
+    hull.transform().SetLocalPosition(Vec3(0.0f, 1.9f, 0.0f));
+    hull.AddComponent<BoxCollider>().SetSize(Vec3(2.6f, 2.6f, 9.0f));
+    for (float z : {3.0f, -1.8f, -3.2f})
+      for (float x : {-1.1f, 1.1f}) {
+        GameObject& w = scene_->CreateObject("Wheel", &bus.transform());
+        w.transform().SetLocalPosition(Vec3(x, 0.7f, z));
+        auto& wheel = w.AddComponent<WheelCollider>();
+        wheel.radius = 0.55f;
+        wheel.suspensionDistance = 0.35f;
+      }
+    bus.AddComponent<WheeledVehicleController>();
+    return bus;
+  }
+
   void Axis(const char* name, float value) { engine_.input().SetAxis(InputSource::Script, name, value); }
   void Steps(int n) {
     for (int i = 0; i < n; ++i) engine_.Frame(kFixedStep);
@@ -77,29 +100,38 @@ TEST_F(VehicleTest, ThrottleForFiveSecondsReachesASteadySpeedStraightAhead) {
 }
 
 TEST_F(VehicleTest, FullLockTurnAtSpeedKeepsAllWheelsOnTheGround) {
-  GameObject& car = Car(Vec3(0.0f, 0.6f, 0.0f));
-  auto& drive = *car.GetComponent<WheeledVehicleController>();
-  Axis("Vertical", 1.0f);
-  Seconds(4.0f);
-  ASSERT_GT(drive.speed, 15.0f);
-  Axis("Horizontal", 1.0f);
-  int airborneSteps = 0;
-  float lowestUp = 1.0f;
-  float turned = 0.0f;
-  float lastHeading = car.transform().eulerAngles().y;
-  for (int i = 0; i < 250; ++i) {
+  for (bool bus : {false, true}) {
+    SCOPED_TRACE(bus ? "bus" : "car");
+    GameObject& car = bus ? Bus(Vec3(0.0f, 0.9f, 0.0f)) : Car(Vec3(0.0f, 0.6f, 0.0f));
+    auto& drive = *car.GetComponent<WheeledVehicleController>();
+    unsigned wheelCount = bus ? 6u : 4u;
+    Axis("Vertical", 1.0f);
+    Seconds(4.0f);
+    ASSERT_GT(drive.speed, 15.0f);
+    Axis("Horizontal", 1.0f);
+    int airborneSteps = 0;
+    float lowestUp = 1.0f;
+    float turned = 0.0f;
+    float lastHeading = car.transform().eulerAngles().y;
+    for (int i = 0; i < 250; ++i) {
+      Steps(1);
+      if (drive.groundedWheelCount() < static_cast<int>(wheelCount)) ++airborneSteps;
+      lowestUp = std::min(lowestUp, car.transform().up().y);
+      float h = car.transform().eulerAngles().y;
+      turned += DeltaAngle(lastHeading, h);
+      lastHeading = h;
+    }
+    EXPECT_EQ(airborneSteps, 0) << "a wheel left the ground in the turn";
+    EXPECT_GT(lowestUp, 0.97f) << "it leans but does not tip";
+    EXPECT_GT(turned, 180.0f) << "positive steering turns right, and it keeps turning";
+    EXPECT_GT(drive.speed, 3.0f) << "still rolling through the turn";
+    EXPECT_EQ(drive.wheels().size(), wheelCount);
+    for (WheelCollider* w : drive.wheels()) EXPECT_TRUE(w->isGrounded());
+    Axis("Vertical", 0.0f);
+    Axis("Horizontal", 0.0f);
+    Destroy(car);
     Steps(1);
-    if (drive.groundedWheelCount() < 4) ++airborneSteps;
-    lowestUp = std::min(lowestUp, car.transform().up().y);
-    float h = car.transform().eulerAngles().y;
-    turned += DeltaAngle(lastHeading, h);
-    lastHeading = h;
   }
-  EXPECT_EQ(airborneSteps, 0) << "a wheel left the ground in the turn";
-  EXPECT_GT(lowestUp, 0.97f) << "it leans but does not tip";
-  EXPECT_GT(turned, 180.0f) << "positive steering turns right, and it keeps turning";
-  EXPECT_GT(drive.speed, 3.0f) << "still rolling through the turn";
-  for (WheelCollider* w : drive.wheels()) EXPECT_TRUE(w->isGrounded());
 }
 
 TEST_F(VehicleTest, SettingSpeedToZeroWithInputReleasedStopsIt) {

@@ -6,6 +6,7 @@
 #include "platform/storage/Prefs.h"
 #include "missions/TimedDeactivate.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -22,6 +23,12 @@ constexpr Color kDim{0.0f, 0.0f, 0.0f, 0.55f};
 constexpr Color kHealthFill{0.25f, 0.85f, 0.35f, 1.0f};
 constexpr Color kTimeFill{0.30f, 0.65f, 1.0f, 1.0f};
 constexpr Color kGold{1.0f, 0.82f, 0.25f, 1.0f};
+
+// HUD pieces only show things: taps go through them to the world (an enemy
+// tapped behind the enemies-left panel is still hit).
+void LetTouchesThrough(GameObject& root) {
+  for (Graphic* g : root.GetComponentsInChildren<Graphic>(true)) g->raycastTarget = false;
+}
 
 // A modal screen: a dimmed backdrop that takes every touch, a centred card
 // and a title. The caller's content goes directly under the screen object,
@@ -94,6 +101,9 @@ void BuildHud(Scene& scene, Transform* canvas, GameManager& gm) {
   gm.GameplayCashBoxText = Label(scene, "GameplayCashBoxText", &cash.transform(), "0", {kRight, {-16, 0}, {130, 40}},
                                  30.0f, kGold, TextAlignment::MiddleRight);
 
+  for (GameObject* shown : {&gm.HealthSlider->gameObject(), &timeBar, &levelNo.gameObject(), &enemies.gameObject(),
+                            &cash.gameObject()})
+    LetTouchesThrough(*shown);
   MakeButton(scene, "Pause", canvas, "II", {kTopRight, {-18, 18}, {76, 56}}, gm, [g] { g->Pause(); });
 
   // Touch driving: the stick writes the same "Horizontal"/"Vertical" axes the
@@ -113,6 +123,8 @@ void BuildHud(Scene& scene, Transform* canvas, GameManager& gm) {
   gm.InformationBox = info.gameObject();
   Text& infoText = Label(scene, "InformationText", &info.transform(), "", {kCenter, {0, 0}, {690, 72}}, 28.0f);
   gm.InformationText = infoText;
+  LetTouchesThrough(powerUp.gameObject());
+  LetTouchesThrough(info.gameObject());
 }
 
 }  // namespace

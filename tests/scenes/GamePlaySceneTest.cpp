@@ -220,6 +220,20 @@ TEST(GamePlayScene, ObjectsAreNamedAfterTheFieldsThatHoldThem) {
   EXPECT_NE(gm.ClickSound, nullptr);
 }
 
+TEST(GamePlayScene, HudPanelsLetTapsThroughToTheWorld) {
+  Game g;
+  Prefs::SetInt("SelectedMode", 2);
+  g.Load("GamePlay");
+  GameManager& gm = *GameManager::instance;
+  for (GameObject* shown : {&gm.HealthSlider->gameObject(), gm.GameplayCashBox.get(), gm.EnemiesLeftObject.get(),
+                            gm.InformationBox.get(), gm.PowerUpWindow.get()})
+    for (Graphic* graphic : shown->GetComponentsInChildren<Graphic>(true))
+      EXPECT_FALSE(graphic->raycastTarget) << shown->name() << "/" << graphic->name();
+  // What the player presses still takes the touch.
+  EXPECT_TRUE(g.Find("Canvas/Pause")->GetComponent<Image>()->raycastTarget);
+  EXPECT_TRUE(gm.LevelStartScreen->GetComponent<Image>()->raycastTarget);
+}
+
 TEST(GamePlayScene, EveryShippedLevelStartsAtItsFirstStage) {
   LevelFile file = ShippedLevels();
   ASSERT_GE(file.levels.size(), 3u);

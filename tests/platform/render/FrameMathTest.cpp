@@ -45,6 +45,24 @@ TEST(FrameMath, ViewportRectsFlipToBottomLeftPixels) {
   }
 }
 
+TEST(FrameMath, UiClipsBecomeScissorBoxesFromTheBottom) {
+  struct Case {
+    Vec2 min, size;
+    int height;
+    PixelRect expected;
+  } cases[] = {
+      {{0, 0}, {1280, 720}, 720, {0, 0, 1280, 720}},
+      {{100, 50}, {200, 100}, 720, {100, 570, 200, 100}},
+      // Half pixels round outwards.
+      {{10.5f, 20.25f}, {5.0f, 5.0f}, 100, {10, 74, 6, 6}},
+      {{40, 40}, {0, 30}, 100, {40, 30, 0, 30}},  // no width: nothing passes
+  };
+  for (const Case& c : cases) {
+    PixelRect got = gl::ScissorPixels(c.min, c.size, c.height);
+    EXPECT_EQ(got, c.expected) << got.x << "," << got.y << " " << got.width << "x" << got.height;
+  }
+}
+
 // Every point a camera sees out to the shadow distance lands inside the light's
 // clip box, for several views and sun directions.
 TEST(FrameMath, ShadowMatrixHoldsTheWholeViewSlice) {

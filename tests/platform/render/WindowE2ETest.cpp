@@ -146,6 +146,10 @@ UiDrawList MakeUi(Rect& textRect) {
   std::vector<GlyphQuad> glyphs;
   textRect = font.Layout("MMMM", 64.0f, Rect{{30, 25}, {280, 80}}, TextAlignment::MiddleLeft, false, 1.0f, 1.0f, glyphs);
   for (const GlyphQuad& q : glyphs) ui.AddRect(q.rect, colors::white, kFontTexture, q.uv);
+  // A scroll-view style mask: only the part of the orange bar inside it shows.
+  ui.PushClip(Rect{{20, 600}, {100, 60}});
+  ui.AddRect(Rect{{20, 610}, {400, 40}}, Color(1, 0.5f, 0, 1));
+  ui.PopClip();
   return ui;
 }
 
@@ -249,6 +253,8 @@ TEST_F(WindowE2E, ScreenshotShowsLitShadowedFoggedSceneWithPictureInPictureEffec
     }
   EXPECT_GT(white, 50);
   EXPECT_GT(blue, 50);
+  EXPECT_LT(Gap(pic.At(Vec2(100, 630)), Vec3(255, 127, 0)), 6.0f);
+  EXPECT_GT(Gap(pic.At(Vec2(300, 630)), Vec3(255, 127, 0)), 60.0f) << "drawn outside its clip";
 }
 
 TEST_F(WindowE2E, LowestQualityDrawsWithoutShadowsAtReducedScale) {

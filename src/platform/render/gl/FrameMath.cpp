@@ -29,6 +29,15 @@ PixelRect ViewportPixels(const ViewportRect& rect, int targetWidth, int targetHe
   return r;
 }
 
+PixelRect ScissorPixels(Vec2 clipMin, Vec2 clipSize, int windowHeight) {
+  // Round outwards so a clip on half pixels never cuts the edge it encloses.
+  int x0 = static_cast<int>(std::floor(clipMin.x));
+  int x1 = static_cast<int>(std::ceil(clipMin.x + std::max(clipSize.x, 0.0f)));
+  int yTop = static_cast<int>(std::floor(clipMin.y));
+  int yBottom = static_cast<int>(std::ceil(clipMin.y + std::max(clipSize.y, 0.0f)));
+  return {x0, windowHeight - yBottom, std::max(x1 - x0, 0), std::max(yBottom - yTop, 0)};
+}
+
 Mat4 FitShadowMatrix(const ShadowView& view, Vec3 lightDirection, int mapSize, float casterReach) {
   Vec3 dir = LengthSquared(lightDirection) > 1e-8f ? Normalized(lightDirection) : Vec3(0.0f, -1.0f, 0.0f);
   float d = std::max(view.distance, 1.0f);

@@ -22,6 +22,10 @@ PixelRect ScaledTarget(int windowWidth, int windowHeight, float renderScale);
 // a target of the given size (bottom-left origin), clipped to the target.
 PixelRect ViewportPixels(const ViewportRect& rect, int targetWidth, int targetHeight);
 
+// A UI clip rectangle (window pixels, top-left origin, y down) as a GL
+// scissor box in a window of the given height; empty rects stay empty.
+PixelRect ScissorPixels(Vec2 clipMin, Vec2 clipSize, int windowHeight);
+
 // What the shadow map must cover: the part of the view from the camera out to
 // `distance`.
 struct ShadowView {

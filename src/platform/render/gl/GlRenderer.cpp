@@ -591,8 +591,19 @@ void GlRenderer::Impl::DrawUi(const UiDrawList& ui, int width, int height) {
                ui.indices().data(), GL_STREAM_DRAW);
   glActiveTexture(GL_TEXTURE0);
   int coverageNow = -1;
+  bool scissor = false;
   for (const UiDrawCommand& c : ui.commands()) {
     if (c.indexCount == 0) continue;
+    if (c.clipped) {
+      PixelRect box = ScissorPixels(c.clip.min, c.clip.size, height);
+      if (box.width <= 0 || box.height <= 0) continue;  // masked away entirely
+      if (!scissor) glEnable(GL_SCISSOR_TEST);
+      scissor = true;
+      glScissor(box.x, box.y, box.width, box.height);
+    } else if (scissor) {
+      glDisable(GL_SCISSOR_TEST);
+      scissor = false;
+    }
     bool coverage = false;
     glBindTexture(GL_TEXTURE_2D, UiTextureFor(c.texture, coverage));
     if (coverageNow != static_cast<int>(coverage)) {
@@ -603,6 +614,7 @@ void GlRenderer::Impl::DrawUi(const UiDrawList& ui, int width, int height) {
                    reinterpret_cast<const void*>(static_cast<size_t>(c.firstIndex) * sizeof(uint32_t)));
     ++stats.uiDrawCalls;
   }
+  glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
 }
 

@@ -63,7 +63,13 @@ void WheeledVehicleController::Awake() { body_ = GetComponentInParent<Rigidbody>
 
 void WheeledVehicleController::OnEnable() { Build(); }
 
-void WheeledVehicleController::OnDisable() { Tear(); }
+void WheeledVehicleController::OnDisable() {
+  // A speed written just before switching off (the bus stops its drive on
+  // take-off) still takes effect.
+  if (speed != reportedSpeed_) ApplySpeed(speed);
+  reportedSpeed_ = speed;
+  Tear();
+}
 
 int WheeledVehicleController::groundedWheelCount() const {
   int n = 0;
@@ -132,7 +138,11 @@ void WheeledVehicleController::Build() {
                          w->radius, v->tuning, steers);
   }
   vehicle_ = std::move(v);
-  for (int i = 0; i < vehicle_->vehicle->getNumWheels(); ++i) vehicle_->vehicle->updateWheelTransform(i, true);
+  for (int i = 0; i < vehicle_->vehicle->getNumWheels(); ++i) {
+    vehicle_->vehicle->updateWheelTransform(i, true);
+    // Models seen for the first time are at rest now: remember how they sit.
+    if (GameObject* model = wheels_[static_cast<size_t>(i)]->wheelModel.get()) ModelRest(*model);
+  }
 }
 
 void WheeledVehicleController::ApplySpeed(float target) {
@@ -283,8 +293,17 @@ void WheeledVehicleController::ReadWheels(bool placeModels) {
     w.hubPosition_ = FromBt(tr.getOrigin());
     if (!grounded) w.contactPoint_ = w.hubPosition_;
     if (GameObject* model = w.wheelModel.get())
-      model->transform().SetPositionAndRotation(w.hubPosition_, FromBt(tr.getRotation()));
+      model->transform().SetPositionAndRotation(w.hubPosition_, FromBt(tr.getRotation()) * ModelRest(*model));
   }
+}
+
+Quat WheeledVehicleController::ModelRest(GameObject& model) {
+  for (auto& [ref, rest] : modelRest_)
+    if (ref.get() == &model) return rest;
+  std::erase_if(modelRest_, [](const auto& entry) { return !entry.first; });
+  Quat rest = Inverse(body_->transform().rotation()) * model.transform().rotation();
+  modelRest_.emplace_back(Ref<GameObject>(model), rest);
+  return rest;
 }
 
 void WheeledVehicleController::LateUpdate() {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/math/Math.h"
 
 namespace rb {
@@ -67,6 +68,11 @@ class WheeledVehicleController : public Component {
   bool Stale() const;
   // Wheel states from the last step; with placeModels also the hubs and models.
   void ReadWheels(bool placeModels);
+
+  // A wheel model's rotation relative to the body when first seen at rest:
+  // models keep whatever orientation their mesh needs while they roll.
+  Quat ModelRest(GameObject& model);
+  std::vector<std::pair<Ref<GameObject>, Quat>> modelRest_;
 
   Rigidbody* body_ = nullptr;
   std::vector<WheelCollider*> wheels_;

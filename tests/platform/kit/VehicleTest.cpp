@@ -249,6 +249,43 @@ TEST_F(VehicleTest, MassChangeKeepsTheRideHeight) {
   EXPECT_GT(car.GetComponent<WheeledVehicleController>()->speed, 10.0f);
 }
 
+// A tyre modelled as an upright cylinder turned onto its side keeps lying
+// along the axle while it rolls and steers.
+TEST_F(VehicleTest, WheelModelsKeepTheirOwnOrientation) {
+  GameObject& car = Car(Vec3(0.0f, 0.6f, 0.0f));
+  GameObject& front = car.transform().Find("FrontLeft")->gameObject();
+  GameObject& tyre = scene_->CreateObject("Tyre", &front.transform());
+  tyre.transform().SetLocalPosition(Vec3(0.0f, -0.3f, 0.0f));
+  tyre.transform().SetLocalEulerAngles(Vec3(0.0f, 0.0f, 90.0f));
+  front.GetComponent<WheelCollider>()->wheelModel = tyre;
+  car.GetComponent<WheeledVehicleController>()->SetEnabled(false);
+  car.GetComponent<WheeledVehicleController>()->SetEnabled(true);  // a fresh build sees the tyre at rest
+  Axis("Vertical", 1.0f);
+  Axis("Horizontal", 1.0f);
+  Seconds(1.5f);
+  auto* wheel = front.GetComponent<WheelCollider>();
+  Vec3 axis = tyre.transform().up();  // the cylinder's axis
+  Vec3 axle = Euler(0.0f, wheel->steerAngle(), 0.0f) * vec3::right;
+  axle = car.transform().rotation() * axle;
+  EXPECT_GT(std::abs(Dot(axis, axle)), 0.99f) << "lies along the steered axle";
+  EXPECT_GT(std::abs(wheel->steerAngle()), 5.0f);
+  EXPECT_GT(std::abs(wheel->rollAngle()), 90.0f);
+}
+
+// The bus writes speed 0 and switches the controller off in one go on take-off.
+TEST_F(VehicleTest, SpeedWrittenJustBeforeDisablingStillStops) {
+  GameObject& car = Car(Vec3(0.0f, 0.6f, 0.0f));
+  auto& drive = *car.GetComponent<WheeledVehicleController>();
+  Axis("Vertical", 1.0f);
+  Seconds(3.0f);
+  ASSERT_GT(drive.speed, 10.0f);
+  drive.canControl = false;
+  drive.speed = 0.0f;
+  drive.SetEnabled(false);
+  Steps(1);
+  EXPECT_LT(car.GetComponent<Rigidbody>()->velocity().z, 0.5f);
+}
+
 TEST_F(VehicleTest, WheelModelsFollowTheHubs) {
   GameObject& car = Car(Vec3(0.0f, 0.6f, 0.0f));
   GameObject& model = scene_->CreateObject("TyreModel");

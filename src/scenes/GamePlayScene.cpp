@@ -53,6 +53,9 @@
 #include "platform/kit/WheelCollider.h"
 #include "platform/kit/WheeledVehicleController.h"
 #endif
+#if ROTORBUS_HAVE_TAP_TARGETING
+#include "weapons/EnemyTapDetection.h"
+#endif
 #if ROTORBUS_HAVE_SOUNDBANK
 #include "platform/audio/SoundBank.h"
 #endif
@@ -230,6 +233,10 @@ GameObject& BuildBus(Scene& scene, GameManager& gm) {
   }
 #if ROTORBUS_HAVE_WHEELED_VEHICLE
   bus.AddComponent<WheeledVehicleController>();
+#endif
+#if ROTORBUS_HAVE_TAP_TARGETING
+  // Tapping an enemy on the screen shoots at it.
+  bus.AddComponent<EnemyTapDetection>();
 #endif
 
   GameObject& camera = scene.CreateObject("MainCamera", &bus.transform());

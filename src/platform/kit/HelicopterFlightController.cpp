@@ -55,6 +55,9 @@ void HelicopterFlightController::FixedUpdate() {
   // Approach the target velocity at a mass-independent rate, and cancel
   // gravity so that a hover needs no input.
   float blend = 1.0f - std::exp(-response * dt);
+  // The body's drag takes its share after each step; aim higher by as much so
+  // that the flight settles at the target speeds whatever the drag.
+  targetVelocity *= 1.0f + body_->drag() * dt / blend;
   Vec3 v = body_->velocity();
   Vec3 change = (targetVelocity - v) * blend;
   if (body_->useGravity()) {

@@ -12,17 +12,23 @@
 namespace rb {
 namespace {
 
-class FlightTest : public ::testing::TestWithParam<float> {
+// Mass and drag: the flying bus (60 kg, drag 1) and a heavy craft.
+struct Craft {
+  float mass;
+  float drag;
+};
+
+class FlightTest : public ::testing::TestWithParam<Craft> {
  protected:
   void SetUp() override { scene_ = &engine_.scenes().LoadImmediately("FlightTest", [](Scene&) {}); }
 
   // A flying bus of the parameter's mass, frozen about X and Z like the game's.
-  GameObject& Craft(const Vec3& at) {
+  GameObject& MakeCraft(const Vec3& at) {
     GameObject& craft = scene_->CreateObject("Craft");
     craft.transform().SetPosition(at);
     auto& body = craft.AddComponent<Rigidbody>();
-    body.SetMass(GetParam());
-    body.SetDrag(0.1f);
+    body.SetMass(GetParam().mass);
+    body.SetDrag(GetParam().drag);
     body.SetConstraints(kFreezeRotationX | kFreezeRotationZ);
     craft.AddComponent<BoxCollider>().SetSize(Vec3(2.6f, 2.6f, 9.0f));
     GameObject& visual = scene_->CreateObject("Visual", &craft.transform());
@@ -39,7 +45,7 @@ class FlightTest : public ::testing::TestWithParam<float> {
 };
 
 TEST_P(FlightTest, HoversClimbsAndHoldsTheNewAltitude) {
-  GameObject& craft = Craft(Vec3(0.0f, 20.0f, 0.0f));
+  GameObject& craft = MakeCraft(Vec3(0.0f, 20.0f, 0.0f));
   auto& heli = *craft.GetComponent<HelicopterFlightController>();
   Seconds(3.0f);
   EXPECT_NEAR(craft.transform().position().y, 20.0f, 0.1f) << "idle holds the altitude against gravity";
@@ -61,7 +67,7 @@ TEST_P(FlightTest, HoversClimbsAndHoldsTheNewAltitude) {
 }
 
 TEST_P(FlightTest, FliesAlongItsHeadingTurnsAndBanksTheVisualBody) {
-  GameObject& craft = Craft(Vec3(0.0f, 30.0f, 0.0f));
+  GameObject& craft = MakeCraft(Vec3(0.0f, 30.0f, 0.0f));
   auto& heli = *craft.GetComponent<HelicopterFlightController>();
   auto& body = *craft.GetComponent<Rigidbody>();
   Axis("Vertical", 1.0f);
@@ -86,15 +92,15 @@ TEST_P(FlightTest, FliesAlongItsHeadingTurnsAndBanksTheVisualBody) {
 }
 
 TEST_P(FlightTest, DisabledControllerLetsTheBodyFall) {
-  GameObject& craft = Craft(Vec3(0.0f, 50.0f, 0.0f));
+  GameObject& craft = MakeCraft(Vec3(0.0f, 50.0f, 0.0f));
   craft.GetComponent<HelicopterFlightController>()->SetEnabled(false);
   Axis("Lift", 1.0f);
   Seconds(1.0f);
-  EXPECT_LT(craft.transform().position().y, 46.0f);
+  EXPECT_LT(craft.transform().position().y, 47.0f) << "falls like any body (drag slows it a little)";
 }
 
-// The same tuning flies the light and the heavy bus.
-INSTANTIATE_TEST_SUITE_P(Masses, FlightTest, ::testing::Values(60.0f, 2000.0f));
+// The same tuning flies the light and the heavy, the draggy and the slippery.
+INSTANTIATE_TEST_SUITE_P(Masses, FlightTest, ::testing::Values(Craft{60.0f, 1.0f}, Craft{2000.0f, 0.1f}));
 
 class MotionTest : public ::testing::Test {
  protected:

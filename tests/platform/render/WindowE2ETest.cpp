@@ -64,6 +64,9 @@ struct TestScene {
   // stripe: where the first shows red the second shows blue.
   Vec3 wallA{-13.0f, 1.5f, 10.0f}, wallB{-9.0f, 1.5f, 10.0f};
   float wallSize = 3.0f;
+  // A half-transparent glowing blue pane in front of the line, on the ray from
+  // the camera to glassBehind: blended, it shows half line, half blue.
+  Vec3 glassBehind{-3.0f, 0.5f, -3.0f};
 
   void Build(Scene& s) {
     MeshPtr box = meshes::Box(Vec3(1.5f));
@@ -131,6 +134,15 @@ struct TestScene {
     line.SetPositions({Vec3(-6, 0.5f, -3), Vec3(6, 0.5f, -3)});
     line.startWidth = line.endWidth = 0.5f;
     line.startColor = line.endColor = Vec4(1, 1, 0, 1);
+
+    MaterialPtr glass = MakeMaterial(Vec4(0, 0, 0, 0.5f), "glass");
+    glass->emissive = Vec3(0, 0, 1);
+    glass->transparent = true;
+    Vec3 cameraAt = cam.transform().position();
+    Vec3 pane = cameraAt + (glassBehind - cameraAt) * (7.0f / 9.0f);
+    GameObject& g2 = s.CreateObject("Glass");
+    g2.transform().SetPosition(pane);
+    g2.AddComponent<MeshRenderer>(meshes::Box(Vec3(0.8f)), glass);
 
     GameObject& sparks = s.CreateObject("Sparks");
     sparks.transform().SetPosition(Vec3(6, 1, 2));
@@ -217,8 +229,8 @@ TEST_F(WindowE2E, ScreenshotShowsLitShadowedFoggedSceneWithPictureInPictureEffec
     return Vec2(p.x, p.y);
   };
   // Batching: ground, the eleven red boxes in one call, the glow box, the far
-  // box and the two walls.
-  EXPECT_EQ(run.stats.meshDrawCalls, 6);
+  // box, the two walls and the glass.
+  EXPECT_EQ(run.stats.meshDrawCalls, 7);
   EXPECT_EQ(run.stats.cameras, 2);
   EXPECT_TRUE(run.stats.shadows);
   EXPECT_EQ(run.stats.renderWidth, 1280);
@@ -231,6 +243,8 @@ TEST_F(WindowE2E, ScreenshotShowsLitShadowedFoggedSceneWithPictureInPictureEffec
   Vec3 farPixel = pic.At(screen(scene.farCentre));
   EXPECT_LT(Gap(farPixel, fog), Gap(farPixel, Vec3(255, 0, 255)));
   EXPECT_LT(Gap(pic.At(screen(scene.linePoint)), Vec3(255, 255, 0)), 60.0f);
+  Vec3 blended = pic.At(screen(scene.glassBehind));
+  EXPECT_LT(Gap(blended, Vec3(127, 127, 127)), 35.0f) << blended.x << "," << blended.y << "," << blended.z;
   // Texture offset: the scrolled wall shows the other stripe at the same spot.
   Vec3 probe(scene.wallSize * 0.125f, 0.0f, -scene.wallSize * 0.5f);
   Vec3 a = pic.At(screen(scene.wallA + probe)), b = pic.At(screen(scene.wallB + probe));

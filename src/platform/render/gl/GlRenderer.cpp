@@ -458,8 +458,19 @@ void GlRenderer::Impl::DrawCamera(const Camera& camera, const RenderWorld& world
   bool blending = false;
   glDisable(GL_BLEND);
 
+  // Opaque batches, then the ribbons and particles, then the transparent
+  // batches, so glass in front of a line or smoke still tints it.
   const auto& batches = queue.batches();
+  size_t opaque = static_cast<size_t>(queue.opaqueCount());
   for (size_t i = 0; i < batches.size(); ++i) {
+    if (i == opaque) {
+      glDepthMask(GL_TRUE);
+      glDisable(GL_CULL_FACE);
+      DrawColorGeometry(camera, world, viewProj, gameTime);
+      meshProgram.Use();
+      glActiveTexture(GL_TEXTURE0);
+      glEnable(GL_CULL_FACE);
+    }
     const DrawBatch& b = batches[i];
     if (b.models.empty()) continue;
     SubMesh sm = b.mesh->subMesh(b.subMesh);
@@ -490,8 +501,8 @@ void GlRenderer::Impl::DrawCamera(const Camera& camera, const RenderWorld& world
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);
-
-  DrawColorGeometry(camera, world, viewProj, gameTime);
+  glDisable(GL_BLEND);
+  if (opaque >= batches.size()) DrawColorGeometry(camera, world, viewProj, gameTime);
   DrawScreenEffect(camera);
 }
 

@@ -120,8 +120,8 @@ MeshPtr Wedge(Vec3 size) {
   return CachedMesh(Key("wedge", size), [size] { return meshes::Wedge(size); });
 }
 
-// A box whose base sits `lift` below its middle: for renderers that must sit on
-// an object whose origin is on the road.
+// A box raised `lift` above its object's origin: for a body drawn by a renderer
+// on an object whose origin is on the road.
 MeshPtr RaisedBox(Vec3 size, float lift) {
   return CachedMesh(Key("raised", size) + std::to_string(lift), [size, lift] {
     return meshes::Merge({{meshes::Box(size), TRS(Vec3(0.0f, lift, 0.0f), kIdentity, Vec3(1.0f))}});

@@ -136,6 +136,35 @@ TEST_F(Arena, FreeModePlaysTooAndKillsPayAsFreeModeDoes) {
   EXPECT_EQ(gm().EnemyKillCount, 1);
 }
 
+// Twenty seconds of the arena with the stand-in driving round and firing: the
+// player's health, the kills, and where every enemy ended up with what health.
+std::vector<float> PlayArena(uint64_t seed) {
+  FreshStores stores;
+  Engine engine(Engine::Options{seed});
+  Prefs::SetInt("SelectedMode", 1);
+  Prefs::SetInt("CurrentLevel", 1);
+  engine.scenes().LoadImmediately("EnemyArena", BuildEnemyArena);
+  engine.input().SetAxis(InputSource::Script, "Vertical", 0.6f);
+  engine.input().SetAxis(InputSource::Script, "Horizontal", 0.2f);
+  engine.input().SetButton(InputSource::Script, "FireMissile", true);
+  engine.Step(20.0f);
+  std::vector<float> out{GameManager::instance->PlayerHealth, static_cast<float>(GameManager::instance->MissionKills)};
+  for (auto* h : engine.activeScene()->FindObjectsOfType<MuscleCarHealthFunctionality>()) {
+    Vec3 p = h->transform().position();
+    out.insert(out.end(), {p.x, p.y, p.z, h->EnemyHealth});
+  }
+  engine.scenes().UnloadAll();
+  return out;
+}
+
+TEST(ArenaReplay, TheSameSeedAndInputPlayTheSameFight) {
+  std::vector<float> first = PlayArena(11);
+  std::vector<float> second = PlayArena(11);
+  ASSERT_GT(first.size(), 1u);
+  EXPECT_GT(first[1], 0.0f) << "the stand-in's orbs destroyed something";
+  EXPECT_EQ(first, second);
+}
+
 TEST_F(Arena, ProgressionWithoutAStoredLevelSaysSoInsteadOfStarting) {
   Load(1, 0);
   EXPECT_EQ(GameManager::instance, nullptr);

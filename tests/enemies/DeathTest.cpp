@@ -11,6 +11,8 @@
 #include "enemies/MuscleCarHealthFunctionality.h"
 #include "missions/LevelStats.h"
 #include "platform/animation/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/storage/Prefs.h"
 #include "platform/kit/MeshExploder.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
@@ -206,6 +208,57 @@ TEST(CarHealth, NegativeDamageHealsBeyondTheStartAndTheBarStaysInRange) {
   EXPECT_FALSE(health->Dead);
   EXPECT_FLOAT_EQ(health->HealthSlider->value(), 50.0f);
 }
+
+TEST(CarHealth, TheReticleIsHealthCanvasChildOne) {
+  EnemyWorld world;
+  GameObject& car = world.Spawn(EnemyPrefab(EnemyKind::EnemyCar), kFarAway);
+  world.Step(0.1f);
+  auto* health = car.GetComponent<MuscleCarHealthFunctionality>();
+  GameObject& reticle = health->HealthCanvas->transform().GetChild(1)->gameObject();
+  EXPECT_FALSE(reticle.activeSelf());
+  health->DisplayAimingRectile();
+  EXPECT_TRUE(reticle.activeSelf());
+  health->RemoveAimingRectile();
+  EXPECT_FALSE(reticle.activeSelf());
+}
+
+struct BlastSoundCase {
+  const char* name;
+  EnemyKind kind;
+  int sfx;
+  bool heard;
+};
+
+class BlastSound : public ::testing::TestWithParam<BlastSoundCase> {};
+
+TEST_P(BlastSound, CarsAlwaysBangRobotsOnlyWithSoundEffectsOn) {
+  const BlastSoundCase& c = GetParam();
+  EnemyWorld world;
+  Prefs::SetInt("SFXPlayerActive", c.sfx);
+  GameObject& enemy = world.Spawn(EnemyPrefab(c.kind), kFarAway);
+  auto bang = std::make_shared<AudioClip>("Bang", std::vector<float>(44100, 0.1f), 44100);
+  if (auto* car = enemy.GetComponent<MuscleCarHealthFunctionality>()) car->BlastSound = bang;
+  else enemy.GetComponent<EnemyFireGroundedRobot>()->BlastSound = bang;
+  world.Step(0.1f);
+  Damage(enemy, 1e6f);
+  const auto& voices = enemy.GetComponent<AudioSource>()->voices();
+  ASSERT_EQ(voices.size(), c.heard ? 1u : 0u);
+  if (!c.heard) return;
+  EXPECT_FLOAT_EQ(enemy.GetComponent<AudioSource>()->volume, 0.7f);
+  if (c.kind == EnemyKind::WalkingRobot) {
+    EXPECT_FLOAT_EQ(voices[0].pitch, 1.2f) << "a robot's blast always plays at 1.2";
+  } else {
+    EXPECT_GE(voices[0].pitch, 0.8f);
+    EXPECT_LE(voices[0].pitch, 1.2f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sounds, BlastSound,
+                         ::testing::Values(BlastSoundCase{"CarSoundOff", EnemyKind::EnemyCar, 0, true},
+                                           BlastSoundCase{"CarSoundOn", EnemyKind::EnemyCar, 1, true},
+                                           BlastSoundCase{"RobotSoundOff", EnemyKind::WalkingRobot, 0, false},
+                                           BlastSoundCase{"RobotSoundOn", EnemyKind::WalkingRobot, 1, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace rb::test

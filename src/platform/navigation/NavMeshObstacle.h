@@ -1,9 +1,15 @@
 #pragma once
 // A box or an upright cylinder that cuts itself out of the navigation mesh, so
-// agents plan and steer around it. A moving obstacle re-cuts the mesh whenever
-// it has moved more than moveThreshold or turned more than a few degrees (only
-// heading counts: boxes turn about the world up axis). Changing its shape
-// fields re-cuts it too.
+// agents plan and steer around it.
+//
+// With carveOnlyStationary (the default) an obstacle that moves is not cut:
+// while it moves (a traffic car) the crowd steers around it as around another
+// agent of its size, and once it has stood still for carvingTimeToStationary
+// seconds it is cut where it stands. Without it, the mesh is re-cut whenever
+// the obstacle has moved more than moveThreshold or turned more than a few
+// degrees (only heading counts: boxes turn about the world up axis); that
+// rebuilds tiles every few frames for a moving one. Changing the shape fields
+// re-cuts it too.
 
 #include "platform/core/Component.h"
 #include "platform/math/Math.h"
@@ -22,9 +28,13 @@ class NavMeshObstacle : public Component {
   float radius = 0.5f;  // Cylinder
   float height = 2.0f;  // Cylinder
   float moveThreshold = 0.1f;
+  bool carveOnlyStationary = true;
+  float carvingTimeToStationary = 0.5f;
 
   // True once the obstacle is cut into the mesh at its current place.
   bool carved() const { return carved_; }
+  // True while the crowd steers around it as a moving body.
+  bool avoidedAsMoving() const { return proxy_ >= 0; }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -36,6 +46,10 @@ class NavMeshObstacle : public Component {
   unsigned int ref_ = 0;  // tile cache obstacle, 0: none
   bool carved_ = false;
   Vec3 placedPosition_{0.0f};
+  Vec3 lastPosition_{0.0f};
+  Vec3 velocity_{0.0f};
+  float stillTime_ = 0.0f;
+  int proxy_ = -1;  // crowd member standing in for it while it moves
   float placedHeading_ = 0.0f;
   // The shape as cut: shape, centre, size, radius, height, scale.
   struct Cut {

@@ -55,6 +55,7 @@ NavigationWorld::~NavigationWorld() {
     o->ref_ = 0;
     o->carved_ = false;
     o->slot_ = -1;
+    o->proxy_ = -1;
   }
 }
 
@@ -67,6 +68,7 @@ bool NavigationWorld::Install(std::shared_ptr<const NavMeshData> data) {
   for (NavMeshObstacle* o : obstacles_) {
     o->ref_ = 0;
     o->carved_ = false;
+    o->proxy_ = -1;
   }
   rt_.reset();
   data_.reset();
@@ -151,11 +153,16 @@ void NavigationWorld::Register(NavMeshObstacle& obstacle) {
   obstacle.world_ = this;
   obstacle.slot_ = static_cast<int>(obstacles_.size());
   obstacles_.push_back(&obstacle);
+  // Where it appears it counts as standing still: scene obstacles are cut at once.
+  obstacle.lastPosition_ = obstacle.transform().position();
+  obstacle.velocity_ = Vec3(0.0f);
+  obstacle.stillTime_ = obstacle.carvingTimeToStationary;
   if (rt_) PlaceObstacle(obstacle);
 }
 
 void NavigationWorld::Unregister(NavMeshObstacle& obstacle) {
   RemoveObstacle(obstacle);
+  RemoveProxy(obstacle);
   int slot = obstacle.slot_;
   if (slot >= 0 && slot < static_cast<int>(obstacles_.size()) &&
       obstacles_[static_cast<size_t>(slot)] == &obstacle) {
@@ -446,13 +453,22 @@ void NavigationWorld::RemoveObstacle(NavMeshObstacle& o) {
 
 void NavigationWorld::UpdateObstacles(float dt) {
   for (NavMeshObstacle* o : obstacles_) {
-    if (o->ref_) {
-      const Transform& t = o->transform();
-      bool moved = Distance(t.position(), o->placedPosition_) > o->moveThreshold;
-      bool turned = std::fabs(DeltaAngle(o->placedHeading_, Heading(t.rotation()))) > kObstacleTurnDegrees;
-      if (moved || turned || !(o->placedCut_ == o->CurrentCut())) RemoveObstacle(*o);
+    const Transform& t = o->transform();
+    Vec3 pos = t.position();
+    if (dt > 0.0f) {
+      o->velocity_ = (pos - o->lastPosition_) / dt;
+      if (Distance(pos, o->lastPosition_) > kTeleportEpsilon) o->stillTime_ = 0.0f;
+      else o->stillTime_ += dt;
     }
-    if (!o->ref_) PlaceObstacle(*o);
+    o->lastPosition_ = pos;
+    if (o->ref_) {
+      bool moved = Distance(pos, o->placedPosition_) > o->moveThreshold;
+      bool turned = std::fabs(DeltaAngle(o->placedHeading_, Heading(t.rotation()))) > kObstacleTurnDegrees;
+      bool moving = o->carveOnlyStationary && o->stillTime_ <= 0.0f && dt > 0.0f;
+      if (moved || turned || moving || !(o->placedCut_ == o->CurrentCut())) RemoveObstacle(*o);
+    }
+    bool stationary = !o->carveOnlyStationary || o->stillTime_ >= o->carvingTimeToStationary;
+    if (!o->ref_ && stationary) PlaceObstacle(*o);
   }
   // The tile cache rebuilds one tile per update; a moved obstacle touches a
   // few, so a frame works through a bounded batch of them.
@@ -463,10 +479,64 @@ void NavigationWorld::UpdateObstacles(float dt) {
   }
   upToDate_ = done;
   for (NavMeshObstacle* o : obstacles_) {
-    if (!o->ref_) continue;
-    const dtTileCacheObstacle* ob = rt_->tileCache->getObstacleByRef(o->ref_);
-    o->carved_ = ob && ob->state == DT_OBSTACLE_PROCESSED;
+    if (o->ref_) {
+      const dtTileCacheObstacle* ob = rt_->tileCache->getObstacleByRef(o->ref_);
+      o->carved_ = ob && ob->state == DT_OBSTACLE_PROCESSED;
+    }
+    // Until it is cut into the mesh, the crowd steers around it as a body.
+    if (o->carved_) RemoveProxy(*o);
+    else UpdateProxy(*o);
   }
+}
+
+// A moving obstacle is a crowd member that goes where the obstacle goes: it
+// never steers or accelerates by itself (zero acceleration keeps the velocity
+// we give it), and the agents avoid it and are pushed off it like off any
+// other agent. A box stands in as the circle round its footprint.
+void NavigationWorld::UpdateProxy(NavMeshObstacle& o) {
+  const Transform& t = o.transform();
+  Vec3 scale = glm::abs(t.lossyScale());
+  float r = o.shape == NavMeshObstacle::Shape::Cylinder
+                ? o.radius * std::max(scale.x, scale.z)
+                : 0.5f * std::max(o.size.x * scale.x, o.size.z * scale.z);
+  float h = o.shape == NavMeshObstacle::Shape::Cylinder ? o.height * scale.y : o.size.y * scale.y;
+  Vec3 feet = t.TransformPoint(o.center) - Vec3(0.0f, h * 0.5f, 0.0f);
+  Vec3 snapped;
+  unsigned int ref = 0;
+  if (!Snap(feet, Vec3(kJoinReach, kJoinReachUp, kJoinReach), snapped, &ref)) {
+    RemoveProxy(o);
+    return;
+  }
+  dtCrowdAgentParams p;
+  std::memset(&p, 0, sizeof(p));
+  p.radius = std::max(r, 0.05f);
+  p.height = std::max(h, 0.1f);
+  p.maxAcceleration = 0.0f;
+  p.maxSpeed = 1000.0f;
+  p.collisionQueryRange = p.radius * 2.0f;
+  p.pathOptimizationRange = p.radius;
+  p.updateFlags = 0;
+  if (o.proxy_ < 0) {
+    o.proxy_ = rt_->crowd->addAgent(Ptr(snapped), &p);
+    if (o.proxy_ < 0) return;  // the crowd is full: it is simply not avoided
+  } else {
+    rt_->crowd->updateAgentParameters(o.proxy_, &p);
+  }
+  dtCrowdAgent* ag = rt_->crowd->getEditableAgent(o.proxy_);
+  ag->corridor.reset(ref, Ptr(snapped));
+  dtVcopy(ag->npos, Ptr(snapped));
+  const float vel[3] = {o.velocity_.x, 0.0f, o.velocity_.z};
+  dtVcopy(ag->vel, vel);
+  dtVcopy(ag->nvel, vel);
+  dtVcopy(ag->dvel, vel);
+}
+
+void NavigationWorld::RemoveProxy(NavMeshObstacle& o) {
+  if (rt_ && o.proxy_ >= 0) {
+    rt_->crowd->removeAgent(o.proxy_);
+    roomFreed_ = true;
+  }
+  o.proxy_ = -1;
 }
 
 void NavigationWorld::AfterUpdate(float dt) {

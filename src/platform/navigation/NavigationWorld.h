@@ -70,6 +70,8 @@ class NavigationWorld : public SceneSystem {
   void WriteTransform(NavMeshAgent& agent, float dt);
   void PlaceObstacle(NavMeshObstacle& obstacle);
   void UpdateObstacles(float dt);
+  void UpdateProxy(NavMeshObstacle& obstacle);
+  void RemoveProxy(NavMeshObstacle& obstacle);
   void FlushObstacles();
   void RemoveObstacle(NavMeshObstacle& obstacle);
   bool Snap(const Vec3& point, const Vec3& halfExtents, Vec3& out, unsigned int* ref) const;

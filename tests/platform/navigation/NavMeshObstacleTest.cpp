@@ -53,6 +53,7 @@ TEST_F(NavMeshObstacleTest, SwitchingOffOrMovingAwayHealsTheMesh) {
   const Vec3 a(0.0f, 0.0f, -6.0f), b(0.0f, 0.0f, 6.0f);
   EXPECT_EQ(Corners(a, b), 2u);
   NavMeshObstacle& o = Block({{0.0f, 1.0f, 0.0f}, {24.0f, 2.0f, 1.0f}});
+  o.carveOnlyStationary = false;  // re-cut as soon as it moves
   engine.Frame(1.0f / 60.0f);
   EXPECT_GT(Corners(a, b), 2u);
 
@@ -73,6 +74,40 @@ TEST_F(NavMeshObstacleTest, SwitchingOffOrMovingAwayHealsTheMesh) {
   Destroy(o.gameObject());
   engine.Frame(1.0f / 60.0f);
   EXPECT_EQ(navtest::WorldOf(engine).obstacleCount(), 0);
+}
+
+TEST_F(NavMeshObstacleTest, MovingCarIsAvoidedAsABodyAndCutOnceItStands) {
+  // A car crosses the agent's way at the moment the agent gets there.
+  GameObject& car = CreateGameObject("TrafficCar");
+  car.transform().SetPosition({-26.0f, 0.0f, 0.0f});
+  car.transform().SetEulerAngles({0.0f, 90.0f, 0.0f});
+  auto& obstacle = car.AddComponent<NavMeshObstacle>();
+  obstacle.size = Vec3(2.2f, 1.8f, 4.5f);
+  obstacle.center = Vec3(0.0f, 0.9f, 0.0f);
+  NavMeshAgent& agent = navtest::SpawnAgent("Walker", {0.0f, 0.0f, -10.0f});
+  Vec3 goal(0.0f, 0.0f, 10.0f);
+  agent.SetDestination(goal);
+  const float carSpeed = 8.0f;
+  float closest = 1e9f;
+  bool cutWhileMoving = false, avoided = false;
+  for (int i = 0; i < 60 * 6; ++i) {
+    Vec3 p = car.transform().position();
+    if (p.x < 20.0f) car.transform().SetPosition(p + Vec3(carSpeed / 60.0f, 0.0f, 0.0f));
+    engine.Frame(1.0f / 60.0f);
+    if (p.x < 20.0f && i > 0) {
+      cutWhileMoving = cutWhileMoving || obstacle.carved();
+      avoided = avoided || obstacle.avoidedAsMoving();
+    }
+    closest = std::min(closest, Flat(agent.transform().position(), car.transform().position()));
+  }
+  EXPECT_FALSE(cutWhileMoving) << "a moving car does not rebuild the mesh";
+  EXPECT_TRUE(avoided);
+  EXPECT_GT(closest, 2.0f) << "the walker kept off the car (its circle is 2.25 round)";
+  engine.Step(1.0f);  // parked for longer than carvingTimeToStationary
+  EXPECT_TRUE(obstacle.carved());
+  EXPECT_FALSE(obstacle.avoidedAsMoving());
+  engine.Step(6.0f);
+  EXPECT_LT(Flat(agent.transform().position(), goal), 0.5f);
 }
 
 TEST_F(NavMeshObstacleTest, TurnedBoxAndCylinderCutWhereTheyStand) {

@@ -67,6 +67,9 @@ struct TestScene {
   // A half-transparent glowing blue pane in front of the line, on the ray from
   // the camera to glassBehind: blended, it shows half line, half blue.
   Vec3 glassBehind{-3.0f, 0.5f, -3.0f};
+  // Two glowing panes on one ray, the near green one made first: drawn
+  // farthest first, green ends on top.
+  Vec3 panesBehind{4.0f, 0.0f, -4.0f};
 
   void Build(Scene& s) {
     MeshPtr box = meshes::Box(Vec3(1.5f));
@@ -143,6 +146,14 @@ struct TestScene {
     GameObject& g2 = s.CreateObject("Glass");
     g2.transform().SetPosition(pane);
     g2.AddComponent<MeshRenderer>(meshes::Box(Vec3(0.8f)), glass);
+
+    MaterialPtr nearGlass = glass->Clone(), farGlass = glass->Clone();
+    nearGlass->emissive = Vec3(0, 1, 0);
+    for (auto [t, mat] : {std::pair{0.6f, nearGlass}, std::pair{0.8f, farGlass}}) {
+      GameObject& p = s.CreateObject("Pane");
+      p.transform().SetPosition(cameraAt + (panesBehind - cameraAt) * t);
+      p.AddComponent<MeshRenderer>(meshes::Box(Vec3(0.5f)), mat);
+    }
 
     GameObject& sparks = s.CreateObject("Sparks");
     sparks.transform().SetPosition(Vec3(6, 1, 2));
@@ -229,8 +240,8 @@ TEST_F(WindowE2E, ScreenshotShowsLitShadowedFoggedSceneWithPictureInPictureEffec
     return Vec2(p.x, p.y);
   };
   // Batching: ground, the eleven red boxes in one call, the glow box, the far
-  // box, the two walls and the glass.
-  EXPECT_EQ(run.stats.meshDrawCalls, 7);
+  // box, the two walls and the three panes of glass.
+  EXPECT_EQ(run.stats.meshDrawCalls, 9);
   EXPECT_EQ(run.stats.cameras, 2);
   EXPECT_TRUE(run.stats.shadows);
   EXPECT_EQ(run.stats.renderWidth, 1280);
@@ -245,6 +256,8 @@ TEST_F(WindowE2E, ScreenshotShowsLitShadowedFoggedSceneWithPictureInPictureEffec
   EXPECT_LT(Gap(pic.At(screen(scene.linePoint)), Vec3(255, 255, 0)), 60.0f);
   Vec3 blended = pic.At(screen(scene.glassBehind));
   EXPECT_LT(Gap(blended, Vec3(127, 127, 127)), 35.0f) << blended.x << "," << blended.y << "," << blended.z;
+  Vec3 panes = pic.At(screen(scene.panesBehind));
+  EXPECT_GT(panes.y, panes.z + 30.0f) << panes.x << "," << panes.y << "," << panes.z;
   // Texture offset: the scrolled wall shows the other stripe at the same spot.
   Vec3 probe(scene.wallSize * 0.125f, 0.0f, -scene.wallSize * 0.5f);
   Vec3 a = pic.At(screen(scene.wallA + probe)), b = pic.At(screen(scene.wallB + probe));

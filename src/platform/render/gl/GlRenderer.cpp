@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 #include <unordered_map>
 
 #include "platform/core/GameObject.h"
@@ -117,6 +118,7 @@ struct GlRenderer::Impl {
   RenderQueue mainQueue, cameraQueue;
   std::vector<Mat4> instances;
   std::vector<size_t> batchOffsets;
+  std::vector<size_t> drawOrder;
   std::vector<ColorVertex> colorVertices;
   std::vector<ColorRange> colorRanges;
   long frame = 0;
@@ -462,8 +464,22 @@ void GlRenderer::Impl::DrawCamera(const Camera& camera, const RenderWorld& world
   // batches, so glass in front of a line or smoke still tints it.
   const auto& batches = queue.batches();
   size_t opaque = static_cast<size_t>(queue.opaqueCount());
-  for (size_t i = 0; i < batches.size(); ++i) {
-    if (i == opaque) {
+  // Transparent batches go farthest first (by their nearest instance), so
+  // nearer glass blends over farther glass.
+  drawOrder.resize(batches.size());
+  for (size_t i = 0; i < batches.size(); ++i) drawOrder[i] = i;
+  auto nearest = [&](size_t i) {
+    float best = std::numeric_limits<float>::max();
+    for (const Mat4& m : batches[i].models) best = std::min(best, Distance(Vec3(m[3]), cameraPosition));
+    return best;
+  };
+  std::vector<std::pair<float, size_t>> keyed;
+  for (size_t i = opaque; i < batches.size(); ++i) keyed.push_back({nearest(i), i});
+  std::stable_sort(keyed.begin(), keyed.end(), [](auto& a, auto& b) { return a.first > b.first; });
+  for (size_t k = 0; k < keyed.size(); ++k) drawOrder[opaque + k] = keyed[k].second;
+  for (size_t n = 0; n < batches.size(); ++n) {
+    size_t i = drawOrder[n];
+    if (n == opaque) {
       glDepthMask(GL_TRUE);
       glDisable(GL_CULL_FACE);
       DrawColorGeometry(camera, world, viewProj, gameTime);

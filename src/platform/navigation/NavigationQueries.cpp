@@ -100,19 +100,26 @@ void NavigationWorld::DebugLines(NavDebugLines& out) const {
       }
     }
   }
+  auto ring = [&](const Vec3& c, float radius) {
+    constexpr int kSides = 16;
+    for (int k = 0; k < kSides; ++k) {
+      float a0 = 2.0f * kPi * k / kSides, a1 = 2.0f * kPi * (k + 1) / kSides;
+      AddSegment(out.obstacles, c + Vec3(std::cos(a0) * radius, 0.0f, std::sin(a0) * radius),
+                 c + Vec3(std::cos(a1) * radius, 0.0f, std::sin(a1) * radius));
+    }
+  };
   for (const NavMeshObstacle* o : obstacles_) {
+    if (o->proxy_ >= 0) {
+      // Moving: drawn as the circle the crowd steers around.
+      const dtCrowdAgent* ag = rt_->crowd->getAgent(o->proxy_);
+      ring(ToVec3(ag->npos), ag->params.radius);
+      continue;
+    }
     if (!o->ref_) continue;
     const dtTileCacheObstacle* ob = rt_->tileCache->getObstacleByRef(o->ref_);
     if (!ob) continue;
     if (ob->type == DT_OBSTACLE_CYLINDER) {
-      const auto& c = ob->cylinder;
-      constexpr int kSides = 16;
-      for (int k = 0; k < kSides; ++k) {
-        float a0 = 2.0f * kPi * k / kSides, a1 = 2.0f * kPi * (k + 1) / kSides;
-        Vec3 p0(c.pos[0] + std::cos(a0) * c.radius, c.pos[1], c.pos[2] + std::sin(a0) * c.radius);
-        Vec3 p1(c.pos[0] + std::cos(a1) * c.radius, c.pos[1], c.pos[2] + std::sin(a1) * c.radius);
-        AddSegment(out.obstacles, p0, p1);
-      }
+      ring(ToVec3(ob->cylinder.pos), ob->cylinder.radius);
     } else if (ob->type == DT_OBSTACLE_ORIENTED_BOX) {
       const auto& b = ob->orientedBox;
       // rotAux holds -sin/2 and cos/2 of the heading.

@@ -102,6 +102,9 @@ TEST_F(NavMeshObstacleTest, MovingCarIsAvoidedAsABodyAndCutOnceItStands) {
   }
   EXPECT_FALSE(cutWhileMoving) << "a moving car does not rebuild the mesh";
   EXPECT_TRUE(avoided);
+  NavDebugLines lines;
+  navtest::WorldOf(engine).DebugLines(lines);
+  EXPECT_EQ(lines.obstacles.size(), 32u) << "drawn as the ring the crowd steers around";
   EXPECT_GT(closest, 2.0f) << "the walker kept off the car (its circle is 2.25 round)";
   engine.Step(1.0f);  // parked for longer than carvingTimeToStationary
   EXPECT_TRUE(obstacle.carved());

@@ -44,7 +44,8 @@ void BM_ArenaFrame(benchmark::State& state) {
 
   for (auto _ : state) engine.Frame(1.0f / 60.0f);
 
-  state.counters["agents"] = engine.activeScene()->System<NavigationWorld>().agentCount();
+  // Halted enemies (the player in their zone) leave the crowd.
+  state.counters["moving_agents"] = engine.activeScene()->System<NavigationWorld>().agentCount();
   state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   engine.scenes().UnloadAll();
 }

@@ -112,13 +112,16 @@ TEST_F(Arena, ParkingInAGunTowersZoneLosesTheBus) {
   ASSERT_NE(tower, nullptr);
   Vec3 at = tower->transform().position();
   player().transform().SetPosition(Vec3(at.x - 22.0f, 0.0f, at.z));
-  gm().PlayerHealth = 300.0f;
-  bool lost = false;
-  for (int frame = 0; frame < 60 * 40 && !lost; ++frame) {
+  // Parked with the brakes on, with the arena's whole health budget.
+  player().GetComponent<Rigidbody>()->SetIsKinematic(true);
+  bool lost = false, towerFired = false;
+  for (int frame = 0; frame < 60 * 240 && !lost; ++frame) {
     engine.Step(1.0f / 60.0f);
     lost = gm().gameOver;
+    towerFired = towerFired || !tower->FireReady;
   }
   ASSERT_TRUE(lost);
+  EXPECT_TRUE(towerFired);
   EXPECT_EQ(gm().LoseReasonText->text, "Bus Damaged!");
   EXPECT_TRUE(gm().LoseScreen->activeSelf());
   EXPECT_EQ(Time::timeScale(), 0.0f);

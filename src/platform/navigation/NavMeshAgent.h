@@ -7,8 +7,10 @@
 //
 // Switching the component off takes the agent out of the crowd (it halts and
 // isOnNavMesh() is false); switching it on puts it back where its transform is
-// and it resumes its destination. Moving the transform by code teleports the
-// agent there (as Warp does).
+// and it resumes its destination. Moving the transform by code a little slides
+// the agent along the mesh (path and speed kept); moving it far teleports it
+// there (as Warp does). An agent that finds no mesh under it, or no room in
+// the crowd, tries again when moved or when room frees up.
 
 #include "platform/core/Component.h"
 #include "platform/math/Math.h"

@@ -1,7 +1,8 @@
 #pragma once
 // The scene's live navigation: its copy of the mesh, the crowd of agents and
-// the carving obstacles. Frame phase 6 (AfterUpdate): re-cut moved obstacles,
-// update the crowd, then every agent writes its transform.
+// the obstacles. Frame phase 6 (AfterUpdate): agents moved by code are slid or
+// re-joined, obstacles are cut, uncut or moved as crowd bodies, the crowd
+// steps, then every agent writes its transform.
 
 #include <memory>
 #include <vector>

@@ -454,3 +454,41 @@ TEST_F(WindowE2E, RunEndingBeforeTheShotSavesItsLastFrame) {
 
 }  // namespace
 }  // namespace rb
+
+namespace rb {
+namespace {
+
+// A camera that does not clear draws over what the cameras before it drew
+// (a weapon view over the world): its objects show, the rest stays as it was.
+TEST_F(WindowE2E, CameraWithoutClearDrawsOverTheEarlierOnes) {
+  RB_NEEDS_DISPLAY();
+  Engine engine;
+  Camera* overlay = nullptr;
+  engine.scenes().LoadImmediately("Overlay", [&](Scene& s) {
+    GameObject& world = s.CreateObject("World Camera");
+    world.SetTag("MainCamera");
+    Camera& wc = world.AddComponent<Camera>();
+    wc.backgroundColor = Vec4(0.2f, 0.6f, 0.2f, 1.0f);
+    GameObject& over = s.CreateObject("Overlay Camera");
+    over.transform().SetPosition(Vec3(500, 0, 0));  // looks at its own corner of the world
+    overlay = &over.AddComponent<Camera>();
+    overlay->clearColor = false;
+    overlay->depth = 5.0f;
+    MaterialPtr glow = MakeMaterial(Vec4(0, 0, 0, 1));
+    glow->emissive = Vec3(1, 1, 1);
+    GameObject& box = s.CreateObject("Sight");
+    box.transform().SetPosition(Vec3(500, 0, 5));
+    box.AddComponent<MeshRenderer>(meshes::Box(Vec3(1.0f)), glow);
+  });
+  RenderSettings::current().fog = false;  // plain background colour
+  std::string png = (dir_ / "overlay.png").string();
+  RunResult run = RunAndShoot(engine, png, 0.1f, 3, nullptr);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  Picture pic = Load(png);
+  Vec3 centre = overlay->WorldToScreenPoint(Vec3(500, 0, 5));
+  EXPECT_LT(Gap(pic.At(Vec2(centre.x, centre.y)), Vec3(255, 255, 255)), 6.0f);
+  EXPECT_LT(Gap(pic.At(Vec2(40, 40)), Vec3(51, 153, 51)), 6.0f) << "the overlay must not clear";
+}
+
+}  // namespace
+}  // namespace rb

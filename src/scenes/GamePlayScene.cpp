@@ -151,9 +151,28 @@ void BuildCity(Scene& scene, const WorldDefinition& world) {
     const Box& w = world.water[i];
     GameObject& water = scene.CreateObject("Water" + std::to_string(i), &city.transform());
     water.transform().SetPosition(w.position);
-    AddMesh(water, meshes::Box(w.size), Vec4(0.15f, 0.40f, 0.75f, 0.85f));
+    // The surface lies just above the road; the trigger volume reaches above
+    // and below it, so whatever drives in is caught.
+    GameObject& surface = scene.CreateObject("Surface", &water.transform());
+    surface.transform().SetPosition(Vec3(w.position.x, 0.06f, w.position.z));
+    auto material = MakeMaterial(Vec4(0.12f, 0.38f, 0.72f, 1.0f));
+    material->emissive = Vec3(0.02f, 0.06f, 0.12f);
+    surface.AddComponent<MeshRenderer>(meshes::Box(Vec3(w.size.x, 0.1f, w.size.z)), material).castShadows = false;
     AddTriggerVolume(water, w.size);
     water.AddComponent<WaterCollider>();
+  }
+
+  // Red and white kerbs along the edge of the map show where the play area ends.
+  for (int side = 0; side < 4; ++side) {
+    bool alongX = side < 2;
+    float sign = (side % 2 == 0) ? -1.0f : 1.0f;
+    Vec3 centre = world.playArea.position;
+    centre.y = 0.15f;
+    (alongX ? centre.z : centre.x) += sign * (alongX ? area.z : area.x) * 0.5f;
+    GameObject& kerb = scene.CreateObject("Edge" + std::to_string(side), &city.transform());
+    kerb.transform().SetPosition(centre);
+    Vec3 size = alongX ? Vec3(area.x, 0.3f, 1.5f) : Vec3(1.5f, 0.3f, area.z);
+    AddMesh(kerb, meshes::Box(size), Vec4(0.85f, 0.15f, 0.12f, 1.0f));
   }
 
   // The play area: leaving this volume ends the mission.

@@ -49,6 +49,7 @@ void Damage::Update() {
       GameObject& other = hit.gameObject();
       if (SameRoot(other, gameObject())) continue;
       if (owner && SameRoot(other, *owner)) continue;
+      if (!Explosive && DoDamageCheck(other) && other.tag() != gameObject().tag()) NormalDamage(*hit.collider);
       Active();
       return;
     }
@@ -67,7 +68,11 @@ void Damage::OnCollisionEnter(const Collision& collision) {
 }
 
 void Damage::NormalDamage(const Collision& collision) {
-  MuscleCarHealthFunctionality* health = HealthOf(*collision.collider);
+  if (collision.collider) NormalDamage(*collision.collider);
+}
+
+void Damage::NormalDamage(Collider& hitCollider) {
+  MuscleCarHealthFunctionality* health = HealthOf(hitCollider);
   if (!health) return;
   const GameObject& hit = health->gameObject();
   if (!hit.CompareTag("Enemy") && !hit.CompareTag("Vehicle")) return;

@@ -5,7 +5,9 @@
 // the Effect behind and, when Explosive, pushes bodies within ExplosionRadius
 // and sends "ApplyDamage" within DamageRadius. A non-explosive hit on an
 // "Enemy" or "Vehicle" with enemy health deals DamageMultiplier directly:
-// the enemies' health components only listen to direct hits.
+// the enemies' health components only listen to direct hits. A hit found by
+// the path sweep counts as a direct hit too: the sweep is there for fast
+// shots whose contact would come a step late or never.
 // Contact with an object carrying the projectile's own tag is ignored, so
 // projectiles of one kind do not set each other off.
 
@@ -38,6 +40,7 @@ class Damage : public DamageBase {
   void Active();
   void ExplosionDamage();
   void NormalDamage(const Collision& collision);
+  void NormalDamage(Collider& hit);
 
  private:
   bool Dormant() const;

@@ -47,10 +47,7 @@ void ObjectPool::OnSpawn(const Vec3& position, const Quat& rotation, const rb::P
   gameObject().SetActive(true);
   // A fresh copy was already active when it was built, so its OnEnable ran
   // with the template's life: start the return with the life it has now.
-  if (wasActive) {
-    if (LifeTime > 0.0f) setDestrying(LifeTime);
-    else if (timer_) StopCoroutine(timer_), timer_ = 0;
-  }
+  if (wasActive && LifeTime > 0.0f) setDestrying(LifeTime);
 }
 
 void ObjectPool::Destroying() {

@@ -11,7 +11,12 @@ Ref<FinderPool> WeaponSystem::Finder;
 
 GameObject& WeaponSystem::Spawn(const Prefab& prefab, const Vec3& position, const Quat& rotation,
                                 float poolLife, float directLife) {
-  if (ObjectPoolManager* pool = Pool.get()) return pool->Instantiate(prefab, position, rotation, poolLife);
+  if (ObjectPoolManager* pool = Pool.get()) {
+    GameObject& copy = pool->Instantiate(prefab, position, rotation, poolLife);
+    // A template without a pool record is never reused: it ends like a direct copy.
+    if (!copy.GetComponent<ObjectPool>() && directLife > 0.0f) Destroy(copy, directLife);
+    return copy;
+  }
   GameObject& copy = rb::Instantiate(prefab, position, rotation);
   if (directLife > 0.0f) Destroy(copy, directLife);
   return copy;

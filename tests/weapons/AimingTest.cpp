@@ -1,0 +1,130 @@
+// The orbit camera and tapping enemies through the real camera and colliders.
+#include "WeaponTestWorld.h"
+#include "platform/render/Camera.h"
+#include "weapons/EnemyTapDetection.h"
+#include "weapons/HandleGun.h"
+#include "weapons/OrbitCam_Simple.h"
+
+namespace rb::test {
+namespace {
+
+struct PitchCase {
+  float startPitch;
+  float keptPitch;
+};
+
+class OrbitPitchTest : public ::testing::TestWithParam<PitchCase> {};
+
+TEST_P(OrbitPitchTest, OrbitKeepsItsStartPitchWithinLimitsAndTurnsWithTheSwipeAxis) {
+  const PitchCase& c = GetParam();
+  OrbitCam_Simple* orbit = nullptr;
+  GameObject* bus = nullptr;
+  WeaponWorld world([&](Scene& s) {
+    bus = &Object(s, "Bus", Vec3(10.0f, 2.0f, -4.0f));
+    GameObject& cam = Object(s, "Camera", Vec3(0.0f, 8.0f, -20.0f));
+    cam.transform().SetEulerAngles(Vec3(c.startPitch, 30.0f, 0.0f));
+    orbit = &cam.AddComponent<OrbitCam_Simple>();
+    orbit->target = *bus;
+  });
+  Input& input = world.engine.input();
+  input.SetAxis(InputSource::Script, "Mouse X", 1.0f);
+  input.SetAxis(InputSource::Script, "Mouse Y", 1.0f);  // not read: the pitch stays
+  world.Seconds(0.5f);
+  input.SetAxis(InputSource::Script, "Mouse X", 0.0f);
+  world.Frames(1);
+  EXPECT_NEAR(orbit->pitch(), c.keptPitch, 1e-3f);
+  EXPECT_NEAR(DeltaAngle(30.0f, orbit->heading()), DeltaAngle(0.0f, 0.5f * 250.0f), 1.0f);
+
+  Transform& t = orbit->transform();
+  Vec3 toBus = bus->transform().position() - t.position();
+  EXPECT_NEAR(Length(toBus), 10.0f, 1e-3f);
+  EXPECT_GT(Dot(Normalized(toBus), t.forward()), 0.9999f) << "looks at the bus";
+
+  // The camera follows the bus to where it ends the frame.
+  bus->transform().SetPosition(Vec3(50.0f, 2.0f, 50.0f));
+  world.Frames(1);
+  EXPECT_NEAR(Distance(t.position(), Vec3(50.0f, 2.0f, 50.0f)), 10.0f, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pitches, OrbitPitchTest,
+                         ::testing::Values(PitchCase{20.0f, 20.0f}, PitchCase{85.0f, 80.0f},
+                                           PitchCase{350.0f, 80.0f}));
+
+TEST(OrbitTest, ClampAngleWrapsOnceThenLimits) {
+  EXPECT_FLOAT_EQ(OrbitCam_Simple::ClampAngle(-370.0f, -20.0f, 80.0f), -10.0f);
+  EXPECT_FLOAT_EQ(OrbitCam_Simple::ClampAngle(370.0f, -20.0f, 80.0f), 10.0f);
+  EXPECT_FLOAT_EQ(OrbitCam_Simple::ClampAngle(350.0f, -20.0f, 80.0f), 80.0f);
+  EXPECT_FLOAT_EQ(OrbitCam_Simple::ClampAngle(-30.0f, -20.0f, 80.0f), -20.0f);
+}
+
+class CountingGun : public Component, public HandleGun {
+ public:
+  int shots = 0;
+  void FireHandleGun() override { ++shots; }
+};
+
+struct TapRig {
+  Camera* camera = nullptr;
+  GameObject* gunner = nullptr;
+  CountingGun* gun = nullptr;
+  MuscleCarHealthFunctionality* a = nullptr;
+  MuscleCarHealthFunctionality* b = nullptr;
+};
+
+bool ReticleShown(const MuscleCarHealthFunctionality& h) {
+  return h.HealthCanvas->transform().GetChild(1)->gameObject().activeSelf();
+}
+
+TEST(TapTest, TappingEnemiesFiresTheHandleGunTakesHealthAndMovesTheReticle) {
+  TapRig rig;
+  WeaponWorld world([&](Scene& s) {
+    GameObject& cam = Object(s, "Main Camera", Vec3(0.0f, 6.0f, -20.0f));
+    cam.SetTag("MainCamera");
+    cam.transform().LookAt(Vec3(0.0f, 1.0f, 10.0f));
+    rig.camera = &cam.AddComponent<Camera>();
+    GameObject& bus = Object(s, "Bus", Vec3(0.0f, 0.0f, -10.0f));
+    bus.AddComponent<EnemyTapDetection>();
+    rig.gun = &bus.AddComponent<CountingGun>();
+    rig.gunner = &Object(s, "Drumbellow", Vec3(0.0f, 2.5f, -10.0f), &bus.transform());
+    bus.GetComponent<EnemyTapDetection>()->Drumbellow = *rig.gunner;
+    rig.a = &GiveHealth(Wall(s, "EnemyA", Vec3(-6.0f, 1.0f, 10.0f), Vec3(3.0f), "Enemy"), 100.0f);
+    rig.b = &GiveHealth(Wall(s, "EnemyB", Vec3(6.0f, 1.0f, 10.0f), Vec3(3.0f), "Enemy"), 100.0f);
+    Wall(s, "Lamp", Vec3(0.0f, 1.0f, 10.0f), Vec3(1.0f), "Untagged");
+  });
+  world.Frames(2);
+  Input& input = world.engine.input();
+  auto tap = [&](const Vec3& world_point) {
+    Vec3 p = rig.camera->WorldToScreenPoint(world_point);
+    input.PointerDown(-1, Vec2(p.x, p.y));
+    world.Frames(1);
+    input.PointerUp(-1, Vec2(p.x, p.y));
+    world.Frames(1);
+  };
+
+  for (int i = 0; i < 3; ++i) tap(rig.a->transform().position());
+  EXPECT_FLOAT_EQ(rig.a->EnemyHealth, 70.0f);
+  EXPECT_EQ(rig.gun->shots, 3);
+  EXPECT_TRUE(ReticleShown(*rig.a)) << "a second tap on the same enemy keeps its reticle";
+  Vec3 facing = rig.gunner->transform().forward();
+  EXPECT_NEAR(facing.y, 0.0f, 1e-5f) << "the gunner turns about its vertical only";
+  Vec3 toA = rig.a->transform().position() - rig.gunner->transform().position();
+  toA.y = 0.0f;
+  EXPECT_GT(Dot(facing, Normalized(toA)), 0.9999f);
+
+  tap(rig.b->transform().position());
+  EXPECT_FLOAT_EQ(rig.b->EnemyHealth, 90.0f);
+  EXPECT_TRUE(ReticleShown(*rig.b));
+  EXPECT_FALSE(ReticleShown(*rig.a)) << "the reticle moved";
+  EXPECT_EQ(rig.gun->shots, 4);
+
+  // A tap on something that is no enemy, or on the empty sky, does nothing.
+  tap(Vec3(0.0f, 1.0f, 10.0f));
+  tap(Vec3(0.0f, 200.0f, 10.0f));
+  EXPECT_EQ(rig.gun->shots, 4);
+  EXPECT_FLOAT_EQ(rig.a->EnemyHealth, 70.0f);
+  EXPECT_FLOAT_EQ(rig.b->EnemyHealth, 90.0f);
+  EXPECT_TRUE(ReticleShown(*rig.b));
+}
+
+}  // namespace
+}  // namespace rb::test

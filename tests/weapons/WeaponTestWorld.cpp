@@ -1,0 +1,93 @@
+#include "WeaponTestWorld.h"
+
+#include "platform/core/Time.h"
+#include "weapons/CameraShaker.h"
+#include "weapons/FinderPool.h"
+#include "weapons/MoverBullet.h"
+#include "weapons/ObjectPool.h"
+#include "weapons/ObjectPoolManager.h"
+#include "weapons/Damage.h"
+#include "weapons/WeaponSystemManager.h"
+
+namespace rb::test {
+
+namespace {
+class SpawnTracer : public Component {
+ public:
+  SpawnLog* log = nullptr;
+  void OnEnable() override {
+    log->push_back({Time::time(), transform().position(), transform().rotation(), Ref<GameObject>(gameObject())});
+  }
+};
+}  // namespace
+
+void LogSpawns(GameObject& root, SpawnLog& log) { root.AddComponent<SpawnTracer>().log = &log; }
+
+WeaponWorld::WeaponWorld(const std::function<void(Scene&)>& build, WorldOptions options) {
+  scene_ = &engine.scenes().LoadImmediately("WeaponTest", [&](Scene& s) {
+    GameObject& services = s.CreateObject("WeaponSystem");
+    if (options.pool) services.AddComponent<ObjectPoolManager>();
+    if (options.finder) services.AddComponent<FinderPool>();
+    if (options.shaker) services.AddComponent<CameraShaker>();
+    services.AddComponent<WeaponSystemManager>();
+    build(s);
+  });
+}
+
+WeaponWorld::~WeaponWorld() = default;
+
+void WeaponWorld::Frames(int n) {
+  for (int i = 0; i < n; ++i) engine.Frame(kFrame);
+}
+
+bool WeaponWorld::FramesUntil(const std::function<bool()>& done, float seconds) {
+  int frames = static_cast<int>(seconds / kFrame + 0.5f);
+  for (int i = 0; i < frames; ++i) {
+    if (done()) return true;
+    engine.Frame(kFrame);
+  }
+  return done();
+}
+
+GameObject& Object(Scene& s, const std::string& name, const Vec3& position, Transform* parent) {
+  GameObject& go = s.CreateObject(name, parent);
+  go.transform().SetPosition(position);
+  return go;
+}
+
+GameObject& Wall(Scene& s, const std::string& name, const Vec3& position, const Vec3& size, const std::string& tag) {
+  GameObject& go = Object(s, name, position);
+  go.SetTag(tag);
+  go.AddComponent<BoxCollider>().SetSize(size);
+  return go;
+}
+
+MuscleCarHealthFunctionality& GiveHealth(GameObject& go, float health) {
+  Scene& s = go.scene();
+  GameObject& canvas = s.CreateObject("HealthCanvas", &go.transform());
+  s.CreateObject("HealthBar", &canvas.transform());
+  s.CreateObject("Reticle", &canvas.transform()).SetActive(false);
+  auto& h = go.AddComponent<MuscleCarHealthFunctionality>();
+  h.EnemyHealth = health;
+  h.HealthCanvas = canvas;
+  return h;
+}
+
+void BuildBullet(GameObject& root, const BulletSpec& spec) {
+  root.SetTag(spec.tag);
+  auto& body = root.AddComponent<Rigidbody>();
+  body.SetUseGravity(false);
+  body.SetMass(0.1f);
+  root.AddComponent<SphereCollider>().SetRadius(spec.radius);
+  auto& mover = root.AddComponent<MoverBullet>();
+  mover.Speed = mover.SpeedMax = spec.speed;
+  mover.Lifetime = spec.lifetime;
+  auto& damage = root.AddComponent<Damage>();
+  damage.DamageMultiplier = spec.directDamage;
+  damage.Explosive = spec.explosive;
+  damage.Effect = spec.effect;
+  root.AddComponent<ObjectPool>();
+  if (spec.more) spec.more(root);
+}
+
+}  // namespace rb::test

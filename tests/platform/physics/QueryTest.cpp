@@ -128,3 +128,43 @@ TEST_F(QueryTest, DisabledCollidersLeaveTheQueries) {
 
 }  // namespace
 }  // namespace rb::test
+
+namespace rb::test {
+namespace {
+// Rays that start inside a collider do not see it: a gun inside its vehicle's
+// hull shoots out through it.
+TEST_F(QueryTest, RaysStartingInsideAColliderPassOutOfIt) {
+  struct Case {
+    const char* name;
+    std::function<void(GameObject&)> shape;
+  };
+  std::vector<Case> cases = {
+      {"box", [](GameObject& g) { g.AddComponent<BoxCollider>().SetSize(Vec3(4.0f)); }},
+      {"sphere", [](GameObject& g) { g.AddComponent<SphereCollider>().SetRadius(2.0f); }},
+      {"box on a body",
+       [](GameObject& g) {
+         g.AddComponent<Rigidbody>().SetUseGravity(false);
+         g.AddComponent<BoxCollider>().SetSize(Vec3(4.0f));
+       }},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject& hull = Object("Hull", Vec3(0.0f));
+    c.shape(hull);
+    GameObject& target = StaticBox("Target", Vec3(0.0f, 0.0f, 10.0f), Vec3(2.0f));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vec3(0.0f, 0.5f, 0.5f), vec3::forward, 50.0f, Physics::kAllLayers, hit));
+    EXPECT_EQ(&hit.gameObject(), &target);
+    EXPECT_NEAR(hit.distance, 8.5f, 1e-3f);
+    auto all = Physics::RaycastAll(Vec3(0.0f, 0.5f, 0.5f), vec3::forward, 50.0f, Physics::kAllLayers);
+    ASSERT_EQ(all.size(), 1u);
+    // From outside, the hull is hit as usual.
+    ASSERT_TRUE(Physics::Raycast(Vec3(0.0f, 0.5f, -10.0f), vec3::forward, 50.0f, Physics::kAllLayers, hit));
+    EXPECT_EQ(&hit.gameObject(), &hull);
+    Destroy(hull);
+    Destroy(target);
+    Steps(1);
+  }
+}
+}  // namespace
+}  // namespace rb::test

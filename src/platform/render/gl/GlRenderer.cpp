@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <limits>
-#include <unordered_map>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -21,6 +20,7 @@
 #include "platform/render/gl/FrameMath.h"
 #include "platform/render/gl/GlApi.h"
 #include "platform/render/gl/GlProgram.h"
+#include "platform/render/gl/GlResources.h"
 #include "platform/render/gl/GlShaders.h"
 #include "platform/render/gl/Ribbons.h"
 #include "platform/ui/UiDrawList.h"
@@ -30,20 +30,6 @@ namespace rb::gl {
 
 namespace {
 
-constexpr long kCacheSweepFrames = 300;  // GPU copies unused this long are freed
-
-struct GpuMesh {
-  GLuint vao = 0, vbo = 0, ibo = 0;
-  uint64_t version = 0;
-  long lastUsed = 0;
-};
-
-struct GpuTexture {
-  GLuint id = 0;
-  uint64_t version = 0;
-  long lastUsed = 0;
-};
-
 // A run of the per-frame colour geometry drawn with one blend and fog setting.
 struct ColorRange {
   int first = 0, count = 0;
@@ -52,38 +38,7 @@ struct ColorRange {
   float fogAmount = 1.0f;
 };
 
-GLuint MakeTexture(int width, int height, GLenum internalFormat, GLenum format, const void* pixels, bool nearest,
-                   bool repeat, bool mipmaps) {
-  GLuint id = 0;
-  glGenTextures(1, &id);
-  glBindTexture(GL_TEXTURE_2D, id);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), width, height, 0, format, GL_UNSIGNED_BYTE,
-               pixels);
-  GLint mag = nearest ? GL_NEAREST : GL_LINEAR;
-  GLint min = nearest ? GL_NEAREST : (mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-  if (mipmaps && !nearest) glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
-  GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-  return id;
-}
 
-// A white disc with a soft edge, for particles.
-std::vector<uint8_t> DiscPixels(int size) {
-  std::vector<uint8_t> px(static_cast<size_t>(size * size * 4), 255);
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      float dx = (static_cast<float>(x) + 0.5f) / static_cast<float>(size) * 2.0f - 1.0f;
-      float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(size) * 2.0f - 1.0f;
-      float d = std::sqrt(dx * dx + dy * dy);
-      float a = Clamp01((1.0f - d) / 0.5f);
-      px[static_cast<size_t>((y * size + x) * 4 + 3)] = static_cast<uint8_t>(a * a * 255.0f);
-    }
-  return px;
-}
 
 const Camera* MainCameraOf(const RenderWorld& world) {
   for (const Camera* c : world.cameras())
@@ -91,11 +46,6 @@ const Camera* MainCameraOf(const RenderWorld& world) {
   return world.cameras().empty() ? nullptr : world.cameras().front();
 }
 
-void SetInstanceAttributes(size_t byteOffset) {
-  for (GLuint col = 0; col < 4; ++col)
-    glVertexAttribPointer(4 + col, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
-                          reinterpret_cast<const void*>(byteOffset + col * sizeof(Vec4)));
-}
 
 }  // namespace
 
@@ -105,15 +55,7 @@ struct GlRenderer::Impl {
   GLuint colorVao = 0, colorVbo = 0;
   GLuint effectVao = 0;
   GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
-  GLuint whiteTexture = 0, discTexture = 0;
-  GLuint shadowFbo = 0, shadowTexture = 0;
-  int shadowSize = 0;
-  GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
-  int sceneWidth = 0, sceneHeight = 0;
-
-  std::unordered_map<const Mesh*, GpuMesh> meshes;
-  std::unordered_map<const Texture*, GpuTexture> textures;
-  std::unordered_map<UiTextureId, GpuTexture> uiTextures;
+  std::unique_ptr<GlResources> res;
 
   RenderQueue mainQueue, cameraQueue;
   std::vector<Mat4> instances;
@@ -121,18 +63,10 @@ struct GlRenderer::Impl {
   std::vector<size_t> drawOrder;
   std::vector<ColorVertex> colorVertices;
   std::vector<ColorRange> colorRanges;
-  long frame = 0;
   FrameStats stats;
 
   Impl();
   ~Impl();
-
-  GpuMesh& MeshFor(const Mesh& mesh);
-  GLuint TextureFor(const Texture* texture);
-  GLuint UiTextureFor(UiTextureId id, bool& coverage);
-  void EnsureShadowMap(int size);
-  void EnsureSceneTarget(int width, int height);
-  void SweepCaches();
 
   void UploadInstances(const RenderQueue& queue, bool shadowModels);
   void DrawShadows(const RenderQueue& queue, const Mat4& lightViewProj);
@@ -185,23 +119,11 @@ GlRenderer::Impl::Impl() {
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
                         reinterpret_cast<const void*>(offsetof(UiVertex, color)));
   glBindVertexArray(0);
-
-  const uint8_t white[4] = {255, 255, 255, 255};
-  whiteTexture = MakeTexture(1, 1, GL_RGBA8, GL_RGBA, white, true, true, false);
-  std::vector<uint8_t> disc = DiscPixels(64);
-  discTexture = MakeTexture(64, 64, GL_RGBA8, GL_RGBA, disc.data(), false, false, true);
+  res = std::make_unique<GlResources>(instanceBuffer);
 }
 
 GlRenderer::Impl::~Impl() {
-  for (auto& [_, m] : meshes) {
-    glDeleteVertexArrays(1, &m.vao);
-    glDeleteBuffers(1, &m.vbo);
-    glDeleteBuffers(1, &m.ibo);
-  }
-  for (auto& [_, t] : textures) glDeleteTextures(1, &t.id);
-  for (auto& [_, t] : uiTextures) glDeleteTextures(1, &t.id);
-  glDeleteTextures(1, &whiteTexture);
-  glDeleteTextures(1, &discTexture);
+  res.reset();
   glDeleteBuffers(1, &instanceBuffer);
   glDeleteVertexArrays(1, &colorVao);
   glDeleteBuffers(1, &colorVbo);
@@ -209,145 +131,13 @@ GlRenderer::Impl::~Impl() {
   glDeleteVertexArrays(1, &uiVao);
   glDeleteBuffers(1, &uiVbo);
   glDeleteBuffers(1, &uiIbo);
-  if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
-  if (shadowTexture) glDeleteTextures(1, &shadowTexture);
-  if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
-  if (sceneColor) glDeleteTextures(1, &sceneColor);
-  if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
 }
 
-GpuMesh& GlRenderer::Impl::MeshFor(const Mesh& mesh) {
-  GpuMesh& g = meshes[&mesh];
-  g.lastUsed = frame;
-  if (g.vao && g.version == mesh.version()) return g;
-  if (!g.vao) {
-    glGenVertexArrays(1, &g.vao);
-    glGenBuffers(1, &g.vbo);
-    glGenBuffers(1, &g.ibo);
-  }
-  g.version = mesh.version();
-  glBindVertexArray(g.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)), mesh.vertices.data(),
-               GL_STATIC_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
-               mesh.indices.data(), GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, normal)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, uv)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, color)));
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-  for (GLuint col = 0; col < 4; ++col) {
-    glEnableVertexAttribArray(4 + col);
-    glVertexAttribDivisor(4 + col, 1);
-  }
-  SetInstanceAttributes(0);
-  glBindVertexArray(0);
-  return g;
-}
 
-GLuint GlRenderer::Impl::TextureFor(const Texture* texture) {
-  if (!texture) return whiteTexture;
-  GpuTexture& g = textures[texture];
-  g.lastUsed = frame;
-  if (g.id && g.version == texture->version()) return g.id;
-  if (g.id) glDeleteTextures(1, &g.id);
-  g.id = MakeTexture(texture->width(), texture->height(), GL_RGBA8, GL_RGBA, texture->pixels().data(), texture->nearest,
-                     true, true);
-  g.version = texture->version();
-  return g.id;
-}
 
-GLuint GlRenderer::Impl::UiTextureFor(UiTextureId id, bool& coverage) {
-  coverage = false;
-  const UiTextureData* data = UiTextures::Get().Data(id);
-  if (!data || data->external || data->width <= 0 || data->height <= 0 || data->pixels.empty()) return whiteTexture;
-  coverage = data->channels == 1;
-  GpuTexture& g = uiTextures[id];
-  g.lastUsed = frame;
-  if (g.id && g.version == data->version) return g.id;
-  if (g.id) glDeleteTextures(1, &g.id);
-  bool one = data->channels == 1;
-  g.id = MakeTexture(data->width, data->height, one ? GL_R8 : GL_RGBA8, one ? GL_RED : GL_RGBA, data->pixels.data(),
-                     false, false, false);
-  g.version = data->version;
-  return g.id;
-}
 
-void GlRenderer::Impl::EnsureShadowMap(int size) {
-  if (shadowFbo && shadowSize == size) return;
-  if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
-  if (shadowTexture) glDeleteTextures(1, &shadowTexture);
-  glGenTextures(1, &shadowTexture);
-  glBindTexture(GL_TEXTURE_2D, shadowTexture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
-  GLenum none = GL_NONE;
-  glDrawBuffers(1, &none);
-  glReadBuffer(GL_NONE);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-    throw GlError("the shadow map framebuffer (" + std::to_string(size) + " pixels) is not complete");
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  shadowSize = size;
-}
 
-void GlRenderer::Impl::EnsureSceneTarget(int width, int height) {
-  if (sceneFbo && sceneWidth == width && sceneHeight == height) return;
-  if (!sceneFbo) glGenFramebuffers(1, &sceneFbo);
-  if (sceneColor) glDeleteTextures(1, &sceneColor);
-  if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
-  glGenTextures(1, &sceneColor);
-  glBindTexture(GL_TEXTURE_2D, sceneColor);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glGenRenderbuffers(1, &sceneDepth);
-  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-    throw GlError("the scaled render target (" + std::to_string(width) + "x" + std::to_string(height) +
-                  ") is not complete");
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  sceneWidth = width;
-  sceneHeight = height;
-}
 
-void GlRenderer::Impl::SweepCaches() {
-  if (frame % kCacheSweepFrames != 0) return;
-  for (auto it = meshes.begin(); it != meshes.end();) {
-    if (frame - it->second.lastUsed > kCacheSweepFrames) {
-      glDeleteVertexArrays(1, &it->second.vao);
-      glDeleteBuffers(1, &it->second.vbo);
-      glDeleteBuffers(1, &it->second.ibo);
-      it = meshes.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (auto it = textures.begin(); it != textures.end();) {
-    if (frame - it->second.lastUsed > kCacheSweepFrames) {
-      glDeleteTextures(1, &it->second.id);
-      it = textures.erase(it);
-    } else {
-      ++it;
-    }
-  }
-}
 
 // All batches' matrices go into one buffer; each draw points its instance
 // attributes at its own run.
@@ -366,8 +156,8 @@ void GlRenderer::Impl::UploadInstances(const RenderQueue& queue, bool shadowMode
 
 void GlRenderer::Impl::DrawShadows(const RenderQueue& queue, const Mat4& lightViewProj) {
   UploadInstances(queue, true);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-  glViewport(0, 0, shadowSize, shadowSize);
+  glBindFramebuffer(GL_FRAMEBUFFER, res->shadowFbo());
+  glViewport(0, 0, res->shadowSize(), res->shadowSize());
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
@@ -383,7 +173,7 @@ void GlRenderer::Impl::DrawShadows(const RenderQueue& queue, const Mat4& lightVi
   for (size_t i = 0; i < batches.size(); ++i) {
     const DrawBatch& b = batches[i];
     if (b.shadowModels.empty() || b.material->transparent) continue;
-    GpuMesh& g = MeshFor(*b.mesh);
+    GpuMesh& g = res->MeshFor(*b.mesh);
     SubMesh sm = b.mesh->subMesh(b.subMesh);
     if (sm.indexCount == 0) continue;
     glBindVertexArray(g.vao);
@@ -436,7 +226,7 @@ void GlRenderer::Impl::DrawCamera(const Camera& camera, const RenderWorld& world
   meshProgram.Set("uLightViewProj", lightViewProj);
   meshProgram.Set("uShadowOn", shadowsOn ? 1 : 0);
   meshProgram.Set("uShadowStrength", sun ? Clamp01(sun->shadowStrength) : 0.0f);
-  meshProgram.Set("uShadowTexel", shadowSize > 0 ? 1.0f / static_cast<float>(shadowSize) : 0.0f);
+  meshProgram.Set("uShadowTexel", res->shadowSize() > 0 ? 1.0f / static_cast<float>(res->shadowSize()) : 0.0f);
   meshProgram.Set("uSunDirection", sun ? Normalized(sun->direction()) : Vec3(0.0f, -1.0f, 0.0f));
   meshProgram.Set("uSunColor", sun ? sun->color * sun->intensity : Vec3(0.0f));
   meshProgram.Set("uAmbient", settings.ambientLight);
@@ -447,7 +237,7 @@ void GlRenderer::Impl::DrawCamera(const Camera& camera, const RenderWorld& world
   meshProgram.Set("uTexture", 0);
   meshProgram.Set("uShadowMap", 1);
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadowsOn ? shadowTexture : 0);
+  glBindTexture(GL_TEXTURE_2D, shadowsOn ? res->shadowTexture() : 0);
   glActiveTexture(GL_TEXTURE0);
 
   glEnable(GL_DEPTH_TEST);
@@ -498,13 +288,13 @@ void GlRenderer::Impl::DrawCamera(const Camera& camera, const RenderWorld& world
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
     }
-    GpuMesh& g = MeshFor(*b.mesh);
+    GpuMesh& g = res->MeshFor(*b.mesh);
     meshProgram.Set("uShadowOn", shadowsOn && b.receiveShadows ? 1 : 0);
     meshProgram.Set("uColor", m.color);
     meshProgram.Set("uEmissive", m.emissive);
     meshProgram.Set("uUvScale", m.textureScale);
     meshProgram.Set("uUvOffset", m.textureOffset);
-    glBindTexture(GL_TEXTURE_2D, TextureFor(m.texture.get()));
+    glBindTexture(GL_TEXTURE_2D, res->TextureFor(m.texture.get()));
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     SetInstanceAttributes(batchOffsets[i]);
@@ -570,7 +360,7 @@ void GlRenderer::Impl::DrawColorGeometry(const Camera& camera, const RenderWorld
   glEnable(GL_BLEND);
   for (const ColorRange& r : colorRanges) {
     glBlendFunc(GL_SRC_ALPHA, r.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-    glBindTexture(GL_TEXTURE_2D, r.disc ? discTexture : whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, r.disc ? res->discTexture() : res->whiteTexture());
     colorProgram.Set("uFogAmount", r.fogAmount);
     glDrawArrays(GL_TRIANGLES, r.first, r.count);
     ++stats.effectDrawCalls;
@@ -632,7 +422,7 @@ void GlRenderer::Impl::DrawUi(const UiDrawList& ui, int width, int height) {
       scissor = false;
     }
     bool coverage = false;
-    glBindTexture(GL_TEXTURE_2D, UiTextureFor(c.texture, coverage));
+    glBindTexture(GL_TEXTURE_2D, res->UiTextureFor(c.texture, coverage));
     if (coverageNow != static_cast<int>(coverage)) {
       coverageNow = coverage ? 1 : 0;
       uiProgram.Set("uCoverage", coverageNow);
@@ -670,7 +460,7 @@ std::string GlRenderer::deviceDescription() const {
 
 void GlRenderer::RenderFrame(Scene* scene, const UiDrawList* ui, int windowWidth, int windowHeight, double gameTime) {
   Impl& m = *impl_;
-  ++m.frame;
+  m.res->BeginFrame();
   m.stats = FrameStats{};
   while (glGetError() != GL_NO_ERROR) {
   }  // errors of whoever drew before us are not this frame's
@@ -695,10 +485,10 @@ void GlRenderer::RenderFrame(Scene* scene, const UiDrawList* ui, int windowWidth
   if (mainCamera) {
     m.mainQueue.Build(*world, mainCamera);
     if (settings.shadows && sun && sun->shadows && sun->shadowStrength > 0.0f) {
-      m.EnsureShadowMap(std::clamp(settings.shadowMapSize, 256, 8192));
+      m.res->EnsureShadowMap(std::clamp(settings.shadowMapSize, 256, 8192));
       ShadowView view{mainCamera->transform().position(), mainCamera->transform().rotation(), mainCamera->fieldOfView,
                       mainCamera->aspect(), std::min(settings.shadowDistance, mainCamera->farClipPlane)};
-      lightViewProj = FitShadowMatrix(view, sun->direction(), m.shadowSize);
+      lightViewProj = FitShadowMatrix(view, sun->direction(), m.res->shadowSize());
       m.DrawShadows(m.mainQueue, lightViewProj);
       shadowsOn = true;
     }
@@ -706,8 +496,8 @@ void GlRenderer::RenderFrame(Scene* scene, const UiDrawList* ui, int windowWidth
   m.stats.shadows = shadowsOn;
 
   if (scaled) {
-    m.EnsureSceneTarget(target.width, target.height);
-    glBindFramebuffer(GL_FRAMEBUFFER, m.sceneFbo);
+    m.res->EnsureSceneTarget(target.width, target.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, m.res->sceneFbo());
   } else {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
@@ -729,7 +519,7 @@ void GlRenderer::RenderFrame(Scene* scene, const UiDrawList* ui, int windowWidth
   glDisable(GL_SCISSOR_TEST);
 
   if (scaled) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.sceneFbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.res->sceneFbo());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, target.width, target.height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
                       GL_LINEAR);
@@ -737,7 +527,7 @@ void GlRenderer::RenderFrame(Scene* scene, const UiDrawList* ui, int windowWidth
   }
   if (ui) m.DrawUi(*ui, windowWidth, windowHeight);
   glBindVertexArray(0);
-  m.SweepCaches();
+  m.res->Sweep();
   m.stats.glError = glGetError();
 }
 

@@ -19,6 +19,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -155,19 +156,33 @@ void BuildHud(Scene& scene, GameManager& gm) {
   GameObject& left = scene.CreateObject("EnemiesLeftObject", canvas);
   left.AddComponent<RectTransform>().Place(Vec2(1.0f, 0.0f), Vec2(-30.0f, 30.0f), Vec2(300.0f, 40.0f));
   left.SetActive(false);
+  left.AddComponent<Image>().color = Color(0.08f, 0.1f, 0.16f, 0.8f);
   gm.EnemiesLeftObject = left;
+  GameObject& caption = scene.CreateObject("EnemiesLeftCaption", &left.transform());
+  caption.AddComponent<RectTransform>().Place(Vec2(0.0f, 0.5f), Vec2(14.0f, 0.0f), Vec2(200.0f, 36.0f));
+  Text& captionText = caption.AddComponent<Text>();
+  captionText.SetText("Enemies left");
+  captionText.color = Color(1.0f, 1.0f, 1.0f, 1.0f);
+  captionText.alignment = TextAlignment::MiddleLeft;
   GameObject& leftText = scene.CreateObject("EnemiesLeftText", &left.transform());
-  leftText.AddComponent<RectTransform>().Stretch();
-  gm.EnemiesLeftText = leftText.AddComponent<Text>();
+  leftText.AddComponent<RectTransform>().Place(Vec2(1.0f, 0.5f), Vec2(-14.0f, 0.0f), Vec2(80.0f, 36.0f));
+  Text& count = leftText.AddComponent<Text>();
+  count.color = Color(1.0f, 0.82f, 0.25f, 1.0f);
+  count.fontSize = 30.0f;
+  count.alignment = TextAlignment::MiddleRight;
+  gm.EnemiesLeftText = count;
 
   GameObject& lose = scene.CreateObject("LoseScreen", canvas);
   lose.AddComponent<RectTransform>().Stretch();
   lose.SetActive(false);
+  lose.AddComponent<Image>().color = Color(0.0f, 0.0f, 0.0f, 0.55f);
   gm.LoseScreen = lose;
   GameObject& reason = scene.CreateObject("LoseReasonText", &lose.transform());
   reason.AddComponent<RectTransform>().Place(Vec2(0.5f, 0.5f), Vec2(0.0f), Vec2(900.0f, 80.0f));
   Text& reasonText = reason.AddComponent<Text>();
   reasonText.fontSize = 48.0f;
+  reasonText.color = Color(1.0f, 0.3f, 0.2f, 1.0f);
+  reasonText.alignment = TextAlignment::MiddleCenter;
   gm.LoseReasonText = reasonText;
 }
 

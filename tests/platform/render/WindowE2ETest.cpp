@@ -492,3 +492,66 @@ TEST_F(WindowE2E, CameraWithoutClearDrawsOverTheEarlierOnes) {
 
 }  // namespace
 }  // namespace rb
+
+namespace rb {
+namespace {
+
+// Meshes and textures edited while the game runs are uploaded again: the
+// frame shows the edit, not the first copy the GPU got.
+TEST_F(WindowE2E, EditedMeshesAndTexturesShowTheirNewContent) {
+  RB_NEEDS_DISPLAY();
+  Engine engine;
+  Camera* camera = nullptr;
+  MeshPtr moving = meshes::Box(Vec3(1.0f));
+  TexturePtr paint = std::make_shared<Texture>(2, 2, "paint");  // white
+  engine.scenes().LoadImmediately("Edits", [&](Scene& s) {
+    GameObject& cam = s.CreateObject("Camera");
+    camera = &cam.AddComponent<Camera>();
+    camera->backgroundColor = Vec4(0, 0, 0, 1);
+    MaterialPtr glow = MakeMaterial(Vec4(0, 0, 0, 1));
+    glow->emissive = Vec3(0, 1, 0);
+    GameObject& a = s.CreateObject("Moving");
+    a.transform().SetPosition(Vec3(-1, 0, 6));
+    a.AddComponent<MeshRenderer>(moving, glow);
+    MaterialPtr painted = MakeMaterial(Vec4(1));
+    painted->texture = paint;
+    painted->emissive = Vec3(0.0f);
+    GameObject& b = s.CreateObject("Painted");
+    b.transform().SetPosition(Vec3(1, 0, 6));
+    b.AddComponent<MeshRenderer>(meshes::Box(Vec3(1.0f)), painted);
+  });
+  RenderSettings::current().fog = false;
+  std::string png = (dir_ / "edits.png").string();
+  gl::WindowLoopConfig config;
+  config.screenshotPath = png;
+  config.screenshotAt = 0.5f;
+  gl::WindowLoopHooks hooks;
+  int frame = 0;
+  hooks.step = [&](float dt) -> std::optional<int> {
+    engine.Frame(dt);
+    if (++frame == 10) {
+      for (Vertex& v : moving->vertices) v.position.y += 50.0f;  // out of the view
+      moving->MarkChanged();
+      for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) paint->SetPixel(x, y, Vec4(1, 0, 0, 1));
+      paint->MarkChanged();
+    }
+    return std::nullopt;
+  };
+  std::ostringstream out, err;
+  ASSERT_EQ(gl::RunWindowLoop(engine, config, hooks, out, err), 0) << err.str();
+  Picture pic = Load(png);
+  auto at = [&](Vec3 w) {
+    Vec3 p = camera->WorldToScreenPoint(w);
+    return pic.At(Vec2(p.x, p.y));
+  };
+  EXPECT_LT(Gap(at(Vec3(-1, 0, 5.5f)), Vec3(0, 0, 0)), 6.0f) << "the moved mesh is gone from here";
+  // Without a sun the painted box shows its texture times the ambient light.
+  Vec3 painted = at(Vec3(1, 0, 5.5f));
+  EXPECT_GT(painted.x, 60.0f);
+  EXPECT_LT(painted.y, 6.0f);
+  EXPECT_LT(painted.z, 6.0f);
+}
+
+}  // namespace
+}  // namespace rb

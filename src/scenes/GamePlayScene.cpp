@@ -31,6 +31,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/VirtualJoystick.h"
 #include "scenes/EnemyTemplates.h"
 #include "scenes/GamePlayScreens.h"
 #include "scenes/SceneNames.h"
@@ -274,6 +275,13 @@ GameObject& BuildBus(Scene& scene, GameManager& gm) {
   gm.CamEffect = effect;
   gm.CamEffectAnimator = animator;
 
+  // Touch driving: the stick writes the same "Horizontal"/"Vertical" axes the
+  // keyboard and gamepad do. On a canvas of its own, under the mission screens.
+  GameObject& controls = screen::CanvasRoot(scene, "BusControls", -1);
+  GameObject& stick = screen::Group(scene, "DriveJoystick", &controls.transform(),
+                                    {screen::kBottomLeft, {40, -40}, {220, 220}});
+  stick.AddComponent<VirtualJoystick>().deadZone = 0.08f;
+
   // Picture in picture, shown while a missile-camera switch is active.
   GameObject& missileCam = scene.CreateObject("MissileCam", &bus.transform());
   missileCam.transform().SetLocalPosition(Vec3(0.0f, 3.0f, 6.0f));
@@ -437,13 +445,17 @@ void BuildGamePlayFrom(Scene& scene, const LevelFile& file) {
   BuildMissionScreens(scene, gm);
 
 #if ROTORBUS_HAVE_NAVIGATION
-  // The enemies' ground: built on a worker thread while the loading bar fills,
-  // and kept for the process, so a restart does not build it again.
+  // The enemies' ground, kept for the process, so a restart does not build it
+  // again. It is built on the main thread, in one step of the load: a load
+  // that waits for a worker thread finishes after as many frames as the
+  // machine's speed allows, and a scripted or replayed headless run (fixed
+  // frame time) would then see the mission start at a different frame.
   NavMeshSettings nav;
   nav.cellSize = 0.5f;
   nav.cellHeight = 0.25f;
   nav.agentRadius = 1.0f;
   Navigation::AddBuildSteps(scene, nav);
+  for (LoadStep& step : scene.loadSteps()) step.onWorker = false;
 #endif
 
   managerObject.SetActive(true);

@@ -10,7 +10,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/VirtualJoystick.h"
 #include "scenes/ScreenBuilder.h"
 
 namespace rb {
@@ -105,11 +104,6 @@ void BuildHud(Scene& scene, Transform* canvas, GameManager& gm) {
                             &cash.gameObject()})
     LetTouchesThrough(*shown);
   MakeButton(scene, "Pause", canvas, "II", {kTopRight, {-18, 18}, {76, 56}}, gm, [g] { g->Pause(); });
-
-  // Touch driving: the stick writes the same "Horizontal"/"Vertical" axes the
-  // keyboard and gamepad do.
-  GameObject& stick = Group(scene, "DriveJoystick", canvas, {kBottomLeft, {40, -40}, {220, 220}});
-  stick.AddComponent<VirtualJoystick>().deadZone = 0.08f;
 
   Image& powerUp = Panel(scene, "PowerUpWindow", canvas, {kCenter, {0, -150}, {420, 70}});
   powerUp.gameObject().SetActive(false);

@@ -43,5 +43,33 @@ TEST(Determinism, SameSeedAndInputGiveTheSameMission) {
   EXPECT_TRUE(PlayFreeMode(7) != first || PlayFreeMode(1234) != first);
 }
 
+// Loading the gameplay scene takes the same number of frames whether its
+// navigation mesh is built afresh or comes from the process cache, so a
+// scripted headless run reaches the mission at the same frame on any machine.
+TEST(Determinism, TheGameplaySceneLoadsInAFixedNumberOfFrames) {
+  FreshStores stores;
+  Engine engine;
+  engine.scenes().SetBuildList(MakeBuildList());
+  Prefs::SetInt("SelectedMode", 1);
+  Prefs::SetInt("CurrentLevel", 3);
+  engine.scenes().LoadImmediately(engine.scenes().IndexOf("SuitSelection"));
+  std::vector<int> frames;
+  for (int run = 0; run < 2; ++run) {
+    Scene* before = engine.activeScene();
+    auto load = engine.scenes().LoadSceneAsync("GamePlay");
+    int n = 0;
+    while (engine.activeScene() == before && n < 1000) {
+      engine.Step(1.0f / 60.0f);
+      ++n;
+    }
+    ASSERT_EQ(engine.activeScene()->name(), "GamePlay");
+    frames.push_back(n);
+    // Back to a light scene; the next load of the mission finds its mesh cached.
+    engine.scenes().LoadImmediately(engine.scenes().IndexOf("SuitSelection"));
+    Prefs::SetInt("CurrentLevel", 4);  // another level, the same city
+  }
+  EXPECT_EQ(frames[0], frames[1]);
+}
+
 }  // namespace
 }  // namespace rb::test

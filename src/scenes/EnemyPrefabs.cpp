@@ -246,8 +246,7 @@ BoxCollider& Solid(GameObject& go, Vec3 size, Vec3 center) {
 Rigidbody& KinematicBody(GameObject& go, float mass) {
   auto& body = go.AddComponent<Rigidbody>();
   body.SetMass(mass);
-  body.SetIsKinematic(true);
-  body.SetUseGravity(false);
+  body.SetIsKinematic(true);  // gravity stays on for when physics takes it over
   return body;
 }
 

@@ -195,6 +195,8 @@ TEST(RobotKnockOut, ThrowsTheRobotBackAndUpAndKillsIt) {
   Vec3 moved = robot.object->transform().position() - before;
   EXPECT_LT(moved.z, -0.05f) << "backward";
   EXPECT_GT(moved.y, 0.01f) << "and up";
+  world.Step(2.0f);
+  EXPECT_LT(robot.object->transform().position().y, before.y + 0.5f) << "then falls back down";
 }
 
 TEST(RobotIdle, TheIdleBlendDriftsBetweenThePosesAndRestsAtEach) {

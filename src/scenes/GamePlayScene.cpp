@@ -326,7 +326,7 @@ void BuildPickup(Scene& scene, const PickupDefinition& def, Transform* stage) {
 void BuildPrompt(Scene& scene, Transform* stage) {
   GameObject& prompt = screen::CanvasRoot(scene, "TransformationPrompt");
   prompt.transform().SetParent(stage, false);
-  Image& card = screen::Panel(scene, "Card", &prompt.transform(), {screen::kTop, {0, 200}, {620, 90}});
+  Image& card = screen::Panel(scene, "Card", &prompt.transform(), {screen::kTop, {0, 236}, {620, 84}});
   screen::Label(scene, "PromptText", &card.transform(), "Transform the bus and take to the air!",
                 {screen::kCenter, {0, 0}, {600, 80}}, 30.0f);
   prompt.AddComponent<TransformationPrompt>();

@@ -15,6 +15,9 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#if ROTORBUS_HAVE_WEAPONS
+#include "weapons/HandleGun.h"
+#endif
 
 namespace rb {
 
@@ -25,7 +28,13 @@ class Rigidbody;
 class WeaponController;
 class WheeledVehicleController;
 
-class FlyingBusFunctions : public Component {
+// With the weapon system in the build the bus is a HandleGun: a tap on an
+// enemy fires its gunner's gun.
+class FlyingBusFunctions : public Component
+#if ROTORBUS_HAVE_WEAPONS
+    , public HandleGun
+#endif
+{
  public:
   // What the bus is doing; the four states of the transformation.
   enum class State { Ground, TakeOff, Air, Landing };
@@ -88,7 +97,11 @@ class FlyingBusFunctions : public Component {
   void FireMachineGunsD();
   void FireGrenades();
   void FireRocket();
-  void FireHandleGun();
+  void FireHandleGun()
+#if ROTORBUS_HAVE_WEAPONS
+      override
+#endif
+      ;
 
   // Take-off steps.
   void MachineGunReplaceWithWings();

@@ -1,0 +1,53 @@
+#include "BusWorld.h"
+
+#include <stdexcept>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Time.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/storage/Prefs.h"
+#include "platform/ui/Button.h"
+#include "scenes/BusPrefab.h"
+
+namespace rb::test {
+
+BusWorld::BusWorld(BusWorldOptions options) {
+  Prefs::Install(MakeMemoryPrefStore());
+  Prefs::SetInt("BGMPlayerActive", options.music);
+  scene_ = &engine.scenes().LoadImmediately("BusTest", [&](Scene& s) {
+    if (options.weapons) BuildWeaponServices(s);
+    GameObject& ground = s.CreateObject("Ground");
+    ground.transform().SetPosition(Vec3(0.0f, -1.0f, 0.0f));
+    ground.AddComponent<BoxCollider>().SetSize(Vec3(600.0f, 2.0f, 600.0f));
+    GameObject& music = s.CreateObject("Music");
+    music.AddComponent<AudioSource>().loop = true;
+    music.SetActive(options.music == 1);
+    GameObject& bus = BuildBusPrefab(s, &music);
+    bus.transform().SetPosition(options.start);
+    bus_ = bus.GetComponent<FlyingBusFunctions>();
+  });
+  Frames(2);  // Start runs: the wings fold away, the flying sound is taken
+}
+
+GameObject& BusWorld::Get(std::string_view path) const {
+  size_t slash = path.find('/');
+  std::string_view first = path.substr(0, slash);
+  for (GameObject* root : scene_->roots()) {
+    if (root->name() != first) continue;
+    if (slash == std::string_view::npos) return *root;
+    if (Transform* t = root->transform().Find(path.substr(slash + 1))) return t->gameObject();
+  }
+  throw std::runtime_error("no object " + std::string(path));
+}
+
+float BusWorld::now() const { return Time::time(); }
+
+void BusWorld::Until(float since, float t) {
+  while (Time::time() - since < t - 1e-4f) engine.Frame(kFrame);
+}
+
+void BusWorld::Click(std::string_view button) {
+  Component<Button>(std::string("BusControls/") + std::string(button)).Click();
+}
+
+}  // namespace rb::test

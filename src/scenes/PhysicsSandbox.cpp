@@ -152,11 +152,11 @@ void SandboxLog::OnInterface(Painter& painter) {
   if (!drive) return;
   char line[200];
   std::snprintf(line, sizeof(line),
-                "speed %5.1f  top %5.1f  driven %6.0f  wheels %d/%zu  air %4.1f s  water %d  out %d  resets %d",
+                "speed %.1f   top %.1f   driven %.0f   wheels %d/%zu   air %.1f s   water %d   out %d   resets %d",
                 drive->speed, topSpeed, distanceDriven, drive->groundedWheelCount(), drive->wheels().size(), airTime,
                 waterEntries, playAreaExits, resets);
-  painter.DrawRect(Rect{Vec2(12.0f, 12.0f), Vec2(760.0f, 34.0f)}, Color(0.0f, 0.0f, 0.0f, 0.45f));
-  painter.DrawText(Rect{Vec2(20.0f, 18.0f), Vec2(750.0f, 26.0f)}, line, 20.0f, Color(1.0f, 1.0f, 1.0f, 1.0f));
+  painter.DrawRect(Rect{Vec2(12.0f, 12.0f), Vec2(1000.0f, 34.0f)}, Color(0.0f, 0.0f, 0.0f, 0.45f));
+  painter.DrawText(Rect{Vec2(20.0f, 18.0f), Vec2(990.0f, 26.0f)}, line, 20.0f, Color(1.0f, 1.0f, 1.0f, 1.0f));
 }
 
 void SandboxZone::OnTriggerEnter(Collider& other) {

@@ -67,22 +67,17 @@ void ObjectPool::Destroying() {
     trail->time = 0.0f;
     trail->Clear();
   }
-  if (timer_) StopCoroutine(timer_), timer_ = 0;
+  CancelInvoke(&ObjectPool::OnDestroyed);
   gameObject().SetActive(false);
   Active = false;
 }
 
 void ObjectPool::setDestrying(float time) {
-  if (timer_) StopCoroutine(timer_);
-  timer_ = 0;
-  if (!gameObject().activeInHierarchy()) return;  // routines only run on active objects
-  timer_ = StartCoroutine(ReturnAfter(time));
-}
-
-Routine ObjectPool::ReturnAfter(float time) {
-  co_await Wait(time);
-  timer_ = 0;
-  OnDestroyed();
+  // A scheduled call rather than a routine: hundreds of copies come and go
+  // each second, and a call costs nothing when the copy is parked.
+  CancelInvoke(&ObjectPool::OnDestroyed);
+  if (!gameObject().activeInHierarchy()) return;
+  Invoke(&ObjectPool::OnDestroyed, time);
 }
 
 void ObjectPool::StopBody() {

@@ -39,18 +39,16 @@ class ObjectPool : public Component {
   void Destroying();
   void OnDestroyed() { Destroying(); }
   // Returns the copy after time seconds of scaled time (a later call replaces
-  // an earlier one).
+  // an earlier one; the return stands still at time scale 0).
   void setDestrying(float time);
   void SetDestroy() { setDestrying(LifeTime); }
   void TrailEnable() {}
 
  private:
-  Routine ReturnAfter(float time);
   void StopBody();
   void PinLine();
 
   Vec3 prefabScale_{1.0f};
-  RoutineHandle timer_ = 0;
 };
 
 }  // namespace rb

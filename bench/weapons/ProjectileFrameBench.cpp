@@ -1,0 +1,89 @@
+// What a headless 60 Hz frame costs with about 500 live projectiles fired by
+// launchers held on full auto, with the object pool (copies parked and reused)
+// and without it (every shot builds a copy, every end destroys one). Each
+// projectile is a real Bullet body with a sphere, a mover, a damage carrier
+// and a trail, flying until its life ends.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/TrailRenderer.h"
+#include "weapons/Damage.h"
+#include "weapons/FinderPool.h"
+#include "weapons/MoverBullet.h"
+#include "weapons/ObjectPool.h"
+#include "weapons/ObjectPoolManager.h"
+#include "weapons/WeaponController.h"
+#include "weapons/WeaponLauncher.h"
+#include "weapons/WeaponSystem.h"
+#include "weapons/WeaponSystemManager.h"
+
+namespace {
+
+using namespace rb;
+
+constexpr float kFrame = 1.0f / 60.0f;
+// 0.025 s fire rate: a shot every 4th frame (15 a second) per launcher; with
+// a 1 s life, 34 launchers keep about 510 projectiles in the air.
+constexpr int kLaunchers = 34;
+
+const Prefab& Bullet() {
+  static const Prefab prefab{"BenchBullet", [](GameObject& r) {
+                               r.SetTag("Bullet");
+                               auto& body = r.AddComponent<Rigidbody>();
+                               body.SetUseGravity(false);
+                               body.SetMass(0.05f);
+                               r.AddComponent<SphereCollider>().SetRadius(0.15f);
+                               auto& mover = r.AddComponent<MoverBullet>();
+                               mover.Lifetime = 1;
+                               mover.Speed = mover.SpeedMax = 80.0f;
+                               r.AddComponent<Damage>().DamageMultiplier = 10;
+                               r.AddComponent<TrailRenderer>().time = 0.2f;
+                               r.AddComponent<ObjectPool>();
+                             }};
+  return prefab;
+}
+
+void BM_ProjectileFrame(benchmark::State& state) {
+  const bool pooled = state.range(0) != 0;
+  Engine engine;
+  std::vector<WeaponController*> controllers;
+  engine.scenes().LoadImmediately("ProjectileBench", [&](Scene& s) {
+    GameObject& services = s.CreateObject("WeaponSystem");
+    if (pooled) services.AddComponent<ObjectPoolManager>();
+    services.AddComponent<FinderPool>();
+    services.AddComponent<WeaponSystemManager>();
+    for (int i = 0; i < kLaunchers; ++i) {
+      GameObject& turret = s.CreateObject("Turret" + std::to_string(i));
+      turret.transform().SetPosition(Vec3(3.0f * static_cast<float>(i), 2.0f, 0.0f));
+      controllers.push_back(&turret.AddComponent<WeaponController>());
+      GameObject& gun = s.CreateObject("Gun", &turret.transform());
+      auto& launcher = gun.AddComponent<WeaponLauncher>();
+      launcher.Missile = &Bullet();
+      launcher.FireRate = 0.025f;
+      launcher.Spread = 0.0f;
+      launcher.InfinityAmmo = true;
+    }
+  });
+  auto frame = [&] {
+    for (WeaponController* c : controllers) c->LaunchWeapon(0);
+    engine.Frame(kFrame);
+  };
+  // Two seconds of fire: the air is full and, pooled, every copy is made.
+  for (int i = 0; i < 120; ++i) frame();
+
+  for (auto _ : state) frame();
+
+  state.counters["live_projectiles"] =
+      static_cast<double>(engine.activeScene()->FindGameObjectsWithTag("Bullet").size());
+  state.counters["copies_built"] = pooled ? WeaponSystem::Pool->CountOf(Bullet()) : 0.0;
+  engine.scenes().UnloadAll();
+}
+
+}  // namespace
+
+BENCHMARK(BM_ProjectileFrame)->ArgName("pooled")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();

@@ -1,16 +1,18 @@
 #pragma once
 // Drives a Rigidbody on its wheels (btRaycastVehicle underneath), tuned for an
-// arcade feel: grip that holds at speed, little body roll, downforce, a low
-// centre of mass and steering that narrows as speed rises. Wheels are the
-// WheelCollider components on the objects below the vehicle's body; when none
-// steers explicitly, the front axle steers.
+// arcade feel: grip that holds at speed, little body roll (tyre forces act as
+// if the centre of mass sat at the axles), downforce, a pull back upright and
+// steering that narrows as speed rises. Wheels are the WheelCollider
+// components on the objects below the vehicle's body; when none steers
+// explicitly, the front axle steers. The body never sleeps while it has wheels.
 //
 // Input: "Vertical" (throttle forward / reverse, or brake against the motion)
 // and "Horizontal" (steering, positive right), read each step while canControl.
 // With canControl false it ignores input, coasts and brakes gently. While the
 // component is disabled it does nothing at all: the wheels leave the world.
 // speed is the current forward speed (world units/s); writing it sets the
-// vehicle's forward speed (0 stops it and its drive).
+// vehicle's forward speed at the next step, or at once when the component is
+// switched off right after (0 stops it and its drive, sideways slide included).
 
 #include <memory>
 #include <string>
@@ -44,7 +46,8 @@ class WheeledVehicleController : public Component {
   float steerRate = 150.0f;          // degrees per second the wheels turn
   float downforce = 0.04f;           // × mass × speed² newtons, pressing it down
   float rollInfluence = 0.08f;       // 0: tyre forces never roll the body
-  float uprightTorque = 4.0f;        // × mass, pulls a tilted body back upright
+  float uprightTorque = 4.0f;        // pulls a tilted body upright (to the ground's normal on wheels):
+                                     // 4 × this rad/s² per radian of tilt, critically damped, any mass
   std::string verticalAxis = "Vertical";
   std::string horizontalAxis = "Horizontal";
 

@@ -4,7 +4,7 @@
 // if the centre of mass sat at the axles), downforce, a pull back upright and
 // steering that narrows as speed rises. Wheels are the WheelCollider
 // components on the objects below the vehicle's body; when none steers
-// explicitly, the front axle steers. The body never sleeps while it has wheels.
+// explicitly, the front axle steers. The controller keeps its body from sleeping.
 //
 // Input: "Vertical" (throttle forward / reverse, or brake against the motion)
 // and "Horizontal" (steering, positive right), read each step while canControl.

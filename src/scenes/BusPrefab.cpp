@@ -245,7 +245,7 @@ const Prefab& Grenade() {
                                root.AddComponent<SphereCollider>().SetRadius(0.3f);
                                Shape(root, meshes::Sphere(0.3f, 8, 6), Vec4(0.25f, 0.35f, 0.2f, 1.0f));
                                auto& mover = root.AddComponent<MoverBullet>();
-                               mover.Speed = mover.SpeedMax = 0.0f;
+                               mover.RigidbodyProjectile = true;  // flies on the throw, nose along its path
                                mover.Lifetime = 4;
                                auto& damage = root.AddComponent<Damage>();
                                damage.DamageMultiplier = 60;

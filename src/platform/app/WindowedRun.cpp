@@ -28,6 +28,7 @@ int RunWindowed(RunSession& session, const AppOptions& options) {
   hooks.step = [&session](float dt) { return session.Frame(dt); };
   hooks.ui = [&ui] { return &ui.drawList(); };
   hooks.qualityLevel = [] { return Prefs::GetInt(kGraphicsQualityKey); };
+  hooks.mouseOnUi = [&ui] { return ui.events().IsPointerOverUi(-1); };
   int code = gl::RunWindowLoop(session.engine(), config, hooks, session.out(), session.err());
   ui.viewProvider = nullptr;
   return code;

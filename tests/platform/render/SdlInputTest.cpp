@@ -131,6 +131,18 @@ TEST(SdlInput, MouseIsThePointerAndDraggingTurnsTheView) {
   frame.Run({MouseButton(SDL_MOUSEBUTTONUP, 130, 95)});
   EXPECT_TRUE(input.GetMouseButtonUp(0));
 
+  // A drag that began on a UI widget moves the widget, not the view.
+  bool onUi = true;
+  sdl.SetMouseOnUi([&] { return onUi; });
+  frame.Run({MouseButton(SDL_MOUSEBUTTONDOWN, 100, 100)});
+  frame.Run({MouseMotion(140, 100, 40, 0)});
+  EXPECT_EQ(input.GetAxis("Mouse X"), 0.0f);
+  EXPECT_EQ(input.mousePosition(), Vec2(140, 100));  // the pointer still follows
+  onUi = false;
+  frame.Run({MouseMotion(150, 100, 10, 0)});
+  EXPECT_NEAR(input.GetAxis("Mouse X"), 10 * gl::kMouseAxisPerPixel, 1e-5f);
+  frame.Run({MouseButton(SDL_MOUSEBUTTONUP, 150, 100)});
+
   // On a high-DPI screen window units become pixels.
   sdl.SetWindowScale(Vec2(640, 360), Vec2(1280, 720));
   frame.Run({MouseMotion(50, 60, 0, 0)});

@@ -131,8 +131,9 @@ void SdlInput::EndEvents() {
   input_->SetAxis(InputSource::Device, "Horizontal", h);
   input_->SetAxis(InputSource::Device, "Vertical", v);
   // Screen y grows downwards; "Mouse Y" grows upwards.
-  input_->SetAxis(InputSource::Device, "Mouse X", mouseMotion_.x * kMouseAxisPerPixel);
-  input_->SetAxis(InputSource::Device, "Mouse Y", -mouseMotion_.y * kMouseAxisPerPixel);
+  Vec2 look = mouseOnUi_ && mouseOnUi_() ? Vec2(0.0f) : mouseMotion_;
+  input_->SetAxis(InputSource::Device, "Mouse X", look.x * kMouseAxisPerPixel);
+  input_->SetAxis(InputSource::Device, "Mouse Y", -look.y * kMouseAxisPerPixel);
 
   if (controllers_.empty()) return;
   float lx = 0, ly = 0, rx = 0, ry = 0;

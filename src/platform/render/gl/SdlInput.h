@@ -6,7 +6,8 @@
 //     Escape "Cancel"; for the menus, arrows also "NavigateUp"/"Down"/"Left"/
 //     "Right" and Return "Submit".
 //   Mouse: the left button is the pointer (finger -1); moving with a button
-//     held drives "Mouse X" and "Mouse Y" (pixels x kMouseAxisPerPixel per frame).
+//     held drives "Mouse X" and "Mouse Y" (pixels x kMouseAxisPerPixel per
+//     frame), except while the drag belongs to the UI (a slider, the joystick).
 //   Touch: each finger is a pointer with its own id from 0 up; the mouse events
 //     SDL makes up from touches are ignored.
 //   Game controllers (Gamepad source): left stick -> "Horizontal"/"Vertical",
@@ -18,6 +19,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -48,6 +50,9 @@ class SdlInput {
   void SetWindowScale(Vec2 windowSize, Vec2 pixelSize);
   // Lets go of every key and button (the window lost focus).
   void ReleaseAll();
+  // Asked each frame: true while the mouse's press went to a UI widget, so its
+  // drag moves the widget and not the view.
+  void SetMouseOnUi(std::function<bool()> onUi) { mouseOnUi_ = std::move(onUi); }
 
   int controllerCount() const { return static_cast<int>(controllers_.size()); }
 
@@ -63,6 +68,7 @@ class SdlInput {
   Vec2 mouseMotion_{0.0f};
   int mouseButtons_ = 0;
   Vec2 scale_{1.0f};
+  std::function<bool()> mouseOnUi_;
 };
 
 }  // namespace rb::gl

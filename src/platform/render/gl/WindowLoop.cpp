@@ -60,6 +60,7 @@ int RunWindowLoop(Engine& engine, const WindowLoopConfig& config, const WindowLo
   if (hooks.ready) hooks.ready(*window, *renderer);
 
   SdlInput input(engine.input());
+  if (hooks.mouseOnUi) input.SetMouseOnUi(hooks.mouseOnUi);
   float cap = config.frameCap.value_or(window->vsync() ? 144.0f : 60.0f);
   int lastQuality = -1;
   bool glErrorReported = false;

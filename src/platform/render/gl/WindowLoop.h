@@ -44,6 +44,9 @@ struct WindowLoopHooks {
   // The stored graphics-quality level, polled a few times a second; values 1
   // to 3 are applied to RenderSettings. May be empty.
   std::function<int()> qualityLevel;
+  // True while the mouse's press went to a UI widget: its drag then moves the
+  // widget, not the view ("Mouse X"). May be empty.
+  std::function<bool()> mouseOnUi;
   // Called once the window and the renderer exist (benchmarks, tests).
   std::function<void(GlWindow&, GlRenderer&)> ready;
 };

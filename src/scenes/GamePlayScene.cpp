@@ -42,6 +42,11 @@
 #if ROTORBUS_HAVE_ENEMY_PREFABS
 #include "scenes/EnemyPrefabs.h"
 #endif
+// The transforming bus with its weapons and controls, once it is part of the
+// build; until then the stand-in bus below.
+#if ROTORBUS_HAVE_BUS_PREFAB
+#include "scenes/BusPrefab.h"
+#endif
 #if ROTORBUS_HAVE_PHYSICS
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -190,7 +195,7 @@ void BuildCity(Scene& scene, const WorldDefinition& world) {
 // The player's bus: tagged "Player", inactive until the game manager places
 // it, driven on four wheels from the "Vertical" and "Horizontal" axes; the
 // main camera rides behind it.
-GameObject& BuildBus(Scene& scene, GameManager& gm) {
+[[maybe_unused]] GameObject& BuildBus(Scene& scene, GameManager& gm) {
   GameObject& bus = scene.CreateObject("BusPlayer");
   bus.SetTag("Player");
   bus.SetActive(false);
@@ -326,7 +331,7 @@ void BuildPickup(Scene& scene, const PickupDefinition& def, Transform* stage) {
 void BuildPrompt(Scene& scene, Transform* stage) {
   GameObject& prompt = screen::CanvasRoot(scene, "TransformationPrompt");
   prompt.transform().SetParent(stage, false);
-  Image& card = screen::Panel(scene, "Card", &prompt.transform(), {screen::kTop, {0, 236}, {620, 84}});
+  Image& card = screen::Panel(scene, "Card", &prompt.transform(), {screen::kTop, {0, 140}, {620, 84}});
   screen::Label(scene, "PromptText", &card.transform(), "Transform the bus and take to the air!",
                 {screen::kCenter, {0, 0}, {600, 80}}, 30.0f);
   prompt.AddComponent<TransformationPrompt>();
@@ -421,7 +426,12 @@ void BuildGamePlayFrom(Scene& scene, const LevelFile& file) {
   gm.ClickSound = ClickClip();
 
   BuildCity(scene, file.world);
+#if ROTORBUS_HAVE_BUS_PREFAB
+  BuildWeaponServices(scene);
+  gm.BusPlayer = BuildBusPrefab(scene, gm);
+#else
   gm.BusPlayer = BuildBus(scene, gm);
+#endif
 
   GameObject& levels = scene.CreateObject("Levels");
   gm.Levels = levels;

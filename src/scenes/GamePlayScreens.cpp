@@ -105,17 +105,17 @@ void BuildHud(Scene& scene, Transform* canvas, GameManager& gm) {
     LetTouchesThrough(*shown);
   MakeButton(scene, "Pause", canvas, "II", {kTopRight, {-18, 18}, {76, 56}}, gm, [g] { g->Pause(); });
 
-  Image& powerUp = Panel(scene, "PowerUpWindow", canvas, {kCenter, {0, -150}, {420, 70}});
+  Image& powerUp = Panel(scene, "PowerUpWindow", canvas, {kBottom, {0, -112}, {420, 64}});
   powerUp.gameObject().SetActive(false);
   powerUp.gameObject().AddComponent<TimedDeactivate>().TimedDeactive = 2.5f;
   gm.PowerUpWindow = powerUp.gameObject();
   gm.PowerUpText = Label(scene, "PowerUpText", &powerUp.transform(), "", {kCenter, {0, 0}, {400, 60}}, 32.0f, kGold);
 
-  Image& info = Panel(scene, "InformationBox", canvas, {kTop, {0, 140}, {720, 80}});
+  Image& info = Panel(scene, "InformationBox", canvas, {kBottom, {-20, -24}, {540, 76}});
   info.gameObject().SetActive(false);
   info.gameObject().AddComponent<TimedDeactivate>().TimedDeactive = 5.0f;
   gm.InformationBox = info.gameObject();
-  Text& infoText = Label(scene, "InformationText", &info.transform(), "", {kCenter, {0, 0}, {690, 72}}, 28.0f);
+  Text& infoText = Label(scene, "InformationText", &info.transform(), "", {kCenter, {0, 0}, {520, 70}}, 24.0f);
   gm.InformationText = infoText;
   LetTouchesThrough(powerUp.gameObject());
   LetTouchesThrough(info.gameObject());

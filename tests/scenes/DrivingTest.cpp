@@ -49,7 +49,9 @@ TEST(Driving, TheBusReachesCheckpointsAndHazardsOfTheShippedCity) {
                                    << gm.BusPlayer->transform().position().z;
     EXPECT_EQ(gm.loseReason(), c.reason);
     EXPECT_EQ(gm.LevelMg->currentCheckpoint(), c.checkpoint);
-    EXPECT_GT(gm.BusPlayer->transform().position().y, -1.0f) << "the bus stays on the ground";
+    // On the road the bus stays on its wheels (off the edge of the map it may drop).
+    if (std::string(c.reason) != "Out Of Play")
+      EXPECT_GT(gm.BusPlayer->transform().position().y, -1.0f) << c.level << " " << c.reason;
     // Level 2's pick-up stage has crates on the way; those the bus drove through are gone.
     if (c.level == 2) {
       ASSERT_EQ(pickups.size(), 2u);

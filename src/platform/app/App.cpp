@@ -8,6 +8,7 @@
 #include "platform/app/CommandLine.h"
 #include "platform/app/RunSession.h"
 #include "platform/app/WindowedRun.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/storage/Analytics.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/SqliteAnalyticsSink.h"
@@ -62,6 +63,8 @@ int Run(int argc, const char* const argv[], std::vector<SceneDefinition> buildLi
   if (options.headless && !options.screenshot.empty())
     throw AppError("--screenshot needs a window: run without --headless", 2);
 
+  // Synthesise every sound before the first scene so no frame stalls on one.
+  SoundBank::Preload();
   RunSession session(options, std::move(buildList), script, out, err);
   session.Start();
   int code = options.headless ? session.RunHeadless() : RunWindowed(session, options);

@@ -242,6 +242,7 @@ void GameManager::WinLevel() {
   int reward = LevelMg ? LevelMg->RewardCash : 0;
   int cash = Prefs::GetInt(pref::kCash) + reward;
   Show(CashText, std::to_string(cash));
+  Show(RewardText, "+" + std::to_string(reward));
   Prefs::SetInt(pref::kCash, cash);
   SetWorldRunning(false);
   CheckWinButtonAvailability();

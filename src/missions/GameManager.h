@@ -67,6 +67,7 @@ class GameManager : public Component {
   Ref<Image> LoadingFiller;
   Ref<Text> LoseReasonText;
   Ref<Text> CashText;
+  Ref<Text> RewardText;  // win screen: the reward just paid, "+1000" (optional)
   Ref<GameObject> NextWinButton;
   Ref<AudioSource> SFXPlayer;
   AudioClipPtr ClickSound;

@@ -150,7 +150,9 @@ void BuildMissionScreens(Scene& scene, GameManager& gm) {
   LeaveButtons(scene, pause, gm, false, true);
 
   Transform& win = ModalScreen(scene, "WinScreen", canvas, "MISSION COMPLETE", gm.WinScreen);
-  Label(scene, "CashLabel", &win, "CASH", {kCenter, {0, -70}, {300, 40}}, 26.0f);
+  Label(scene, "CashLabel", &win, "CASH", {kCenter, {0, -62}, {300, 30}}, 22.0f);
+  gm.RewardText = Label(scene, "RewardText", &win, "", {kCenter, {0, -100}, {400, 44}}, 34.0f,
+                        Color(0.45f, 0.95f, 0.45f, 1.0f));
   gm.CashText = Label(scene, "CashText", &win, "", {kCenter, {0, -20}, {400, 64}}, 52.0f, kGold);
   LeaveButtons(scene, win, gm, true, false);
 

@@ -166,6 +166,9 @@ TEST(GamePlayScene, ScreenButtonsCallTheOperationTheyAreNamedAfter) {
   gm->WinSignal();
   g.engine.Step(3.0f);
   EXPECT_EQ(gm->phase(), MissionPhase::Won);
+  EXPECT_EQ(g.Find("WinScreen/RewardText")->GetComponent<Text>()->text,
+            "+" + std::to_string(ShippedLevels().levels[0].RewardCash));
+  EXPECT_EQ(gm->CashText->text, std::to_string(ShippedLevels().levels[0].RewardCash));
   g.Click("WinScreen/NextLevel");
   EXPECT_EQ(Prefs::GetInt("CurrentLevel"), 2);
   g.StepUntilSceneChanges();

@@ -2,7 +2,9 @@
 // launchers held on full auto, with the object pool (copies parked and reused)
 // and without it (every shot builds a copy, every end destroys one). Each
 // projectile is a real Bullet body with a sphere, a mover, a damage carrier
-// and a trail, flying until its life ends.
+// and a trail, flying until its life ends. A second measure takes one shot's
+// spawn and removal on its own, where the pool's saving shows without the
+// physics step around it.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -83,7 +85,38 @@ void BM_ProjectileFrame(benchmark::State& state) {
   engine.scenes().UnloadAll();
 }
 
+// One projectile's way through the weapon system on its own: spawned (reused
+// or built), then gone off (parked or destroyed), with 500 others parked or
+// alive around it. Destroyed copies are freed by the frame's sweep, which runs
+// (untimed) every 250 shots.
+void BM_ShotCycle(benchmark::State& state) {
+  const bool pooled = state.range(0) != 0;
+  Engine engine;
+  engine.scenes().LoadImmediately("ShotBench", [&](Scene& s) {
+    GameObject& services = s.CreateObject("WeaponSystem");
+    if (pooled) services.AddComponent<ObjectPoolManager>();
+    services.AddComponent<WeaponSystemManager>();
+  });
+  std::vector<GameObject*> crowd;
+  for (int i = 0; i < 500; ++i)
+    crowd.push_back(&WeaponSystem::Spawn(Bullet(), Vec3(static_cast<float>(i), 0.0f, 0.0f), kIdentity, -1.0f, 0.0f));
+  engine.Frame(kFrame);
+  int shots = 0;
+  for (auto _ : state) {
+    GameObject& copy = WeaponSystem::Spawn(Bullet(), Vec3(0.0f, 5.0f, 0.0f), kIdentity, -1.0f, 0.0f);
+    WeaponSystem::Release(copy);
+    if (++shots % 250 == 0) {
+      state.PauseTiming();
+      engine.Frame(kFrame);
+      state.ResumeTiming();
+    }
+  }
+  state.counters["shots_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  engine.scenes().UnloadAll();
+}
+
 }  // namespace
 
 BENCHMARK(BM_ProjectileFrame)->ArgName("pooled")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShotCycle)->ArgName("pooled")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

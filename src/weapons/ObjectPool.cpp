@@ -1,11 +1,15 @@
 #include "weapons/ObjectPool.h"
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TrailRenderer.h"
+#include "weapons/ObjectPoolManager.h"
+#include "weapons/WeaponSystem.h"
 
 namespace rb {
 
@@ -67,17 +71,21 @@ void ObjectPool::Destroying() {
     trail->time = 0.0f;
     trail->Clear();
   }
-  CancelInvoke(&ObjectPool::OnDestroyed);
+  returnAt_ = -1.0;
   gameObject().SetActive(false);
   Active = false;
+  if (ObjectPoolManager* pool = WeaponSystem::Pool.get()) pool->NoteIdle(*this);
 }
 
 void ObjectPool::setDestrying(float time) {
-  // A scheduled call rather than a routine: hundreds of copies come and go
-  // each second, and a call costs nothing when the copy is parked.
-  CancelInvoke(&ObjectPool::OnDestroyed);
-  if (!gameObject().activeInHierarchy()) return;
-  Invoke(&ObjectPool::OnDestroyed, time);
+  returnAt_ = gameObject().activeInHierarchy() ? Time::timeAsDouble() + std::max(time, 0.0f) : -1.0;
+}
+
+// The timed return is a due time checked once a frame rather than a scheduled
+// call: hundreds of copies come and go each second, and replacing or dropping
+// a due time costs nothing.
+void ObjectPool::Update() {
+  if (returnAt_ >= 0.0 && Time::timeAsDouble() >= returnAt_) OnDestroyed();
 }
 
 void ObjectPool::StopBody() {

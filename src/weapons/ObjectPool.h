@@ -32,6 +32,7 @@ class ObjectPool : public Component {
 
   void Awake() override;
   void OnEnable() override;
+  void Update() override;
 
   // Places and reactivates the copy. lifeTime -1 keeps the copy's LifeTime.
   void OnSpawn(const Vec3& position, const Quat& rotation, const rb::Prefab& prefab, float lifeTime);
@@ -48,7 +49,10 @@ class ObjectPool : public Component {
   void StopBody();
   void PinLine();
 
+  friend class ObjectPoolManager;
   Vec3 prefabScale_{1.0f};
+  size_t poolIndex_ = 0;  // its place among its template's copies
+  double returnAt_ = -1.0;  // game time of the timed return; < 0: none
 };
 
 }  // namespace rb

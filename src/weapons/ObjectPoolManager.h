@@ -3,6 +3,8 @@
 // kept after use and handed out again instead of building new ones. The pool
 // never shrinks; a template whose copies are all busy gets one more.
 
+#include <functional>
+#include <queue>
 #include <unordered_map>
 #include <vector>
 
@@ -30,12 +32,22 @@ class ObjectPoolManager : public Component {
   int CountOf(const Prefab& prefab) const;
 
  private:
+  friend class ObjectPool;
+  // A copy came back: it may be handed out again.
+  void NoteIdle(ObjectPool& record);
+
   struct Entry {
     Ref<GameObject> object;
     Ref<ObjectPool> record;
   };
-  // Per template, its copies in creation order: a lookup skips other templates.
-  std::unordered_map<const Prefab*, std::vector<Entry>> byPrefab_;
+  // Per template, its copies in creation order and the positions of those
+  // that came back, smallest first: a request takes the earliest-made idle
+  // copy without walking the busy ones.
+  struct Group {
+    std::vector<Entry> copies;
+    std::priority_queue<size_t, std::vector<size_t>, std::greater<size_t>> idle;
+  };
+  std::unordered_map<const Prefab*, Group> byPrefab_;
 };
 
 }  // namespace rb

@@ -38,7 +38,7 @@ void main() {
 }
 )";
 
-// Flat-shaded lighting: ambient plus one sun with a 4-tap filtered shadow,
+// Flat-shaded lighting: hemisphere ambient plus one sun with a 4-tap filtered shadow,
 // emissive on top, then linear distance fog.
 const char* const kMeshFragment = R"(
 in vec3 vNormal;
@@ -80,7 +80,10 @@ void main() {
   float ndl = max(dot(n, -uSunDirection), 0.0);
   float lit = 1.0;
   if (uShadowOn == 1 && ndl > 0.0) lit = 1.0 - uShadowStrength * (1.0 - Shadow(ndl));
-  vec3 color = base.rgb * (uAmbient + uSunColor * ndl * lit) + uEmissive;
+  // Sky-lit from above: faces turned down get less of the ambient light, so
+  // walls and undersides read apart even out of the sun.
+  vec3 ambient = uAmbient * mix(0.6, 1.0, n.y * 0.5 + 0.5);
+  vec3 color = base.rgb * (ambient + uSunColor * ndl * lit) + uEmissive;
   if (uFogOn == 1) {
     float d = length(vWorld - uCameraPosition);
     float f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);

@@ -724,6 +724,7 @@ void PhysicsWorld::FixedStep(float dt) {
     Vec3 point, normal;  // normal on b, pointing towards a
   };
   std::vector<Candidate> candidates;
+  size_t seen = 0;  // pairs still touching this step; when all are, nothing exits
   auto observe = [&](Collider* a, Collider* b, float distance, const Vec3& point, Vec3 normalTowardA,
                      bool trigger) {
     if (!a || !b || im.Ignored(a, b)) return;
@@ -737,6 +738,7 @@ void PhysicsWorld::FixedStep(float dt) {
     if (it == im.pairs.end()) {
       if (distance >= (trigger ? 0.0f : kTouchDistance)) return;
       im.pairs.emplace(key, PairState{key.a->serial(), key.b->serial(), im.step, trigger});
+      ++seen;
       ContactEvent ev{trigger ? EventType::TriggerEnter : EventType::CollisionEnter, a, b, a->serial_, b->serial_,
                       point, normalTowardA};
       (trigger ? enters : collisions).push_back(ev);
@@ -745,6 +747,7 @@ void PhysicsWorld::FixedStep(float dt) {
     if (it->second.seen == im.step) return;
     if (trigger && distance >= kTriggerRelease) return;  // counts as apart: exits below
     it->second.seen = im.step;
+    ++seen;
     if (trigger) stays.push_back({EventType::TriggerStay, a, b, a->serial_, b->serial_, point, normalTowardA});
   };
 
@@ -781,7 +784,7 @@ void PhysicsWorld::FixedStep(float dt) {
     }
     for (const Candidate& c : candidates) observe(c.a, c.b, c.distance, c.point, c.normal, trigger);
   }
-  for (auto it = im.pairs.begin(); it != im.pairs.end();) {
+  for (auto it = im.pairs.begin(); seen != im.pairs.size() && it != im.pairs.end();) {
     if (it->second.seen == im.step) {
       ++it;
       continue;

@@ -213,6 +213,20 @@ TEST(GameManager, TheFirstOutcomeStands) {
 
 }
 
+TEST(GameManager, TheClockCannotRunOutDuringTheWinCountdown) {
+  LevelSetup tight;
+  tight.time = 2.0f;
+  MissionWorld w({tight});
+  GameManager& gm = w.Start(1);
+  w.Play();
+  w.Step(1.0f);
+  gm.WinSignal();
+  w.Step(3.0f);  // the time limit passes while the win screen is on its way
+  EXPECT_EQ(gm.phase(), MissionPhase::Won);
+  EXPECT_EQ(CountEvents("Start Lost Level 1"), 0);
+  EXPECT_NEAR(gm.TimeSlice, 1.0f, 0.05f);
+}
+
 TEST(GameManager, ALossIsNotFollowedByAWin) {
   MissionWorld w2;
   GameManager& gm2 = w2.Start(1);

@@ -141,7 +141,9 @@ void BuildMissionScreens(Scene& scene, GameManager& gm) {
                           ? "LEVEL " + std::to_string(Prefs::GetInt(pref::kCurrentLevel))
                           : std::string("FREE MODE");
   Transform& start = ModalScreen(scene, "LevelStartScreen", canvas, title, gm.LevelStartScreen);
-  gm.StartingDialogText = Label(scene, "StartingDialogText", &start, "", {kCenter, {0, -10}, {580, 220}}, 32.0f);
+  gm.StartingDialogText = Label(scene, "StartingDialogText", &start, "", {kCenter, {0, -30}, {580, 180}}, 32.0f);
+  Label(scene, "ControlsHint", &start, "Stick or arrow keys to drive. Tap an enemy to shoot.",
+        {kCenter, {0, 70}, {580, 40}}, 20.0f, Color(0.7f, 0.75f, 0.85f, 1.0f));
   MakeButton(scene, "OkayLevelStart", &start, "OK", {kCenter, {0, 150}, {240, 80}}, gm, [g] { g->OkayLevelStart(); });
 
   Transform& pause = ModalScreen(scene, "PauseScreen", canvas, "PAUSED", gm.PauseScreen);

@@ -12,16 +12,19 @@ void RenderSettings::ApplyQualityLevel(int level) {
     case 1:
       shadows = false;
       renderScale = 0.6f;
+      msaaSamples = 0;
       break;
     case 2:
       shadows = true;
       shadowMapSize = 1024;
       renderScale = 0.85f;
+      msaaSamples = 0;
       break;
     default:
       shadows = true;
       shadowMapSize = 2048;
       renderScale = 1.0f;
+      msaaSamples = 4;
       break;
   }
 }

@@ -18,10 +18,12 @@ struct RenderSettings {
   float shadowDistance = 120.0f;  // shadows are cast within this range of the camera
   int shadowMapSize = 2048;
   float renderScale = 1.0f;       // 0.25 .. 1
+  int msaaSamples = 4;            // edge smoothing of the 3D view: 0 (off), 2, 4 or 8
 
   static RenderSettings& current();
   // Graphics-quality levels 1 (lowest) to 3: 1 no shadows at 60 % scale,
-  // 2 shadows from a 1024 map at 85 %, 3 shadows from a 2048 map at full scale.
+  // 2 shadows from a 1024 map at 85 %, 3 shadows from a 2048 map at full scale
+  // with 4x edge smoothing.
   // Values outside 1..3 are clamped.
   void ApplyQualityLevel(int level);
   // Back to the defaults (tests, scene changes that want a clean slate).

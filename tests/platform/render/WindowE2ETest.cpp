@@ -245,6 +245,7 @@ TEST_F(WindowE2E, ScreenshotShowsLitShadowedFoggedSceneWithPictureInPictureEffec
   EXPECT_EQ(run.stats.cameras, 2);
   EXPECT_TRUE(run.stats.shadows);
   EXPECT_EQ(run.stats.renderWidth, 1280);
+  EXPECT_EQ(run.stats.msaaSamples, 4);
   EXPECT_EQ(run.stats.glError, 0u);
 
   Vec3 lit = pic.At(screen(scene.litSpot)), shadowed = pic.At(screen(scene.shadowSpot));
@@ -295,6 +296,7 @@ TEST_F(WindowE2E, LowestQualityDrawsWithoutShadowsAtReducedScale) {
   EXPECT_FALSE(run.stats.shadows);
   EXPECT_EQ(run.stats.renderWidth, 768);
   EXPECT_EQ(run.stats.renderHeight, 432);
+  EXPECT_EQ(run.stats.msaaSamples, 0);
   EXPECT_EQ(run.stats.glError, 0u);
   Picture pic = Load(png);
   ASSERT_EQ(pic.width, 1280);  // stretched back up to the window

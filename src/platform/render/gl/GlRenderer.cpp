@@ -495,12 +495,15 @@ void GlRenderer::RenderFrame(Scene* scene, const UiDrawList* ui, int windowWidth
   }
   m.stats.shadows = shadowsOn;
 
-  if (scaled) {
-    m.res->EnsureSceneTarget(target.width, target.height);
-    glBindFramebuffer(GL_FRAMEBUFFER, m.res->sceneFbo());
-  } else {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  }
+  // Where the 3D view goes: a multisampled target when smoothing is on, the
+  // scaled target below full scale, else straight into the window.
+  int samples = settings.msaaSamples >= 2 ? m.res->EnsureMultisampleTarget(target.width, target.height,
+                                                                           settings.msaaSamples)
+                                          : 0;
+  m.stats.msaaSamples = samples;
+  if (scaled) m.res->EnsureSceneTarget(target.width, target.height);
+  if (samples > 0) glBindFramebuffer(GL_FRAMEBUFFER, m.res->multisampleFbo());
+  else glBindFramebuffer(GL_FRAMEBUFFER, scaled ? m.res->sceneFbo() : 0);
   glViewport(0, 0, target.width, target.height);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
@@ -518,6 +521,13 @@ void GlRenderer::RenderFrame(Scene* scene, const UiDrawList* ui, int windowWidth
   }
   glDisable(GL_SCISSOR_TEST);
 
+  if (samples > 0) {
+    // Resolve the samples into the scaled target or the window.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.res->multisampleFbo());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scaled ? m.res->sceneFbo() : 0);
+    glBlitFramebuffer(0, 0, target.width, target.height, 0, 0, target.width, target.height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+  }
   if (scaled) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m.res->sceneFbo());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

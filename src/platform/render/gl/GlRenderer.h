@@ -5,7 +5,8 @@
 // one sun with a shadow map fitted around the main camera's view, ambient
 // light, distance fog, line and trail ribbons, billboard particles and each
 // camera's screen effect. The 3D view is drawn at RenderSettings::renderScale
-// of the window and stretched up; the UI draw list goes on top at full size.
+// of the window (multisampled when msaaSamples asks) and stretched up; the UI
+// draw list goes on top at full size.
 // Needs a current GL context; GPU copies of meshes and textures are made on
 // first use and refreshed when their version changes.
 
@@ -33,6 +34,7 @@ struct FrameStats {
   int uiDrawCalls = 0;
   int renderWidth = 0, renderHeight = 0;  // the 3D target after render scale
   bool shadows = false;
+  int msaaSamples = 0;   // edge smoothing samples of the 3D view (0: off)
   unsigned glError = 0;  // the first GL error the frame raised (0: none)
 };
 

@@ -1,5 +1,6 @@
 #include "platform/render/gl/GlResources.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -77,6 +78,41 @@ GlResources::~GlResources() {
   if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
   if (sceneColor_) glDeleteTextures(1, &sceneColor_);
   if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
+  if (msFbo_) glDeleteFramebuffers(1, &msFbo_);
+  if (msColor_) glDeleteRenderbuffers(1, &msColor_);
+  if (msDepth_) glDeleteRenderbuffers(1, &msDepth_);
+}
+
+int GlResources::EnsureMultisampleTarget(int width, int height, int samples) {
+  GLint most = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &most);
+  samples = std::min(samples, static_cast<int>(most));
+  if (samples < 2) return 0;
+  if (msFbo_ && msWidth_ == width && msHeight_ == height && msSamples_ == samples) return samples;
+  if (!msFbo_) glGenFramebuffers(1, &msFbo_);
+  if (msColor_) glDeleteRenderbuffers(1, &msColor_);
+  if (msDepth_) glDeleteRenderbuffers(1, &msDepth_);
+  glGenRenderbuffers(1, &msColor_);
+  glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+  glGenRenderbuffers(1, &msDepth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
+  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    // Smoothing is a nicety: without it the frame is drawn all the same.
+    glDeleteFramebuffers(1, &msFbo_);
+    msFbo_ = 0;
+    return 0;
+  }
+  msWidth_ = width;
+  msHeight_ = height;
+  msSamples_ = samples;
+  return samples;
 }
 
 GpuMesh& GlResources::MeshFor(const Mesh& mesh) {

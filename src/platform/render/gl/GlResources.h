@@ -55,6 +55,10 @@ class GlResources {
   // The colour and depth target the 3D view is drawn into below full scale.
   void EnsureSceneTarget(int width, int height);
   GLuint sceneFbo() const { return sceneFbo_; }
+  // A multisampled colour and depth target for edge smoothing; samples are
+  // limited to what the driver offers. Returns the samples in use (0: none).
+  int EnsureMultisampleTarget(int width, int height, int samples);
+  GLuint multisampleFbo() const { return msFbo_; }
 
  private:
   struct GpuTexture {
@@ -68,6 +72,8 @@ class GlResources {
   int shadowSize_ = 0;
   GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
   int sceneWidth_ = 0, sceneHeight_ = 0;
+  GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0;
+  int msWidth_ = 0, msHeight_ = 0, msSamples_ = 0;
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
   std::unordered_map<const Texture*, GpuTexture> textures_;
   std::unordered_map<UiTextureId, GpuTexture> uiTextures_;

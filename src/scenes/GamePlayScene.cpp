@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <optional>
 
 #include "missions/CamEffectDriver.h"
@@ -112,7 +113,63 @@ bool Overlaps(const Box& box, const Vec3& center, float halfExtent) {
          std::abs(center.z - box.position.z) < half.z + halfExtent;
 }
 
-// Flat ground the size of the play area, city blocks between the roads, water.
+void AddObstacle([[maybe_unused]] GameObject& object, [[maybe_unused]] const Vec3& size,
+                 [[maybe_unused]] const Vec3& center) {
+  AddSolidBox(object, size, center);
+#if ROTORBUS_HAVE_NAVIGATION
+  auto& obstacle = object.AddComponent<NavMeshSource>();
+  obstacle.shape = NavMeshSource::Shape::Box;
+  obstacle.center = center;
+  obstacle.size = size;
+  obstacle.walkable = false;
+#endif
+}
+
+// A block of flats of one of five heights. The block nearest the centre of
+// the map is the town hall, tall and with a red beacon, to steer by.
+void BuildBlock(Scene& scene, Transform& city, const Vec3& c, int ix, int iz, int index) {
+  bool townHall = std::abs(c.x - 40.0f) < 1.0f && std::abs(c.z - 40.0f) < 1.0f;
+  float height = townHall ? 90.0f : 12.0f + static_cast<float>((ix * 7 + iz * 13) % 5) * 8.0f;
+  GameObject& block = scene.CreateObject(townHall ? "TownHall" : "Block" + std::to_string(index), &city);
+  Vec3 size(kBlockSize, height, kBlockSize);
+  float shade = 0.55f + 0.08f * static_cast<float>((ix + iz) % 4);
+  Vec4 color = townHall ? Vec4(0.78f, 0.72f, 0.6f, 1.0f) : Vec4(shade, shade * 0.95f, shade * 0.9f, 1.0f);
+  AddMesh(block, meshes::Box(size), color);
+  block.transform().SetPosition(c + Vec3(0.0f, height * 0.5f, 0.0f));
+  AddObstacle(block, size, Vec3(0.0f));
+  if (townHall) {
+    GameObject& beacon = scene.CreateObject("Beacon", &block.transform());
+    beacon.transform().SetLocalPosition(Vec3(0.0f, height * 0.5f + 3.0f, 0.0f));
+    auto glow = MakeMaterial(Vec4(1.0f, 0.2f, 0.15f, 1.0f));
+    glow->emissive = Vec3(0.9f, 0.15f, 0.1f);
+    beacon.AddComponent<MeshRenderer>(meshes::Sphere(2.5f), glow);
+  }
+}
+
+// A park: lawn and a few trees, open to drive across between the trunks.
+void BuildPark(Scene& scene, Transform& city, const Vec3& c, int index) {
+  GameObject& park = scene.CreateObject("Park" + std::to_string(index), &city);
+  park.transform().SetPosition(c + Vec3(0.0f, 0.04f, 0.0f));
+  auto lawn = MakeMaterial(Vec4(0.30f, 0.55f, 0.25f, 1.0f));
+  park.AddComponent<MeshRenderer>(meshes::Box(Vec3(kBlockSize, 0.08f, kBlockSize)), lawn).castShadows = false;
+  const Vec3 trees[] = {{-15, 0, -14}, {12, 0, -16}, {-4, 0, 2}, {16, 0, 10}, {-14, 0, 15}, {5, 0, 17}};
+  auto bark = MakeMaterial(Vec4(0.40f, 0.27f, 0.15f, 1.0f));
+  auto leaves = MakeMaterial(Vec4(0.18f, 0.45f, 0.2f, 1.0f));
+  for (size_t i = 0; i < std::size(trees); ++i) {
+    GameObject& tree = scene.CreateObject("Tree" + std::to_string(i), &park.transform());
+    tree.transform().SetLocalPosition(trees[i]);
+    GameObject& trunk = scene.CreateObject("Trunk", &tree.transform());
+    trunk.transform().SetLocalPosition(Vec3(0.0f, 1.5f, 0.0f));
+    trunk.AddComponent<MeshRenderer>(meshes::Cylinder(0.35f, 3.0f, 8), bark);
+    GameObject& crown = scene.CreateObject("Crown", &tree.transform());
+    crown.transform().SetLocalPosition(Vec3(0.0f, 5.0f, 0.0f));
+    crown.AddComponent<MeshRenderer>(meshes::Cone(2.4f, 5.0f, 10), leaves);
+    AddObstacle(tree, Vec3(0.8f, 3.0f, 0.8f), Vec3(0.0f, 1.5f, 0.0f));
+  }
+}
+
+// Flat ground the size of the play area, city blocks and parks between the
+// roads, water.
 void BuildCity(Scene& scene, const WorldDefinition& world) {
   GameObject& city = scene.CreateObject("City");
   GameObject& ground = scene.CreateObject("Ground", &city.transform());
@@ -137,19 +194,10 @@ void BuildCity(Scene& scene, const WorldDefinition& world) {
       bool wet = false;
       for (const Box& w : world.water) wet = wet || Overlaps(w, c, kBlockSize * 0.5f);
       if (wet) continue;
-      float height = 12.0f + static_cast<float>((ix * 7 + iz * 13) % 5) * 8.0f;
-      GameObject& block = scene.CreateObject("Block" + std::to_string(index++), &city.transform());
-      Vec3 size(kBlockSize, height, kBlockSize);
-      float shade = 0.55f + 0.08f * static_cast<float>((ix + iz) % 4);
-      AddMesh(block, meshes::Box(size), Vec4(shade, shade * 0.95f, shade * 0.9f, 1.0f));
-      block.transform().SetPosition(c + Vec3(0.0f, height * 0.5f, 0.0f));
-      AddSolidBox(block, size, Vec3(0.0f));
-#if ROTORBUS_HAVE_NAVIGATION
-      auto& obstacle = block.AddComponent<NavMeshSource>();
-      obstacle.shape = NavMeshSource::Shape::Box;
-      obstacle.size = size;
-      obstacle.walkable = false;
-#endif
+      if ((ix * 3 + iz * 5) % 7 == 0)
+        BuildPark(scene, city.transform(), c, index++);
+      else
+        BuildBlock(scene, city.transform(), c, ix, iz, index++);
     }
   }
 

@@ -48,6 +48,8 @@ TEST(Driving, TheBusReachesCheckpointsAndHazardsOfTheShippedCity) {
                                    << gm.BusPlayer->transform().position().x << ", "
                                    << gm.BusPlayer->transform().position().z;
     EXPECT_EQ(gm.loseReason(), c.reason);
+    // However many of the bus's colliders cross the line, the loss is reported once.
+    EXPECT_EQ(CountEvents("Start Lost Level " + std::to_string(c.level)), c.phase == MissionPhase::Lost ? 1 : 0);
     EXPECT_EQ(gm.LevelMg->currentCheckpoint(), c.checkpoint);
     // On the road the bus stays on its wheels (off the edge of the map it may drop).
     if (std::string(c.reason) != "Out Of Play")

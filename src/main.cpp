@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "bot/AutoplayMode.h"
 #include "platform/app/App.h"
 #include "scenes/BuildList.h"
 #include "scenes/GameStatus.h"
@@ -10,5 +11,6 @@ int main(int argc, char** argv) {
   // Extensions (status reporter, extra options, run modes) register before the
   // command line is read, so their flags are known to it.
   rb::RegisterGameStatusReporter();
+  rb::RegisterAutoplay();
   return rb::RunApp(argc, argv, rb::MakeBuildList(), std::cout, std::cerr);
 }

@@ -1,0 +1,406 @@
+#include "bot/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "enemies/EnemyFireGroundedRobot.h"
+#include "enemies/MuscleCarHealthFunctionality.h"
+#include "missions/CheckpointTrigger.h"
+#include "missions/GameManager.h"
+#include "missions/LevelStats.h"
+#include "platform/app/ScriptPlayer.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Selectable.h"
+#include "weapons/DamageBase.h"
+
+namespace rb {
+
+namespace {
+
+constexpr InputSource kSource = InputSource::Autopilot;
+constexpr int kFinger = 0;
+constexpr float kTopSpeed = 22.0f;
+// A target this far above the bus is in the air: the camera sees it only from
+// further away.
+constexpr float kAirborneHeight = 5.0f;
+constexpr float kGroundStandOff = 16.0f;
+constexpr float kAirStandOff = 45.0f;
+constexpr float kTapRange = 90.0f;
+constexpr float kGunRange = 70.0f;
+
+Vec3 Flat(Vec3 v) {
+  v.y = 0.0f;
+  return v;
+}
+
+// Signed angle in degrees from `from` to `to` about the vertical, positive to
+// the right (clockwise seen from above).
+float HeadingError(const Vec3& from, const Vec3& to) {
+  Vec3 a = Flat(from), b = Flat(to);
+  return std::atan2(Cross(a, b).y, Dot(a, b)) * kRad2Deg;
+}
+
+bool Alive(Component* health) {
+  if (auto* car = dynamic_cast<MuscleCarHealthFunctionality*>(health)) return !car->Dead;
+  if (auto* robot = dynamic_cast<EnemyFireGroundedRobot*>(health)) return !robot->dead;
+  return false;
+}
+
+// Point on the route `ahead` units past the point nearest to p.
+Vec3 LookAhead(const std::vector<Vec3>& route, const Vec3& p, float ahead) {
+  if (route.size() < 2) return route.empty() ? p : route.back();
+  size_t bestSegment = 0;
+  float bestT = 0.0f, bestDistance = 1e30f;
+  for (size_t i = 0; i + 1 < route.size(); ++i) {
+    Vec3 a = Flat(route[i]), b = Flat(route[i + 1]), q = Flat(p);
+    Vec3 ab = b - a;
+    float len2 = LengthSquared(ab);
+    float t = len2 > 1e-6f ? Clamp01(Dot(q - a, ab) / len2) : 0.0f;
+    float d = Distance(a + ab * t, q);
+    if (d < bestDistance - 0.01f) bestDistance = d, bestSegment = i, bestT = t;
+  }
+  Vec3 at = Lerp(route[bestSegment], route[bestSegment + 1], bestT);
+  float left = ahead;
+  for (size_t i = bestSegment; i + 1 < route.size(); ++i) {
+    Vec3 next = route[i + 1];
+    float leg = Length(Flat(next - at));
+    if (leg >= left) return at + (next - at) * (left / std::max(leg, 1e-4f));
+    left -= leg;
+    at = next;
+  }
+  return route.back();
+}
+
+// The sharpest turn (degrees) of the route within `within` units past p.
+float TurnAhead(const std::vector<Vec3>& route, const Vec3& p, float within) {
+  float sharpest = 0.0f;
+  for (size_t i = 1; i + 1 < route.size(); ++i) {
+    if (Length(Flat(route[i] - p)) > within) continue;
+    Vec3 in = route[i] - route[i - 1], out = route[i + 1] - route[i];
+    if (LengthSquared(Flat(in)) < 1e-3f || LengthSquared(Flat(out)) < 1e-3f) continue;
+    sharpest = std::max(sharpest, std::abs(HeadingError(in, out)));
+  }
+  return sharpest;
+}
+
+}  // namespace
+
+Autopilot::Autopilot(Engine& engine) : engine_(engine) {}
+
+// The session that holds the autopilot may have closed its engine already.
+Autopilot::~Autopilot() = default;
+
+void Autopilot::ClearControls() {
+  Input& input = engine_.input();
+  input.SetAxis(kSource, "Vertical", 0.0f);
+  input.SetAxis(kSource, "Horizontal", 0.0f);
+  for (const char* button : {"FireMachineGuns", "FireHandleGun", "FireMissile"}) input.SetButton(kSource, button, false);
+}
+
+void Autopilot::LiftFinger() {
+  if (!fingerDown_) return;
+  engine_.input().PointerUp(kFinger, fingerAt_);
+  fingerDown_ = false;
+}
+
+bool Autopilot::Click(const std::string& path) {
+  Scene* scene = engine_.activeScene();
+  if (!scene) return false;
+  std::string reason;
+  Selectable* target = FindClickTarget(*scene, path, reason);
+  if (!target) return false;
+  target->Click();
+  ++log_.clicks;
+  return true;
+}
+
+void Autopilot::Tick() {
+  // A tap lasts one frame, as a finger's would.
+  LiftFinger();
+  Scene* scene = engine_.activeScene();
+  GameManager* gm = GameManager::instance;
+  if (!scene || !gm || &gm->gameObject().scene() != scene) {
+    ClearControls();
+    intent_ = "waiting for a mission";
+    return;
+  }
+  if (!manager_.SameAs(gm)) {
+    // A new mission (first, restarted or the next level): read its city afresh.
+    manager_ = gm;
+    planner_.Capture(*scene);
+    route_.clear();
+    routeGoal_ = Vec3(1e9f);
+    startSeenAt_ = -1;
+    finished_ = false;
+    reverseUntil_ = stuckSince_ = -1;
+  }
+
+  double now = engine_.clock().unscaledTime;
+  switch (gm->phase()) {
+    case MissionPhase::LevelStart:
+      ClearControls();
+      intent_ = "reading the start screen";
+      if (startSeenAt_ < 0) startSeenAt_ = now;
+      if (now - startSeenAt_ >= kReadDelay) Click("LevelStartScreen/OkayLevelStart");
+      return;
+    case MissionPhase::Paused:
+      ClearControls();
+      intent_ = "resuming";
+      Click("PauseScreen/Resume");
+      return;
+    case MissionPhase::Playing:
+      Play(*gm);
+      return;
+    case MissionPhase::Won:
+    case MissionPhase::Lost:
+      finished_ = true;
+      [[fallthrough]];
+    default:
+      ClearControls();
+      intent_ = "done";
+      return;
+  }
+}
+
+void Autopilot::NoteEnemies() {
+  Scene* scene = engine_.activeScene();
+  auto note = [&](Component* c) {
+    if (!Alive(c) || c->gameObject().CompareTag("Vehicle")) return;
+    for (const Ref<Component>& r : seen_)
+      if (r.SameAs(c)) return;
+    seen_.emplace_back(c);
+    ++log_.enemiesSeen;
+  };
+  for (auto* c : scene->FindObjectsOfType<MuscleCarHealthFunctionality>()) note(c);
+  for (auto* c : scene->FindObjectsOfType<EnemyFireGroundedRobot>()) note(c);
+  // Forget the ones that are gone, so the list stays short.
+  seen_.erase(std::remove_if(seen_.begin(), seen_.end(), [](const Ref<Component>& r) { return !r; }), seen_.end());
+}
+
+std::vector<Autopilot::Target> Autopilot::Targets(GameManager& gm, Vec3* goal, bool* goalIsCheckpoint) const {
+  *goalIsCheckpoint = false;
+  GameObject* stage = nullptr;
+  if (LevelStats* level = gm.LevelMg) {
+    int current = level->currentCheckpoint();
+    if (current >= 0 && current < static_cast<int>(level->Checkpoints.size()))
+      stage = level->Checkpoints[static_cast<size_t>(current)].get();
+  }
+  if (stage) {
+    if (auto* trigger = stage->GetComponentInChildren<CheckpointTrigger>(); trigger && !trigger->fired()) {
+      *goal = trigger->transform().position();
+      *goalIsCheckpoint = true;
+    }
+  }
+
+  std::vector<Target> all;
+  Scene& scene = gm.gameObject().scene();
+  auto add = [&](Component* c, bool counted) {
+    if (!Alive(c) || c->gameObject().CompareTag("Vehicle")) return;
+    all.push_back({&c->gameObject(), c, c->transform().position(), counted});
+  };
+  for (auto* c : scene.FindObjectsOfType<MuscleCarHealthFunctionality>()) add(c, true);
+  for (auto* c : scene.FindObjectsOfType<EnemyFireGroundedRobot>()) add(c, false);
+  // The current wave's own enemies come first; any counted enemy also counts.
+  if (stage && !*goalIsCheckpoint) {
+    std::stable_partition(all.begin(), all.end(), [&](const Target& t) {
+      for (Transform* p = &t.object->transform(); p; p = p->parent())
+        if (&p->gameObject() == stage) return true;
+      return false;
+    });
+  }
+  return all;
+}
+
+float Autopilot::AvoidWalls(GameObject& bus, float speed) const {
+  // Three feelers from the nose, against the city's fixed geometry.
+  Vec3 fwd = Normalized(Flat(bus.transform().forward()));
+  Vec3 right = Vec3(fwd.z, 0.0f, -fwd.x) * -1.0f;
+  Vec3 nose = bus.transform().position() + fwd * 5.0f + Vec3(0.0f, 1.5f, 0.0f);
+  float reach = Clamp(6.0f + std::abs(speed) * 0.8f, 6.0f, 24.0f);
+  auto free = [&](const Vec3& dir, float length) {
+    RaycastHit hit;
+    if (!Physics::Raycast(nose, dir, length, Physics::kDefaultRaycastLayers, hit)) return 1.0f;
+    if (hit.rigidbody() || hit.normal.y > 0.6f) return 1.0f;  // moving things and the ground do not count
+    return hit.distance / length;
+  };
+  float left = free(Normalized(fwd - right * 0.5f), reach * 0.8f);
+  float ahead = free(fwd, reach);
+  float rightFree = free(Normalized(fwd + right * 0.5f), reach * 0.8f);
+  float push = (1.0f - rightFree) * -0.8f + (1.0f - left) * 0.8f;
+  if (ahead < 1.0f) push += (left > rightFree ? -1.0f : 1.0f) * (1.0f - ahead) * 0.6f;
+  return push;
+}
+
+void Autopilot::DriveTowards(GameObject& bus, const Vec3& goal, float arriveSpeed, float standOff) {
+  Input& input = engine_.input();
+  double now = engine_.clock().time;
+  Vec3 pos = bus.transform().position();
+  Vec3 fwd = Normalized(Flat(bus.transform().forward()));
+  Vec3 vel(0.0f);
+  if (auto* body = bus.GetComponent<Rigidbody>()) vel = body->velocity();
+  float speed = Dot(vel, fwd);
+
+  if (route_.empty() || Distance(Flat(routeGoal_), Flat(goal)) > 6.0f || now >= replanAt_) {
+    route_ = planner_.Plan(pos, goal);
+    routeGoal_ = goal;
+    replanAt_ = now + 1.0;
+    ++log_.replans;
+  }
+
+  // Backing out of a wall takes precedence until it is done.
+  if (now < reverseUntil_) {
+    input.SetAxis(kSource, "Vertical", -1.0f);
+    input.SetAxis(kSource, "Horizontal", reverseSteer_);
+    intent_ = "backing out";
+    return;
+  }
+
+  float ahead = Clamp(7.0f + std::abs(speed) * 0.7f, 7.0f, 22.0f);
+  Vec3 look = planner_.SafePoint(LookAhead(route_, pos, ahead), 4.0f);
+  float distance = Length(Flat(goal - pos));
+  if (distance < ahead) look = planner_.SafePoint(goal, 2.0f);
+  float error = HeadingError(fwd, look - pos);
+
+  float desired = kTopSpeed;
+  float turn = TurnAhead(route_, pos, 12.0f + std::abs(speed) * 1.2f);
+  desired = std::min(desired, Lerp(kTopSpeed, 8.0f, turn / 90.0f));
+  if (std::abs(error) > 45.0f) desired = std::min(desired, 7.0f);
+  if (standOff > 0.0f) {
+    desired = std::min(desired, (distance - standOff) * 0.6f);
+    // Close enough but looking away: creep round to face the target.
+    if (desired < 4.0f && std::abs(error) > 20.0f) desired = 4.0f;
+  } else {
+    desired = std::min(desired, arriveSpeed + distance * 0.8f);
+  }
+  Vec3 predicted = pos + vel * 1.0f + fwd * 5.0f;
+  if (planner_.Unsafe(predicted, 2.0f)) desired = std::min(desired, 4.0f);
+
+  float steer = Clamp(error / 25.0f, -1.0f, 1.0f) + AvoidWalls(bus, speed);
+  steer = Clamp(steer, -1.0f, 1.0f);
+  float throttle = Clamp((desired - speed) * 0.25f, -1.0f, 1.0f);
+  if (std::abs(error) > 110.0f && speed < 4.0f && distance > 8.0f) {
+    // Facing away: reverse round, the nose swinging towards the target.
+    throttle = -0.8f;
+    steer = error > 0.0f ? -1.0f : 1.0f;
+  }
+  if (planner_.Unsafe(pos + fwd * 6.0f, 0.5f) && speed > 1.0f) throttle = -1.0f;
+
+  // Pushing but not moving: back out, wheels turned the other way.
+  if (throttle > 0.3f && std::abs(speed) < 0.8f) {
+    if (stuckSince_ < 0) stuckSince_ = now;
+    if (now - stuckSince_ > 1.2) {
+      reverseUntil_ = now + 1.3;
+      reverseSteer_ = steer_ >= 0.0f ? -1.0f : 1.0f;
+      stuckSince_ = -1;
+      ++log_.recoveries;
+    }
+  } else {
+    stuckSince_ = -1;
+  }
+  steer_ = steer;
+  input.SetAxis(kSource, "Vertical", throttle);
+  input.SetAxis(kSource, "Horizontal", steer);
+}
+
+bool Autopilot::TapAt(const std::vector<Target>& targets, const Vec3& busPosition) {
+  double now = engine_.clock().time;
+  if (now < nextTapAt_) return false;
+  Camera* camera = Camera::main();
+  if (!camera) return false;
+  Vec2 screen = Camera::screenSize();
+  // Away from the pause button and the drive stick, where a finger would do
+  // something else.
+  const float marginX = 140.0f, marginTop = 100.0f, marginBottom = 90.0f;
+  std::vector<const Target*> order;
+  for (const Target& t : targets)
+    if (dynamic_cast<MuscleCarHealthFunctionality*>(t.health) && Distance(t.position, busPosition) < kTapRange)
+      order.push_back(&t);
+  std::sort(order.begin(), order.end(), [&](const Target* a, const Target* b) {
+    if (a->counted != b->counted) return a->counted;
+    return Distance(a->position, busPosition) < Distance(b->position, busPosition);
+  });
+  for (const Target* t : order) {
+    for (float lift : {1.0f, 0.3f, 2.0f}) {
+      Vec3 p = camera->WorldToScreenPoint(t->position + Vec3(0.0f, lift, 0.0f));
+      if (p.z <= 0.5f || p.x < marginX || p.x > screen.x - marginX || p.y < marginTop || p.y > screen.y - marginBottom)
+        continue;
+      Vec2 point(p.x, p.y);
+      Ray ray = camera->ScreenPointToRay(point);
+      RaycastHit hit;
+      if (!Physics::Raycast(ray.origin, ray.direction, Physics::kInfinity, Physics::kDefaultRaycastLayers, hit))
+        continue;
+      if (!hit.gameObject().CompareTag("Enemy") || DamageBase::HealthOf(*hit.collider) != t->health) continue;
+      engine_.input().PointerDown(kFinger, point);
+      fingerDown_ = true;
+      fingerAt_ = point;
+      nextTapAt_ = now + kTapInterval;
+      ++log_.taps;
+      return true;
+    }
+  }
+  return false;
+}
+
+void Autopilot::Fire(GameObject& bus, const std::vector<Target>& targets) {
+  Vec3 pos = bus.transform().position();
+  Vec3 fwd = bus.transform().forward();
+  bool guns = false, missile = false;
+  for (const Target& t : targets) {
+    float d = Distance(t.position, pos);
+    float off = std::abs(HeadingError(fwd, t.position - pos));
+    guns = guns || (d < kGunRange && off < 20.0f);
+    missile = missile || (d < kTapRange && off < 10.0f);
+  }
+  Input& input = engine_.input();
+  input.SetButton(kSource, "FireMachineGuns", guns);
+  input.SetButton(kSource, "FireHandleGun", guns);
+  input.SetButton(kSource, "FireMissile", missile);
+}
+
+void Autopilot::Play(GameManager& gm) {
+  GameObject* bus = gm.BusPlayer.get();
+  if (!bus || !bus->activeInHierarchy()) {
+    ClearControls();
+    return;
+  }
+  log_.drivingSeconds += engine_.clock().deltaTime;
+  NoteEnemies();
+  Vec3 goal(0.0f);
+  bool checkpoint = false;
+  std::vector<Target> targets = Targets(gm, &goal, &checkpoint);
+  Vec3 pos = bus->transform().position();
+  TapAt(targets, pos);
+  Fire(*bus, targets);
+
+  if (checkpoint) {
+    intent_ = "driving to the checkpoint";
+    DriveTowards(*bus, goal, 10.0f, 0.0f);
+    return;
+  }
+  // The first of the wave's own enemies if any is left, else the nearest
+  // counted one, else whatever still stands.
+  const Target* chosen = nullptr;
+  for (const Target& t : targets) {
+    if (!t.counted) continue;
+    if (!chosen) chosen = &t;
+    else if (Distance(t.position, pos) < Distance(chosen->position, pos) && t.object->transform().parent() ==
+                                                                               chosen->object->transform().parent())
+      chosen = &t;
+  }
+  if (!chosen && !targets.empty()) chosen = &targets.front();
+  if (!chosen) {
+    intent_ = "waiting for enemies";
+    ClearControls();
+    return;
+  }
+  bool airborne = chosen->position.y - pos.y > kAirborneHeight;
+  intent_ = airborne ? "hunting a flyer" : "hunting";
+  DriveTowards(*bus, chosen->position, 0.0f, airborne ? kAirStandOff : kGroundStandOff);
+}
+
+}  // namespace rb

@@ -1,0 +1,98 @@
+#pragma once
+// The autopilot plays a mission the way a player would, through the input a
+// player has: it writes the autopilot layer of the engine's input (the
+// "Horizontal" and "Vertical" axes, the fire buttons), taps enemies on the
+// screen with a finger of its own and presses UI buttons by the path a
+// scripted click takes. It reads the scene to decide (where the bus, the
+// checkpoints and the enemies are, which screen is up) and writes nothing
+// into the game's state.
+//
+// Call Tick between frames, after each engine frame: what it writes is
+// latched by the next one. It follows scene changes (restart, next level) by
+// itself, and does nothing outside the gameplay scene.
+
+#include <string>
+#include <vector>
+
+#include "bot/RoutePlanner.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Math.h"
+
+namespace rb {
+
+class Engine;
+class GameManager;
+class GameObject;
+class Component;
+
+// What the autopilot has done so far, for the run's summary.
+struct AutopilotLog {
+  int taps = 0;
+  int clicks = 0;
+  int enemiesSeen = 0;  // distinct enemies that were alive in the scene at some point
+  int replans = 0;
+  int recoveries = 0;   // times it backed out of a wall
+  double drivingSeconds = 0;  // game seconds of play
+};
+
+class Autopilot {
+ public:
+  // How long it reads a start screen before pressing OK (unscaled seconds).
+  static constexpr float kReadDelay = 0.5f;
+  // A human rate of taps.
+  static constexpr float kTapInterval = 0.15f;
+
+  explicit Autopilot(Engine& engine);
+  ~Autopilot();
+  Autopilot(const Autopilot&) = delete;
+  Autopilot& operator=(const Autopilot&) = delete;
+
+  void Tick();
+
+  // The win or the lose screen is up.
+  bool finished() const { return finished_; }
+  const AutopilotLog& log() const { return log_; }
+  // A one-line account of what it is doing, for debugging runs.
+  const std::string& intent() const { return intent_; }
+
+ private:
+  struct Target {
+    GameObject* object;
+    Component* health;
+    Vec3 position;
+    bool counted;  // its death counts toward a wave
+  };
+
+  void Play(GameManager& gm);
+  bool Click(const std::string& path);
+  void LiftFinger();
+  void ClearControls();
+  void NoteEnemies();
+  std::vector<Target> Targets(GameManager& gm, Vec3* goal, bool* goalIsCheckpoint) const;
+  void DriveTowards(GameObject& bus, const Vec3& goal, float arriveSpeed, float standOff);
+  bool TapAt(const std::vector<Target>& targets, const Vec3& busPosition);
+  void Fire(GameObject& bus, const std::vector<Target>& targets);
+  float AvoidWalls(GameObject& bus, float speed) const;
+
+  Engine& engine_;
+  Ref<GameManager> manager_;  // the mission the planner was captured for
+  RoutePlanner planner_;
+  std::vector<Vec3> route_;
+  Vec3 routeGoal_{1e9f};
+  double replanAt_ = 0;
+  double startSeenAt_ = -1;
+  double nextTapAt_ = 0;
+  bool fingerDown_ = false;
+  Vec2 fingerAt_{0.0f};
+  // Backing out of a wall: until this game time, with this steering.
+  double reverseUntil_ = -1;
+  float reverseSteer_ = 0;
+  double stuckSince_ = -1;
+  float steer_ = 0;
+  bool finished_ = false;
+  std::vector<Ref<Component>> seen_;
+  AutopilotLog log_;
+  std::string intent_;
+};
+
+}  // namespace rb

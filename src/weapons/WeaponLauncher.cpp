@@ -91,6 +91,7 @@ void WeaponLauncher::Shoot() {
       Quat look = LookRotation(direction);
       // Pooled copies keep their own life; direct ones are ended by their mover.
       GameObject& copy = WeaponSystem::Spawn(*Missile, position, look, -1.0f, 0.0f);
+      missileTag_ = copy.tag();
       if (auto* carrier = copy.GetComponent<DamageBase>()) {
         carrier->Owner = Owner;
         carrier->TargetTag = TargetTag;
@@ -165,8 +166,13 @@ void WeaponLauncher::rayAiming() {
     AimObject = nullptr;
     return;
   }
-  // Our own projectiles in flight do not catch the aim.
-  if (Missile && hit.transform().root().gameObject().prefab() != Missile) {
+  // Projectiles in flight do not catch the aim: copies of our template, and
+  // whatever carries the tag our copies carry (the other guns' rounds).
+  if (!Missile) return;
+  GameObject& struck = hit.gameObject();
+  bool projectile = struck.transform().root().gameObject().prefab() == Missile ||
+                    (!missileTag_.empty() && missileTag_ != "Untagged" && struck.CompareTag(missileTag_));
+  if (!projectile) {
     AimPoint = hit.point;
     AimObject = hit.gameObject();
   }

@@ -13,6 +13,7 @@
 // drawing in the interface pass. All of it only while OnActive (the
 // controller's current launcher).
 
+#include <string>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
@@ -103,6 +104,8 @@ class WeaponLauncher : public WeaponBase {
   void PlaySound(const AudioClipPtr& clip);
   bool InCone(const Vec3& point) const;
   bool LockAllowed() const;
+
+  std::string missileTag_;  // the tag the template's copies carry, once one was fired
 };
 
 }  // namespace rb

@@ -118,6 +118,29 @@ TEST(AimTest, OnScreenAimingFollowsThePointerThroughTheCamera) {
   EXPECT_LT(Distance(gun->AimPoint, ray.GetPoint(static_cast<float>(gun->MaxAimRange))), 0.5f);
 }
 
+TEST(AimTest, AimRayLooksPastProjectilesInFlight) {
+  Prefab slow{"Slow", [](GameObject& r) { BuildBullet(r, {.speed = 2.0f, .radius = 0.5f}); }};
+  WeaponController* controller = nullptr;
+  WeaponLauncher* gun = nullptr;
+  GameObject* enemy = nullptr;
+  WeaponWorld world([&](Scene& s) {
+    GameObject& bus = Object(s, "Bus", Vec3(0.0f));
+    controller = &bus.AddComponent<WeaponController>();
+    gun = &Object(s, "Gun", Vec3(0.0f), &bus.transform()).AddComponent<WeaponLauncher>();
+    gun->Missile = &slow;
+    gun->Spread = 0.0f;
+    enemy = &Wall(s, "EnemyCar", Vec3(0.0f, 0.0f, 30.0f), Vec3(4.0f), "Enemy");
+  });
+  world.Frames(10);
+  controller->LaunchWeapon(0);
+  world.Frames(30);
+  GameObject& round = *WeaponSystem::Pool->usedObject.at(0);
+  ASSERT_GT(round.transform().position().z, 0.5f);
+  ASSERT_LT(round.transform().position().z, 28.0f) << "still between the gun and the enemy";
+  EXPECT_EQ(gun->AimObject.get(), enemy);
+  EXPECT_NEAR(gun->AimPoint.z, 28.0f, 1e-3f);
+}
+
 TEST(BlastTest, ExplosionPushesBodiesInReachAndShakesTheCamera) {
   Prefab blast{"Blast", [](GameObject& r) {
                  auto& e = r.AddComponent<Explosion>();

@@ -1,4 +1,6 @@
 // The orbit camera and tapping enemies through the real camera and colliders.
+#include <ostream>
+
 #include "WeaponTestWorld.h"
 #include "platform/render/Camera.h"
 #include "weapons/EnemyTapDetection.h"
@@ -12,6 +14,8 @@ struct PitchCase {
   float startPitch;
   float keptPitch;
 };
+void PrintTo(const PitchCase& c, std::ostream* os) { *os << "start pitch " << c.startPitch; }
+
 
 class OrbitPitchTest : public ::testing::TestWithParam<PitchCase> {};
 

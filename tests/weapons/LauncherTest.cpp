@@ -2,6 +2,8 @@
 // launch points in turn, spread, seeker locks and the interface pass.
 #include <cmath>
 
+#include <ostream>
+
 #include "WeaponTestWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Painter.h"
@@ -37,6 +39,8 @@ Rig BuildRig(Scene& s, int launchers, const Prefab* missile) {
 struct RateCase {
   float fireRate;
 };
+void PrintTo(const RateCase& c, std::ostream* os) { *os << "FireRate " << c.fireRate; }
+
 
 class FireRateTest : public ::testing::TestWithParam<RateCase> {};
 
@@ -187,6 +191,8 @@ struct LockCase {
   Vec3 at;
   bool locks;
 };
+void PrintTo(const LockCase& c, std::ostream* os) { *os << c.name; }
+
 
 class LockTest : public ::testing::TestWithParam<LockCase> {};
 

@@ -1,5 +1,7 @@
 // The weapon system's services: the object pool, the target finder and the
 // camera shake.
+#include <ostream>
+
 #include "WeaponTestWorld.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
@@ -96,6 +98,8 @@ struct LifeCase {
   float spawnLife;  // -1 keeps the template's
   float returnsAfter;
 };
+void PrintTo(const LifeCase& c, std::ostream* os) { *os << c.name; }
+
 
 class TimedReturnTest : public ::testing::TestWithParam<LifeCase> {};
 

@@ -1,5 +1,7 @@
 // Projectiles and damage on real Bullet: direct hits, explosions, ray shots,
 // the firing vehicle's immunity, seeking missiles and same-tag contacts.
+#include <ostream>
+
 #include "WeaponTestWorld.h"
 #include "platform/physics/Physics.h"
 #include "weapons/Damage.h"
@@ -58,6 +60,8 @@ struct HitCase {
   const char* tag;
   float damageTaken;
 };
+void PrintTo(const HitCase& c, std::ostream* os) { *os << c.name; }
+
 
 class DirectHitTest : public ::testing::TestWithParam<HitCase> {};
 
@@ -152,6 +156,8 @@ struct RayCase {
   const char* name;
   const char* tag;
 };
+void PrintTo(const RayCase& c, std::ostream* os) { *os << c.name; }
+
 
 class RayShotTest : public ::testing::TestWithParam<RayCase> {};
 
@@ -229,6 +235,8 @@ struct ArmCase {
   const char* wallTag;
   bool staysArmed;
 };
+void PrintTo(const ArmCase& c, std::ostream* os) { *os << c.name; }
+
 
 class ArmedTest : public ::testing::TestWithParam<ArmCase> {};
 

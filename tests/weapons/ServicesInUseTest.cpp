@@ -2,6 +2,8 @@
 // launchers' and effects' use of the pool and the finder.
 #include <cmath>
 
+#include <ostream>
+
 #include "WeaponTestWorld.h"
 #include "missions/PrefKeys.h"
 #include "platform/audio/AudioSource.h"
@@ -26,6 +28,8 @@ struct ChainCase {
   int numberChain;
   int strikes;
 };
+void PrintTo(const ChainCase& c, std::ostream* os) { *os << c.name; }
+
 
 class ChainTest : public ::testing::TestWithParam<ChainCase> {};
 

@@ -3,6 +3,7 @@
 // saves, read back and checked where the scene puts known things.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <stb_image.h>
 
 #include <filesystem>
@@ -354,8 +355,6 @@ TEST(GlShaders, CompileInAnOpenGlEs3Context) {
 }  // namespace
 }  // namespace rb
 
-#include <SDL.h>
-
 namespace rb {
 namespace {
 
@@ -452,6 +451,23 @@ TEST_F(WindowE2E, RunEndingBeforeTheShotSavesItsLastFrame) {
   EXPECT_EQ(gl::RunWindowLoop(engine, config, hooks, out, err), 3);
   EXPECT_NE(err.str().find("before --at 5"), std::string::npos) << err.str();
   EXPECT_EQ(Load(config.screenshotPath).width, 1280);
+
+  // Closing the window before the picture is taken is a failure, not a success.
+  fs::remove(config.screenshotPath);
+  frames = 0;
+  hooks.step = [&](float dt) -> std::optional<int> {
+    engine.Frame(dt);
+    if (++frames == 3) {
+      SDL_Event quit{};
+      quit.type = SDL_QUIT;
+      SDL_PushEvent(&quit);
+    }
+    return std::nullopt;
+  };
+  std::ostringstream out2, err2;
+  EXPECT_EQ(gl::RunWindowLoop(engine, config, hooks, out2, err2), 1);
+  EXPECT_NE(err2.str().find("closed before the screenshot"), std::string::npos) << err2.str();
+  EXPECT_FALSE(fs::exists(config.screenshotPath));
 }
 
 }  // namespace

@@ -93,7 +93,14 @@ int RunWindowLoop(Engine& engine, const WindowLoopConfig& config, const WindowLo
       input.Handle(e);
     }
     input.EndEvents();
-    if (quit) return 0;
+    if (quit) {
+      // A screenshot run that never took its picture has not done its job.
+      if (shotMode) {
+        err << "rotorbus: the window was closed before the screenshot at " << shotAt << " s; nothing saved\n";
+        return 1;
+      }
+      return 0;
+    }
 
     if (hooks.qualityLevel && frames % kQualityPollFrames == 0) {
       int level = EffectiveQualityLevel(hooks.qualityLevel());

@@ -326,11 +326,6 @@ TEST_F(WindowE2E, UnwritableScreenshotPathFailsBeforeTheWindowOpens) {
   EXPECT_NE(err.str().find((dir_ / "missing-folder").string()), std::string::npos) << err.str();
 }
 
-}  // namespace
-}  // namespace rb
-
-namespace rb {
-namespace {
 
 // The shaders stay within GLSL ES 3.00, so the renderer can move to phones.
 TEST(GlShaders, CompileInAnOpenGlEs3Context) {
@@ -352,11 +347,6 @@ TEST(GlShaders, CompileInAnOpenGlEs3Context) {
                gl::GlError);
 }
 
-}  // namespace
-}  // namespace rb
-
-namespace rb {
-namespace {
 
 // The loop's own keys and the window's events, sent through SDL's real queue:
 // Escape reaches the game as "Cancel", F12 saves a numbered PNG into the shot
@@ -470,11 +460,6 @@ TEST_F(WindowE2E, RunEndingBeforeTheShotSavesItsLastFrame) {
   EXPECT_FALSE(fs::exists(config.screenshotPath));
 }
 
-}  // namespace
-}  // namespace rb
-
-namespace rb {
-namespace {
 
 // A camera that does not clear draws over what the cameras before it drew
 // (a weapon view over the world): its objects show, the rest stays as it was.
@@ -508,11 +493,6 @@ TEST_F(WindowE2E, CameraWithoutClearDrawsOverTheEarlierOnes) {
   EXPECT_LT(Gap(pic.At(Vec2(40, 40)), Vec3(51, 153, 51)), 6.0f) << "the overlay must not clear";
 }
 
-}  // namespace
-}  // namespace rb
-
-namespace rb {
-namespace {
 
 // Meshes and textures edited while the game runs are uploaded again: the
 // frame shows the edit, not the first copy the GPU got.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "enemies/EnemyFireGroundedRobot.h"
 #include "enemies/MuscleCarHealthFunctionality.h"
@@ -43,6 +44,14 @@ Vec3 Flat(Vec3 v) {
 float HeadingError(const Vec3& from, const Vec3& to) {
   Vec3 a = Flat(from), b = Flat(to);
   return std::atan2(Cross(a, b).y, Dot(a, b)) * kRad2Deg;
+}
+
+// Where to aim at an enemy: the middle of its solid hull (a flyer's hull hovers
+// above its object), else its object.
+Vec3 AimPoint(GameObject& enemy) {
+  for (Collider* c : enemy.GetComponentsInChildren<Collider>())
+    if (!c->isTrigger() && c->enabled()) return c->transform().TransformPoint(c->center());
+  return enemy.transform().position();
 }
 
 bool Alive(Component* health) {
@@ -201,7 +210,7 @@ std::vector<Autopilot::Target> Autopilot::Targets(GameManager& gm, Vec3* goal, b
   Scene& scene = gm.gameObject().scene();
   auto add = [&](Component* c, bool counted) {
     if (!Alive(c) || c->gameObject().CompareTag("Vehicle")) return;
-    all.push_back({&c->gameObject(), c, c->transform().position(), counted});
+    all.push_back({&c->gameObject(), c, AimPoint(c->gameObject()), counted});
   };
   for (auto* c : scene.FindObjectsOfType<MuscleCarHealthFunctionality>()) add(c, true);
   for (auto* c : scene.FindObjectsOfType<EnemyFireGroundedRobot>()) add(c, false);
@@ -293,9 +302,11 @@ void Autopilot::DriveTowards(GameObject& bus, const Vec3& goal, float arriveSpee
   // Pushing but not moving: back out, wheels turned the other way.
   if (throttle > 0.3f && std::abs(speed) < 0.8f) {
     if (stuckSince_ < 0) stuckSince_ = now;
-    if (now - stuckSince_ > 1.2) {
-      reverseUntil_ = now + 1.3;
-      reverseSteer_ = steer_ >= 0.0f ? -1.0f : 1.0f;
+    if (now - stuckSince_ > 1.0) {
+      // Backing with the wheels turned away from the way to go swings the
+      // nose towards it.
+      reverseUntil_ = now + 2.0;
+      reverseSteer_ = error >= 0.0f ? -1.0f : 1.0f;
       stuckSince_ = -1;
       ++log_.recoveries;
     }
@@ -324,17 +335,33 @@ bool Autopilot::TapAt(const std::vector<Target>& targets, const Vec3& busPositio
     if (a->counted != b->counted) return a->counted;
     return Distance(a->position, busPosition) < Distance(b->position, busPosition);
   });
+  tapNote_.clear();
   for (const Target* t : order) {
-    for (float lift : {1.0f, 0.3f, 2.0f}) {
+    for (float lift : {0.0f, 0.6f, -0.5f}) {
       Vec3 p = camera->WorldToScreenPoint(t->position + Vec3(0.0f, lift, 0.0f));
-      if (p.z <= 0.5f || p.x < marginX || p.x > screen.x - marginX || p.y < marginTop || p.y > screen.y - marginBottom)
+      char note[128];
+      std::snprintf(note, sizeof note, " [%s at %.0f,%.0f,%.1f", t->object->name().c_str(), p.x, p.y, p.z);
+      tapNote_ += note;
+      if (p.z <= 0.5f || p.x < marginX || p.x > screen.x - marginX || p.y < marginTop || p.y > screen.y - marginBottom) {
+        tapNote_ += " off]";
         continue;
+      }
       Vec2 point(p.x, p.y);
       Ray ray = camera->ScreenPointToRay(point);
       RaycastHit hit;
-      if (!Physics::Raycast(ray.origin, ray.direction, Physics::kInfinity, Physics::kDefaultRaycastLayers, hit))
+      if (!Physics::Raycast(ray.origin, ray.direction, Physics::kInfinity, Physics::kDefaultRaycastLayers, hit)) {
+        tapNote_ += " nothing]";
         continue;
-      if (!hit.gameObject().CompareTag("Enemy") || DamageBase::HealthOf(*hit.collider) != t->health) continue;
+      }
+      if (!hit.gameObject().CompareTag("Enemy") || DamageBase::HealthOf(*hit.collider) != t->health) {
+        char more[160];
+        Vec3 bp = hit.gameObject().transform().position();
+        std::snprintf(more, sizeof more, " o=(%.0f,%.0f,%.0f) d=(%.2f,%.2f,%.2f) hit=(%.0f,%.0f,%.0f) %.0f blockpos=(%.0f,%.0f)",
+                      ray.origin.x, ray.origin.y, ray.origin.z, ray.direction.x, ray.direction.y, ray.direction.z,
+                      hit.point.x, hit.point.y, hit.point.z, hit.distance, bp.x, bp.z);
+        tapNote_ += " hits " + hit.gameObject().path() + more + "]";
+        continue;
+      }
       engine_.input().PointerDown(kFinger, point);
       fingerDown_ = true;
       fingerAt_ = point;
@@ -377,8 +404,10 @@ void Autopilot::Play(GameManager& gm) {
   TapAt(targets, pos);
   Fire(*bus, targets);
 
+  char where[96];
+  std::snprintf(where, sizeof where, " from (%.0f, %.0f) to (%.0f, %.0f)", pos.x, pos.z, goal.x, goal.z);
   if (checkpoint) {
-    intent_ = "driving to the checkpoint";
+    intent_ = std::string("driving to the checkpoint") + where;
     DriveTowards(*bus, goal, 10.0f, 0.0f);
     return;
   }
@@ -399,7 +428,9 @@ void Autopilot::Play(GameManager& gm) {
     return;
   }
   bool airborne = chosen->position.y - pos.y > kAirborneHeight;
-  intent_ = airborne ? "hunting a flyer" : "hunting";
+  std::snprintf(where, sizeof where, " at (%.0f, %.1f, %.0f) from (%.0f, %.0f)", chosen->position.x,
+                chosen->position.y, chosen->position.z, pos.x, pos.z);
+  intent_ = std::string(airborne ? "hunting a flyer " : "hunting ") + chosen->object->name() + where + tapNote_;
   DriveTowards(*bus, chosen->position, 0.0f, airborne ? kAirStandOff : kGroundStandOff);
 }
 

@@ -93,6 +93,7 @@ class Autopilot {
   std::vector<Ref<Component>> seen_;
   AutopilotLog log_;
   std::string intent_;
+  std::string tapNote_;  // why the last tap found no enemy, for the trace
 };
 
 }  // namespace rb

@@ -30,6 +30,7 @@ namespace {
 constexpr const char* kAutoplay = "autoplay";
 constexpr const char* kCheckLevels = "check-levels";
 constexpr const char* kLevels = "levels";
+constexpr const char* kTrace = "autoplay-trace";
 // An autoplayed run without --seconds ends at the win or lose screen; this
 // caps a free-mode fight that neither side can finish.
 constexpr float kAutoplayCap = 1800.0f;
@@ -178,8 +179,14 @@ std::shared_ptr<Autopilot> AttachedAutopilot() { return LastAutopilot().lock(); 
 
 std::shared_ptr<Autopilot> AttachAutopilot(RunSession& session) {
   auto pilot = std::make_shared<Autopilot>(session.engine());
-  session.OnFrame([pilot](RunSession& s) {
+  bool trace = session.options().Has(kTrace);
+  session.OnFrame([pilot, trace, nextTrace = 0.0](RunSession& s) mutable {
     pilot->Tick();
+    if (trace && s.runTime() >= nextTrace) {
+      nextTrace = s.runTime() + 1.0;
+      s.err() << "autopilot " << std::fixed << std::setprecision(1) << s.runTime() << " s: " << pilot->intent()
+              << "\n";
+    }
     if (pilot->finished()) s.Stop(0);
   });
   LastAutopilot() = pilot;
@@ -239,6 +246,7 @@ void RegisterAutoplay() {
                        std::string error;
                        return ParseLevelRange(value, error) ? std::string() : error;
                      }});
+  RegisterAppOption({kTrace, "with --autoplay: print what the autopilot is doing, once a second", true, {}});
   RegisterRunMode({kCheckLevels, [](const AppOptions& o) { return o.Has(kCheckLevels); }, RunCheckLevels});
   RegisterRunMode({kAutoplay, [](const AppOptions& o) { return o.Has(kAutoplay) || IsDefaultRun(o); }, RunAutoplay});
   RegisterSessionSetup([](RunSession& session) {

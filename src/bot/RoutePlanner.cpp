@@ -109,7 +109,12 @@ Vec3 RoutePlanner::SafePoint(const Vec3& p, float margin) const {
 
 std::vector<Vec3> RoutePlanner::Plan(const Vec3& from, const Vec3& to) const {
   std::vector<Vec3> route;
-  if (!nav_ || !nav_->CalculatePath(from, to, route) || route.size() < 2) route = {from, to};
+  // Ends off the mesh (a flyer's hover, the bus mid-jump) are taken down to it.
+  auto onMesh = [&](const Vec3& p) {
+    Vec3 hit;
+    return nav_ && nav_->SamplePosition(p, kSnapDistance, hit) ? hit : p;
+  };
+  if (!nav_ || !nav_->CalculatePath(onMesh(from), onMesh(to), route) || route.size() < 2) route = {from, to};
   route.front() = from;
   // A path that only gets close still leads there; the last leg goes straight on.
   if (GroundLength(route.back() - to) > 1.0f) route.push_back(to);

@@ -34,6 +34,8 @@ class RoutePlanner {
   static constexpr float kEdgeMargin = 6.0f;
   // How far a path corner is pushed out from the inside of its turn.
   static constexpr float kCornerClearance = 8.0f;
+  // How far a route's ends may lie from the navigation mesh.
+  static constexpr float kSnapDistance = 30.0f;
 
   // Reads the navigation mesh, the water and the play area of the scene.
   void Capture(Scene& scene);

@@ -686,7 +686,8 @@ GameObject& Build(Scene& scene, GameObject* music, GameManager* gm) {
   rotor.loop = true;
   rotor.volume = 0.5f;
   rotor.SetEnabled(false);
-  GameObject& engine = Child(scene, "EngineSound", &root.transform());
+  // The engine hums while the bus is on its wheels: it sits with them.
+  GameObject& engine = Child(scene, "EngineSound", &bus.ActualWheels->transform());
   auto& hum = engine.AddComponent<AudioSource>();
   hum.clip = SoundBank::Get("EngineLoop");
   hum.loop = true;

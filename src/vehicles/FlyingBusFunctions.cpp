@@ -5,6 +5,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/kit/HelicopterFlightController.h"
 #include "platform/kit/Spin.h"
 #include "platform/kit/WheeledVehicleController.h"
@@ -76,6 +77,9 @@ void FlyingBusFunctions::Start() {
 }
 
 void FlyingBusFunctions::Update() {
+  // A paused game (time scale 0) fires nothing: a key held on the pause
+  // screen would otherwise leave a volley hanging in the frozen air.
+  if (Time::timeScale() <= 0.0f) return;
   // Both buttons are read in every mode: the mode only decides which
   // on-screen fire button can be pressed. A before B, C before D.
   const Input& input = Engine::Current().input();

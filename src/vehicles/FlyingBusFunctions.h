@@ -8,7 +8,7 @@
 // other way round. The steps are scheduled calls in scaled time, so a paused
 // game holds a transformation where it is.
 //
-// Firing, every frame in both modes: the held virtual button "FireMachineGuns"
+// Firing, every frame in both modes (not while the game is paused): the held virtual button "FireMachineGuns"
 // fires machine guns A then B, "FireHandleGun" machine guns C then D. Every
 // request is LaunchWeapon(0) on the controller concerned: its launcher decides
 // by ammunition and fire rate whether a shot leaves.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BusWorld.h"
+#include "platform/core/Time.h"
 
 #if ROTORBUS_HAVE_WEAPONS
 
@@ -106,6 +107,26 @@ TEST(BusWeapons, AHeldButtonAsksEveryFrameAndTheLauncherSetsThePace) {
   float spacing = 2.0f * gun.FireRate;
   EXPECT_LE(static_cast<float>(shots.size()), 2.0f / spacing + 1.0f);
   EXPECT_GE(static_cast<float>(shots.size()), 2.0f / (spacing + 2.0f * kFrame));
+}
+
+TEST(BusWeapons, APausedGameFiresNothing) {
+  BusWorld w({.weapons = false});
+  for (const char* gun : kGuns)
+    w.Component<WeaponLauncher>(std::string("BusPlayer/Body/") + gun).Missile = &TracedRound();
+  std::vector<Vec3> shots;
+  gShots = &shots;
+  w.Seconds(0.5f);
+  Time::SetTimeScale(0.0f);
+  w.Hold("FireMachineGuns", true);
+  w.Hold("FireHandleGun", true);
+  w.Frames(30);
+  EXPECT_TRUE(shots.empty()) << "held on the pause screen";
+  Time::SetTimeScale(1.0f);
+  w.Frames(1);
+  EXPECT_EQ(shots.size(), 4u) << "the guns answer again after the pause";
+  w.Hold("FireMachineGuns", false);
+  w.Hold("FireHandleGun", false);
+  gShots = nullptr;
 }
 
 // A wide wall of an enemy in front of the bus, with health to spare.

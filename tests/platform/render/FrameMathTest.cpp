@@ -106,6 +106,25 @@ TEST(FrameMath, ShadowMatrixHoldsTheWholeViewSlice) {
   }
 }
 
+TEST(FrameMath, SpheresAgainstTheSunsBox) {
+  gl::ShadowView view{{0, 7, -12}, Euler(25, 0, 0), 60, 16.0f / 9.0f, 120};
+  Vec3 sun = Euler(50, 30, 0) * Vec3(0, 0, 1);
+  Mat4 m = gl::FitShadowMatrix(view, sun, 2048);
+  struct Case {
+    Vec3 centre;
+    float radius;
+    bool touches;
+  } cases[] = {
+      {{0, 0, 40}, 1.0f, true},                // in the middle of the view
+      {{0, 0, 2000}, 5.0f, false},             // far down the road
+      {{-1000, 0, 0}, 5.0f, false},            // far to the side
+      {Vec3(0, 0, 40) - sun * 150.0f, 2.0f, true},  // up towards the sun, shading the view
+      {{0, 0, 2000}, 2000.0f, true},           // big enough to reach in
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(gl::SphereTouchesClipBox(m, c.centre, c.radius), c.touches) << c.centre.x << "," << c.centre.z;
+}
+
 TEST(FrameMath, ShadowMatrixMovesInWholeTexels) {
   // Moving the camera by less than a texel leaves the light's grid where it was,
   // so the edges of shadows do not crawl.

@@ -247,6 +247,9 @@ TEST_F(WindowE2E, ScreenshotShowsLitShadowedFoggedSceneWithPictureInPictureEffec
   EXPECT_TRUE(run.stats.shadows);
   EXPECT_EQ(run.stats.renderWidth, 1280);
   EXPECT_EQ(run.stats.msaaSamples, 4);
+  // Casters: ground, eleven red boxes, the glow box and the walls. The far box
+  // is outside the sun's box and the glass casts nothing.
+  EXPECT_EQ(run.stats.shadowCasters, 15);
   EXPECT_EQ(run.stats.glError, 0u);
 
   Vec3 lit = pic.At(screen(scene.litSpot)), shadowed = pic.At(screen(scene.shadowSpot));

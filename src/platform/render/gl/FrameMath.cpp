@@ -67,4 +67,15 @@ Mat4 FitShadowMatrix(const ShadowView& view, Vec3 lightDirection, int mapSize, f
   return proj * lightView;
 }
 
+bool SphereTouchesClipBox(const Mat4& viewProj, Vec3 centre, float radius) {
+  Mat4 t = glm::transpose(viewProj);
+  const Vec4 planes[6] = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+  for (const Vec4& p : planes) {
+    float len = glm::length(Vec3(p));
+    if (len <= 0.0f) continue;
+    if ((Dot(Vec3(p), centre) + p.w) / len < -radius) return false;
+  }
+  return true;
+}
+
 }  // namespace rb::gl

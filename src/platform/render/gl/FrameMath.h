@@ -43,4 +43,9 @@ struct ShadowView {
 // moves.
 Mat4 FitShadowMatrix(const ShadowView& view, Vec3 lightDirection, int mapSize, float casterReach = 200.0f);
 
+// Whether a sphere reaches into the clip box of a view-projection (any of
+// them: the planes are taken from the matrix). Shadow casters outside the
+// sun's box are left out of the shadow pass.
+bool SphereTouchesClipBox(const Mat4& viewProj, Vec3 centre, float radius);
+
 }  // namespace rb::gl

@@ -60,6 +60,7 @@ struct GlRenderer::Impl {
   RenderQueue mainQueue, cameraQueue;
   std::vector<Mat4> instances;
   std::vector<size_t> batchOffsets;
+  std::vector<size_t> batchCounts;
   std::vector<size_t> drawOrder;
   std::vector<ColorVertex> colorVertices;
   std::vector<ColorRange> colorRanges;
@@ -68,7 +69,9 @@ struct GlRenderer::Impl {
   Impl();
   ~Impl();
 
-  void UploadInstances(const RenderQueue& queue, bool shadowModels);
+  // Puts the batches' instances into the instance buffer: the drawn ones, or
+  // with a light's view-projection the shadow casters inside its box.
+  void UploadInstances(const RenderQueue& queue, const Mat4* lightViewProj);
   void DrawShadows(const RenderQueue& queue, const Mat4& lightViewProj);
   void DrawCamera(const Camera& camera, const RenderWorld& world, const RenderQueue& queue, const PixelRect& target,
                   const Mat4& lightViewProj, bool shadowsOn, const Light* sun, double gameTime);
@@ -141,13 +144,26 @@ GlRenderer::Impl::~Impl() {
 
 // All batches' matrices go into one buffer; each draw points its instance
 // attributes at its own run.
-void GlRenderer::Impl::UploadInstances(const RenderQueue& queue, bool shadowModels) {
+void GlRenderer::Impl::UploadInstances(const RenderQueue& queue, const Mat4* lightViewProj) {
   instances.clear();
   batchOffsets.clear();
+  batchCounts.clear();
   for (const DrawBatch& b : queue.batches()) {
     batchOffsets.push_back(instances.size() * sizeof(Mat4));
-    const auto& list = shadowModels ? b.shadowModels : b.models;
-    instances.insert(instances.end(), list.begin(), list.end());
+    size_t before = instances.size();
+    if (!lightViewProj) {
+      instances.insert(instances.end(), b.models.begin(), b.models.end());
+    } else {
+      // Casters wholly outside the sun's box throw no shadow we can see.
+      Bounds bounds = b.mesh->bounds();
+      float halfSize = Length(bounds.size()) * 0.5f;
+      for (const Mat4& m : b.shadowModels) {
+        Vec3 centre = Vec3(m * Vec4(bounds.center(), 1.0f));
+        float scale = std::max({Length(Vec3(m[0])), Length(Vec3(m[1])), Length(Vec3(m[2]))});
+        if (SphereTouchesClipBox(*lightViewProj, centre, halfSize * scale)) instances.push_back(m);
+      }
+    }
+    batchCounts.push_back(instances.size() - before);
   }
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(std::max<size_t>(instances.size(), 1) * sizeof(Mat4)),
@@ -155,7 +171,7 @@ void GlRenderer::Impl::UploadInstances(const RenderQueue& queue, bool shadowMode
 }
 
 void GlRenderer::Impl::DrawShadows(const RenderQueue& queue, const Mat4& lightViewProj) {
-  UploadInstances(queue, true);
+  UploadInstances(queue, &lightViewProj);
   glBindFramebuffer(GL_FRAMEBUFFER, res->shadowFbo());
   glViewport(0, 0, res->shadowSize(), res->shadowSize());
   glDisable(GL_SCISSOR_TEST);
@@ -172,7 +188,8 @@ void GlRenderer::Impl::DrawShadows(const RenderQueue& queue, const Mat4& lightVi
   const auto& batches = queue.batches();
   for (size_t i = 0; i < batches.size(); ++i) {
     const DrawBatch& b = batches[i];
-    if (b.shadowModels.empty() || b.material->transparent) continue;
+    size_t count = batchCounts[i];
+    if (count == 0 || b.material->transparent) continue;
     GpuMesh& g = res->MeshFor(*b.mesh);
     SubMesh sm = b.mesh->subMesh(b.subMesh);
     if (sm.indexCount == 0) continue;
@@ -181,9 +198,9 @@ void GlRenderer::Impl::DrawShadows(const RenderQueue& queue, const Mat4& lightVi
     SetInstanceAttributes(batchOffsets[i]);
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
                             reinterpret_cast<const void*>(static_cast<size_t>(sm.firstIndex) * sizeof(uint32_t)),
-                            static_cast<GLsizei>(b.shadowModels.size()));
+                            static_cast<GLsizei>(count));
     ++stats.shadowDrawCalls;
-    stats.shadowCasters += static_cast<int>(b.shadowModels.size());
+    stats.shadowCasters += static_cast<int>(count);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
@@ -220,7 +237,7 @@ void GlRenderer::Impl::DrawCamera(const Camera& camera, const RenderWorld& world
     glDepthMask(GL_TRUE);
   }
 
-  UploadInstances(queue, false);
+  UploadInstances(queue, nullptr);
   meshProgram.Use();
   meshProgram.Set("uViewProj", viewProj);
   meshProgram.Set("uLightViewProj", lightViewProj);

@@ -485,33 +485,30 @@ GameObject& Gunner(Scene& scene, Transform* body) {
   return gunner;
 }
 
-// A weapon mount: a child of the body where a launcher sits (and, with the
-// weapon system in the build, its controller).
-GameObject& Mount(Scene& scene, const char* name, Transform* parent, const Vec3& at, const Vec3& euler = Vec3(0.0f)) {
-  return Child(scene, name, parent, at, euler);
-}
-
+// The weapon mounts: children of the body where the launchers sit, with their
+// controllers when the weapon system is part of the build (named mount points
+// that fire nothing otherwise).
 void Weapons(Scene& scene, GameObject& body, GameObject& gunner, FlyingBusFunctions& bus) {
   Transform* b = &body.transform();
   // A and B fire from the side gun mounts (the wings take their place in
   // flight, the muzzles stay); C and D are the chin guns under the bumper.
-  GameObject& a = Mount(scene, "MachineGunA", b, Vec3(-1.55f, 0.05f, 2.8f));
-  GameObject& bb = Mount(scene, "MachineGunB", b, Vec3(1.55f, 0.05f, 2.8f));
-  GameObject& c = Mount(scene, "MachineGunC", b, Vec3(-0.7f, -1.05f, 4.75f));
-  GameObject& d = Mount(scene, "MachineGunD", b, Vec3(0.7f, -1.05f, 4.75f));
+  GameObject& a = Child(scene, "MachineGunA", b, Vec3(-1.55f, 0.05f, 2.8f));
+  GameObject& bb = Child(scene, "MachineGunB", b, Vec3(1.55f, 0.05f, 2.8f));
+  GameObject& c = Child(scene, "MachineGunC", b, Vec3(-0.7f, -1.05f, 4.75f));
+  GameObject& d = Child(scene, "MachineGunD", b, Vec3(0.7f, -1.05f, 4.75f));
   for (GameObject* chin : {&c, &d})
     Part(scene, "Barrel", &chin->transform(), meshes::Cylinder(0.07f, 0.6f, 6), kSteel, Vec3(0.0f, 0.0f, -0.2f),
          Vec3(90.0f, 0.0f, 0.0f));
   GameObject& pod = Part(scene, "RocketPod", b, meshes::Box(Vec3(1.3f, 0.45f, 1.4f)), kDark, Vec3(0.0f, 1.55f, 2.6f));
-  GameObject& rockets = Mount(scene, "RocketLauncher", &pod.transform(), Vec3(0.0f, 0.0f, 0.75f), Vec3(-3.0f, 0.0f, 0.0f));
+  GameObject& rockets = Child(scene, "RocketLauncher", &pod.transform(), Vec3(0.0f, 0.0f, 0.75f), Vec3(-3.0f, 0.0f, 0.0f));
   std::vector<Ref<GameObject>> tubes;
   for (float dx : {-0.35f, 0.35f}) {
     GameObject& tube = Part(scene, "Tube", &rockets.transform(), meshes::Cylinder(0.18f, 0.3f, 8), kSteel,
                             Vec3(dx, 0.0f, 0.0f), Vec3(90.0f, 0.0f, 0.0f));
     tubes.emplace_back(tube);
   }
-  GameObject& ga = Mount(scene, "GrenadeLauncherA", b, Vec3(-0.9f, 1.5f, -3.7f), Vec3(-22.0f, 0.0f, 0.0f));
-  GameObject& gb = Mount(scene, "GrenadeLauncherB", b, Vec3(0.9f, 1.5f, -3.7f), Vec3(-22.0f, 0.0f, 0.0f));
+  GameObject& ga = Child(scene, "GrenadeLauncherA", b, Vec3(-0.9f, 1.5f, -3.7f), Vec3(-22.0f, 0.0f, 0.0f));
+  GameObject& gb = Child(scene, "GrenadeLauncherB", b, Vec3(0.9f, 1.5f, -3.7f), Vec3(-22.0f, 0.0f, 0.0f));
   for (GameObject* g : {&ga, &gb})
     Part(scene, "Mortar", &g->transform(), meshes::Cylinder(0.2f, 0.7f, 8), kDark, Vec3(0.0f), Vec3(90.0f, 0.0f, 0.0f));
   GameObject& handle = gunner.transform().Find("HandleMachineGun")->gameObject();

@@ -84,6 +84,9 @@ void WeaponLauncher::Shoot() {
   }
 
   if (Missile) {
+    // A shot in the launcher's very first frame, before Start has run, still
+    // knows whose projectiles these are.
+    if (!Owner) Owner = transform().root().gameObject();
     GameObject* owner = Owner.get();
     for (int i = 0; i < NumBullet; ++i) {
       Vec3 spread(Random::Range(-Spread, Spread), Random::Range(-Spread, Spread), Random::Range(-Spread, Spread));

@@ -1,8 +1,9 @@
 #pragma once
 // The scene's camera shake. A shake remembers where it came from and kicks the
-// strength to the opposite of its force; the strength then dies away (a fifth
-// of the way to zero per 1/5 s) while it flips at 80 radians per second.
-// CameraEffectComponent on the camera turns the result into an offset.
+// strength to the opposite of its force; each frame the strength then eases
+// towards zero (five frame-times of the way) while the offset flips with
+// cos(80 x clock). A newer shake replaces the one before. CameraEffectComponent
+// on the camera turns the offset into a movement of the camera.
 
 #include "platform/core/Component.h"
 #include "platform/math/Math.h"

@@ -9,6 +9,8 @@
 #include "platform/ui/Painter.h"
 #include "platform/ui/UiDrawList.h"
 #include "weapons/FinderPool.h"
+#include "weapons/ObjectPool.h"
+#include "weapons/ObjectPoolManager.h"
 #include "weapons/WeaponController.h"
 #include "weapons/WeaponLauncher.h"
 #include "weapons/WeaponSystem.h"
@@ -158,6 +160,39 @@ TEST(LauncherTest, LaunchPointsInTurnAndTheFlashOnTheNextPoint) {
         << "flash " << k << " rides on the point after the one used";
   }
   EXPECT_EQ(rig.guns[0]->currentOuter, 1);
+}
+
+TEST(LauncherTest, ShellsLeaveTheEjectionPointAlongItsForwardAndGoAfterTheirLife) {
+  Prefab shell{"Shell", [](GameObject& r) {
+                 auto& body = r.AddComponent<Rigidbody>();
+                 body.SetUseGravity(false);
+                 r.AddComponent<SphereCollider>().SetRadius(0.05f);
+                 r.AddComponent<ObjectPool>();
+               }};
+  Prefab shot{"Shot", [](GameObject&) {}};
+  Rig rig;
+  GameObject* port = nullptr;
+  WeaponWorld world([&](Scene& s) {
+    rig = BuildRig(s, 1, &shot);
+    WeaponLauncher& gun = *rig.guns[0];
+    gun.Shell = &shell;
+    gun.ShellLifeTime = 1.0f;
+    gun.ShellOutForce = 5;  // newtons for one step on 1 kg: 0.1 units/s
+    port = &Object(s, "Port", Vec3(1.0f, 1.0f, 0.0f), &gun.transform());
+    port->transform().SetEulerAngles(Vec3(0.0f, 90.0f, 0.0f));  // ejects to the right
+    gun.ShellOuter.emplace_back(*port);
+  });
+  world.Frames(10);
+  rig.controller->LaunchWeapon(0);
+  ASSERT_EQ(WeaponSystem::Pool->CountOf(shell), 1);
+  GameObject& case_ = *WeaponSystem::Pool->usedObject.at(0);
+  EXPECT_EQ(case_.transform().position(), port->transform().position());
+  world.Frames(2);
+  Vec3 v = case_.GetComponent<Rigidbody>()->velocity();
+  EXPECT_NEAR(v.x, 5.0f * kFixedStep, 1e-3f);
+  EXPECT_NEAR(v.z, 0.0f, 1e-4f);
+  world.Seconds(1.0f);
+  EXPECT_FALSE(case_.activeSelf()) << "back in the pool after its life";
 }
 
 TEST(LauncherTest, NumBulletFourGivesFourSpreadProjectiles) {

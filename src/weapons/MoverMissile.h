@@ -1,7 +1,7 @@
 #pragma once
 // Flies a rocket. Each physics step its velocity is forward x Speed x the step
-// time plus a random jitter of up to Noise per axis (so Speed is in units per
-// step-second: a template wanting 60 units/s sets Speed 3000). Each frame it
+// time plus a random jitter of up to Noise per axis, so it flies at
+// Speed x 0.02 units per second: a template wanting 60 units/s sets Speed 3000. Each frame it
 // turns towards its Target (Slerp at Damping) and drops a target that slips out
 // of its TargetLockDirection cone. A Seeker without a target looks for the
 // nearest one in its cone within DistanceLock every DurationLock + 2 frames.

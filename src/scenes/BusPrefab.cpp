@@ -69,7 +69,10 @@ constexpr float kWheelRadius = 0.55f;
 constexpr float kWheelWidth = 0.4f;
 constexpr float kSuspension = 0.35f;
 constexpr float kAxleX = 1.25f, kAxleZ = 3.0f, kWheelTop = 1.0f;
-constexpr float kFoldTime = 1.2f;  // the folds end before the rotors take over at 1.5 s
+// The folds of the wheels end before the rotors take over at 1.5 s; those of
+// the guns and wings before they swap places at 1 s.
+constexpr float kWheelFoldTime = 1.2f;
+constexpr float kArmFoldTime = 0.9f;
 constexpr Vec3 kRotorSpin{0.0f, 900.0f, 0.0f};  // degrees per second
 
 GameObject& Child(Scene& scene, const std::string& name, Transform* parent, const Vec3& at = Vec3(0.0f),
@@ -119,7 +122,7 @@ void PoseCurves(AnimationClip& clip, const Pose& from, const Pose& to, float len
 
 // The shape change of a wheel, a gun or a wing: it rests in its ground pose,
 // the trigger "AirMode" moves it to its air pose and "GroundMode" back.
-AnimatorControllerPtr FoldController(const std::string& name, const Pose& ground, const Pose& air,
+AnimatorControllerPtr FoldController(const std::string& name, const Pose& ground, const Pose& air, float length,
                                      bool blades = false) {
   auto controller = std::make_shared<AnimatorController>();
   controller->name = name;
@@ -127,10 +130,10 @@ AnimatorControllerPtr FoldController(const std::string& name, const Pose& ground
   controller->AddParameter("GroundMode", AnimatorParameterType::Trigger);
   auto rest = std::make_shared<AnimationClip>(name + "Rest", 0.1f, WrapMode::ClampForever);
   PoseCurves(*rest, ground, ground, 0.1f, blades);
-  auto out = std::make_shared<AnimationClip>(name + "ToAir", kFoldTime, WrapMode::ClampForever);
-  PoseCurves(*out, ground, air, kFoldTime, blades);
-  auto back = std::make_shared<AnimationClip>(name + "ToGround", kFoldTime, WrapMode::ClampForever);
-  PoseCurves(*back, air, ground, kFoldTime, blades);
+  auto out = std::make_shared<AnimationClip>(name + "ToAir", length, WrapMode::ClampForever);
+  PoseCurves(*out, ground, air, length, blades);
+  auto back = std::make_shared<AnimationClip>(name + "ToGround", length, WrapMode::ClampForever);
+  PoseCurves(*back, air, ground, length, blades);
   controller->AddState("Ground", rest);
   controller->AddState("ToAir", out);
   controller->AddState("ToGround", back);
@@ -389,7 +392,7 @@ void DisplayWheels(Scene& scene, GameObject& body, FlyingBusFunctions& bus) {
     Place(wheel, ground);
     Tyre(scene, wheel, true);
     auto& animator = wheel.AddComponent<Animator>();
-    animator.controller = FoldController("DisplayWheel" + std::to_string(i), ground, air, true);
+    animator.controller = FoldController("DisplayWheel" + std::to_string(i), ground, air, kWheelFoldTime, true);
     animator.SetEnabled(false);
     auto& spin = wheel.AddComponent<Spin>();
     spin.steps = kRotorSpin;
@@ -449,7 +452,7 @@ GameObject& SideGun(Scene& scene, const char* name, Transform* body, float side)
   for (float dx : {-0.1f, 0.1f})
     Part(scene, "Barrel", &gun.transform(), meshes::Cylinder(0.06f, 1.2f, 6), kSteel, Vec3(dx, 0.0f, 1.05f),
          Vec3(90.0f, 0.0f, 0.0f));
-  gun.AddComponent<Animator>().controller = FoldController(name, ground, air);
+  gun.AddComponent<Animator>().controller = FoldController(name, ground, air, kArmFoldTime);
   return gun;
 }
 
@@ -463,7 +466,7 @@ GameObject& Wing(Scene& scene, const char* name, Transform* body, float side) {
   Part(scene, "Tip", &wing.transform(), meshes::Box(Vec3(0.1f, 0.5f, 1.2f)), kRed, Vec3(side * 3.4f, 0.2f, -0.2f));
   Part(scene, "Light", &wing.transform(), meshes::Sphere(0.12f, 6, 4), side < 0 ? Vec4(1, 0.1f, 0.1f, 1) : Vec4(0.1f, 1, 0.2f, 1),
        Vec3(side * 3.45f, 0.0f, 0.5f), Vec3(0.0f), side < 0 ? Vec3(0.9f, 0.05f, 0.05f) : Vec3(0.05f, 0.9f, 0.1f));
-  wing.AddComponent<Animator>().controller = FoldController(name, ground, air);
+  wing.AddComponent<Animator>().controller = FoldController(name, ground, air, kArmFoldTime);
   return wing;
 }
 

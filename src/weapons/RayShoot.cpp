@@ -35,14 +35,25 @@ void RayShoot::ShootRay() {
   Vec3 forward = transform().forward();
   float range = static_cast<float>(Range);
 
-  // The nearest hit that is neither this shot nor the vehicle that fired it.
+  // The nearest hit that is neither this shot nor the vehicle that fired it;
+  // the full list along the ray is only needed when the first hit is ours.
+  auto ours = [&](const RaycastHit& h) {
+    return SameRoot(h.gameObject(), gameObject()) || (owner && SameRoot(h.gameObject(), *owner));
+  };
+  RaycastHit first;
   const RaycastHit* hit = nullptr;
-  std::vector<RaycastHit> hits = Physics::RaycastAll(origin, forward, range);
-  for (const RaycastHit& h : hits) {
-    if (SameRoot(h.gameObject(), gameObject())) continue;
-    if (owner && SameRoot(h.gameObject(), *owner)) continue;
-    hit = &h;
-    break;
+  std::vector<RaycastHit> hits;
+  if (Physics::Raycast(origin, forward, range, Physics::kDefaultRaycastLayers, first)) {
+    if (!ours(first)) {
+      hit = &first;
+    } else {
+      hits = Physics::RaycastAll(origin, forward, range);
+      for (const RaycastHit& h : hits)
+        if (!ours(h)) {
+          hit = &h;
+          break;
+        }
+    }
   }
 
   GameObject* impact = nullptr;

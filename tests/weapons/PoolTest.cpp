@@ -209,5 +209,23 @@ TEST(ShakeTest, SecondShakeReplacesTheFirstAndDistanceFadesIt) {
   EXPECT_NEAR(camera->transform().position().y, 5.0f, 1e-3f);
 }
 
+TEST(ShakeTest, CameraOnAVehicleShakesAroundItsSeatAndRidesAlong) {
+  GameObject *bus = nullptr, *camera = nullptr;
+  WeaponWorld world([&](Scene& s) {
+    bus = &Object(s, "Bus", Vec3(0.0f));
+    camera = &Object(s, "Camera", Vec3(0.0f, 4.0f, -8.0f), &bus->transform());
+    camera->AddComponent<CameraEffectComponent>();
+  });
+  world.Frames(1);
+  bus->transform().SetPosition(Vec3(50.0f, 0.0f, 0.0f));
+  CameraEffects::Shake(Vec3(6.0f, 0.0f, 0.0f), Vec3(50.0f, 4.0f, -8.0f));
+  world.Frames(1);
+  const CameraShaker& shaker = *CameraEffects::Shaker;
+  Vec3 local = camera->transform().localPosition();
+  EXPECT_NEAR(local.x, shaker.ShakeMagnitude.x * 0.2f, 1e-4f) << "offset from its seat, in full";
+  EXPECT_EQ(local.y, 4.0f);
+  EXPECT_NEAR(camera->transform().position().x, 50.0f + local.x, 1e-4f) << "rides with the bus";
+}
+
 }  // namespace
 }  // namespace rb::test

@@ -24,7 +24,15 @@ void RayShoot::Start() {
 
 void RayShoot::OnEnable() {
   if (objPool) objPool->setDestrying(LifeTime);
-  if (actived) ShootRay();
+  // A reused copy is switched on before the launcher hands it this shot's
+  // owner and tags: it fires in its next frame, as a new copy does from Start.
+  if (actived) pendingShot_ = true;
+}
+
+void RayShoot::Update() {
+  if (!pendingShot_) return;
+  pendingShot_ = false;
+  ShootRay();
 }
 
 void RayShoot::ShootRay() {

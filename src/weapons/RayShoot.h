@@ -1,6 +1,7 @@
 #pragma once
-// An instant ray shot: fired once when the copy first runs and again each time
-// a pooled copy is reused. It hurts what it hits, whatever its tag: the
+// An instant ray shot: fired once when the copy first runs and again in the
+// frame after each reuse of a pooled copy (once the launcher has handed it the
+// shot's owner and tags). It hurts what it hits, whatever its tag: the
 // "ApplyDamage" message and, on an object with enemy health, Damage taken
 // from it. An impact effect is left at the hit (or at the end of the range)
 // and the Trail line, if any, is drawn from the muzzle to that point. The ray
@@ -27,6 +28,7 @@ class RayShoot : public DamageBase {
   void Awake() override;
   void Start() override;
   void OnEnable() override;
+  void Update() override;
 
   void ShootRay();
   // Shots fired by this copy so far (a reused copy fires once per use).
@@ -35,6 +37,7 @@ class RayShoot : public DamageBase {
  private:
   Ref<ObjectPool> objPool;
   bool actived = false;
+  bool pendingShot_ = false;
   int shots_ = 0;
 };
 

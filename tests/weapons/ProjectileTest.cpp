@@ -203,6 +203,37 @@ INSTANTIATE_TEST_SUITE_P(Tags, RayShotTest,
                                            RayCase{"Untagged", "Untagged"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(ProjectileTest, ReusedRayShotFiresWithItsNewOwner) {
+  Prefab ray{"Ray", [](GameObject& r) {
+               r.AddComponent<RayShoot>().LifeTime = 0.5f;
+               r.AddComponent<ObjectPool>();
+             }};
+  Shooter a, b;
+  MuscleCarHealthFunctionality *targetA = nullptr, *targetB = nullptr;
+  MessageLog* toB = nullptr;
+  WeaponWorld world([&](Scene& s) {
+    a = BuildShooter(s, ray);
+    b = BuildShooter(s, ray);
+    b.bus->transform().SetPosition(Vec3(30.0f, 0.0f, 0.0f));
+    targetA = &GiveHealth(Wall(s, "TargetA", Vec3(0.0f, 1.5f, 40.0f), Vec3(4.0f), "Enemy"), 100.0f);
+    targetB = &GiveHealth(Wall(s, "TargetB", Vec3(30.0f, 1.5f, 40.0f), Vec3(4.0f), "Enemy"), 100.0f);
+    toB = &targetB->gameObject().AddComponent<MessageLog>();
+  });
+  world.Frames(10);
+  a.controller->LaunchWeapon(0);
+  world.Seconds(1.0f);
+  ASSERT_EQ(WeaponSystem::Pool->CountOf(ray), 1);
+  b.controller->LaunchWeapon(0);  // the same copy, now b's
+  world.Frames(2);
+  EXPECT_EQ(WeaponSystem::Pool->CountOf(ray), 1);
+  EXPECT_FLOAT_EQ(targetA->EnemyHealth, 80.0f);
+  EXPECT_FLOAT_EQ(targetB->EnemyHealth, 80.0f);
+  EXPECT_FLOAT_EQ(b.hull->EnemyHealth, 100.0f) << "passes through its new owner's hull";
+  EXPECT_TRUE(b.messages->damage.empty());
+  ASSERT_EQ(toB->damage.size(), 1u);
+  EXPECT_EQ(toB->damage[0].Owner.get(), b.bus) << "the hit is credited to the vehicle that fired it";
+}
+
 class OwnVehicleTest : public ::testing::TestWithParam<bool> {};
 
 TEST_P(OwnVehicleTest, ProjectilesFiredFromInsideTheHullNeverHitIt) {

@@ -697,7 +697,7 @@ GameObject& Build(Scene& scene, GameObject* music, GameManager* gm) {
   bus.TransformAudio = SoundHolder(scene, "TransformAudio", &root.transform(), tunes);
   bus.TransformReverseAudio = SoundHolder(scene, "TransformReverseAudio", &root.transform(), tunes);
 
-  GameObject& camera = Child(scene, "MainCamera", &root.transform(), Vec3(0.0f, 7.0f, -16.0f), Vec3(14.0f, 0.0f, 0.0f));
+  GameObject& camera = Child(scene, "MainCamera", &root.transform(), Vec3(0.0f, 12.0f, -18.0f), Vec3(20.0f, 0.0f, 0.0f));
   camera.SetTag("MainCamera");
   camera.AddComponent<Camera>();
   auto& effect = camera.AddComponent<CameraScreenEffect>();

@@ -12,7 +12,15 @@ void ChainDamage::Start() {
 }
 
 void ChainDamage::OnEnable() {
-  if (actived) chainDamage();
+  // Like a ray shot, a reused carrier strikes in its next frame, with the
+  // owner and tags of the shot that reused it.
+  if (actived) pending_ = true;
+}
+
+void ChainDamage::Update() {
+  if (!pending_) return;
+  pending_ = false;
+  chainDamage();
 }
 
 void ChainDamage::chainDamage() {

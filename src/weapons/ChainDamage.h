@@ -1,9 +1,9 @@
 #pragma once
-// A chained strike: when it runs (and again when a pooled copy is reused) it
-// sends a copy of ChainObject from its position towards targets in its cone.
-// Targets are taken in the finder's order; each strike must land nearer than
-// Distance and nearer than every target struck before it, and at most
-// NumberChain strikes go out per run.
+// A chained strike: when it runs (and in the frame after each reuse of a
+// pooled copy) it sends a copy of ChainObject from its position towards
+// targets in its cone. Targets are taken in the finder's order; each strike
+// must land nearer than Distance and nearer than every target struck before
+// it, and at most NumberChain strikes go out per run.
 
 #include "platform/core/Prefab.h"
 #include "weapons/DamageBase.h"
@@ -19,6 +19,7 @@ class ChainDamage : public DamageBase {
 
   void Start() override;
   void OnEnable() override;
+  void Update() override;
 
   void chainDamage();
   // Strikes sent by the last run (tests and tuning).
@@ -26,6 +27,7 @@ class ChainDamage : public DamageBase {
 
  private:
   bool actived = false;
+  bool pending_ = false;
   int strikes_ = 0;
 };
 

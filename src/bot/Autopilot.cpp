@@ -31,7 +31,24 @@ constexpr float kTopSpeed = 22.0f;
 constexpr float kAirborneHeight = 5.0f;
 constexpr float kGroundStandOff = 16.0f;
 constexpr float kAirStandOff = 45.0f;
+constexpr float kMaxStandOff = 150.0f;
+// Where the bus's camera rides relative to the bus.
+constexpr float kCameraBack = 16.0f;
+constexpr float kVantageReached = 9.0f;
+constexpr float kCameraHeight = 7.0f;
 constexpr float kTapRange = 90.0f;
+// Taps stay this far inside the edges of the screen.
+constexpr float kTapMargin = 24.0f;
+
+// Whether a finger there reaches the world: not off the screen, not on the
+// pause button (top right) nor on the drive stick (bottom left), which would
+// do something else. The HUD's panels let taps through.
+bool Tappable(Vec2 p, Vec2 screen) {
+  if (p.x < kTapMargin || p.y < kTapMargin || p.x > screen.x - kTapMargin || p.y > screen.y - kTapMargin) return false;
+  if (p.x > screen.x - 140.0f && p.y < 110.0f) return false;
+  if (p.x < 300.0f && p.y > screen.y - 300.0f) return false;
+  return true;
+}
 constexpr float kGunRange = 70.0f;
 
 Vec3 Flat(Vec3 v) {
@@ -126,6 +143,11 @@ bool Autopilot::Click(const std::string& path) {
   target->Click();
   ++log_.clicks;
   return true;
+}
+
+const std::string& Autopilot::intent() const {
+  traced_ = intent_ + tapNote_;
+  return traced_;
 }
 
 void Autopilot::Tick() {
@@ -225,6 +247,21 @@ std::vector<Autopilot::Target> Autopilot::Targets(GameManager& gm, Vec3* goal, b
   return all;
 }
 
+float Autopilot::SightDistance(const Vec3& target) const {
+  // The highest a tap can reach on the screen, as an angle above the level
+  // from the camera, and the ground distance that puts the target below it.
+  Camera* camera = Camera::main();
+  if (!camera) return kAirStandOff;
+  Vec2 screen = Camera::screenSize();
+  Ray top = camera->ScreenPointToRay(Vec2(screen.x * 0.5f, kTapMargin + 50.0f));
+  Vec3 dir = Normalized(top.direction);
+  float rise = target.y - top.origin.y;
+  if (rise <= 0.0f) return kGroundStandOff;
+  float climb = std::asin(Clamp(dir.y, -1.0f, 1.0f));
+  if (climb < 0.03f) return kMaxStandOff;
+  return Clamp(rise / std::tan(climb), kGroundStandOff, kMaxStandOff);
+}
+
 float Autopilot::AvoidWalls(GameObject& bus, float speed) const {
   // Three feelers from the nose, against the city's fixed geometry.
   Vec3 fwd = Normalized(Flat(bus.transform().forward()));
@@ -245,7 +282,7 @@ float Autopilot::AvoidWalls(GameObject& bus, float speed) const {
   return push;
 }
 
-void Autopilot::DriveTowards(GameObject& bus, const Vec3& goal, float arriveSpeed, float standOff) {
+void Autopilot::DriveTowards(GameObject& bus, const Vec3& goal, float arriveSpeed, float standOff, const Vec3* then) {
   Input& input = engine_.input();
   double now = engine_.clock().time;
   Vec3 pos = bus.transform().position();
@@ -256,6 +293,8 @@ void Autopilot::DriveTowards(GameObject& bus, const Vec3& goal, float arriveSpee
 
   if (route_.empty() || Distance(Flat(routeGoal_), Flat(goal)) > 6.0f || now >= replanAt_) {
     route_ = planner_.Plan(pos, goal);
+    // Where to face on arrival: the route runs on past the goal towards it.
+    if (then) route_.push_back(Flat(*then) + Vec3(0.0f, goal.y, 0.0f));
     routeGoal_ = goal;
     replanAt_ = now + 1.0;
     ++log_.replans;
@@ -263,7 +302,7 @@ void Autopilot::DriveTowards(GameObject& bus, const Vec3& goal, float arriveSpee
 
   // Backing out of a wall takes precedence until it is done.
   if (now < reverseUntil_) {
-    input.SetAxis(kSource, "Vertical", -1.0f);
+    input.SetAxis(kSource, "Vertical", reverseThrottle_);
     input.SetAxis(kSource, "Horizontal", reverseSteer_);
     intent_ = "backing out";
     return;
@@ -272,7 +311,7 @@ void Autopilot::DriveTowards(GameObject& bus, const Vec3& goal, float arriveSpee
   float ahead = Clamp(7.0f + std::abs(speed) * 0.7f, 7.0f, 22.0f);
   Vec3 look = planner_.SafePoint(LookAhead(route_, pos, ahead), 4.0f);
   float distance = Length(Flat(goal - pos));
-  if (distance < ahead) look = planner_.SafePoint(goal, 2.0f);
+  if (distance < ahead && !then) look = planner_.SafePoint(goal, 2.0f);
   float error = HeadingError(fwd, look - pos);
 
   float desired = kTopSpeed;
@@ -293,26 +332,21 @@ void Autopilot::DriveTowards(GameObject& bus, const Vec3& goal, float arriveSpee
   steer = Clamp(steer, -1.0f, 1.0f);
   float throttle = Clamp((desired - speed) * 0.25f, -1.0f, 1.0f);
   if (std::abs(error) > 110.0f && speed < 4.0f && distance > 8.0f) {
-    // Facing away: reverse round, the nose swinging towards the target.
-    throttle = -0.8f;
-    steer = error > 0.0f ? -1.0f : 1.0f;
+    // Facing away: reverse round for a while, the nose swinging towards the
+    // target.
+    reverseUntil_ = now + 1.5;
+    reverseThrottle_ = -0.8f;
+    reverseSteer_ = error > 0.0f ? -1.0f : 1.0f;
+    throttle = reverseThrottle_;
+    steer = reverseSteer_;
   }
   if (planner_.Unsafe(pos + fwd * 6.0f, 0.5f) && speed > 1.0f) throttle = -1.0f;
 
-  // Pushing but not moving: back out, wheels turned the other way.
-  if (throttle > 0.3f && std::abs(speed) < 0.8f) {
-    if (stuckSince_ < 0) stuckSince_ = now;
-    if (now - stuckSince_ > 1.0) {
-      // Backing with the wheels turned away from the way to go swings the
-      // nose towards it.
-      reverseUntil_ = now + 2.0;
-      reverseSteer_ = error >= 0.0f ? -1.0f : 1.0f;
-      stuckSince_ = -1;
-      ++log_.recoveries;
-    }
-  } else {
-    stuckSince_ = -1;
-  }
+  Unstick(throttle, speed, error);
+  char state[128];
+  std::snprintf(state, sizeof state, " {v %.1f want %.1f err %.0f thr %.2f steer %.2f look %.0f,%.0f route %zu}", speed,
+                desired, error, throttle, steer, look.x, look.z, route_.size());
+  intent_ += state;
   steer_ = steer;
   input.SetAxis(kSource, "Vertical", throttle);
   input.SetAxis(kSource, "Horizontal", steer);
@@ -324,12 +358,11 @@ bool Autopilot::TapAt(const std::vector<Target>& targets, const Vec3& busPositio
   Camera* camera = Camera::main();
   if (!camera) return false;
   Vec2 screen = Camera::screenSize();
-  // Away from the pause button and the drive stick, where a finger would do
-  // something else.
-  const float marginX = 140.0f, marginTop = 100.0f, marginBottom = 90.0f;
+
   std::vector<const Target*> order;
   for (const Target& t : targets)
-    if (dynamic_cast<MuscleCarHealthFunctionality*>(t.health) && Distance(t.position, busPosition) < kTapRange)
+    if (dynamic_cast<MuscleCarHealthFunctionality*>(t.health) &&
+        Distance(t.position, busPosition) < std::max(kTapRange, SightDistance(t.position) + 20.0f))
       order.push_back(&t);
   std::sort(order.begin(), order.end(), [&](const Target* a, const Target* b) {
     if (a->counted != b->counted) return a->counted;
@@ -342,7 +375,7 @@ bool Autopilot::TapAt(const std::vector<Target>& targets, const Vec3& busPositio
       char note[128];
       std::snprintf(note, sizeof note, " [%s at %.0f,%.0f,%.1f", t->object->name().c_str(), p.x, p.y, p.z);
       tapNote_ += note;
-      if (p.z <= 0.5f || p.x < marginX || p.x > screen.x - marginX || p.y < marginTop || p.y > screen.y - marginBottom) {
+      if (p.z <= 0.5f || !Tappable(Vec2(p.x, p.y), screen)) {
         tapNote_ += " off]";
         continue;
       }
@@ -413,25 +446,150 @@ void Autopilot::Play(GameManager& gm) {
   }
   // The first of the wave's own enemies if any is left, else the nearest
   // counted one, else whatever still stands.
+  // The target stays chosen until it goes, or another of the same group is
+  // much nearer: switching back and forth wastes the approach.
   const Target* chosen = nullptr;
+  const Target* kept = nullptr;
   for (const Target& t : targets) {
+    if (t.object == hunted_.get()) kept = &t;
     if (!t.counted) continue;
     if (!chosen) chosen = &t;
     else if (Distance(t.position, pos) < Distance(chosen->position, pos) && t.object->transform().parent() ==
                                                                                chosen->object->transform().parent())
       chosen = &t;
   }
-  if (!chosen && !targets.empty()) chosen = &targets.front();
+  if (kept && chosen && kept != chosen && kept->counted == chosen->counted &&
+      Distance(chosen->position, pos) > 0.6f * Distance(kept->position, pos))
+    chosen = kept;
+  if (!chosen && !targets.empty()) chosen = kept ? kept : &targets.front();
+  hunted_ = chosen ? chosen->object : nullptr;
   if (!chosen) {
     intent_ = "waiting for enemies";
     ClearControls();
     return;
   }
   bool airborne = chosen->position.y - pos.y > kAirborneHeight;
+  float standOff = airborne ? SightDistance(chosen->position) : kGroundStandOff;
   std::snprintf(where, sizeof where, " at (%.0f, %.1f, %.0f) from (%.0f, %.0f)", chosen->position.x,
                 chosen->position.y, chosen->position.z, pos.x, pos.z);
-  intent_ = std::string(airborne ? "hunting a flyer " : "hunting ") + chosen->object->name() + where + tapNote_;
-  DriveTowards(*bus, chosen->position, 0.0f, airborne ? kAirStandOff : kGroundStandOff);
+  intent_ = std::string(airborne ? "hunting a flyer " : "hunting ") + chosen->object->name() + where;
+  if (!airborne) {
+    DriveTowards(*bus, chosen->position, 0.0f, standOff);
+    return;
+  }
+  // A flyer is seen from a spot in the open with a clear line to it; the bus
+  // stops there facing it.
+  double now = engine_.clock().time;
+  if (!vantageFor_.SameAs(chosen->object) || (now >= vantageAt_ && !SeesFrom(vantage_, *chosen))) {
+    vantageFor_ = chosen->object;
+    vantage_ = Vantage(*chosen, pos, standOff);
+  }
+  if (now >= vantageAt_) vantageAt_ = now + 1.0;
+  std::snprintf(where, sizeof where, " via (%.0f, %.0f)", vantage_.x, vantage_.z);
+  intent_ += where;
+  float range = Length(Flat(chosen->position - pos));
+  bool inRange = range > standOff * 0.9f && range < standOff * 1.4f;
+  float error = std::abs(HeadingError(bus->transform().forward(), chosen->position - pos));
+  // Facing holds once begun, while the flyer stays in sight from here.
+  if (!facing_.SameAs(chosen->object) && inRange &&
+      (Length(Flat(vantage_ - pos)) < kVantageReached || (error < 30.0f && SeesFrom(pos, *chosen))))
+    facing_ = chosen->object;
+  if (facing_.SameAs(chosen->object) && (!inRange || (now >= vantageAt_ - 0.02 && !SeesFrom(pos, *chosen))))
+    facing_ = nullptr;
+  if (facing_.SameAs(chosen->object)) {
+    intent_ += " facing it";
+    Face(*bus, chosen->position);
+  } else {
+    DriveTowards(*bus, vantage_, 0.0f, 0.0f, &chosen->position);
+  }
+}
+
+void Autopilot::Unstick(float throttle, float speed, float error) {
+  // Pushing one way but not moving: go the other way for a while, the wheels
+  // turned so that the nose swings towards where it has to go (forward with
+  // them towards it, backwards with them away from it).
+  double now = engine_.clock().time;
+  if (std::abs(throttle) > 0.3f && std::abs(speed) < 0.8f) {
+    if (stuckSince_ < 0) stuckSince_ = now;
+    if (now - stuckSince_ > 1.0) {
+      reverseUntil_ = now + 1.6;
+      bool back = throttle > 0.0f;
+      reverseThrottle_ = back ? -1.0f : 1.0f;
+      float toward = error >= 0.0f ? 1.0f : -1.0f;
+      reverseSteer_ = back ? -toward : toward;
+      stuckSince_ = -1;
+      ++log_.recoveries;
+    }
+  } else {
+    stuckSince_ = -1;
+  }
+}
+
+void Autopilot::Face(GameObject& bus, const Vec3& target) {
+  Input& input = engine_.input();
+  Vec3 pos = bus.transform().position();
+  Vec3 fwd = Normalized(Flat(bus.transform().forward()));
+  float speed = 0.0f;
+  if (auto* body = bus.GetComponent<Rigidbody>()) speed = Dot(body->velocity(), fwd);
+  float error = HeadingError(fwd, target - pos);
+  double now = engine_.clock().time;
+  if (std::abs(error) < 8.0f) {
+    input.SetAxis(kSource, "Vertical", Clamp(-speed * 0.5f, -1.0f, 1.0f));
+    input.SetAxis(kSource, "Horizontal", 0.0f);
+    return;
+  }
+  // A turn on the spot in short shunts: forward with the wheels towards the
+  // target, back with them away, both swinging the nose round.
+  if (now >= shuntUntil_) {
+    shuntForward_ = !shuntForward_;
+    shuntUntil_ = now + 1.4;
+  }
+  if (now < reverseUntil_) {
+    input.SetAxis(kSource, "Vertical", reverseThrottle_);
+    input.SetAxis(kSource, "Horizontal", reverseSteer_);
+    return;
+  }
+  float turn = error > 0.0f ? 1.0f : -1.0f;
+  float throttle = shuntForward_ ? 0.6f : -0.6f;
+  input.SetAxis(kSource, "Vertical", throttle);
+  input.SetAxis(kSource, "Horizontal", shuntForward_ ? turn : -turn);
+  Unstick(throttle, speed, error);
+}
+
+bool Autopilot::SeesFrom(const Vec3& spot, const Target& target) const {
+  if (planner_.Unsafe(spot, RoutePlanner::kEdgeMargin) || !planner_.OnGround(spot)) return false;
+  Vec3 dir = Flat(spot - target.position);
+  float len = Length(dir);
+  if (len < 1e-3f) return false;
+  dir /= len;
+  // The camera rides behind and above the bus, looking at the target.
+  Vec3 eye = spot + dir * kCameraBack + Vec3(0.0f, kCameraHeight, 0.0f);
+  RaycastHit hit;
+  Vec3 roof = spot + Vec3(0.0f, 2.0f, 0.0f);
+  if (Physics::Raycast(roof, eye - roof, Length(eye - roof), Physics::kDefaultRaycastLayers, hit) && !hit.rigidbody())
+    return false;  // the camera would be inside a building
+  Vec3 toTarget = target.position - eye;
+  if (Physics::Raycast(eye, toTarget, Length(toTarget) - 1.5f, Physics::kDefaultRaycastLayers, hit) &&
+      !(hit.gameObject().CompareTag("Enemy") && DamageBase::HealthOf(*hit.collider) == target.health))
+    return false;
+  return true;
+}
+
+Vec3 Autopilot::Vantage(const Target& target, const Vec3& busPosition, float standOff) const {
+  Vec3 best = busPosition;
+  float bestCost = 1e30f;
+  for (float scale : {1.0f, 0.8f, 1.25f}) {
+    for (int k = 0; k < 24; ++k) {
+      float angle = static_cast<float>(k) * 15.0f * kDeg2Rad;
+      Vec3 dir(std::sin(angle), 0.0f, std::cos(angle));
+      Vec3 spot = Flat(target.position) + dir * (standOff * scale);
+      spot.y = busPosition.y;
+      if (!SeesFrom(spot, target)) continue;
+      float cost = Length(Flat(spot - busPosition)) + std::abs(scale - 1.0f) * 20.0f;
+      if (cost < bestCost) bestCost = cost, best = spot;
+    }
+  }
+  return best;
 }
 
 }  // namespace rb

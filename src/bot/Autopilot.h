@@ -53,7 +53,7 @@ class Autopilot {
   bool finished() const { return finished_; }
   const AutopilotLog& log() const { return log_; }
   // A one-line account of what it is doing, for debugging runs.
-  const std::string& intent() const { return intent_; }
+  const std::string& intent() const;
 
  private:
   struct Target {
@@ -69,9 +69,22 @@ class Autopilot {
   void ClearControls();
   void NoteEnemies();
   std::vector<Target> Targets(GameManager& gm, Vec3* goal, bool* goalIsCheckpoint) const;
-  void DriveTowards(GameObject& bus, const Vec3& goal, float arriveSpeed, float standOff);
+  // Follows the route to goal; standOff > 0 stops that far short of it. With
+  // `then`, the bus arrives facing that point.
+  void DriveTowards(GameObject& bus, const Vec3& goal, float arriveSpeed, float standOff, const Vec3* then = nullptr);
+  // A spot standOff away from the target, in the open, from which the camera
+  // sees it; the nearest such to the bus (the bus's own spot when none is).
+  Vec3 Vantage(const Target& target, const Vec3& busPosition, float standOff) const;
+  // Whether the camera of a bus standing at spot and facing the target sees it.
+  bool SeesFrom(const Vec3& spot, const Target& target) const;
+  // Turns the bus where it stands until it faces the target.
+  void Face(GameObject& bus, const Vec3& target);
+  // Notices a bus that pushes and does not move, and frees it.
+  void Unstick(float throttle, float speed, float error);
   bool TapAt(const std::vector<Target>& targets, const Vec3& busPosition);
   void Fire(GameObject& bus, const std::vector<Target>& targets);
+  // How far off (on the ground) a target this high is in view for a tap.
+  float SightDistance(const Vec3& target) const;
   float AvoidWalls(GameObject& bus, float speed) const;
 
   Engine& engine_;
@@ -87,13 +100,22 @@ class Autopilot {
   // Backing out of a wall: until this game time, with this steering.
   double reverseUntil_ = -1;
   float reverseSteer_ = 0;
+  float reverseThrottle_ = -1;
   double stuckSince_ = -1;
   float steer_ = 0;
   bool finished_ = false;
+  Ref<GameObject> hunted_;  // the enemy being hunted
+  Ref<GameObject> vantageFor_;
+  Ref<GameObject> facing_;  // the flyer the bus has stopped to face
+  Vec3 vantage_{0.0f};
+  double vantageAt_ = 0;
+  double shuntUntil_ = 0;
+  bool shuntForward_ = false;
   std::vector<Ref<Component>> seen_;
   AutopilotLog log_;
   std::string intent_;
-  std::string tapNote_;  // why the last tap found no enemy, for the trace
+  std::string tapNote_;
+  mutable std::string traced_;  // why the last tap found no enemy, for the trace
 };
 
 }  // namespace rb

@@ -83,6 +83,12 @@ bool RoutePlanner::Unsafe(const Vec3& p, float margin) const {
   return std::any_of(water_.begin(), water_.end(), [&](const GroundRect& w) { return w.Contains(p, margin); });
 }
 
+bool RoutePlanner::OnGround(const Vec3& p) const {
+  if (!nav_) return true;
+  Vec3 hit;
+  return nav_->SamplePosition(p, 1.5f, hit) && Length(Vec3(hit.x - p.x, 0.0f, hit.z - p.z)) < 1.0f;
+}
+
 Vec3 RoutePlanner::SafePoint(const Vec3& p, float margin) const {
   Vec3 out = p;
   for (int pass = 0; pass < 3; ++pass) {

@@ -47,6 +47,8 @@ class RoutePlanner {
   // margin and inside the play area shrunk by margin.
   Vec3 SafePoint(const Vec3& p, float margin) const;
   bool Unsafe(const Vec3& p, float margin) const;
+  // On the navigation mesh (always true without one).
+  bool OnGround(const Vec3& p) const;
 
   const std::vector<GroundRect>& water() const { return water_; }
   bool hasPlayArea() const { return hasPlayArea_; }

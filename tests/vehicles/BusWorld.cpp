@@ -12,6 +12,7 @@
 namespace rb::test {
 
 BusWorld::BusWorld(BusWorldOptions options) {
+  engine.input().SetScreenSize({1280.0f, 720.0f});
   Prefs::Install(MakeMemoryPrefStore());
   Prefs::SetInt("BGMPlayerActive", options.music);
   scene_ = &engine.scenes().LoadImmediately("BusTest", [&](Scene& s) {
@@ -44,6 +45,31 @@ float BusWorld::now() const { return Time::time(); }
 
 void BusWorld::Until(float since, float t) {
   while (Time::time() - since < t - 1e-4f) engine.Frame(kFrame);
+}
+
+Vec2 BusWorld::ScreenCentre(std::string_view path) {
+  UiFrameLayout layout;
+  UiView view;
+  view.screenSize = engine.input().screenSize();
+  LayOutCanvases(*scene_, view, layout);
+  Rect r;
+  if (!layout.ScreenRectOf(Get(path), r)) throw std::runtime_error(std::string(path) + " is not on screen");
+  return r.center();
+}
+
+void BusWorld::FingerDown(int finger, Vec2 at) {
+  engine.input().PointerDown(finger, at);
+  Frames(1);
+}
+
+void BusWorld::FingerMove(int finger, Vec2 to) {
+  engine.input().PointerMove(finger, to);
+  Frames(1);
+}
+
+void BusWorld::FingerUp(int finger, Vec2 at) {
+  engine.input().PointerUp(finger, at);
+  Frames(1);
 }
 
 void BusWorld::Click(std::string_view button) {

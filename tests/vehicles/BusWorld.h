@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/core/Engine.h"
+#include "platform/ui/UiLayer.h"
 #include "vehicles/FlyingBusFunctions.h"
 
 namespace rb::test {
@@ -47,8 +48,15 @@ class BusWorld {
   void Axis(std::string_view axis, float value) { engine.input().SetAxis(InputSource::Script, axis, value); }
   // Clicks an on-screen button of the bus controls the way a script does.
   void Click(std::string_view button);
+  // Where an object's rectangle sits on the 1280x720 test screen (its centre).
+  Vec2 ScreenCentre(std::string_view path);
+  // A finger on the screen: down, moved, up; each takes one frame.
+  void FingerDown(int finger, Vec2 at);
+  void FingerMove(int finger, Vec2 to);
+  void FingerUp(int finger, Vec2 at);
 
   Engine engine;
+  UiLayer ui{engine};
 
  private:
   Scene* scene_ = nullptr;

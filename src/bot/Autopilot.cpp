@@ -362,9 +362,11 @@ bool Autopilot::TapAt(const std::vector<Target>& targets, const Vec3& busPositio
   std::vector<const Target*> order;
   for (const Target& t : targets)
     if (dynamic_cast<MuscleCarHealthFunctionality*>(t.health) &&
-        Distance(t.position, busPosition) < std::max(kTapRange, SightDistance(t.position) + 20.0f))
+        (t.object == hunted_.get() || Distance(t.position, busPosition) < kTapRange))
       order.push_back(&t);
   std::sort(order.begin(), order.end(), [&](const Target* a, const Target* b) {
+    bool huntedA = a->object == hunted_.get(), huntedB = b->object == hunted_.get();
+    if (huntedA != huntedB) return huntedA;
     if (a->counted != b->counted) return a->counted;
     return Distance(a->position, busPosition) < Distance(b->position, busPosition);
   });
@@ -532,7 +534,15 @@ void Autopilot::Face(GameObject& bus, const Vec3& target) {
   float speed = 0.0f;
   if (auto* body = bus.GetComponent<Rigidbody>()) speed = Dot(body->velocity(), fwd);
   float error = HeadingError(fwd, target - pos);
+  // What counts is where the camera looks (it may trail the bus's heading).
+  if (Camera* camera = Camera::main()) {
+    const Transform& eye = camera->transform();
+    error = HeadingError(eye.forward(), target - eye.position());
+  }
   double now = engine_.clock().time;
+  char state[96];
+  std::snprintf(state, sizeof state, " {v %.1f err %.0f fwd %.2f,%.2f}", speed, error, fwd.x, fwd.z);
+  intent_ += state;
   if (std::abs(error) < 8.0f) {
     input.SetAxis(kSource, "Vertical", Clamp(-speed * 0.5f, -1.0f, 1.0f));
     input.SetAxis(kSource, "Horizontal", 0.0f);

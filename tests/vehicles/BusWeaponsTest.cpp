@@ -14,6 +14,7 @@
 
 #include "enemies/MuscleCarHealthFunctionality.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
 #include "weapons/WeaponController.h"
 #include "weapons/WeaponLauncher.h"
 
@@ -172,6 +173,32 @@ TEST(BusWeapons, EveryWeaponOfTheBusHurtsAnEnemy) {
     ASSERT_TRUE(alive) << c.weapon;
     EXPECT_LE(enemy.EnemyHealth, 100000.0f - c.atLeast) << c.weapon;
   }
+}
+
+TEST(BusWeapons, ATapOnAnEnemyTurnsTheGunnerAndFiresTheHandleGun) {
+  BusWorld w({.weapons = false});
+  auto& gun = w.Component<WeaponLauncher>("BusPlayer/Body/Gunner/HandleMachineGun");
+  gun.Missile = &TracedRound();
+  std::vector<Vec3> shots;
+  gShots = &shots;
+  MuscleCarHealthFunctionality& enemy = EnemyWall(w, 40.0f);
+  enemy.transform().SetPosition(Vec3(30.0f, 10.0f, 40.0f));
+  w.Seconds(0.5f);
+  Camera* camera = Camera::main();
+  ASSERT_NE(camera, nullptr);
+  Vec3 at = camera->WorldToScreenPoint(enemy.transform().position() - Vec3(0.0f, 6.0f, 0.0f));
+  w.FingerDown(0, Vec2(at.x, at.y));
+  w.FingerUp(0, Vec2(at.x, at.y));
+  gShots = nullptr;
+  EXPECT_FLOAT_EQ(enemy.EnemyHealth, 100000.0f - 10.0f) << "the tap itself takes 10";
+  ASSERT_EQ(shots.size(), 1u) << "one shot of the handle gun";
+  EXPECT_LT(Distance(shots[0], gun.transform().position()), 0.01f);
+  Transform& gunner = w.Get("BusPlayer/Body/Gunner").transform();
+  Vec3 toEnemy = enemy.transform().position() - gunner.position();
+  toEnemy.y = 0.0f;
+  Vec3 facing = gunner.forward();
+  EXPECT_NEAR(facing.y, 0.0f, 1e-3f) << "the gunner turns about the vertical only";
+  EXPECT_GT(Dot(Normalized(facing), Normalized(toEnemy)), 0.999f) << "the gunner faces the tapped enemy";
 }
 
 TEST(BusWeapons, TheBusCannotShootItself) {

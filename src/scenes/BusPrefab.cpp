@@ -154,6 +154,11 @@ void Place(GameObject& go, const Pose& pose) {
 
 AudioClipPtr Sound(const char* name) { return SoundBank::Get(name); }
 
+// Every projectile of the bus carries this tag: a carrier ignores contact
+// with its own tag, so a round that catches up with a grenade in flight does
+// not set it off.
+constexpr const char* kShotTag = "BusShot";
+
 // A short-lived burst of light and sparks where a shot lands or leaves.
 void Burst(GameObject& root, const Vec4& color, float size, int count, float speed, float life) {
   auto& sparks = root.AddComponent<ParticleSystem>();
@@ -203,8 +208,8 @@ const Prefab& Blast() {
 
 // A glowing tracer with a short trail; a ray check along each step's path so
 // a fast round cannot pass through a thin car between two physics steps.
-void Round(GameObject& root, float speed, int damage, float radius, const Vec4& color) {
-  root.SetTag("BusRound");
+void Round(GameObject& root, float speed, int directDamage, float radius, const Vec4& color) {
+  root.SetTag(kShotTag);
   auto& body = root.AddComponent<Rigidbody>();
   body.SetUseGravity(false);
   body.SetMass(0.1f);
@@ -217,10 +222,10 @@ void Round(GameObject& root, float speed, int damage, float radius, const Vec4& 
   auto& mover = root.AddComponent<MoverBullet>();
   mover.Speed = mover.SpeedMax = speed;
   mover.Lifetime = 2;
-  auto& damage_ = root.AddComponent<Damage>();
-  damage_.DamageMultiplier = damage;
-  damage_.RayChecker = true;
-  damage_.Effect = &BulletSparks();
+  auto& carrier = root.AddComponent<Damage>();
+  carrier.DamageMultiplier = directDamage;
+  carrier.RayChecker = true;
+  carrier.Effect = &BulletSparks();
   root.AddComponent<ObjectPool>();
 }
 
@@ -241,7 +246,7 @@ const Prefab& HandleGunRound() {
 // the blast it leaves pushes.
 const Prefab& Grenade() {
   static const Prefab prefab{"BusGrenade", [](GameObject& root) {
-                               root.SetTag("BusGrenade");
+                               root.SetTag(kShotTag);
                                auto& body = root.AddComponent<Rigidbody>();
                                body.SetMass(1.0f);
                                body.SetDrag(0.05f);
@@ -262,7 +267,7 @@ const Prefab& Grenade() {
 // A seeking rocket with a smoke trail; its direct hit carries the damage.
 const Prefab& Rocket() {
   static const Prefab prefab{"BusRocket", [](GameObject& root) {
-                               root.SetTag("BusRocket");
+                               root.SetTag(kShotTag);
                                auto& body = root.AddComponent<Rigidbody>();
                                body.SetUseGravity(false);
                                body.SetMass(1.0f);

@@ -1,0 +1,257 @@
+#include "scenes/PlanePrefab.h"
+
+#include <limits>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundBank.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/TrailRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Painter.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/VirtualJoystick.h"
+#include "scenes/PhysicsSandbox.h"
+#include "scenes/ScreenBuilder.h"
+#include "scenes/TruckPrefab.h"
+#include "vehicles/PlaneController.h"
+#include "vehicles/PlaneEngineFanForce.h"
+#include "vehicles/PlaneFanRotator.h"
+#include "weapons/Damage.h"
+#include "weapons/MoverMissile.h"
+#include "weapons/ObjectPool.h"
+
+namespace rb {
+
+namespace {
+
+using namespace prefab_parts;
+
+constexpr int kPlaneLayer = 8;
+constexpr Vec4 kRed{0.82f, 0.16f, 0.12f, 1.0f};
+constexpr Vec4 kWhite{0.93f, 0.93f, 0.95f, 1.0f};
+constexpr Vec4 kGlass{0.15f, 0.25f, 0.35f, 1.0f};
+constexpr Vec4 kDark{0.18f, 0.18f, 0.2f, 1.0f};
+constexpr Vec4 kSteel{0.6f, 0.62f, 0.65f, 1.0f};
+
+// The plane's missile: pushed off by the launch impulse, then it flies on
+// its own motor and turns onto the enemy in its cone.
+const Prefab& PlaneMissile() {
+  static const Prefab prefab{"PlaneMissile", [](GameObject& root) {
+                               root.SetTag("PlaneMissile");
+                               auto& body = root.AddComponent<Rigidbody>();
+                               body.SetUseGravity(false);
+                               body.SetMass(1.0f);
+                               root.AddComponent<SphereCollider>().SetRadius(0.35f);
+                               Scene& scene = root.scene();
+                               Part(scene, "Hull", &root.transform(), meshes::Cylinder(0.18f, 1.4f, 8), kWhite,
+                                    Vec3(0.0f), Vec3(90.0f, 0.0f, 0.0f));
+                               Part(scene, "Warhead", &root.transform(), meshes::Cone(0.18f, 0.4f, 8), kRed,
+                                    Vec3(0.0f, 0.0f, 0.9f), Vec3(90.0f, 0.0f, 0.0f));
+                               Part(scene, "Flame", &root.transform(), meshes::Cone(0.15f, 0.6f, 8),
+                                    Vec4(1.0f, 0.6f, 0.2f, 1.0f), Vec3(0.0f, 0.0f, -1.0f), Vec3(-90.0f, 0.0f, 0.0f),
+                                    Vec3(1.0f, 0.5f, 0.1f));
+                               auto& trail = root.AddComponent<TrailRenderer>();
+                               trail.time = 0.8f;
+                               trail.startWidth = 0.6f;
+                               trail.startColor = Vec4(0.85f, 0.85f, 0.85f, 0.6f);
+                               auto& mover = root.AddComponent<MoverMissile>();
+                               mover.Speed = mover.SpeedMax = 4500.0f;  // 90 units/s
+                               mover.Damping = 3.0f;
+                               mover.Noise = Vec3(2.0f);
+                               mover.Seeker = true;
+                               mover.TargetLockDirection = 0.6f;
+                               mover.DistanceLock = 400;
+                               mover.DurationLock = 5;
+                               mover.LifeTime = 6.0f;
+                               auto& hit = root.AddComponent<Damage>();
+                               hit.DamageMultiplier = 150;
+                               hit.Effect = &BlastEffect();
+                               root.AddComponent<ObjectPool>();
+                             }};
+  return prefab;
+}
+
+void Airframe(Scene& scene, Transform* body) {
+  // Fuselage along +Z, nose forward.
+  Part(scene, "Fuselage", body, meshes::Capsule(0.75f, 7.0f, 12, 3), kWhite, Vec3(0.0f), Vec3(90.0f, 0.0f, 0.0f));
+  Part(scene, "Stripe", body, meshes::Box(Vec3(1.52f, 0.3f, 5.2f)), kRed, Vec3(0.0f, 0.05f, 0.2f));
+  Part(scene, "Cowling", body, meshes::Cylinder(0.8f, 1.0f, 14), kRed, Vec3(0.0f, 0.0f, 2.9f), Vec3(90.0f, 0.0f, 0.0f));
+  Part(scene, "Canopy", body, meshes::Sphere(0.6f, 10, 6), kGlass, Vec3(0.0f, 0.6f, 0.6f));
+  Part(scene, "WingL", body, meshes::Box(Vec3(4.6f, 0.16f, 1.6f)), kWhite, Vec3(-2.9f, -0.35f, 0.6f),
+       Vec3(0.0f, 0.0f, 4.0f));
+  Part(scene, "WingR", body, meshes::Box(Vec3(4.6f, 0.16f, 1.6f)), kWhite, Vec3(2.9f, -0.35f, 0.6f),
+       Vec3(0.0f, 0.0f, -4.0f));
+  Part(scene, "WingTipL", body, meshes::Box(Vec3(0.5f, 0.18f, 1.6f)), kRed, Vec3(-5.3f, -0.18f, 0.6f),
+       Vec3(0.0f, 0.0f, 4.0f));
+  Part(scene, "WingTipR", body, meshes::Box(Vec3(0.5f, 0.18f, 1.6f)), kRed, Vec3(5.3f, -0.18f, 0.6f),
+       Vec3(0.0f, 0.0f, -4.0f));
+  Part(scene, "Tailplane", body, meshes::Box(Vec3(3.6f, 0.12f, 1.0f)), kWhite, Vec3(0.0f, 0.15f, -3.6f));
+  Part(scene, "Fin", body, meshes::Box(Vec3(0.14f, 1.4f, 1.2f)), kRed, Vec3(0.0f, 0.85f, -3.6f));
+  for (float x : {-1.2f, 1.2f}) {
+    Part(scene, "GearLeg", body, meshes::Box(Vec3(0.12f, 0.9f, 0.12f)), kDark, Vec3(x, -0.95f, 1.0f));
+    Part(scene, "GearWheel", body, meshes::Cylinder(0.3f, 0.2f, 10), kDark, Vec3(x, -1.4f, 1.0f),
+         Vec3(0.0f, 0.0f, 90.0f));
+  }
+  // Missiles under the wings.
+  for (float x : {-2.4f, 2.4f})
+    Part(scene, "PylonMissile", body, meshes::Cylinder(0.14f, 1.4f, 8), kSteel, Vec3(x, -0.7f, 0.8f),
+         Vec3(90.0f, 0.0f, 0.0f));
+}
+
+void Controls(Scene& scene, PlaneController& plane, PlaneTargetLock& lock, float throttle) {
+  using namespace screen;
+  GameObject& canvas = CanvasRoot(scene, "PlaneControls", -1);
+  Transform* c = &canvas.transform();
+  GameObject& stick = Group(scene, "FlyJoystick", c, {kBottomLeft, {40, -40}, {220, 220}});
+  stick.AddComponent<VirtualJoystick>().deadZone = 0.08f;
+
+  // The throttle: a lever from closed (bottom) to full (top).
+  Label(scene, "ThrottleLabel", c, "THROTTLE", {kBottomLeft, {280, -290}, {120, 24}}, 18.0f);
+  GameObject& lever = Group(scene, "Throttle", c, {kBottomLeft, {300, -40}, {80, 240}});
+  Slider& slider = lever.AddComponent<Slider>();
+  slider.direction = SliderDirection::BottomToTop;
+  slider.fillColor = Color(0.95f, 0.6f, 0.1f, 0.9f);
+  slider.showHandle = true;
+  slider.cornerRadius = 12.0f;
+  PlaneController* p = &plane;
+  slider.SetValueWithoutNotify(throttle);
+  slider.onValueChanged.AddListener(plane, [p](float value) { p->PlaneForward(value); });
+
+  HoldButton(scene, "FireMissile", c, "MISSILE", "FireMissile", kBottomRight, {-40, -40}, 150.0f,
+             Color(0.85f, 0.18f, 0.12f, 0.85f));
+  PlaneTargetLock* l = &lock;
+  Button& lockButton = TapButton(scene, "LockTarget", c, "LOCK", kBottomRight, {-210, -50}, 110.0f,
+                                 Color(0.2f, 0.55f, 0.9f, 0.9f), lock, [l] { l->ToggleLock(); });
+  lock.caption = *lockButton.gameObject().transform().Find("Caption")->gameObject().GetComponent<Text>();
+}
+
+}  // namespace
+
+GameObject* PlaneTargetLock::Candidate() const {
+  PlaneController* p = plane.get();
+  if (!p) return nullptr;
+  const Transform& t = p->transform();
+  GameObject* best = nullptr;
+  float bestDistance = std::numeric_limits<float>::max();
+  for (GameObject* enemy : scene().FindGameObjectsWithTag("Enemy")) {
+    Vec3 to = enemy->transform().position() - t.position();
+    float distance = Length(to);
+    if (distance > Range || distance < 1e-3f) continue;
+    if (Dot(t.forward(), to / distance) < AimCone) continue;
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = enemy;
+    }
+  }
+  return best;
+}
+
+void PlaneTargetLock::ToggleLock() {
+  PlaneController* p = plane.get();
+  if (!p) return;
+  if (p->lookAtTarget && p->enemyTarget()) {
+    p->UnSetEnemy();
+  } else if (GameObject* target = Candidate()) {
+    p->SetEnemy(*target);
+  }
+  ShowCaption();
+}
+
+void PlaneTargetLock::Update() {
+  PlaneController* p = plane.get();
+  // A lock on a wreck that has gone is let go, so the button offers a new one.
+  if (p && p->lookAtTarget && !p->enemyTarget()) {
+    p->UnSetEnemy();
+    ShowCaption();
+  }
+}
+
+void PlaneTargetLock::ShowCaption() {
+  PlaneController* p = plane.get();
+  if (Text* text = caption.get()) text->SetText(p && p->lookAtTarget ? "UNLOCK" : "LOCK");
+}
+
+void PlaneTargetLock::OnInterface(Painter& painter) {
+  PlaneController* p = plane.get();
+  Camera* camera = Camera::main();
+  if (!p || !camera || !p->gameObject().activeInHierarchy()) return;
+  auto box = [&](GameObject& target, const Color& color, float size, const char* label) {
+    Vec3 screen = camera->WorldToScreenPoint(target.transform().position());
+    if (screen.z <= 0.0f) return;
+    Rect r = Rect::FromCenter(Vec2(screen.x, screen.y), Vec2(size));
+    painter.DrawFrame(r, color, 3.0f);
+    if (label) painter.DrawText(Rect{{r.min.x - 40.0f, r.max().y + 4.0f}, {size + 80.0f, 24.0f}}, label, 18.0f, color);
+  };
+  if (GameObject* locked = p->lookAtTarget ? p->enemyTarget() : nullptr) {
+    box(*locked, Color(1.0f, 0.2f, 0.15f, 1.0f), 72.0f, "LOCKED");
+  } else if (GameObject* candidate = Candidate()) {
+    box(*candidate, Color(1.0f, 0.85f, 0.2f, 0.8f), 56.0f, nullptr);
+  }
+}
+
+GameObject& BuildPlanePrefab(Scene& scene, const PlaneStart& start) {
+  GameObject& root = scene.CreateObject("Plane");
+  root.SetTag("Player");
+  const Quat facing = Euler(0.0f, start.heading, 0.0f);
+  root.transform().SetPositionAndRotation(start.position, facing);
+  auto& rb = root.AddComponent<Rigidbody>();
+  rb.SetMass(900.0f);
+  rb.SetDrag(0.25f);  // top speed at full throttle: 10 / 0.25 = 40 units/s
+  rb.SetAngularDrag(8.0f);
+  rb.SetVelocity(facing * vec3::forward * start.speed);
+  auto& capsule = root.AddComponent<CapsuleCollider>();
+  capsule.SetDirection(2);
+  capsule.SetRadius(0.8f);
+  capsule.SetHeight(7.5f);
+  auto& fan = root.AddComponent<PlaneEngineFanForce>();
+  auto& engine = root.AddComponent<AudioSource>();
+  engine.clip = SoundBank::Get("EngineLoop");
+  engine.loop = true;
+  engine.volume = 0.35f;
+
+  auto& plane = root.AddComponent<PlaneController>();
+  plane.PEFF = fan;
+  plane.missile = &PlaneMissile();
+  plane.missileSpeedAdjustment = 1.0f;
+
+  GameObject& body = Child(scene, "PlaneBody", &root.transform());
+  body.SetTag("Player");
+  Airframe(scene, &body.transform());
+  plane.planeBody = body;
+  GameObject& propeller = Child(scene, "Propeller", &body.transform(), Vec3(0.0f, 0.0f, 3.5f));
+  Part(scene, "Spinner", &propeller.transform(), meshes::Cone(0.3f, 0.5f, 10), kSteel, Vec3(0.0f),
+       Vec3(90.0f, 0.0f, 0.0f));
+  Part(scene, "BladeA", &propeller.transform(), meshes::Box(Vec3(0.22f, 3.0f, 0.06f)), kDark, Vec3(0.0f));
+  Part(scene, "BladeB", &propeller.transform(), meshes::Box(Vec3(3.0f, 0.22f, 0.06f)), kDark, Vec3(0.0f));
+  propeller.AddComponent<PlaneFanRotator>().PEFF = fan;
+
+  GameObject& spawn = Child(scene, "MissileSpawn", &root.transform(), Vec3(0.0f, -0.9f, 4.2f));
+  plane.missleSpawnLocation = spawn;
+  root.SetLayerRecursively(kPlaneLayer);
+
+  GameObject& camera = scene.CreateObject("PlaneCamera");
+  camera.SetTag("MainCamera");
+  camera.transform().SetPosition(start.position + facing * Vec3(0.0f, 4.0f, -16.0f));
+  camera.AddComponent<Camera>();
+  auto& chase = camera.AddComponent<SandboxChaseCamera>();
+  chase.target = root;
+  chase.distance = 16.0f;
+  chase.height = 4.0f;
+  chase.follow = 5.0f;
+  plane.mainCam = camera;
+
+  auto& lock = root.AddComponent<PlaneTargetLock>();
+  lock.plane = plane;
+  Controls(scene, plane, lock, start.throttle);
+  plane.PlaneForward(start.throttle);
+  return root;
+}
+
+}  // namespace rb

@@ -30,6 +30,7 @@ constexpr float kTopSpeed = 22.0f;
 // further away.
 constexpr float kAirborneHeight = 5.0f;
 constexpr float kGroundStandOff = 16.0f;
+constexpr float kWaryStandOff = 45.0f;
 constexpr float kAirStandOff = 45.0f;
 constexpr float kMaxStandOff = 150.0f;
 // Where the bus's camera rides relative to the bus.
@@ -471,7 +472,9 @@ void Autopilot::Play(GameManager& gm) {
     return;
   }
   bool airborne = chosen->position.y - pos.y > kAirborneHeight;
-  float standOff = airborne ? SightDistance(chosen->position) : kGroundStandOff;
+  // An enemy whose fall counts for nothing is kept at arm's length (walking
+  // robots: neither taps nor bullets bring them down).
+  float standOff = airborne ? SightDistance(chosen->position) : chosen->counted ? kGroundStandOff : kWaryStandOff;
   std::snprintf(where, sizeof where, " at (%.0f, %.1f, %.0f) from (%.0f, %.0f)", chosen->position.x,
                 chosen->position.y, chosen->position.z, pos.x, pos.z);
   intent_ = std::string(airborne ? "hunting a flyer " : "hunting ") + chosen->object->name() + where;
@@ -540,9 +543,6 @@ void Autopilot::Face(GameObject& bus, const Vec3& target) {
     error = HeadingError(eye.forward(), target - eye.position());
   }
   double now = engine_.clock().time;
-  char state[96];
-  std::snprintf(state, sizeof state, " {v %.1f err %.0f fwd %.2f,%.2f}", speed, error, fwd.x, fwd.z);
-  intent_ += state;
   if (std::abs(error) < 8.0f) {
     input.SetAxis(kSource, "Vertical", Clamp(-speed * 0.5f, -1.0f, 1.0f));
     input.SetAxis(kSource, "Horizontal", 0.0f);

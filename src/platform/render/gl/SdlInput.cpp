@@ -130,6 +130,10 @@ void SdlInput::EndEvents() {
             (Held(keys_, SDL_SCANCODE_S, SDL_SCANCODE_DOWN) ? 1.0f : 0.0f);
   input_->SetAxis(InputSource::Device, "Horizontal", h);
   input_->SetAxis(InputSource::Device, "Vertical", v);
+  // Climb and sink in flight: E / Page Up rise, Q / Page Down descend.
+  float lift = (Held(keys_, SDL_SCANCODE_E, SDL_SCANCODE_PAGEUP) ? 1.0f : 0.0f) -
+               (Held(keys_, SDL_SCANCODE_Q, SDL_SCANCODE_PAGEDOWN) ? 1.0f : 0.0f);
+  input_->SetAxis(InputSource::Device, "Lift", lift);
   // Screen y grows downwards; "Mouse Y" grows upwards.
   Vec2 look = mouseOnUi_ && mouseOnUi_() ? Vec2(0.0f) : mouseMotion_;
   input_->SetAxis(InputSource::Device, "Mouse X", look.x * kMouseAxisPerPixel);
@@ -162,6 +166,8 @@ void SdlInput::EndEvents() {
   }
   input_->SetAxis(InputSource::Gamepad, "Horizontal", lx);
   input_->SetAxis(InputSource::Gamepad, "Vertical", ly);
+  // The D-pad climbs and sinks in flight (it also moves the menu focus).
+  input_->SetAxis(InputSource::Gamepad, "Lift", (up ? 1.0f : 0.0f) - (down ? 1.0f : 0.0f));
   input_->SetAxis(InputSource::Gamepad, "Mouse X", rx * kStickLookPerFrame);
   input_->SetAxis(InputSource::Gamepad, "Mouse Y", ry * kStickLookPerFrame);
   input_->SetButton(InputSource::Gamepad, "FireMachineGuns", guns);

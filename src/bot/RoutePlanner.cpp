@@ -131,7 +131,17 @@ std::vector<Vec3> RoutePlanner::Plan(const Vec3& from, const Vec3& to) const {
 
 void RoutePlanner::PushCornersOut(std::vector<Vec3>& route) const {
   if (route.size() < 3) return;
-  std::vector<Vec3> original = route;
+  // The mesh rounds a block's corner with a few corners close together: as
+  // one turn they are pushed out together.
+  std::vector<Vec3> original = {route.front()};
+  for (size_t i = 1; i + 1 < route.size(); ++i) {
+    if (original.size() > 1 && GroundLength(route[i] - original.back()) < kMergeDistance)
+      original.back() = (original.back() + route[i]) * 0.5f;
+    else
+      original.push_back(route[i]);
+  }
+  original.push_back(route.back());
+  route = original;
   for (size_t i = 1; i + 1 < original.size(); ++i) {
     Vec3 in = original[i] - original[i - 1], out = original[i + 1] - original[i];
     in.y = out.y = 0.0f;
@@ -150,6 +160,22 @@ void RoutePlanner::PushCornersOut(std::vector<Vec3>& route) const {
     if (Physics::Raycast(origin, away, push + 2.0f, Physics::kDefaultRaycastLayers, hit) && !hit.rigidbody())
       push = std::max(0.0f, std::min(push, hit.distance - 2.0f));
     route[i] = original[i] + away * push;
+  }
+  // A corner near a wall (a path grazing a block) moves away from it.
+  for (size_t i = 1; i + 1 < route.size(); ++i) {
+    for (int pass = 0; pass < 2; ++pass) {
+      Vec3 shove(0.0f);
+      for (int k = 0; k < 8; ++k) {
+        float angle = static_cast<float>(k) * kPi * 0.25f;
+        Vec3 dir(std::sin(angle), 0.0f, std::cos(angle));
+        RaycastHit hit;
+        if (Physics::Raycast(route[i] + Vec3(0.0f, 1.5f, 0.0f), dir, kWallClearance, Physics::kDefaultRaycastLayers,
+                             hit) &&
+            !hit.rigidbody())
+          shove -= dir * (kWallClearance - hit.distance);
+      }
+      route[i] += shove * 0.5f;
+    }
   }
 }
 

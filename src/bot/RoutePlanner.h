@@ -34,6 +34,10 @@ class RoutePlanner {
   static constexpr float kEdgeMargin = 6.0f;
   // How far a path corner is pushed out from the inside of its turn.
   static constexpr float kCornerClearance = 8.0f;
+  // How far a corner is moved off the walls near it.
+  static constexpr float kWallClearance = 6.0f;
+  // Path corners closer than this make one turn.
+  static constexpr float kMergeDistance = 4.0f;
   // How far a route's ends may lie from the navigation mesh.
   static constexpr float kSnapDistance = 30.0f;
 

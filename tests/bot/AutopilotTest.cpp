@@ -1,0 +1,132 @@
+// The autopilot plays real missions of the shipped level file in the real
+// gameplay scene, from the start screen to the win screen, through input only.
+
+#include <gtest/gtest.h>
+
+#include "bot/Autopilot.h"
+#include "missions/GameManager.h"
+#include "missions/LevelStats.h"
+#include "missions/MissionScene.h"
+#include "platform/app/ScriptPlayer.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/storage/Prefs.h"
+#include "platform/ui/Selectable.h"
+#include "scenes/BuildList.h"
+#include "scenes/LevelFile.h"
+
+namespace rb::test {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct Played {
+  MissionPhase phase = MissionPhase::None;
+  double seconds = 0;  // of frames until the end
+};
+
+// Frames until the autopilot reports the win or lose screen, or the limit.
+Played PlayUntilDone(Engine& engine, Autopilot& pilot, double limit) {
+  Played p;
+  for (; p.seconds < limit && !pilot.finished(); p.seconds += kFrame) {
+    engine.Frame(kFrame);
+    pilot.Tick();
+  }
+  p.phase = GameManager::instance ? GameManager::instance->phase() : MissionPhase::None;
+  return p;
+}
+
+void StartLevel(Engine& engine, int level) {
+  engine.scenes().SetBuildList(MakeBuildList());
+  Prefs::SetInt("SelectedMode", 1);
+  Prefs::SetInt("CurrentLevel", level);
+  Prefs::SetInt("LevelsUnlocked", level);
+  ASSERT_TRUE(engine.scenes().LoadImmediately(engine.scenes().IndexOf("GamePlay")));
+  ASSERT_NE(GameManager::instance, nullptr);
+}
+
+LevelDefinition Level(int number) {
+  std::string error;
+  auto file = LoadLevelFile(DefaultLevelFilePath(), error);
+  EXPECT_TRUE(file) << error;
+  return file ? file->levels.at(static_cast<size_t>(number - 1)) : LevelDefinition{};
+}
+
+// A wave level, a passenger level (checkpoints only) and a level of flyers.
+TEST(Autopilot, WinsShippedLevelsFromTheStartScreenThroughInputAlone) {
+  for (int number : {1, 2, 4}) {
+    SCOPED_TRACE("level " + std::to_string(number));
+    LevelDefinition def = Level(number);
+    FreshStores stores;
+    Engine engine;
+    StartLevel(engine, number);
+    Autopilot pilot(engine);
+    GameManager& gm = *GameManager::instance;
+    ASSERT_EQ(gm.phase(), MissionPhase::LevelStart);
+
+    Played played = PlayUntilDone(engine, pilot, def.TimeToComplete + 10.0);
+    ASSERT_EQ(played.phase, MissionPhase::Won) << gm.loseReason() << " (" << pilot.intent() << ")";
+    EXPECT_EQ(pilot.log().clicks, 1) << "one press of OK on the start screen";
+    EXPECT_GT(gm.PlayerHealth, 0.0f);
+    EXPECT_GT(gm.TimeSlice, 0.0f);
+    EXPECT_GE(gm.MissionKills, def.TotalEnemies);
+    EXPECT_EQ(Prefs::GetInt("Cash"), def.RewardCash);
+    if (def.TotalEnemies > 0) EXPECT_GT(pilot.log().taps, 0);
+
+    // At the win screen it lets go of everything.
+    engine.Frame(kFrame);
+    pilot.Tick();
+    engine.Frame(kFrame);
+    EXPECT_EQ(engine.input().GetAxis("Vertical"), 0.0f);
+    EXPECT_EQ(engine.input().GetAxis("Horizontal"), 0.0f);
+    EXPECT_FALSE(engine.input().GetButton("FireMachineGuns"));
+  }
+}
+
+TEST(Autopilot, FollowsARestartIntoTheReloadedSceneAndWinsAgain) {
+  FreshStores stores;
+  Engine engine;
+  StartLevel(engine, 1);
+  Autopilot pilot(engine);
+  ASSERT_EQ(PlayUntilDone(engine, pilot, 200.0).phase, MissionPhase::Won);
+  GameManager* first = GameManager::instance;
+
+  // The player's restart button on the win screen.
+  std::string reason;
+  Selectable* restart = FindClickTarget(*engine.activeScene(), "WinScreen/RestartLevel", reason);
+  ASSERT_NE(restart, nullptr) << reason;
+  restart->Click();
+  for (int i = 0; i < 600 && (GameManager::instance == first || !GameManager::instance ||
+                              GameManager::instance->phase() != MissionPhase::LevelStart);
+       ++i) {
+    engine.Frame(kFrame);
+    pilot.Tick();
+  }
+  ASSERT_NE(GameManager::instance, first) << "the scene did not reload";
+  ASSERT_EQ(GameManager::instance->phase(), MissionPhase::LevelStart);
+  EXPECT_FALSE(pilot.finished());
+
+  Played again = PlayUntilDone(engine, pilot, 200.0);
+  EXPECT_EQ(again.phase, MissionPhase::Won) << GameManager::instance->loseReason();
+  EXPECT_EQ(pilot.log().clicks, 2);
+  EXPECT_EQ(Prefs::GetInt("Cash"), 2 * Level(1).RewardCash);
+}
+
+TEST(Autopilot, OutsideAMissionItTouchesNothing) {
+  FreshStores stores;
+  Engine engine;
+  engine.scenes().SetBuildList(MakeBuildList());
+  ASSERT_TRUE(engine.scenes().LoadImmediately(engine.scenes().IndexOf("MainMenu")));
+  Autopilot pilot(engine);
+  for (int i = 0; i < 120; ++i) {
+    engine.Frame(kFrame);
+    pilot.Tick();
+  }
+  EXPECT_EQ(engine.activeScene()->name(), "MainMenu");
+  EXPECT_EQ(pilot.log().clicks, 0);
+  EXPECT_EQ(pilot.log().taps, 0);
+  EXPECT_FALSE(pilot.finished());
+}
+
+}  // namespace
+}  // namespace rb::test

@@ -39,6 +39,12 @@ void MainMenu::PlayButton() {
   PlayClickSound();
 }
 
+// The shop starts at the suit screen, which goes on to the bus screen.
+void MainMenu::ShopButton() {
+  StartCoroutine(Loading("SuitSelection"));
+  PlayClickSound();
+}
+
 void MainMenu::MoreGamesButton() {
   StorePages::Open(StorePages::MoreGames());
   PlayClickSound();

@@ -1,6 +1,6 @@
 #pragma once
 // The main menu screen: shows the cash balance, starts the way into play,
-// opens the two store pages, quits, and hands over to the mode screen behind
+// opens the shop, the two store pages, quits, and hands over to the mode screen behind
 // its loading dialog, whose fill bar follows the load.
 
 #include <memory>
@@ -31,6 +31,7 @@ class MainMenu : public Component {
 
   // Button handlers.
   void PlayButton();
+  void ShopButton();
   void MoreGamesButton();
   void RateUsButton();
   void ExitGameButton();

@@ -7,6 +7,8 @@
 #include "scenes/GamePlayScene.h"
 #include "scenes/SceneNames.h"
 #include "scenes/ScreenBuilder.h"
+#include "scenes/Airfield.h"
+#include "scenes/ShopScenes.h"
 
 // Scenes other folders build plug in here as their builders land (the
 // ROTORBUS_HAVE_* switches come from this folder's CMakeLists.txt). The menu
@@ -76,8 +78,8 @@ std::vector<SceneDefinition> MakeBuildList() {
   list.push_back(Placeholder(n::kModeSelection));
   list.push_back(Placeholder(n::kLevelSelection));
 #endif
-  list.push_back(Placeholder(n::kSuitSelection));
-  list.push_back(Placeholder(n::kGunSelection));
+  list.push_back({n::kSuitSelection, BuildSuitSelection});
+  list.push_back({n::kGunSelection, BuildGunSelection});
   list.push_back({n::kGamePlay, BuildGamePlay});
 #if ROTORBUS_HAVE_PHYSICS_SANDBOX
   list.push_back({n::kPhysicsSandbox, BuildPhysicsSandbox});
@@ -85,6 +87,7 @@ std::vector<SceneDefinition> MakeBuildList() {
 #if ROTORBUS_HAVE_ENEMY_ARENA
   list.push_back({n::kEnemyArena, BuildEnemyArena});
 #endif
+  list.push_back({kAirfieldScene, BuildAirfield});
   return list;
 }
 

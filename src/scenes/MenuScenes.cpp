@@ -32,13 +32,6 @@ using namespace menu_ui;
 namespace a = menu_ui::anchor;
 namespace p = menu_ui::palette;
 
-// A source for button clicks: silent until a screen plays a clip on it.
-AudioSource& ClickSource(Scene& scene, const std::string& name) {
-  auto& source = scene.CreateObject(name).AddComponent<AudioSource>();
-  source.playOnAwake = false;
-  return source;
-}
-
 // The menu music loop on an inactive object: whoever gates the music
 // activates it, and it starts playing when it does.
 GameObject& MusicPlayer(Scene& scene, const std::string& name, Transform* parent) {
@@ -52,12 +45,41 @@ GameObject& MusicPlayer(Scene& scene, const std::string& name, Transform* parent
   return music;
 }
 
+}  // namespace
+
+// Shared with the other screen builders (MenuScenes.h).
+namespace menu_ui {
+
+// A source for button clicks: silent until a screen plays a clip on it.
+AudioSource& ClickSource(Scene& scene, const std::string& name) {
+  auto& source = scene.CreateObject(name).AddComponent<AudioSource>();
+  source.playOnAwake = false;
+  return source;
+}
+
 // Music for the screens after the main menu, gated by the music setting.
 void GatedMenuMusic(Scene& scene) {
   GameObject& gate = scene.CreateObject("BGMCheck");
   gate.AddComponent<BGMCheck>();
   MusicPlayer(scene, "MenuMusic", &gate.transform());
 }
+
+// The back key of a screen: clicks the first of these buttons that can be
+// clicked, unless the screen is loading.
+void BackKey(Scene& scene, const Ref<GameObject>& loadingDialog, std::initializer_list<Button*> buttons) {
+  auto& cancel = scene.CreateObject("CancelButtons").AddComponent<CancelButtons>();
+  cancel.LoadingDialog = loadingDialog;
+  for (Button* b : buttons) cancel.Buttons.push_back(Ref<Button>(b));
+}
+
+// A round-cornered back button at the top left of a screen.
+Button& BackButton(Scene& scene, const std::string& name, Transform& canvas) {
+  return ChunkyButton(scene, name, canvas, a::kTopLeft, {36.0f, 36.0f}, {190.0f, 88.0f}, p::kSlate, "< BACK", 32.0f);
+}
+
+}  // namespace menu_ui
+
+namespace {
 
 template <class F>
 void OnClick(Button& button, Component& owner, F&& call) {
@@ -68,14 +90,6 @@ void Show(Button& button, GameObject& target, bool shown) {
   button.onClick.AddListener(button, [ref = Ref<GameObject>(target), shown] {
     if (ref) ref->SetActive(shown);
   });
-}
-
-// The back key of a screen: clicks the first of these buttons that can be
-// clicked, unless the screen is loading.
-void BackKey(Scene& scene, const Ref<GameObject>& loadingDialog, std::initializer_list<Button*> buttons) {
-  auto& cancel = scene.CreateObject("CancelButtons").AddComponent<CancelButtons>();
-  cancel.LoadingDialog = loadingDialog;
-  for (Button* b : buttons) cancel.Buttons.push_back(Ref<Button>(b));
 }
 
 // A titled card inside a settings window.
@@ -104,11 +118,6 @@ Image& ChoiceButton(Scene& scene, Button*& button, const std::string& name, Tran
   if (twoLines)
     Label(scene, "Detail", t, a::kTop, {0.0f, 62.0f}, {296.0f, 30.0f}, detail, 19.0f, p::kSoftText);
   return glowImage;
-}
-
-// A round-cornered back button at the top left of a screen.
-Button& BackButton(Scene& scene, const std::string& name, Transform& canvas) {
-  return ChunkyButton(scene, name, canvas, a::kTopLeft, {36.0f, 36.0f}, {190.0f, 88.0f}, p::kSlate, "< BACK", 32.0f);
 }
 
 // Returns the panel's close button.
@@ -215,6 +224,10 @@ void BuildMainMenu(Scene& scene) {
                               "PLAY", 68.0f);
   OnClick(play, menu, [&menu] { menu.PlayButton(); });
   play.gameObject().AddComponent<Pulse>();
+  // The shop beside PLAY: suits first, then the buses.
+  Button& shop = ChunkyButton(scene, "ShopButton", canvas, a::kCenter, {390.0f, 64.0f}, {220.0f, 120.0f},
+                              {0.26f, 0.70f, 0.30f, 1.0f}, "SHOP", 46.0f);
+  OnClick(shop, menu, [&menu] { menu.ShopButton(); });
 
   // The bottom row: settings, the two store pages and the exit dialog.
   const Vec2 rowButton{236.0f, 96.0f};

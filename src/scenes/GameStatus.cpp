@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "missions/GameManager.h"
+#include "vehicles/FlyingBusFunctions.h"
 
 namespace rb {
 
@@ -21,7 +22,16 @@ StatusReport GameStatusOf(const GameManager* manager) {
 }
 
 void RegisterGameStatusReporter() {
-  RegisterStatusReporter([](Engine&) { return GameStatusOf(GameManager::instance); });
+  RegisterStatusReporter([](Engine&) {
+    const GameManager* manager = GameManager::instance;
+    StatusReport report = GameStatusOf(manager);
+    // Where the bus is in its transformation: ground, take-off, air or landing.
+    if (manager && manager->BusPlayer) {
+      if (auto* bus = manager->BusPlayer->GetComponentInChildren<FlyingBusFunctions>(true))
+        report.extra.emplace_back("bus", FlyingBusFunctions::StateName(bus->state()));
+    }
+    return report;
+  });
 }
 
 }  // namespace rb

@@ -98,5 +98,33 @@ TEST(RotorbusTest, AScriptedClickStartsAFreeModeMission) {
   EXPECT_NE(("\n" + events.out).find("\nStart GamePlay Free Mode\n"), std::string::npos) << events.out;
 }
 
+TEST(RotorbusTest, AScriptTakesTheBusUpFliesLandsAndDrivesOn) {
+  TestFolder folder;
+  std::string data = folder / "D";
+  // FLY and DRIVE are the on-screen buttons named after the operations they call.
+  WriteFile(folder / "fly.txt",
+            "at 0.5 click OkayLevelStart\n"
+            "at 1.0 click AirMode\n"
+            "at 3.5 axis Lift 1\n"
+            "at 5.5 axis Lift 0\n"
+            "at 5.5 axis Vertical 1\n"
+            "at 9.0 axis Vertical 0\n"
+            "at 10.0 click GroundMode\n"
+            "at 15.0 axis Vertical 1\n"
+            "at 18.0 axis Vertical 0\n");
+  auto statusAt = [&](const char* seconds) {
+    Finished run = RunRotorbus({"--headless", "--seconds", seconds, "--data-dir", data, "--scene", "GamePlay",
+                                "--mode", "free", "--script", folder / "fly.txt"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    return run.LastLine();
+  };
+  std::string flying = statusAt("8");
+  EXPECT_NE(flying.find(" phase=Playing "), std::string::npos) << flying;
+  EXPECT_TRUE(flying.ends_with(" bus=air")) << flying;
+  std::string driving = statusAt("20");
+  EXPECT_NE(driving.find(" phase=Playing "), std::string::npos) << driving;
+  EXPECT_TRUE(driving.ends_with(" bus=ground")) << driving;
+}
+
 }  // namespace
 }  // namespace rb

@@ -7,6 +7,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/app/AppOptions.h"
@@ -27,6 +28,8 @@ struct StatusReport {
   std::optional<float> timeLeft;  // seconds; empty when there is no time limit
   std::optional<int> kills;
   std::optional<int> cash;
+  // Further "key=value" fields the game appends after cash (the bus's mode).
+  std::vector<std::pair<std::string, std::string>> extra;
 };
 using StatusReporter = std::function<StatusReport(Engine&)>;
 

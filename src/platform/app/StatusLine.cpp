@@ -28,12 +28,18 @@ std::string Quote(const std::string& text) {
   return out + "\"";
 }
 
+std::string Extra(const StatusReport& report) {
+  std::string out;
+  for (const auto& [key, value] : report.extra) out += " " + key + "=" + value;
+  return out;
+}
+
 }  // namespace
 
 std::string FormatStatusLine(const std::string& sceneName, const StatusReport& report) {
   return "status scene=" + (sceneName.empty() ? std::string("-") : sceneName) + " phase=" + report.phase +
          " reason=" + Quote(report.reason) + " health=" + Int(report.health) + " time_left=" + Seconds(report.timeLeft) +
-         " kills=" + Int(report.kills) + " cash=" + Int(report.cash);
+         " kills=" + Int(report.kills) + " cash=" + Int(report.cash) + Extra(report);
 }
 
 }  // namespace rb

@@ -24,7 +24,6 @@ constexpr Vec4 kCargoBay{0.3f, 0.3f, 0.28f, 1.0f};
 
 constexpr float kFuselageY = 4.6f;
 constexpr float kFuselageRadius = 2.6f;
-constexpr float kFuselageLength = 30.0f;
 // The gear legs fold up into their pods by this much.
 constexpr float kGearLift = 2.4f;
 
@@ -80,20 +79,25 @@ GameObject& BuildCargoPlanePrefab(Scene& scene, const Vec3& position, float head
   // Fuselage along +Z, nose forward, the ramp at the tail.
   GameObject& fuselage = Child(scene, "Fuselage", r, Vec3(0.0f, kFuselageY, 0.0f));
   Transform* f = &fuselage.transform();
-  Part(scene, "Hull", f, meshes::Capsule(kFuselageRadius, kFuselageLength, 16, 4), kHull, Vec3(0.0f, 0.0f, 1.0f),
+  // The hull ends at the cargo bay; behind it the tail boom overhead, the
+  // side walls and the floor frame the ramp opening.
+  Part(scene, "Hull", f, meshes::Capsule(kFuselageRadius, 24.0f, 16, 4), kHull, Vec3(0.0f, 0.0f, 4.0f),
        Vec3(90.0f, 0.0f, 0.0f));
-  Part(scene, "Belly", f, meshes::Box(Vec3(4.6f, 1.2f, 20.0f)), kHullDark, Vec3(0.0f, -2.0f, 1.0f));
+  Part(scene, "Belly", f, meshes::Box(Vec3(4.6f, 1.2f, 20.0f)), kHullDark, Vec3(0.0f, -2.0f, 2.0f));
   Part(scene, "Cockpit", f, meshes::Box(Vec3(3.2f, 0.7f, 1.4f)), kGlass, Vec3(0.0f, 1.4f, 14.3f),
        Vec3(-20.0f, 0.0f, 0.0f));
-  Part(scene, "CargoBay", f, meshes::Box(Vec3(4.0f, 3.6f, 0.2f)), kCargoBay, Vec3(0.0f, -0.2f, -11.0f));
+  Part(scene, "CargoBay", f, meshes::Box(Vec3(4.4f, 4.6f, 0.2f)), kCargoBay, Vec3(0.0f, -0.1f, -8.3f));
+  Part(scene, "CargoFloor", f, meshes::Box(Vec3(4.4f, 0.25f, 7.4f)), kCargoBay, Vec3(0.0f, -2.25f, -11.9f));
+  Part(scene, "TailBoom", f, meshes::Box(Vec3(4.8f, 2.5f, 8.2f)), kHull, Vec3(0.0f, 1.3f, -12.2f));
+  Part(scene, "RearWallL", f, meshes::Box(Vec3(0.3f, 4.8f, 7.4f)), kHull, Vec3(-2.3f, -0.1f, -11.9f));
+  Part(scene, "RearWallR", f, meshes::Box(Vec3(0.3f, 4.8f, 7.4f)), kHull, Vec3(2.3f, -0.1f, -11.9f));
   Part(scene, "GearPodL", f, meshes::Box(Vec3(1.4f, 1.6f, 7.0f)), kHullDark, Vec3(-2.5f, -2.0f, -1.0f));
   Part(scene, "GearPodR", f, meshes::Box(Vec3(1.4f, 1.6f, 7.0f)), kHullDark, Vec3(2.5f, -2.0f, -1.0f));
-  // The rear ramp hinges at the floor of the cargo bay and swings down.
-  GameObject& ramp = Child(scene, "Ramp", f, Vec3(0.0f, -kFuselageY + 1.0f + 0.6f, -11.2f),
-                           Vec3(kRampClosedAngle, 0.0f, 0.0f));
-  Part(scene, "Door", &ramp.transform(), meshes::Box(Vec3(4.0f, 0.25f, 5.6f)), kHullDark, Vec3(0.0f, 0.0f, -2.8f));
-  Part(scene, "Stripe", &ramp.transform(), meshes::Box(Vec3(3.0f, 0.27f, 0.3f)), Vec4(0.95f, 0.75f, 0.1f, 1.0f),
-       Vec3(0.0f, 0.0f, -5.3f));
+  // The rear ramp hinges at the end of the cargo floor and swings down to the ground.
+  GameObject& ramp = Child(scene, "Ramp", f, Vec3(0.0f, -2.3f, -15.6f), Vec3(kRampClosedAngle, 0.0f, 0.0f));
+  Part(scene, "Door", &ramp.transform(), meshes::Box(Vec3(4.3f, 0.25f, 5.0f)), kHullDark, Vec3(0.0f, 0.0f, -2.5f));
+  Part(scene, "Stripe", &ramp.transform(), meshes::Box(Vec3(3.2f, 0.27f, 0.3f)), Vec4(0.95f, 0.75f, 0.1f, 1.0f),
+       Vec3(0.0f, 0.0f, -4.7f));
   auto& rampClips = fuselage.AddComponent<Animation>();
   rampClips.AddClip(RampDoorsOpenClip());
 
@@ -123,7 +127,7 @@ GameObject& BuildCargoPlanePrefab(Scene& scene, const Vec3& position, float head
   struct Solid {
     Vec3 center, size;
   };
-  for (const Solid& s : {Solid{{0.0f, kFuselageY, 1.0f}, {5.2f, 5.4f, 30.0f}},
+  for (const Solid& s : {Solid{{0.0f, kFuselageY, 0.0f}, {5.2f, 5.4f, 32.0f}},
                          Solid{{0.0f, 7.4f, 1.5f}, {44.0f, 0.6f, 5.5f}},
                          Solid{{0.0f, 10.5f, -14.0f}, {0.6f, 8.0f, 5.0f}}}) {
     GameObject& box = Child(scene, "Collider", r);

@@ -20,8 +20,8 @@ namespace rb {
 inline constexpr float kRampTravel = 2.5f;
 inline constexpr float kGearTravel = 2.0f;
 // Ramp angles about its hinge: raised shut, and lowered to the ground.
-inline constexpr float kRampClosedAngle = 68.0f;
-inline constexpr float kRampOpenAngle = -14.0f;
+inline constexpr float kRampClosedAngle = 80.0f;
+inline constexpr float kRampOpenAngle = -27.0f;
 
 // The ramp clip: "Ramp" from closed to open over kRampTravel, held at the end.
 AnimationClipPtr RampDoorsOpenClip();

@@ -118,7 +118,7 @@ void Controls(Scene& scene, PlaneController& plane, PlaneTargetLock& lock, float
   Slider& slider = lever.AddComponent<Slider>();
   slider.direction = SliderDirection::BottomToTop;
   slider.fillColor = Color(0.95f, 0.6f, 0.1f, 0.9f);
-  slider.showHandle = true;
+  slider.showHandle = false;
   slider.cornerRadius = 12.0f;
   PlaneController* p = &plane;
   slider.SetValueWithoutNotify(throttle);

@@ -45,8 +45,10 @@ void BuildBoot(Scene& scene) {
   start.mPlaySceneInSeconds = 6.0f;
 }
 
+}  // namespace
+
 // A scene that is not built yet says honestly which scene it stands for.
-SceneDefinition Placeholder(const char* name) {
+SceneDefinition PlaceholderScene(const char* name) {
   return {name, [name](Scene& scene) {
             using namespace screen;
             GameObject& canvas = CanvasRoot(scene, "Canvas");
@@ -64,7 +66,6 @@ SceneDefinition Placeholder(const char* name) {
           }};
 }
 
-}  // namespace
 
 std::vector<SceneDefinition> MakeBuildList() {
   namespace n = scene_names;
@@ -74,9 +75,9 @@ std::vector<SceneDefinition> MakeBuildList() {
   list.push_back({n::kModeSelection, BuildModeSelection});
   list.push_back({n::kLevelSelection, BuildLevelSelection});
 #else
-  list.push_back(Placeholder(n::kMainMenu));
-  list.push_back(Placeholder(n::kModeSelection));
-  list.push_back(Placeholder(n::kLevelSelection));
+  list.push_back(PlaceholderScene(n::kMainMenu));
+  list.push_back(PlaceholderScene(n::kModeSelection));
+  list.push_back(PlaceholderScene(n::kLevelSelection));
 #endif
   list.push_back({n::kSuitSelection, BuildSuitSelection});
   list.push_back({n::kGunSelection, BuildGunSelection});

@@ -108,7 +108,7 @@ TEST(BuildList, BootWritesTheDefaultsAndHandsOverToIndexOneAfterSixSeconds) {
 TEST(BuildList, PlaceholderScreensSayWhichSceneTheyStandFor) {
   Game g;
   for (const char* name : {"SuitSelection", "GunSelection"}) {
-    g.Load(name);
+    g.engine.scenes().LoadImmediately(name, PlaceholderScene(name).build);
     GameObject* label = g.Find("Canvas/Placeholder/SceneName");
     ASSERT_NE(label, nullptr) << name;
     EXPECT_EQ(label->GetComponent<Text>()->text, name);

@@ -315,7 +315,7 @@ AnimatorControllerPtr HeroController() {
 // The hero: a rig holding the animator, the suited body (the renderer the
 // suit screen dresses) with head and arms, and the legs. Faces the camera
 // (-Z). Sleeves and legs follow the body's suit.
-SkinnedMeshRenderer& BuildHero(Scene& scene, Transform& stand) {
+SkinnedMeshRenderer& BuildHero(Scene& scene, Transform& stand, MaterialPtr firstSuit) {
   GameObject& hero = Node(scene, "Hero", &stand, Vec3(0.0f, 0.3f, 0.0f), Vec3(0.0f, 180.0f, 0.0f));
   GameObject& rig = Node(scene, "Rig", &hero.transform());
   rig.AddComponent<Animator>().controller = HeroController();
@@ -333,7 +333,7 @@ SkinnedMeshRenderer& BuildHero(Scene& scene, Transform& stand) {
                                  {meshes::Box({0.52f, 0.12f, 0.34f}), at({0, 0.88f, 0}), Vec4(1.0f), 0},
                                  {meshes::Sphere(0.2f, 10, 6), at({-0.38f, 0.78f, 0}), Vec4(1.0f), 0},
                                  {meshes::Sphere(0.2f, 10, 6), at({0.38f, 0.78f, 0}), Vec4(1.0f), 0}});
-  auto& suit = body.AddComponent<SkinnedMeshRenderer>(torso, shop::SuitMaterial(1));
+  auto& suit = body.AddComponent<SkinnedMeshRenderer>(torso, std::move(firstSuit));
   Solid(scene, "Belt", &body.transform(), meshes::Box({0.66f, 0.1f, 0.42f}), boots, Vec3(0.0f, 0.14f, 0.0f));
   Solid(scene, "Buckle", &body.transform(), meshes::Box({0.14f, 0.1f, 0.05f}), gold, Vec3(0.0f, 0.14f, 0.22f));
   Solid(scene, "Badge", &body.transform(), meshes::Box({0.14f, 0.14f, 0.04f}), gold, Vec3(-0.18f, 0.66f, 0.22f));
@@ -520,7 +520,8 @@ void BuildSuitSelection(Scene& scene) {
 
   Showroom(scene, Vec3(0.0f, 1.6f, -7.5f), Vec3(3.0f, 0.0f, 0.0f), 42.0f);
   GameObject& stand = Turntable(scene, "Pedestal", 1.3f, 0.0f);
-  screen.Renderer = Ref<SkinnedMeshRenderer>(BuildHero(scene, stand.transform()));
+  for (int i = 1; i <= shop::kSuits; ++i) screen.SuitMaterials.push_back(shop::SuitMaterial(i));
+  screen.Renderer = Ref<SkinnedMeshRenderer>(BuildHero(scene, stand.transform(), screen.SuitMaterials[0]));
   screen.AnimatorCalls.assign(std::begin(kMoves), std::end(kMoves));
 
   std::vector<ItemCaption> captions;
@@ -529,7 +530,6 @@ void BuildSuitSelection(Scene& scene) {
   const char* details[shop::kSuits] = {"everyday overalls", "heat-proof and bright", "sand camouflage",
                                        "insulated flight suit", "glows after dark", "for the best of the best"};
   for (int i = 1; i <= shop::kSuits; ++i) {
-    screen.SuitMaterials.push_back(shop::SuitMaterial(i));
     captions.push_back({shop::SuitInfo(i).name, details[i - 1]});
     prices.push_back(shop::SuitInfo(i).price);
     free.push_back(shop::SuitInfo(i).price == 0);

@@ -409,7 +409,7 @@ struct ItemCaption {
 Button& BuildShopUi(Scene& scene, ShopScreen& shop, const std::string& title, const std::string& noun,
                     const std::vector<ItemCaption>& captions, std::vector<Ref<GameObject>>& names,
                     const std::string& forwardCaption, const std::vector<int>& prices,
-                    const std::vector<bool>& freeItems, bool statsAreGuns) {
+                    const std::vector<bool>& freeItems, bool statsAreGuns, Vec2 lockAt) {
   shop.AudioPlayer = ClickSource(scene, "AudioPlayer");
   shop.ClickSound = SoundBank::Get("Click");
   GatedMenuMusic(scene);
@@ -459,7 +459,7 @@ Button& BuildShopUi(Scene& scene, ShopScreen& shop, const std::string& title, co
   }
 
   // The lock mark over a locked item.
-  GameObject& lock = Box(scene, "LockImage", canvas, a::kCenter, {0.0f, -150.0f}, {240.0f, 64.0f});
+  GameObject& lock = Box(scene, "LockImage", canvas, a::kCenter, lockAt, {240.0f, 64.0f});
   AddImage(lock, {0.02f, 0.04f, 0.10f, 0.78f}, 32.0f);
   GameObject& padlock = Box(scene, "Padlock", lock.transform(), {0.0f, 0.5f}, {18.0f, 0.0f}, {44.0f, 44.0f});
   padlock.GetComponent<RectTransform>()->pivot = {0.0f, 0.5f};
@@ -534,7 +534,8 @@ void BuildSuitSelection(Scene& scene) {
     prices.push_back(shop::SuitInfo(i).price);
     free.push_back(shop::SuitInfo(i).price == 0);
   }
-  BuildShopUi(scene, screen, "SUIT LOCKER", "SUIT", captions, screen.SuitNames, "NEXT  >", prices, free, false);
+  BuildShopUi(scene, screen, "SUIT LOCKER", "SUIT", captions, screen.SuitNames, "NEXT  >", prices, free, false,
+              {-330.0f, -150.0f});
 }
 
 void BuildGunSelection(Scene& scene) {
@@ -557,7 +558,8 @@ void BuildGunSelection(Scene& scene) {
     prices.push_back(shop::BusVariantInfo(i).price);
     free.push_back(shop::BusVariantInfo(i).price == 0);
   }
-  BuildShopUi(scene, screen, "BUS GARAGE", "BUS", captions, screen.GunNames, "PLAY  >", prices, free, true);
+  BuildShopUi(scene, screen, "BUS GARAGE", "BUS", captions, screen.GunNames, "PLAY  >", prices, free, true,
+              {0.0f, -150.0f});
 }
 
 }  // namespace rb

@@ -15,8 +15,8 @@ namespace {
 
 using namespace prefab_parts;
 
-constexpr Vec4 kHull{0.52f, 0.55f, 0.58f, 1.0f};
-constexpr Vec4 kHullDark{0.4f, 0.43f, 0.46f, 1.0f};
+constexpr Vec4 kHull{0.66f, 0.69f, 0.72f, 1.0f};
+constexpr Vec4 kHullDark{0.5f, 0.53f, 0.56f, 1.0f};
 constexpr Vec4 kGlass{0.1f, 0.14f, 0.2f, 1.0f};
 constexpr Vec4 kDark{0.16f, 0.16f, 0.18f, 1.0f};
 constexpr Vec4 kTyre{0.08f, 0.08f, 0.08f, 1.0f};

@@ -78,31 +78,6 @@ bool Alive(Component* health) {
   return false;
 }
 
-// Point on the route `ahead` units past the point nearest to p.
-Vec3 LookAhead(const std::vector<Vec3>& route, const Vec3& p, float ahead) {
-  if (route.size() < 2) return route.empty() ? p : route.back();
-  size_t bestSegment = 0;
-  float bestT = 0.0f, bestDistance = 1e30f;
-  for (size_t i = 0; i + 1 < route.size(); ++i) {
-    Vec3 a = Flat(route[i]), b = Flat(route[i + 1]), q = Flat(p);
-    Vec3 ab = b - a;
-    float len2 = LengthSquared(ab);
-    float t = len2 > 1e-6f ? Clamp01(Dot(q - a, ab) / len2) : 0.0f;
-    float d = Distance(a + ab * t, q);
-    if (d < bestDistance - 0.01f) bestDistance = d, bestSegment = i, bestT = t;
-  }
-  Vec3 at = Lerp(route[bestSegment], route[bestSegment + 1], bestT);
-  float left = ahead;
-  for (size_t i = bestSegment; i + 1 < route.size(); ++i) {
-    Vec3 next = route[i + 1];
-    float leg = Length(Flat(next - at));
-    if (leg >= left) return at + (next - at) * (left / std::max(leg, 1e-4f));
-    left -= leg;
-    at = next;
-  }
-  return route.back();
-}
-
 // The sharpest turn (degrees) of the route within `within` units past p.
 float TurnAhead(const std::vector<Vec3>& route, const Vec3& p, float within) {
   float sharpest = 0.0f;
@@ -126,6 +101,7 @@ void Autopilot::ClearControls() {
   Input& input = engine_.input();
   input.SetAxis(kSource, "Vertical", 0.0f);
   input.SetAxis(kSource, "Horizontal", 0.0f);
+  input.SetAxis(kSource, "Lift", 0.0f);
   for (const char* button : {"FireMachineGuns", "FireHandleGun", "FireMissile"}) input.SetButton(kSource, button, false);
 }
 
@@ -310,7 +286,7 @@ void Autopilot::DriveTowards(GameObject& bus, const Vec3& goal, float arriveSpee
   }
 
   float ahead = Clamp(7.0f + std::abs(speed) * 0.7f, 7.0f, 22.0f);
-  Vec3 look = planner_.SafePoint(LookAhead(route_, pos, ahead), 4.0f);
+  Vec3 look = planner_.SafePoint(PointAlongRoute(route_, pos, ahead), 4.0f);
   float distance = Length(Flat(goal - pos));
   if (distance < ahead && !then) look = planner_.SafePoint(goal, 2.0f);
   float error = HeadingError(fwd, look - pos);
@@ -443,6 +419,7 @@ void Autopilot::Play(GameManager& gm) {
   char where[96];
   std::snprintf(where, sizeof where, " from (%.0f, %.0f) to (%.0f, %.0f)", pos.x, pos.z, goal.x, goal.z);
   if (checkpoint) {
+    if (InFlight(*bus)) return Land(*bus);
     intent_ = std::string("driving to the checkpoint") + where;
     DriveTowards(*bus, goal, 10.0f, 0.0f);
     return;
@@ -467,17 +444,20 @@ void Autopilot::Play(GameManager& gm) {
   if (!chosen && !targets.empty()) chosen = kept ? kept : &targets.front();
   hunted_ = chosen ? chosen->object : nullptr;
   if (!chosen) {
+    if (InFlight(*bus)) return Land(*bus);
     intent_ = "waiting for enemies";
     ClearControls();
     return;
   }
-  bool airborne = chosen->position.y - pos.y > kAirborneHeight;
+  bool airborne = chosen->position.y - planner_.NearestGround(chosen->position).y > kAirborneHeight;
   // An enemy whose fall counts for nothing is kept at arm's length (walking
   // robots: neither taps nor bullets bring them down).
   float standOff = airborne ? SightDistance(chosen->position) : chosen->counted ? kGroundStandOff : kWaryStandOff;
   std::snprintf(where, sizeof where, " at (%.0f, %.1f, %.0f) from (%.0f, %.0f)", chosen->position.x,
                 chosen->position.y, chosen->position.z, pos.x, pos.z);
   intent_ = std::string(airborne ? "hunting a flyer " : "hunting ") + chosen->object->name() + where;
+  if (airborne && Wings(*bus)) return Fly(*bus, chosen->position);
+  if (InFlight(*bus)) return Land(*bus);
   if (!airborne) {
     DriveTowards(*bus, chosen->position, 0.0f, standOff);
     return;

@@ -24,6 +24,7 @@ class Engine;
 class GameManager;
 class GameObject;
 class Component;
+class FlyingBusFunctions;
 
 // What the autopilot has done so far, for the run's summary.
 struct AutopilotLog {
@@ -85,6 +86,13 @@ class Autopilot {
   void Fire(GameObject& bus, const std::vector<Target>& targets);
   // How far off (on the ground) a target this high is in view for a tap.
   float SightDistance(const Vec3& target) const;
+  // The transforming bus's flight, when the bus can fly (null otherwise).
+  FlyingBusFunctions* Wings(GameObject& bus) const;
+  bool InFlight(GameObject& bus) const;
+  // Takes off if need be and closes in on a flyer in the air.
+  void Fly(GameObject& bus, const Vec3& target);
+  // Comes down on a street and turns back into a bus.
+  void Land(GameObject& bus);
   float AvoidWalls(GameObject& bus, float speed) const;
 
   Engine& engine_;

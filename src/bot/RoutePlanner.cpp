@@ -38,6 +38,35 @@ float RouteLength(const std::vector<Vec3>& points) {
 
 }  // namespace
 
+static Vec3 FlatOf(Vec3 v) {
+  v.y = 0.0f;
+  return v;
+}
+
+Vec3 PointAlongRoute(const std::vector<Vec3>& route, const Vec3& p, float ahead) {
+  if (route.size() < 2) return route.empty() ? p : route.back();
+  size_t bestSegment = 0;
+  float bestT = 0.0f, bestDistance = 1e30f;
+  for (size_t i = 0; i + 1 < route.size(); ++i) {
+    Vec3 a = FlatOf(route[i]), b = FlatOf(route[i + 1]), q = FlatOf(p);
+    Vec3 ab = b - a;
+    float len2 = LengthSquared(ab);
+    float t = len2 > 1e-6f ? Clamp01(Dot(q - a, ab) / len2) : 0.0f;
+    float d = Distance(a + ab * t, q);
+    if (d < bestDistance - 0.01f) bestDistance = d, bestSegment = i, bestT = t;
+  }
+  Vec3 at = Lerp(route[bestSegment], route[bestSegment + 1], bestT);
+  float left = ahead;
+  for (size_t i = bestSegment; i + 1 < route.size(); ++i) {
+    Vec3 next = route[i + 1];
+    float leg = Length(FlatOf(next - at));
+    if (leg >= left) return at + (next - at) * (left / std::max(leg, 1e-4f));
+    left -= leg;
+    at = next;
+  }
+  return route.back();
+}
+
 bool SegmentCrosses(const Vec3& a, const Vec3& b, const GroundRect& rect) {
   // Slab test on x and z.
   float t0 = 0.0f, t1 = 1.0f;
@@ -87,6 +116,16 @@ bool RoutePlanner::OnGround(const Vec3& p) const {
   if (!nav_) return true;
   Vec3 hit;
   return nav_->SamplePosition(p, 1.5f, hit) && Length(Vec3(hit.x - p.x, 0.0f, hit.z - p.z)) < 1.0f;
+}
+
+Vec3 RoutePlanner::NearestGround(const Vec3& p) const {
+  Vec3 hit;
+  Vec3 below(p.x, 0.0f, p.z);
+  if (nav_ && nav_->SamplePosition(below, 60.0f, hit)) {
+    // Away from water and the edge as well.
+    return Unsafe(hit, 6.0f) ? SafePoint(hit, 8.0f) : hit;
+  }
+  return below;
 }
 
 Vec3 RoutePlanner::SafePoint(const Vec3& p, float margin) const {

@@ -27,6 +27,10 @@ struct GroundRect {
 // True when the ground segment a-b passes through the rectangle.
 bool SegmentCrosses(const Vec3& a, const Vec3& b, const GroundRect& rect);
 
+// The point of the route `ahead` units (on the ground plane) past the point of
+// it nearest to p; its end when that is nearer.
+Vec3 PointAlongRoute(const std::vector<Vec3>& route, const Vec3& p, float ahead);
+
 class RoutePlanner {
  public:
   // How far a route keeps from water, and from the play area's edge.
@@ -53,6 +57,9 @@ class RoutePlanner {
   bool Unsafe(const Vec3& p, float margin) const;
   // On the navigation mesh (always true without one).
   bool OnGround(const Vec3& p) const;
+  // The nearest point of the navigation mesh (a street) below or beside p, at
+  // ground height; p itself without a mesh.
+  Vec3 NearestGround(const Vec3& p) const;
 
   const std::vector<GroundRect>& water() const { return water_; }
   bool hasPlayArea() const { return hasPlayArea_; }

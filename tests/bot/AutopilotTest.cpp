@@ -52,9 +52,15 @@ LevelDefinition Level(int number) {
   return file ? file->levels.at(static_cast<size_t>(number - 1)) : LevelDefinition{};
 }
 
-// A wave level, a passenger level (checkpoints only) and a level of flyers.
+// A wave level, a passenger level (checkpoints only) and a level of flyers,
+// which the bus takes off for (FLY) and lands after (DRIVE).
 TEST(Autopilot, WinsShippedLevelsFromTheStartScreenThroughInputAlone) {
-  for (int number : {1, 2, 4}) {
+  struct Case {
+    int level;
+    int clicks;
+  };
+  for (const Case& c : {Case{1, 1}, Case{2, 1}, Case{4, 3}}) {
+    int number = c.level;
     SCOPED_TRACE("level " + std::to_string(number));
     LevelDefinition def = Level(number);
     FreshStores stores;
@@ -66,7 +72,7 @@ TEST(Autopilot, WinsShippedLevelsFromTheStartScreenThroughInputAlone) {
 
     Played played = PlayUntilDone(engine, pilot, def.TimeToComplete + 10.0);
     ASSERT_EQ(played.phase, MissionPhase::Won) << gm.loseReason() << " (" << pilot.intent() << ")";
-    EXPECT_EQ(pilot.log().clicks, 1) << "one press of OK on the start screen";
+    EXPECT_EQ(pilot.log().clicks, c.clicks) << "OK on the start screen, and the mode buttons";
     EXPECT_GT(gm.PlayerHealth, 0.0f);
     EXPECT_GT(gm.TimeSlice, 0.0f);
     EXPECT_GE(gm.MissionKills, def.TotalEnemies);

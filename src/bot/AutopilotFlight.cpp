@@ -1,0 +1,157 @@
+// The autopilot in the air: the transforming bus takes off for flyers, climbs
+// over the rooftops, closes in at the flyer's height facing it, and comes down
+// on a street to land when nothing is left in the air.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "bot/Autopilot.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "vehicles/FlyingBusFunctions.h"
+
+namespace rb {
+
+namespace {
+
+constexpr InputSource kSource = InputSource::Autopilot;
+// Flight heights: over the traffic, below the lowest roofs' edge is not
+// needed on a street, but the tallest flyers are met at their height.
+constexpr float kLowestFlight = 8.0f;
+constexpr float kHighestFlight = 40.0f;
+// Closer than this (on the ground plane) the bus comes down to the flyer's height.
+constexpr float kCloseIn = 60.0f;
+constexpr float kFlyingRange = 28.0f;  // where it stops to shoot
+constexpr float kLandingHeight = 2.5f;
+
+Vec3 Flat(Vec3 v) {
+  v.y = 0.0f;
+  return v;
+}
+
+float HeadingError(const Vec3& from, const Vec3& to) {
+  Vec3 a = Flat(from), b = Flat(to);
+  return std::atan2(Cross(a, b).y, Dot(a, b)) * kRad2Deg;
+}
+
+// Height of the bus above whatever is under it.
+float HeightAboveGround(const Vec3& pos, GameObject& bus) {
+  for (const RaycastHit& hit : Physics::RaycastAll(pos + Vec3(0.0f, 0.5f, 0.0f), Vec3(0.0f, -1.0f, 0.0f), 200.0f)) {
+    if (&hit.transform().root().gameObject() == &bus) continue;
+    return pos.y - hit.point.y;
+  }
+  return pos.y;
+}
+
+}  // namespace
+
+FlyingBusFunctions* Autopilot::Wings(GameObject& bus) const {
+  auto* wings = bus.GetComponent<FlyingBusFunctions>();
+  return wings && wings->AirModeButton && wings->GroundModeButton ? wings : nullptr;
+}
+
+bool Autopilot::InFlight(GameObject& bus) const {
+  FlyingBusFunctions* wings = Wings(bus);
+  return wings && wings->state() != FlyingBusFunctions::State::Ground;
+}
+
+void Autopilot::Fly(GameObject& bus, const Vec3& target) {
+  FlyingBusFunctions* wings = Wings(bus);
+  Input& input = engine_.input();
+  using State = FlyingBusFunctions::State;
+  switch (wings->state()) {
+    case State::Ground: {
+      // Stop, then press FLY.
+      Vec3 fwd = Normalized(Flat(bus.transform().forward()));
+      float speed = 0.0f;
+      if (auto* body = bus.GetComponent<Rigidbody>()) speed = Dot(body->velocity(), fwd);
+      input.SetAxis(kSource, "Vertical", Clamp(-speed * 0.4f, -1.0f, 1.0f));
+      input.SetAxis(kSource, "Horizontal", 0.0f);
+      intent_ += " taking off";
+      if (std::abs(speed) < 1.5f) Click("BusControls/AirMode");
+      return;
+    }
+    case State::TakeOff:
+    case State::Landing:
+      input.SetAxis(kSource, "Vertical", 0.0f);
+      input.SetAxis(kSource, "Horizontal", 0.0f);
+      input.SetAxis(kSource, "Lift", wings->state() == State::TakeOff ? 1.0f : 0.0f);
+      intent_ += " changing mode";
+      return;
+    case State::Air:
+      break;
+  }
+  // Along the streets at the flyer's height, below the roofs: the city's
+  // tallest buildings stand higher than anything flies.
+  Vec3 pos = bus.transform().position();
+  Vec3 fwd = Normalized(Flat(bus.transform().forward()));
+  float distance = Length(Flat(target - pos));
+  double now = engine_.clock().time;
+  if (route_.empty() || Length(Flat(routeGoal_ - target)) > 6.0f || now >= replanAt_) {
+    route_ = planner_.Plan(planner_.NearestGround(pos), target);
+    routeGoal_ = target;
+    replanAt_ = now + 1.0;
+    ++log_.replans;
+  }
+  Vec3 look = distance < kCloseIn ? target : PointAlongRoute(route_, pos, 14.0f);
+  float error = HeadingError(fwd, look - pos);
+  float altitude = Clamp(target.y + 1.0f, kLowestFlight, kHighestFlight);
+  float forward = 0.0f;
+  if (distance > kFlyingRange) forward = Clamp((distance - kFlyingRange) / 25.0f, 0.15f, 1.0f);
+  else if (distance < kFlyingRange * 0.5f) forward = -0.4f;
+  if (std::abs(error) > 35.0f) forward = std::min(forward, 0.1f);
+  // Never forward into a wall: stop and let the turn find the street.
+  RaycastHit hit;
+  if (forward > 0.0f && Physics::Raycast(pos + Vec3(0.0f, 1.5f, 0.0f), fwd, 8.0f + forward * 12.0f,
+                                         Physics::kDefaultRaycastLayers, hit) &&
+      !hit.rigidbody())
+    forward = 0.0f;
+  float lift = Clamp((altitude - pos.y) * 0.25f, -1.0f, 1.0f);
+  input.SetAxis(kSource, "Lift", lift);
+  input.SetAxis(kSource, "Vertical", forward);
+  input.SetAxis(kSource, "Horizontal", Clamp(error / 30.0f, -1.0f, 1.0f));
+  char state[96];
+  std::snprintf(state, sizeof state, " flying {alt %.0f want %.0f d %.0f err %.0f}", pos.y, altitude, distance, error);
+  intent_ += state;
+}
+
+void Autopilot::Land(GameObject& bus) {
+  FlyingBusFunctions* wings = Wings(bus);
+  Input& input = engine_.input();
+  using State = FlyingBusFunctions::State;
+  if (wings->state() != State::Air) {
+    input.SetAxis(kSource, "Vertical", 0.0f);
+    input.SetAxis(kSource, "Horizontal", 0.0f);
+    input.SetAxis(kSource, "Lift", 0.0f);
+    intent_ = "changing mode";
+    return;
+  }
+  // Over a street first, then straight down, then DRIVE.
+  Vec3 pos = bus.transform().position();
+  Vec3 street = planner_.NearestGround(pos);
+  Vec3 fwd = Normalized(Flat(bus.transform().forward()));
+  float off = Length(Flat(street - pos));
+  float height = HeightAboveGround(pos, bus);
+  float lift = 0.0f, forward = 0.0f, turn = 0.0f;
+  if (off > 3.0f) {
+    float error = HeadingError(fwd, street - pos);
+    turn = Clamp(error / 30.0f, -1.0f, 1.0f);
+    forward = std::abs(error) < 40.0f ? Clamp(off / 20.0f, 0.1f, 0.8f) : 0.0f;
+    lift = 0.0f;
+  } else {
+    lift = height > kLandingHeight ? -Clamp(height * 0.2f, 0.3f, 1.0f) : 0.0f;
+  }
+  input.SetAxis(kSource, "Lift", lift);
+  input.SetAxis(kSource, "Vertical", forward);
+  input.SetAxis(kSource, "Horizontal", turn);
+  char state[128];
+  std::snprintf(state, sizeof state, "landing {at %.0f,%.0f,%.0f street %.0f,%.0f h %.1f lift %.2f fwd %.2f turn %.2f}", pos.x,
+                pos.y, pos.z, street.x, street.z, height, lift, forward, turn);
+  intent_ = state;
+  if (off <= 3.0f && height <= kLandingHeight) Click("BusControls/GroundMode");
+}
+
+}  // namespace rb

@@ -142,6 +142,36 @@ TEST(ShopScreensTest, TheSuitScreenGoingForwardStoresTheSuitOnShow) {
   EXPECT_TRUE(world.RunUntilScene("GunSelection"));
 }
 
+TEST(ShopScreensTest, TheBackKeyClosesAnOpenDialogFirstThenLeavesTheScreen) {
+  struct Case {
+    const char* scene;
+    const char* opens;  // the dialog YES leads to
+    int cash;
+    const char* to;
+  };
+  for (Case c : {Case{"GunSelection", "BuyFailureDialog", 0, "ModeSelection"},
+                 Case{"SuitSelection", "BuySuccessDialog", 100000, "MainMenu"}}) {
+    SCOPED_TRACE(c.scene);
+    MenuWorld world;
+    Prefs::SetInt("Cash", c.cash);
+    world.Open(c.scene);
+    world.Frame();
+    world.Tap("Right");
+    world.Tap("UnlockButton");
+    world.PressBack();
+    EXPECT_FALSE(Shown(world, "BuyDialogBox"));
+    EXPECT_EQ(world.sceneName(), c.scene);
+    world.Tap("UnlockButton");
+    world.Tap("OnBuyYes");
+    ASSERT_TRUE(Shown(world, c.opens));
+    world.PressBack();
+    EXPECT_FALSE(Shown(world, c.opens));
+    EXPECT_EQ(world.sceneName(), c.scene);
+    world.PressBack();
+    EXPECT_TRUE(world.RunUntilScene(c.to)) << "ended in " << world.sceneName();
+  }
+}
+
 TEST(ShopScreensTest, TheHeroPlaysSixMovesInTurnEveryThreeSecondsFromOneSecondOn) {
   MenuWorld world;
   world.Open("SuitSelection");

@@ -29,14 +29,20 @@ constexpr float kTopSpeed = 22.0f;
 // A target this far above the bus is in the air: the camera sees it only from
 // further away.
 constexpr float kAirborneHeight = 5.0f;
+// Above this the bus takes off to fight it, if it can fly.
+constexpr float kFlightHeight = 18.0f;
 constexpr float kGroundStandOff = 16.0f;
 constexpr float kWaryStandOff = 45.0f;
+constexpr float kCloseStandOff = 6.0f;
 constexpr float kAirStandOff = 45.0f;
 constexpr float kMaxStandOff = 150.0f;
 // Where the bus's camera rides relative to the bus.
-constexpr float kCameraBack = 16.0f;
+constexpr float kCameraBack = 18.0f;
 constexpr float kVantageReached = 9.0f;
-constexpr float kCameraHeight = 7.0f;
+constexpr float kCameraHeight = 12.0f;
+// Seconds a hunted enemy in range may go untapped before the bus looks for a
+// better spot.
+constexpr double kOutOfSight = 2.5;
 constexpr float kTapRange = 90.0f;
 // Taps stay this far inside the edges of the screen.
 constexpr float kTapMargin = 24.0f;
@@ -378,6 +384,7 @@ bool Autopilot::TapAt(const std::vector<Target>& targets, const Vec3& busPositio
       fingerDown_ = true;
       fingerAt_ = point;
       nextTapAt_ = now + kTapInterval;
+      if (t->object == hunted_.get()) huntedTappedAt_ = now;
       ++log_.taps;
       return true;
     }
@@ -449,25 +456,48 @@ void Autopilot::Play(GameManager& gm) {
     ClearControls();
     return;
   }
-  bool airborne = chosen->position.y - planner_.NearestGround(chosen->position).y > kAirborneHeight;
+  float height = chosen->position.y - planner_.NearestGround(chosen->position).y;
+  bool airborne = height > kAirborneHeight;
   // An enemy whose fall counts for nothing is kept at arm's length (walking
   // robots: neither taps nor bullets bring them down).
   float standOff = airborne ? SightDistance(chosen->position) : chosen->counted ? kGroundStandOff : kWaryStandOff;
   std::snprintf(where, sizeof where, " at (%.0f, %.1f, %.0f) from (%.0f, %.0f)", chosen->position.x,
                 chosen->position.y, chosen->position.z, pos.x, pos.z);
   intent_ = std::string(airborne ? "hunting a flyer " : "hunting ") + chosen->object->name() + where;
-  if (airborne && Wings(*bus)) return Fly(*bus, chosen->position);
+  // High flyers are met in the air; low ones (flying cars) from the street.
+  if (height > kFlightHeight && Wings(*bus)) return Fly(*bus, chosen->position);
   if (InFlight(*bus)) return Land(*bus);
-  if (!airborne) {
+  double now = engine_.clock().time;
+  if (!hunted_.SameAs(huntedBefore_.get())) {
+    huntedBefore_ = hunted_;
+    huntedTappedAt_ = now;
+  }
+  // A ground enemy is driven at directly, unless it has stood out of sight
+  // (behind a corner) for a while: then it is seen from the open like a flyer.
+  bool hidden = now - huntedTappedAt_ > kOutOfSight &&
+                Length(Flat(chosen->position - pos)) < standOff * 2.0f;
+  if (!airborne && !hidden) {
     DriveTowards(*bus, chosen->position, 0.0f, standOff);
     return;
   }
   // A flyer is seen from a spot in the open with a clear line to it; the bus
   // stops there facing it.
-  double now = engine_.clock().time;
   if (!vantageFor_.SameAs(chosen->object) || (now >= vantageAt_ && !SeesFrom(vantage_, *chosen))) {
     vantageFor_ = chosen->object;
     vantage_ = Vantage(*chosen, pos, standOff);
+  }
+  // Still no tap landing long after it was chosen: what the camera sees beats
+  // the guess of where it could be seen from.
+  if (now - huntedTappedAt_ > 2.0 * kOutOfSight && now >= closeInUntil_ && !(height > kFlightHeight && Wings(*bus))) {
+    closeInUntil_ = now + 6.0;
+    huntedTappedAt_ = now;
+  }
+  if (now < closeInUntil_ || !SeesFrom(vantage_, *chosen)) {
+    // Nowhere in the open to see it from: right up to it, the camera looks
+    // down over the bus.
+    intent_ += " closing in";
+    DriveTowards(*bus, chosen->position, 0.0f, kCloseStandOff);
+    return;
   }
   if (now >= vantageAt_) vantageAt_ = now + 1.0;
   std::snprintf(where, sizeof where, " via (%.0f, %.0f)", vantage_.x, vantage_.z);
@@ -568,7 +598,7 @@ bool Autopilot::SeesFrom(const Vec3& spot, const Target& target) const {
 Vec3 Autopilot::Vantage(const Target& target, const Vec3& busPosition, float standOff) const {
   Vec3 best = busPosition;
   float bestCost = 1e30f;
-  for (float scale : {1.0f, 0.8f, 1.25f}) {
+  for (float scale : {1.0f, 0.8f, 1.25f, 0.5f}) {
     for (int k = 0; k < 24; ++k) {
       float angle = static_cast<float>(k) * 15.0f * kDeg2Rad;
       Vec3 dir(std::sin(angle), 0.0f, std::cos(angle));

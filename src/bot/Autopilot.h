@@ -113,6 +113,9 @@ class Autopilot {
   float steer_ = 0;
   bool finished_ = false;
   Ref<GameObject> hunted_;  // the enemy being hunted
+  Ref<GameObject> huntedBefore_;
+  double huntedTappedAt_ = 0;  // last tap on it (or when it was chosen)
+  double closeInUntil_ = -1;   // driving right up to it until then
   Ref<GameObject> vantageFor_;
   Ref<GameObject> facing_;  // the flyer the bus has stopped to face
   Vec3 vantage_{0.0f};

@@ -31,6 +31,8 @@
 #include "platform/ui/VirtualJoystick.h"
 #include "scenes/ScreenBuilder.h"
 #include "vehicles/FlyingBusFunctions.h"
+#include "shop/PreferenceColorChanger.h"
+#include "shop/ShopCatalogue.h"
 #include "vehicles/TransformationAudioDisabler.h"
 #include "vehicles/TurnOnWindPartices.h"
 #if ROTORBUS_HAVE_WEAPONS
@@ -651,7 +653,11 @@ GameObject& Build(Scene& scene, GameObject* music, GameManager* gm) {
 
   GameObject& body = Child(scene, "Body", &root.transform(), kBodyAt);
   body.SetTag("Player");
-  Shape(body, meshes::Box(kHull), kYellow);
+  // Panels and trim as two submeshes, so the shop's paint-and-trim variants
+  // both show; "CurrentBus" picks the variant when the bus wakes.
+  MeshRenderer& hull = Shape(body, shop::BusBodyMesh(kHull), kYellow);
+  hull.SetMaterials({hull.sharedMaterials().front(), MakeMaterial(kRed)});
+  body.AddComponent<PreferenceColorChanger>(shop::AllBusVariantMaterials());
   Dress(scene, &body.transform());
   bus.BusBody = body;
 

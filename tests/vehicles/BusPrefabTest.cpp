@@ -9,6 +9,8 @@
 #include "BusWorld.h"
 #include "platform/animation/Animator.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "shop/ShopCatalogue.h"
 
 namespace rb::test {
 namespace {
@@ -20,6 +22,24 @@ float Tilt(const Transform& t) {
 }
 
 Transform& Wheel(const BusWorld& w, int i) { return w.bus().VisibleWheels->transform().GetChild(i)->gameObject().transform(); }
+
+TEST(BusPrefab, BodyWearsTheStoredShopVariantAndOutOfRangeValuesLeaveItAsBuilt) {
+  const Vec4 asBuilt = BusWorld({.currentBus = 0}).Component<MeshRenderer>("BusPlayer/Body").sharedMaterials()[0]->color;
+  const auto variants = shop::AllBusVariantMaterials();
+  struct Case {
+    int currentBus;
+    int variant;  // 0-based variant expected on the body, -1: as built
+  };
+  for (Case c : {Case{3, 2}, Case{9, 8}, Case{0, -1}, Case{10, -1}}) {
+    SCOPED_TRACE("CurrentBus " + std::to_string(c.currentBus));
+    BusWorld w({.currentBus = c.currentBus});
+    const auto& worn = w.Component<MeshRenderer>("BusPlayer/Body").sharedMaterials();
+    ASSERT_GE(worn.size(), 2u) << "panels and trim";
+    Vec4 expected = c.variant < 0 ? asBuilt : variants[c.variant][0]->color;
+    EXPECT_EQ(worn[0]->color, expected);
+    if (c.variant >= 0) EXPECT_EQ(worn[1]->color, variants[c.variant][1]->color);
+  }
+}
 
 TEST(BusPrefab, DisplayWheelsFoldIntoSpinningRotorsAndBack) {
   BusWorld w;

@@ -15,6 +15,7 @@ BusWorld::BusWorld(BusWorldOptions options) {
   engine.input().SetScreenSize({1280.0f, 720.0f});
   Prefs::Install(MakeMemoryPrefStore());
   Prefs::SetInt("BGMPlayerActive", options.music);
+  Prefs::SetInt("CurrentBus", options.currentBus);
   scene_ = &engine.scenes().LoadImmediately("BusTest", [&](Scene& s) {
     if (options.weapons) BuildWeaponServices(s);
     GameObject& ground = s.CreateObject("Ground");

@@ -17,6 +17,7 @@ inline constexpr float kFrame = 1.0f / 60.0f;
 
 struct BusWorldOptions {
   int music = 1;            // stored "BGMPlayerActive"
+  int currentBus = 1;       // stored "CurrentBus" (the shop's chosen variant)
   bool weapons = true;      // the weapon services (pool, finder, shaker)
   Vec3 start{0.0f, 0.3f, 0.0f};
 };

@@ -354,30 +354,28 @@ bool Autopilot::TapAt(const std::vector<Target>& targets, const Vec3& busPositio
     return Distance(a->position, busPosition) < Distance(b->position, busPosition);
   });
   tapNote_.clear();
+  // Why a tap found no enemy, for the trace: off the screen, or the ray from
+  // the camera meets something else first.
+  auto note = [&](const Target& t, const char* what, const GameObject* hitObject) {
+    if (!tracing_) return;
+    tapNote_ += " [" + t.object->name() + " " + what + (hitObject ? " " + hitObject->path() : std::string()) + "]";
+  };
   for (const Target* t : order) {
     for (float lift : {0.0f, 0.6f, -0.5f}) {
       Vec3 p = camera->WorldToScreenPoint(t->position + Vec3(0.0f, lift, 0.0f));
-      char note[128];
-      std::snprintf(note, sizeof note, " [%s at %.0f,%.0f,%.1f", t->object->name().c_str(), p.x, p.y, p.z);
-      tapNote_ += note;
       if (p.z <= 0.5f || !Tappable(Vec2(p.x, p.y), screen)) {
-        tapNote_ += " off]";
+        note(*t, "off screen", nullptr);
         continue;
       }
       Vec2 point(p.x, p.y);
       Ray ray = camera->ScreenPointToRay(point);
       RaycastHit hit;
       if (!Physics::Raycast(ray.origin, ray.direction, Physics::kInfinity, Physics::kDefaultRaycastLayers, hit)) {
-        tapNote_ += " nothing]";
+        note(*t, "missed", nullptr);
         continue;
       }
       if (!hit.gameObject().CompareTag("Enemy") || DamageBase::HealthOf(*hit.collider) != t->health) {
-        char more[160];
-        Vec3 bp = hit.gameObject().transform().position();
-        std::snprintf(more, sizeof more, " o=(%.0f,%.0f,%.0f) d=(%.2f,%.2f,%.2f) hit=(%.0f,%.0f,%.0f) %.0f blockpos=(%.0f,%.0f)",
-                      ray.origin.x, ray.origin.y, ray.origin.z, ray.direction.x, ray.direction.y, ray.direction.z,
-                      hit.point.x, hit.point.y, hit.point.z, hit.distance, bp.x, bp.z);
-        tapNote_ += " hits " + hit.gameObject().path() + more + "]";
+        note(*t, "hidden by", &hit.gameObject());
         continue;
       }
       engine_.input().PointerDown(kFinger, point);

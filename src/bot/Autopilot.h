@@ -49,6 +49,8 @@ class Autopilot {
   Autopilot& operator=(const Autopilot&) = delete;
 
   void Tick();
+  // With tracing on, intent() also says why taps found no enemy.
+  void SetTracing(bool on) { tracing_ = on; }
 
   // The win or the lose screen is up.
   bool finished() const { return finished_; }
@@ -126,7 +128,8 @@ class Autopilot {
   AutopilotLog log_;
   std::string intent_;
   std::string tapNote_;
-  mutable std::string traced_;  // why the last tap found no enemy, for the trace
+  mutable std::string traced_;
+  bool tracing_ = false;  // why the last tap found no enemy, for the trace
 };
 
 }  // namespace rb

@@ -180,6 +180,7 @@ std::shared_ptr<Autopilot> AttachedAutopilot() { return LastAutopilot().lock(); 
 std::shared_ptr<Autopilot> AttachAutopilot(RunSession& session) {
   auto pilot = std::make_shared<Autopilot>(session.engine());
   bool trace = session.options().Has(kTrace);
+  pilot->SetTracing(trace);
   session.OnFrame([pilot, trace, nextTrace = 0.0](RunSession& s) mutable {
     pilot->Tick();
     if (trace && s.runTime() >= nextTrace) {
@@ -248,6 +249,10 @@ void RegisterAutoplay() {
                      }});
   RegisterAppOption({kTrace, "with --autoplay: print what the autopilot is doing, once a second", true, {}});
   RegisterRunMode({kCheckLevels, [](const AppOptions& o) { return o.Has(kCheckLevels); }, RunCheckLevels});
+  // --levels alone would be ignored without a word.
+  RegisterRunMode({"levels without check-levels",
+                   [](const AppOptions& o) { return o.Has(kLevels) && !o.Has(kCheckLevels); },
+                   [](const AppContext&) -> int { throw AppError("--levels only goes with --check-levels", 2); }});
   RegisterRunMode({kAutoplay, [](const AppOptions& o) { return o.Has(kAutoplay) || IsDefaultRun(o); }, RunAutoplay});
   RegisterSessionSetup([](RunSession& session) {
     if (session.options().Has(kAutoplay)) AttachAutopilot(session);

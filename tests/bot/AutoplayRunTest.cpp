@@ -72,6 +72,12 @@ TEST(AutoplayRun, CheckLevelsPrintsATableAndTurnsAwayBadRanges) {
     EXPECT_NE(f.err.find(c.message), std::string::npos) << f.err;
     EXPECT_EQ(f.out, "");
   }
+  // --levels without --check-levels would be ignored without a word.
+  {
+    Finished f = RunRotorbus({"--headless", "--levels", "1-3"});
+    EXPECT_EQ(f.code, 2);
+    EXPECT_NE(f.err.find("--levels only goes with --check-levels"), std::string::npos) << f.err;
+  }
 }
 
 TEST(AutoplayRun, ABareHeadlessRunPlaysAMinuteOfFreeModeAndKeepsTheStoredCash) {

@@ -24,6 +24,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "scenes/EnemyPrefabs.h"
+#include "weapons/EnemyTapDetection.h"
 
 namespace rb {
 
@@ -130,6 +131,8 @@ GameObject& BuildPlayer(Scene& scene) {
   auto& driver = player.AddComponent<ArenaPlayerDriver>();
   driver.projectile = &OrbProjectilePrefab();
   driver.muzzle = muzzle;
+  // Taps on enemies hurt them, as they do from the bus.
+  player.AddComponent<EnemyTapDetection>();
 
   GameObject& camera = scene.CreateObject("MainCamera", &player.transform());
   camera.SetTag("MainCamera");

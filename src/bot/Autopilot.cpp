@@ -16,6 +16,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Selectable.h"
 #include "weapons/DamageBase.h"
 
@@ -47,14 +48,12 @@ constexpr float kTapRange = 90.0f;
 // Taps stay this far inside the edges of the screen.
 constexpr float kTapMargin = 24.0f;
 
-// Whether a finger there reaches the world: not off the screen, not on the
-// pause button (top right) nor on the drive stick (bottom left), which would
-// do something else. The HUD's panels let taps through.
-bool Tappable(Vec2 p, Vec2 screen) {
+// Whether a finger there reaches the world: on the screen, and not on a
+// control that takes touches (the sticks, the fire and mode buttons, the pause
+// button), which would do something else. The HUD's panels let taps through.
+bool Tappable(Scene& scene, Vec2 p, Vec2 screen) {
   if (p.x < kTapMargin || p.y < kTapMargin || p.x > screen.x - kTapMargin || p.y > screen.y - kTapMargin) return false;
-  if (p.x > screen.x - 140.0f && p.y < 110.0f) return false;
-  if (p.x < 300.0f && p.y > screen.y - 300.0f) return false;
-  return true;
+  return EventSystem::Raycast(scene, p, screen) == nullptr;
 }
 constexpr float kGunRange = 70.0f;
 
@@ -339,7 +338,8 @@ bool Autopilot::TapAt(const std::vector<Target>& targets, const Vec3& busPositio
   double now = engine_.clock().time;
   if (now < nextTapAt_) return false;
   Camera* camera = Camera::main();
-  if (!camera) return false;
+  Scene* scene = engine_.activeScene();
+  if (!camera || !scene) return false;
   Vec2 screen = Camera::screenSize();
 
   std::vector<const Target*> order;
@@ -363,7 +363,7 @@ bool Autopilot::TapAt(const std::vector<Target>& targets, const Vec3& busPositio
   for (const Target* t : order) {
     for (float lift : {0.0f, 0.6f, -0.5f}) {
       Vec3 p = camera->WorldToScreenPoint(t->position + Vec3(0.0f, lift, 0.0f));
-      if (p.z <= 0.5f || !Tappable(Vec2(p.x, p.y), screen)) {
+      if (p.z <= 0.5f || !Tappable(*scene, Vec2(p.x, p.y), screen)) {
         note(*t, "off screen", nullptr);
         continue;
       }

@@ -11,7 +11,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/storage/Prefs.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/UiLayer.h"
 #include "scenes/BuildList.h"
 #include "scenes/LevelFile.h"
 
@@ -26,10 +28,18 @@ struct Played {
 };
 
 // Frames until the autopilot reports the win or lose screen, or the limit.
+// No tap of its finger may land on a control (a stick, a fire or mode button,
+// pause): that would do something other than shoot.
 Played PlayUntilDone(Engine& engine, Autopilot& pilot, double limit) {
   Played p;
+  int taps = pilot.log().taps;
   for (; p.seconds < limit && !pilot.finished(); p.seconds += kFrame) {
     engine.Frame(kFrame);
+    if (pilot.log().taps != taps) {
+      EventSystem* events = EventSystem::Current();
+      EXPECT_TRUE(events && !events->IsAnyPointerOverUi()) << "a tap at " << p.seconds << " s landed on a control";
+      taps = pilot.log().taps;
+    }
     pilot.Tick();
   }
   p.phase = GameManager::instance ? GameManager::instance->phase() : MissionPhase::None;
@@ -65,6 +75,7 @@ TEST(Autopilot, WinsShippedLevelsFromTheStartScreenThroughInputAlone) {
     LevelDefinition def = Level(number);
     FreshStores stores;
     Engine engine;
+    UiLayer ui(engine);  // touches reach the on-screen controls, as in a run
     StartLevel(engine, number);
     Autopilot pilot(engine);
     GameManager& gm = *GameManager::instance;
@@ -92,6 +103,7 @@ TEST(Autopilot, WinsShippedLevelsFromTheStartScreenThroughInputAlone) {
 TEST(Autopilot, FollowsARestartIntoTheReloadedSceneAndWinsAgain) {
   FreshStores stores;
   Engine engine;
+  UiLayer ui(engine);
   StartLevel(engine, 1);
   Autopilot pilot(engine);
   ASSERT_EQ(PlayUntilDone(engine, pilot, 200.0).phase, MissionPhase::Won);

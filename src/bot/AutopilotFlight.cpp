@@ -1,12 +1,13 @@
-// The autopilot in the air: the transforming bus takes off for flyers, climbs
-// over the rooftops, closes in at the flyer's height facing it, and comes down
-// on a street to land when nothing is left in the air.
+// The autopilot in the air: the transforming bus takes off for high flyers,
+// follows the streets at the flyer's height, closes in facing it, and comes
+// down on a street to land when nothing is left up there.
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "bot/Autopilot.h"
+#include "bot/AutopilotTuning.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Physics.h"
@@ -15,27 +16,18 @@
 
 namespace rb {
 
+using namespace autopilot;
+
 namespace {
 
-constexpr InputSource kSource = InputSource::Autopilot;
-// Flight heights: over the traffic, below the lowest roofs' edge is not
-// needed on a street, but the tallest flyers are met at their height.
+// Flight heights: above the traffic, and no higher than the flyers the city
+// has (its tallest buildings stand higher still; the streets lead between them).
 constexpr float kLowestFlight = 8.0f;
 constexpr float kHighestFlight = 40.0f;
 // Closer than this (on the ground plane) the bus comes down to the flyer's height.
 constexpr float kCloseIn = 60.0f;
 constexpr float kFlyingRange = 28.0f;  // where it stops to shoot
 constexpr float kLandingHeight = 2.5f;
-
-Vec3 Flat(Vec3 v) {
-  v.y = 0.0f;
-  return v;
-}
-
-float HeadingError(const Vec3& from, const Vec3& to) {
-  Vec3 a = Flat(from), b = Flat(to);
-  return std::atan2(Cross(a, b).y, Dot(a, b)) * kRad2Deg;
-}
 
 // Height of the bus above whatever is under it.
 float HeightAboveGround(const Vec3& pos, GameObject& bus) {

@@ -1,0 +1,195 @@
+// The autopilot's eyes and trigger finger: where a target can be seen from,
+// turning to face it, tapping it on the screen and holding the guns.
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "bot/Autopilot.h"
+#include "bot/AutopilotTuning.h"
+#include "enemies/MuscleCarHealthFunctionality.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/EventSystem.h"
+#include "weapons/DamageBase.h"
+
+namespace rb {
+
+using namespace autopilot;
+
+namespace {
+
+// Whether a finger there reaches the world: on the screen, and not on a
+// control that takes touches (the sticks, the fire and mode buttons, the pause
+// button), which would do something else. The HUD's panels let taps through.
+bool Tappable(Scene& scene, Vec2 p, Vec2 screen) {
+  if (p.x < kTapMargin || p.y < kTapMargin || p.x > screen.x - kTapMargin || p.y > screen.y - kTapMargin) return false;
+  return EventSystem::Raycast(scene, p, screen) == nullptr;
+}
+}  // namespace
+
+float Autopilot::SightDistance(const Vec3& target) const {
+  // The highest a tap can reach on the screen, as an angle above the level
+  // from the camera, and the ground distance that puts the target below it.
+  Camera* camera = Camera::main();
+  if (!camera) return kAirStandOff;
+  Vec2 screen = Camera::screenSize();
+  Ray top = camera->ScreenPointToRay(Vec2(screen.x * 0.5f, kTapMargin + 50.0f));
+  Vec3 dir = Normalized(top.direction);
+  float rise = target.y - top.origin.y;
+  if (rise <= 0.0f) return kGroundStandOff;
+  float climb = std::asin(Clamp(dir.y, -1.0f, 1.0f));
+  if (climb < 0.03f) return kMaxStandOff;
+  return Clamp(rise / std::tan(climb), kGroundStandOff, kMaxStandOff);
+}
+
+bool Autopilot::TapAt(const std::vector<Target>& targets, const Vec3& busPosition) {
+  double now = engine_.clock().time;
+  if (now < nextTapAt_) return false;
+  Camera* camera = Camera::main();
+  Scene* scene = engine_.activeScene();
+  if (!camera || !scene) return false;
+  Vec2 screen = Camera::screenSize();
+
+  std::vector<const Target*> order;
+  for (const Target& t : targets)
+    if (dynamic_cast<MuscleCarHealthFunctionality*>(t.health) &&
+        (t.object == hunted_.get() || Distance(t.position, busPosition) < kTapRange))
+      order.push_back(&t);
+  std::sort(order.begin(), order.end(), [&](const Target* a, const Target* b) {
+    bool huntedA = a->object == hunted_.get(), huntedB = b->object == hunted_.get();
+    if (huntedA != huntedB) return huntedA;
+    if (a->counted != b->counted) return a->counted;
+    return Distance(a->position, busPosition) < Distance(b->position, busPosition);
+  });
+  tapNote_.clear();
+  // Why a tap found no enemy, for the trace: off the screen, or the ray from
+  // the camera meets something else first.
+  auto note = [&](const Target& t, const char* what, const GameObject* hitObject) {
+    if (!tracing_) return;
+    tapNote_ += " [" + t.object->name() + " " + what + (hitObject ? " " + hitObject->path() : std::string()) + "]";
+  };
+  for (const Target* t : order) {
+    for (float lift : {0.0f, 0.6f, -0.5f}) {
+      Vec3 p = camera->WorldToScreenPoint(t->position + Vec3(0.0f, lift, 0.0f));
+      if (p.z <= 0.5f || !Tappable(*scene, Vec2(p.x, p.y), screen)) {
+        note(*t, "off screen", nullptr);
+        continue;
+      }
+      Vec2 point(p.x, p.y);
+      Ray ray = camera->ScreenPointToRay(point);
+      RaycastHit hit;
+      if (!Physics::Raycast(ray.origin, ray.direction, Physics::kInfinity, Physics::kDefaultRaycastLayers, hit)) {
+        note(*t, "missed", nullptr);
+        continue;
+      }
+      if (!hit.gameObject().CompareTag("Enemy") || DamageBase::HealthOf(*hit.collider) != t->health) {
+        note(*t, "hidden by", &hit.gameObject());
+        continue;
+      }
+      engine_.input().PointerDown(kFinger, point);
+      fingerDown_ = true;
+      fingerAt_ = point;
+      nextTapAt_ = now + kTapInterval;
+      if (t->object == hunted_.get()) huntedTappedAt_ = now;
+      ++log_.taps;
+      return true;
+    }
+  }
+  return false;
+}
+
+void Autopilot::Fire(GameObject& bus, const std::vector<Target>& targets) {
+  Vec3 pos = bus.transform().position();
+  Vec3 fwd = bus.transform().forward();
+  bool guns = false, missile = false;
+  for (const Target& t : targets) {
+    float d = Distance(t.position, pos);
+    float off = std::abs(HeadingError(fwd, t.position - pos));
+    guns = guns || (d < kGunRange && off < 20.0f);
+    missile = missile || (d < kTapRange && off < 10.0f);
+  }
+  Input& input = engine_.input();
+  input.SetButton(kSource, "FireMachineGuns", guns);
+  input.SetButton(kSource, "FireHandleGun", guns);
+  input.SetButton(kSource, "FireMissile", missile);
+}
+
+void Autopilot::Face(GameObject& bus, const Vec3& target) {
+  Input& input = engine_.input();
+  Vec3 pos = bus.transform().position();
+  Vec3 fwd = Normalized(Flat(bus.transform().forward()));
+  float speed = 0.0f;
+  if (auto* body = bus.GetComponent<Rigidbody>()) speed = Dot(body->velocity(), fwd);
+  float error = HeadingError(fwd, target - pos);
+  // What counts is where the camera looks (it may trail the bus's heading).
+  if (Camera* camera = Camera::main()) {
+    const Transform& eye = camera->transform();
+    error = HeadingError(eye.forward(), target - eye.position());
+  }
+  double now = engine_.clock().time;
+  if (std::abs(error) < 8.0f) {
+    input.SetAxis(kSource, "Vertical", Clamp(-speed * 0.5f, -1.0f, 1.0f));
+    input.SetAxis(kSource, "Horizontal", 0.0f);
+    return;
+  }
+  // A turn on the spot in short shunts: forward with the wheels towards the
+  // target, back with them away, both swinging the nose round.
+  if (now >= shuntUntil_) {
+    shuntForward_ = !shuntForward_;
+    shuntUntil_ = now + 1.4;
+  }
+  if (now < reverseUntil_) {
+    input.SetAxis(kSource, "Vertical", reverseThrottle_);
+    input.SetAxis(kSource, "Horizontal", reverseSteer_);
+    return;
+  }
+  float turn = error > 0.0f ? 1.0f : -1.0f;
+  float throttle = shuntForward_ ? 0.6f : -0.6f;
+  input.SetAxis(kSource, "Vertical", throttle);
+  input.SetAxis(kSource, "Horizontal", shuntForward_ ? turn : -turn);
+  Unstick(throttle, speed, error);
+}
+
+bool Autopilot::SeesFrom(const Vec3& spot, const Target& target) const {
+  if (planner_.Unsafe(spot, RoutePlanner::kEdgeMargin) || !planner_.OnGround(spot)) return false;
+  Vec3 dir = Flat(spot - target.position);
+  float len = Length(dir);
+  if (len < 1e-3f) return false;
+  dir /= len;
+  // The camera rides behind and above the bus, looking at the target.
+  Vec3 eye = spot + dir * kCameraBack + Vec3(0.0f, kCameraHeight, 0.0f);
+  RaycastHit hit;
+  Vec3 roof = spot + Vec3(0.0f, 2.0f, 0.0f);
+  if (Physics::Raycast(roof, eye - roof, Length(eye - roof), Physics::kDefaultRaycastLayers, hit) && !hit.rigidbody())
+    return false;  // the camera would be inside a building
+  Vec3 toTarget = target.position - eye;
+  if (Physics::Raycast(eye, toTarget, Length(toTarget) - 1.5f, Physics::kDefaultRaycastLayers, hit) &&
+      !(hit.gameObject().CompareTag("Enemy") && DamageBase::HealthOf(*hit.collider) == target.health))
+    return false;
+  return true;
+}
+
+Vec3 Autopilot::Vantage(const Target& target, const Vec3& busPosition, float standOff) const {
+  Vec3 best = busPosition;
+  float bestCost = 1e30f;
+  for (float scale : {1.0f, 0.8f, 1.25f, 0.5f}) {
+    for (int k = 0; k < 24; ++k) {
+      float angle = static_cast<float>(k) * 15.0f * kDeg2Rad;
+      Vec3 dir(std::sin(angle), 0.0f, std::cos(angle));
+      Vec3 spot = Flat(target.position) + dir * (standOff * scale);
+      spot.y = busPosition.y;
+      if (!SeesFrom(spot, target)) continue;
+      float cost = Length(Flat(spot - busPosition)) + std::abs(scale - 1.0f) * 20.0f;
+      if (cost < bestCost) bestCost = cost, best = spot;
+    }
+  }
+  return best;
+}
+
+}  // namespace rb

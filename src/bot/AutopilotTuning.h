@@ -1,0 +1,51 @@
+#pragma once
+// What the autopilot's parts share: its input layer, the tuning of how it
+// drives, sees and taps, and two bits of ground-plane geometry.
+
+#include <cmath>
+
+#include "platform/input/Input.h"
+#include "platform/math/Math.h"
+
+namespace rb::autopilot {
+
+inline constexpr InputSource kSource = InputSource::Autopilot;
+inline constexpr int kFinger = 0;
+inline constexpr float kTopSpeed = 22.0f;
+// A target this far above the bus is in the air: the camera sees it only from
+// further away.
+inline constexpr float kAirborneHeight = 5.0f;
+// Above this the bus takes off to fight it, if it can fly.
+inline constexpr float kFlightHeight = 18.0f;
+inline constexpr float kGroundStandOff = 16.0f;
+inline constexpr float kWaryStandOff = 45.0f;
+inline constexpr float kCloseStandOff = 6.0f;
+inline constexpr float kAirStandOff = 45.0f;
+inline constexpr float kMaxStandOff = 150.0f;
+// Where the bus's camera rides relative to the bus.
+inline constexpr float kCameraBack = 18.0f;
+inline constexpr float kCameraHeight = 12.0f;
+// This near its chosen spot the bus stops to face a flyer.
+inline constexpr float kVantageReached = 9.0f;
+// Seconds a hunted enemy in range may go untapped before the bus looks for a
+// better spot.
+inline constexpr double kOutOfSight = 2.5;
+inline constexpr float kTapRange = 90.0f;
+// Taps stay this far inside the edges of the screen.
+inline constexpr float kTapMargin = 24.0f;
+// The guns are held while a target this near is straight ahead.
+inline constexpr float kGunRange = 70.0f;
+
+inline Vec3 Flat(Vec3 v) {
+  v.y = 0.0f;
+  return v;
+}
+
+// Signed angle in degrees from `from` to `to` about the vertical, positive to
+// the right (clockwise seen from above).
+inline float HeadingError(const Vec3& from, const Vec3& to) {
+  Vec3 a = Flat(from), b = Flat(to);
+  return std::atan2(Cross(a, b).y, Dot(a, b)) * kRad2Deg;
+}
+
+}  // namespace rb::autopilot

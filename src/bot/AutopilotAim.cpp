@@ -31,6 +31,7 @@ bool Tappable(Scene& scene, Vec2 p, Vec2 screen) {
   if (p.x < kTapMargin || p.y < kTapMargin || p.x > screen.x - kTapMargin || p.y > screen.y - kTapMargin) return false;
   return EventSystem::Raycast(scene, p, screen) == nullptr;
 }
+
 }  // namespace
 
 float Autopilot::SightDistance(const Vec3& target) const {

@@ -5,12 +5,46 @@
 // first interactive frame without a window.
 //   ./build/bench/gameplay/bench_gameplay
 //   ./build/bench/gameplay/bench_gameplay --benchmark_filter=Frame/enemies:60
+#include <btBulletDynamicsCommon.h>
+
 #include "GamePlayBench.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace rb {
 namespace {
 
 using namespace gameplay_bench;
+
+// Where the narrowphase goes: the contact manifolds Bullet keeps after a step,
+// by what meets what: two triggers, a trigger and a solid, and solids. "quiet" pairs are those where neither side takes a
+// contact response (a trigger, or a kinematic or static object against a
+// kinematic or static one): Bullet still finds their contact points.
+void CountPairs(Scene& scene, benchmark::State& state) {
+  btDiscreteDynamicsWorld* world = scene.System<PhysicsWorld>().bulletWorld();
+  btDispatcher* d = world->getDispatcher();
+  int manifolds = d->getNumManifolds(), touching = 0, trigger = 0, bothTriggers = 0, quiet = 0, dynamic = 0;
+  for (int i = 0; i < manifolds; ++i) {
+    btPersistentManifold* m = d->getManifoldByIndexInternal(i);
+    if (m->getNumContacts() > 0) ++touching;
+    const btCollisionObject* a = m->getBody0();
+    const btCollisionObject* b = m->getBody1();
+    if (!a->hasContactResponse() && !b->hasContactResponse())
+      ++bothTriggers;
+    else if (!a->hasContactResponse() || !b->hasContactResponse())
+      ++trigger;
+    else if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject())
+      ++quiet;
+    else
+      ++dynamic;
+  }
+  state.counters["manifolds"] = manifolds;
+  state.counters["touching"] = touching;
+  state.counters["trigger_pairs"] = trigger;
+  state.counters["trigger_trigger"] = bothTriggers;
+  state.counters["kin_static_pairs"] = quiet;
+  state.counters["dynamic_pairs"] = dynamic;
+  state.counters["bt_objects"] = world->getNumCollisionObjects();
+}
 
 void BM_GamePlayFrame(benchmark::State& state) {
   const int wanted = static_cast<int>(state.range(0));
@@ -46,6 +80,7 @@ void BM_GamePlayFrame(benchmark::State& state) {
   state.counters["live_enemies"] = LiveEnemies(scene);
   state.counters["moving_agents"] = scene.System<NavigationWorld>().agentCount();
   state.counters["objects"] = static_cast<double>(scene.objects().size());
+  CountPairs(scene, state);
   state.SetLabel(session.Status().phase);
 }
 BENCHMARK(BM_GamePlayFrame)->ArgName("enemies")->Arg(2)->Arg(20)->Arg(60)->Unit(benchmark::kMillisecond)->MinTime(3.0);

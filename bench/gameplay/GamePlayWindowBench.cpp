@@ -1,0 +1,93 @@
+// The window build: the whole frame of the free-mode "GamePlay" scene (the
+// session's step, the 3D view, the UI and the present) with 2, 20 and 60
+// enemies chasing the parked bus, and the time from process start to the main
+// menu's first interactive frame drawn in a window. The frames are timed from
+// one frame's end to the next through the real window loop (the game's own
+// frame cap and stored graphics quality apply; a fresh data folder has none
+// stored, so the top level). Without a display it runs itself again under
+// xvfb-run (Mesa's software rasteriser there: the figures are CPU figures).
+//   ./build/bench/gameplay/bench_gameplay_window
+#include <algorithm>
+#include <cstdlib>
+
+#include "GamePlayBench.h"
+#include "platform/app/App.h"
+
+namespace rb {
+namespace {
+
+using namespace gameplay_bench;
+
+constexpr int kWarmFrames = 60;
+constexpr int kTimedFrames = 300;
+
+void BM_WindowGamePlayFrame(benchmark::State& state) {
+  const int wanted = static_cast<int>(state.range(0));
+  RegisterGameStatusReporter();
+  for (auto _ : state) {
+    std::ostringstream out, err;
+    AppOptions options = FreeModeOptions(false);
+    RunSession session(options, MakeBuildList(), DismissStartScreen(), out, err);
+    std::vector<double> frames;
+    frames.reserve(kTimedFrames);
+    int playingFrames = 0, live = 0;
+    auto last = std::chrono::steady_clock::now();
+    session.OnFrame([&](RunSession& s) {
+      auto now = std::chrono::steady_clock::now();
+      double seconds = std::chrono::duration<double>(now - last).count();
+      last = now;
+      if (s.Status().phase != "Playing") {
+        if (s.runTime() > 10.0) s.Stop(1);  // never got going
+        return;
+      }
+      KeepBusAlive();
+      if (playingFrames % 60 == 0) live = SpawnChasers(s.engine(), wanted);
+      if (++playingFrames > kWarmFrames) frames.push_back(seconds);
+      if (static_cast<int>(frames.size()) >= kTimedFrames) s.Stop(0);
+    });
+    session.Start();
+    int code = RunWindowed(session, options);
+    if (code != 0 || frames.empty()) {
+      state.SkipWithError(("the windowed run failed: " + err.str()).c_str());
+      return;
+    }
+    double sum = 0.0;
+    for (double f : frames) sum += f;
+    std::sort(frames.begin(), frames.end());
+    state.SetIterationTime(sum / static_cast<double>(frames.size()));
+    state.counters["p50_ms"] = frames[frames.size() / 2] * 1e3;
+    state.counters["p95_ms"] = frames[frames.size() * 95 / 100] * 1e3;
+    state.counters["min_ms"] = frames.front() * 1e3;
+    state.counters["live_enemies"] = live;
+  }
+}
+// One windowed run per case; the time column is its mean frame.
+BENCHMARK(BM_WindowGamePlayFrame)
+    ->ArgName("enemies")->Arg(2)->Arg(20)->Arg(60)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_StartToInteractiveMenuWindow(benchmark::State& state) { StartupBenchmark(state, false); }
+BENCHMARK(BM_StartToInteractiveMenuWindow)
+    ->ArgName("boot")->Arg(1)->Arg(0)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace rb
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], rb::gameplay_bench::kProbeFlag) == 0)
+    return rb::gameplay_bench::RunMenuProbe(argc, argv);
+  if (!rb::HasDisplay() && access("/usr/bin/xvfb-run", X_OK) == 0) {
+    std::vector<std::string> args = {"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1280x720x24",
+                                     std::filesystem::read_symlink("/proc/self/exe").string()};
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    std::vector<char*> raw;
+    for (std::string& a : args) raw.push_back(a.data());
+    raw.push_back(nullptr);
+    execv(raw[0], raw.data());
+    std::cerr << "bench_gameplay_window: could not start xvfb-run\n";
+    return 1;
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

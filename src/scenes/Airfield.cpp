@@ -18,6 +18,7 @@
 #include "scenes/EnemyPrefabs.h"
 #include "scenes/ScreenBuilder.h"
 #include "scenes/TruckPrefab.h"
+#include "scenes/PrefabParts.h"
 #include "vehicles/PlaneController.h"
 #include "vehicles/TruckGunMode.h"
 
@@ -41,7 +42,7 @@ GameObject& Block(Scene& scene, Transform* parent, const std::string& name, Vec3
                   float heading = 0.0f) {
   GameObject& go = scene.CreateObject(name, parent);
   go.transform().SetPositionAndRotation(at + Vec3(0.0f, size.y * 0.5f, 0.0f), Euler(0.0f, heading, 0.0f));
-  go.AddComponent<MeshRenderer>(meshes::Box(size), MakeMaterial(color));
+  go.AddComponent<MeshRenderer>(mesh::Box(size), Paint(color));
   go.AddComponent<BoxCollider>().SetSize(size);
   auto& source = go.AddComponent<NavMeshSource>();
   source.shape = NavMeshSource::Shape::Box;
@@ -64,21 +65,21 @@ void Field(Scene& scene) {
 
   // The strip, its centre line, threshold bars and edge lights.
   const Vec4 asphalt(0.2f, 0.2f, 0.22f, 1.0f), paint(0.92f, 0.92f, 0.88f, 1.0f);
-  Part(scene, "Runway", t, meshes::Box(Vec3(kStripWidth, 0.04f, kStripLength)), asphalt, Vec3(0.0f, 0.02f, 0.0f));
+  Part(scene, "Runway", t, mesh::Box(Vec3(kStripWidth, 0.04f, kStripLength)), asphalt, Vec3(0.0f, 0.02f, 0.0f));
   for (float z = -kStripLength * 0.5f + 40.0f; z < kStripLength * 0.5f - 30.0f; z += 24.0f)
-    Part(scene, "CentreLine", t, meshes::Box(Vec3(0.8f, 0.05f, 12.0f)), paint, Vec3(0.0f, 0.03f, z));
+    Part(scene, "CentreLine", t, mesh::Box(Vec3(0.8f, 0.05f, 12.0f)), paint, Vec3(0.0f, 0.03f, z));
   for (float end : {-1.0f, 1.0f})
     for (int i = 0; i < 8; ++i)
-      Part(scene, "Threshold", t, meshes::Box(Vec3(1.6f, 0.05f, 14.0f)), paint,
+      Part(scene, "Threshold", t, mesh::Box(Vec3(1.6f, 0.05f, 14.0f)), paint,
            Vec3(-12.25f + 3.5f * static_cast<float>(i), 0.03f, end * (kStripLength * 0.5f - 12.0f)));
   for (float side : {-1.0f, 1.0f})
     for (float z = -kStripLength * 0.5f; z <= kStripLength * 0.5f; z += 35.0f)
-      Part(scene, "EdgeLight", t, meshes::Sphere(0.3f, 6, 4), Vec4(1.0f, 0.85f, 0.4f, 1.0f),
+      Part(scene, "EdgeLight", t, mesh::Sphere(0.3f, 6, 4), Vec4(1.0f, 0.85f, 0.4f, 1.0f),
            Vec3(side * (kStripWidth * 0.5f + 1.0f), 0.3f, z), Vec3(0.0f), Vec3(0.9f, 0.7f, 0.3f));
   // Apron and taxiway to the right of the strip.
-  Part(scene, "Apron", t, meshes::Box(Vec3(90.0f, 0.04f, 120.0f)), Vec4(0.42f, 0.42f, 0.4f, 1.0f),
+  Part(scene, "Apron", t, mesh::Box(Vec3(90.0f, 0.04f, 120.0f)), Vec4(0.42f, 0.42f, 0.4f, 1.0f),
        Vec3(75.0f, 0.02f, 20.0f));
-  Part(scene, "Taxiway", t, meshes::Box(Vec3(16.0f, 0.04f, 60.0f)), Vec4(0.3f, 0.3f, 0.3f, 1.0f),
+  Part(scene, "Taxiway", t, mesh::Box(Vec3(16.0f, 0.04f, 60.0f)), Vec4(0.3f, 0.3f, 0.3f, 1.0f),
        Vec3(25.0f, 0.021f, 20.0f), Vec3(0.0f, 90.0f, 0.0f));
 
   // Hangars, the tower and fuel tanks beside the apron.
@@ -86,20 +87,20 @@ void Field(Scene& scene) {
   for (int i = 0; i < 3; ++i) {
     float z = -20.0f + 40.0f * static_cast<float>(i);
     GameObject& h = Block(scene, t, "Hangar" + std::to_string(i), Vec3(140.0f, 0.0f, z), Vec3(30.0f, 14.0f, 32.0f), hangar);
-    Part(scene, "Roof", &h.transform(), meshes::Box(Vec3(31.0f, 1.0f, 33.0f)), roof, Vec3(0.0f, 7.5f, 0.0f));
-    Part(scene, "Door", &h.transform(), meshes::Box(Vec3(0.2f, 10.0f, 24.0f)), Vec4(0.3f, 0.32f, 0.35f, 1.0f),
+    Part(scene, "Roof", &h.transform(), mesh::Box(Vec3(31.0f, 1.0f, 33.0f)), roof, Vec3(0.0f, 7.5f, 0.0f));
+    Part(scene, "Door", &h.transform(), mesh::Box(Vec3(0.2f, 10.0f, 24.0f)), Vec4(0.3f, 0.32f, 0.35f, 1.0f),
          Vec3(-15.05f, -2.0f, 0.0f));
   }
   GameObject& t1 = Block(scene, t, "Tower", Vec3(110.0f, 0.0f, -75.0f), Vec3(6.0f, 24.0f, 6.0f), tower);
-  Part(scene, "Cab", &t1.transform(), meshes::Box(Vec3(9.0f, 4.0f, 9.0f)), Vec4(0.15f, 0.25f, 0.35f, 1.0f),
+  Part(scene, "Cab", &t1.transform(), mesh::Box(Vec3(9.0f, 4.0f, 9.0f)), Vec4(0.15f, 0.25f, 0.35f, 1.0f),
        Vec3(0.0f, 14.0f, 0.0f), Vec3(0.0f), Vec3(0.05f, 0.1f, 0.15f));
   for (int i = 0; i < 3; ++i)
     Block(scene, t, "FuelTank" + std::to_string(i), Vec3(-60.0f, 0.0f, -40.0f + 14.0f * static_cast<float>(i)),
           Vec3(9.0f, 7.0f, 9.0f), Vec4(0.85f, 0.85f, 0.8f, 1.0f));
   // A windsock at the strip's far end.
-  GameObject& pole = Part(scene, "WindsockPole", t, meshes::Cylinder(0.15f, 8.0f, 6), Vec4(0.8f, 0.8f, 0.8f, 1.0f),
+  GameObject& pole = Part(scene, "WindsockPole", t, mesh::Cylinder(0.15f, 8.0f, 6), Vec4(0.8f, 0.8f, 0.8f, 1.0f),
                           Vec3(-24.0f, 4.0f, 250.0f));
-  Part(scene, "Windsock", &pole.transform(), meshes::Cone(0.7f, 3.0f, 10), Vec4(1.0f, 0.45f, 0.1f, 1.0f),
+  Part(scene, "Windsock", &pole.transform(), mesh::Cone(0.7f, 3.0f, 10), Vec4(1.0f, 0.45f, 0.1f, 1.0f),
        Vec3(1.5f, 3.5f, 0.0f), Vec3(0.0f, 0.0f, 90.0f));
 
   GameObject& sun = scene.CreateObject("Sun");

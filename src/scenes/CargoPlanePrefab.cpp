@@ -6,7 +6,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
-#include "scenes/TruckPrefab.h"
+#include "scenes/PrefabParts.h"
 #include "vehicles/C17Controller.h"
 
 namespace rb {
@@ -81,43 +81,43 @@ GameObject& BuildCargoPlanePrefab(Scene& scene, const Vec3& position, float head
   Transform* f = &fuselage.transform();
   // The hull ends at the cargo bay; behind it the tail boom overhead, the
   // side walls and the floor frame the ramp opening.
-  Part(scene, "Hull", f, meshes::Capsule(kFuselageRadius, 24.0f, 16, 4), kHull, Vec3(0.0f, 0.0f, 4.0f),
+  Part(scene, "Hull", f, mesh::Capsule(kFuselageRadius, 24.0f, 16, 4), kHull, Vec3(0.0f, 0.0f, 4.0f),
        Vec3(90.0f, 0.0f, 0.0f));
-  Part(scene, "Belly", f, meshes::Box(Vec3(4.6f, 1.2f, 20.0f)), kHullDark, Vec3(0.0f, -2.0f, 2.0f));
-  Part(scene, "Cockpit", f, meshes::Box(Vec3(3.2f, 0.7f, 1.4f)), kGlass, Vec3(0.0f, 1.4f, 14.3f),
+  Part(scene, "Belly", f, mesh::Box(Vec3(4.6f, 1.2f, 20.0f)), kHullDark, Vec3(0.0f, -2.0f, 2.0f));
+  Part(scene, "Cockpit", f, mesh::Box(Vec3(3.2f, 0.7f, 1.4f)), kGlass, Vec3(0.0f, 1.4f, 14.3f),
        Vec3(-20.0f, 0.0f, 0.0f));
-  Part(scene, "CargoBay", f, meshes::Box(Vec3(4.4f, 4.6f, 0.2f)), kCargoBay, Vec3(0.0f, -0.1f, -8.3f));
-  Part(scene, "CargoFloor", f, meshes::Box(Vec3(4.4f, 0.25f, 7.4f)), kCargoBay, Vec3(0.0f, -2.25f, -11.9f));
-  Part(scene, "TailBoom", f, meshes::Box(Vec3(4.8f, 2.5f, 8.2f)), kHull, Vec3(0.0f, 1.3f, -12.2f));
-  Part(scene, "RearWallL", f, meshes::Box(Vec3(0.3f, 4.8f, 7.4f)), kHull, Vec3(-2.3f, -0.1f, -11.9f));
-  Part(scene, "RearWallR", f, meshes::Box(Vec3(0.3f, 4.8f, 7.4f)), kHull, Vec3(2.3f, -0.1f, -11.9f));
-  Part(scene, "GearPodL", f, meshes::Box(Vec3(1.4f, 1.6f, 7.0f)), kHullDark, Vec3(-2.5f, -2.0f, -1.0f));
-  Part(scene, "GearPodR", f, meshes::Box(Vec3(1.4f, 1.6f, 7.0f)), kHullDark, Vec3(2.5f, -2.0f, -1.0f));
+  Part(scene, "CargoBay", f, mesh::Box(Vec3(4.4f, 4.6f, 0.2f)), kCargoBay, Vec3(0.0f, -0.1f, -8.3f));
+  Part(scene, "CargoFloor", f, mesh::Box(Vec3(4.4f, 0.25f, 7.4f)), kCargoBay, Vec3(0.0f, -2.25f, -11.9f));
+  Part(scene, "TailBoom", f, mesh::Box(Vec3(4.8f, 2.5f, 8.2f)), kHull, Vec3(0.0f, 1.3f, -12.2f));
+  Part(scene, "RearWallL", f, mesh::Box(Vec3(0.3f, 4.8f, 7.4f)), kHull, Vec3(-2.3f, -0.1f, -11.9f));
+  Part(scene, "RearWallR", f, mesh::Box(Vec3(0.3f, 4.8f, 7.4f)), kHull, Vec3(2.3f, -0.1f, -11.9f));
+  Part(scene, "GearPodL", f, mesh::Box(Vec3(1.4f, 1.6f, 7.0f)), kHullDark, Vec3(-2.5f, -2.0f, -1.0f));
+  Part(scene, "GearPodR", f, mesh::Box(Vec3(1.4f, 1.6f, 7.0f)), kHullDark, Vec3(2.5f, -2.0f, -1.0f));
   // The rear ramp hinges at the end of the cargo floor and swings down to the ground.
   GameObject& ramp = Child(scene, "Ramp", f, Vec3(0.0f, -2.3f, -15.6f), Vec3(kRampClosedAngle, 0.0f, 0.0f));
-  Part(scene, "Door", &ramp.transform(), meshes::Box(Vec3(4.3f, 0.25f, 5.0f)), kHullDark, Vec3(0.0f, 0.0f, -2.5f));
-  Part(scene, "Stripe", &ramp.transform(), meshes::Box(Vec3(3.2f, 0.27f, 0.3f)), Vec4(0.95f, 0.75f, 0.1f, 1.0f),
+  Part(scene, "Door", &ramp.transform(), mesh::Box(Vec3(4.3f, 0.25f, 5.0f)), kHullDark, Vec3(0.0f, 0.0f, -2.5f));
+  Part(scene, "Stripe", &ramp.transform(), mesh::Box(Vec3(3.2f, 0.27f, 0.3f)), Vec4(0.95f, 0.75f, 0.1f, 1.0f),
        Vec3(0.0f, 0.0f, -4.7f));
   auto& rampClips = fuselage.AddComponent<Animation>();
   rampClips.AddClip(RampDoorsOpenClip());
 
   // High wing with four engines, and a T-tail.
-  GameObject& wing = Part(scene, "Wing", r, meshes::Box(Vec3(44.0f, 0.6f, 5.5f)), kHull, Vec3(0.0f, 7.4f, 1.5f));
+  GameObject& wing = Part(scene, "Wing", r, mesh::Box(Vec3(44.0f, 0.6f, 5.5f)), kHull, Vec3(0.0f, 7.4f, 1.5f));
   for (float x : {-14.0f, -7.5f, 7.5f, 14.0f}) {
-    GameObject& pod = Part(scene, "Engine", &wing.transform(), meshes::Cylinder(1.0f, 4.2f, 14), kHullDark,
+    GameObject& pod = Part(scene, "Engine", &wing.transform(), mesh::Cylinder(1.0f, 4.2f, 14), kHullDark,
                            Vec3(x, -1.5f, 1.2f), Vec3(90.0f, 0.0f, 0.0f));
-    Part(scene, "Intake", &pod.transform(), meshes::Cylinder(0.75f, 0.1f, 14), kDark, Vec3(0.0f, 2.12f, 0.0f));
+    Part(scene, "Intake", &pod.transform(), mesh::Cylinder(0.75f, 0.1f, 14), kDark, Vec3(0.0f, 2.12f, 0.0f));
   }
-  Part(scene, "Fin", r, meshes::Box(Vec3(0.6f, 8.0f, 5.0f)), kHull, Vec3(0.0f, 10.5f, -14.0f), Vec3(-12.0f, 0.0f, 0.0f));
-  Part(scene, "Stabilizer", r, meshes::Box(Vec3(16.0f, 0.45f, 3.2f)), kHull, Vec3(0.0f, 14.4f, -15.0f));
+  Part(scene, "Fin", r, mesh::Box(Vec3(0.6f, 8.0f, 5.0f)), kHull, Vec3(0.0f, 10.5f, -14.0f), Vec3(-12.0f, 0.0f, 0.0f));
+  Part(scene, "Stabilizer", r, mesh::Box(Vec3(16.0f, 0.45f, 3.2f)), kHull, Vec3(0.0f, 14.4f, -15.0f));
 
   // Landing gear.
   GameObject& gear = Child(scene, "Gear", r);
   for (const Leg& leg : kLegs) {
     GameObject& g = Child(scene, leg.name, &gear.transform(), leg.at);
-    Part(scene, "Strut", &g.transform(), meshes::Box(Vec3(0.3f, 2.0f, 0.3f)), kDark, Vec3(0.0f, -1.0f, 0.0f));
+    Part(scene, "Strut", &g.transform(), mesh::Box(Vec3(0.3f, 2.0f, 0.3f)), kDark, Vec3(0.0f, -1.0f, 0.0f));
     for (float dx : {-0.45f, 0.45f})
-      Part(scene, "Tyre", &g.transform(), meshes::Cylinder(0.6f, 0.4f, 12), kTyre, Vec3(dx, -2.0f, 0.0f),
+      Part(scene, "Tyre", &g.transform(), mesh::Cylinder(0.6f, 0.4f, 12), kTyre, Vec3(dx, -2.0f, 0.0f),
            Vec3(0.0f, 0.0f, 90.0f));
   }
   auto& animator = gear.AddComponent<Animator>();

@@ -19,7 +19,7 @@
 #include "platform/ui/VirtualJoystick.h"
 #include "scenes/PhysicsSandbox.h"
 #include "scenes/ScreenBuilder.h"
-#include "scenes/TruckPrefab.h"
+#include "scenes/PrefabParts.h"
 #include "vehicles/PlaneController.h"
 #include "vehicles/PlaneEngineFanForce.h"
 #include "vehicles/PlaneFanRotator.h"
@@ -50,11 +50,11 @@ const Prefab& PlaneMissile() {
                                body.SetMass(1.0f);
                                root.AddComponent<SphereCollider>().SetRadius(0.35f);
                                Scene& scene = root.scene();
-                               Part(scene, "Hull", &root.transform(), meshes::Cylinder(0.18f, 1.4f, 8), kWhite,
+                               Part(scene, "Hull", &root.transform(), mesh::Cylinder(0.18f, 1.4f, 8), kWhite,
                                     Vec3(0.0f), Vec3(90.0f, 0.0f, 0.0f));
-                               Part(scene, "Warhead", &root.transform(), meshes::Cone(0.18f, 0.4f, 8), kRed,
+                               Part(scene, "Warhead", &root.transform(), mesh::Cone(0.18f, 0.4f, 8), kRed,
                                     Vec3(0.0f, 0.0f, 0.9f), Vec3(90.0f, 0.0f, 0.0f));
-                               Part(scene, "Flame", &root.transform(), meshes::Cone(0.15f, 0.6f, 8),
+                               Part(scene, "Flame", &root.transform(), mesh::Cone(0.15f, 0.6f, 8),
                                     Vec4(1.0f, 0.6f, 0.2f, 1.0f), Vec3(0.0f, 0.0f, -1.0f), Vec3(-90.0f, 0.0f, 0.0f),
                                     Vec3(1.0f, 0.5f, 0.1f));
                                auto& trail = root.AddComponent<TrailRenderer>();
@@ -80,28 +80,28 @@ const Prefab& PlaneMissile() {
 
 void Airframe(Scene& scene, Transform* body) {
   // Fuselage along +Z, nose forward.
-  Part(scene, "Fuselage", body, meshes::Capsule(0.75f, 7.0f, 12, 3), kWhite, Vec3(0.0f), Vec3(90.0f, 0.0f, 0.0f));
-  Part(scene, "Stripe", body, meshes::Box(Vec3(1.52f, 0.3f, 5.2f)), kRed, Vec3(0.0f, 0.05f, 0.2f));
-  Part(scene, "Cowling", body, meshes::Cylinder(0.8f, 1.0f, 14), kRed, Vec3(0.0f, 0.0f, 2.9f), Vec3(90.0f, 0.0f, 0.0f));
-  Part(scene, "Canopy", body, meshes::Sphere(0.6f, 10, 6), kGlass, Vec3(0.0f, 0.6f, 0.6f));
-  Part(scene, "WingL", body, meshes::Box(Vec3(4.6f, 0.16f, 1.6f)), kWhite, Vec3(-2.9f, -0.35f, 0.6f),
+  Part(scene, "Fuselage", body, mesh::Capsule(0.75f, 7.0f, 12, 3), kWhite, Vec3(0.0f), Vec3(90.0f, 0.0f, 0.0f));
+  Part(scene, "Stripe", body, mesh::Box(Vec3(1.52f, 0.3f, 5.2f)), kRed, Vec3(0.0f, 0.05f, 0.2f));
+  Part(scene, "Cowling", body, mesh::Cylinder(0.8f, 1.0f, 14), kRed, Vec3(0.0f, 0.0f, 2.9f), Vec3(90.0f, 0.0f, 0.0f));
+  Part(scene, "Canopy", body, mesh::Sphere(0.6f, 10, 6), kGlass, Vec3(0.0f, 0.6f, 0.6f));
+  Part(scene, "WingL", body, mesh::Box(Vec3(4.6f, 0.16f, 1.6f)), kWhite, Vec3(-2.9f, -0.35f, 0.6f),
        Vec3(0.0f, 0.0f, 4.0f));
-  Part(scene, "WingR", body, meshes::Box(Vec3(4.6f, 0.16f, 1.6f)), kWhite, Vec3(2.9f, -0.35f, 0.6f),
+  Part(scene, "WingR", body, mesh::Box(Vec3(4.6f, 0.16f, 1.6f)), kWhite, Vec3(2.9f, -0.35f, 0.6f),
        Vec3(0.0f, 0.0f, -4.0f));
-  Part(scene, "WingTipL", body, meshes::Box(Vec3(0.5f, 0.18f, 1.6f)), kRed, Vec3(-5.3f, -0.18f, 0.6f),
+  Part(scene, "WingTipL", body, mesh::Box(Vec3(0.5f, 0.18f, 1.6f)), kRed, Vec3(-5.3f, -0.18f, 0.6f),
        Vec3(0.0f, 0.0f, 4.0f));
-  Part(scene, "WingTipR", body, meshes::Box(Vec3(0.5f, 0.18f, 1.6f)), kRed, Vec3(5.3f, -0.18f, 0.6f),
+  Part(scene, "WingTipR", body, mesh::Box(Vec3(0.5f, 0.18f, 1.6f)), kRed, Vec3(5.3f, -0.18f, 0.6f),
        Vec3(0.0f, 0.0f, -4.0f));
-  Part(scene, "Tailplane", body, meshes::Box(Vec3(3.6f, 0.12f, 1.0f)), kWhite, Vec3(0.0f, 0.15f, -3.6f));
-  Part(scene, "Fin", body, meshes::Box(Vec3(0.14f, 1.4f, 1.2f)), kRed, Vec3(0.0f, 0.85f, -3.6f));
+  Part(scene, "Tailplane", body, mesh::Box(Vec3(3.6f, 0.12f, 1.0f)), kWhite, Vec3(0.0f, 0.15f, -3.6f));
+  Part(scene, "Fin", body, mesh::Box(Vec3(0.14f, 1.4f, 1.2f)), kRed, Vec3(0.0f, 0.85f, -3.6f));
   for (float x : {-1.2f, 1.2f}) {
-    Part(scene, "GearLeg", body, meshes::Box(Vec3(0.12f, 0.9f, 0.12f)), kDark, Vec3(x, -0.95f, 1.0f));
-    Part(scene, "GearWheel", body, meshes::Cylinder(0.3f, 0.2f, 10), kDark, Vec3(x, -1.4f, 1.0f),
+    Part(scene, "GearLeg", body, mesh::Box(Vec3(0.12f, 0.9f, 0.12f)), kDark, Vec3(x, -0.95f, 1.0f));
+    Part(scene, "GearWheel", body, mesh::Cylinder(0.3f, 0.2f, 10), kDark, Vec3(x, -1.4f, 1.0f),
          Vec3(0.0f, 0.0f, 90.0f));
   }
   // Missiles under the wings.
   for (float x : {-2.4f, 2.4f})
-    Part(scene, "PylonMissile", body, meshes::Cylinder(0.14f, 1.4f, 8), kSteel, Vec3(x, -0.7f, 0.8f),
+    Part(scene, "PylonMissile", body, mesh::Cylinder(0.14f, 1.4f, 8), kSteel, Vec3(x, -0.7f, 0.8f),
          Vec3(90.0f, 0.0f, 0.0f));
 }
 
@@ -226,10 +226,10 @@ GameObject& BuildPlanePrefab(Scene& scene, const PlaneStart& start) {
   Airframe(scene, &body.transform());
   plane.planeBody = body;
   GameObject& propeller = Child(scene, "Propeller", &body.transform(), Vec3(0.0f, 0.0f, 3.5f));
-  Part(scene, "Spinner", &propeller.transform(), meshes::Cone(0.3f, 0.5f, 10), kSteel, Vec3(0.0f),
+  Part(scene, "Spinner", &propeller.transform(), mesh::Cone(0.3f, 0.5f, 10), kSteel, Vec3(0.0f),
        Vec3(90.0f, 0.0f, 0.0f));
-  Part(scene, "BladeA", &propeller.transform(), meshes::Box(Vec3(0.22f, 3.0f, 0.06f)), kDark, Vec3(0.0f));
-  Part(scene, "BladeB", &propeller.transform(), meshes::Box(Vec3(3.0f, 0.22f, 0.06f)), kDark, Vec3(0.0f));
+  Part(scene, "BladeA", &propeller.transform(), mesh::Box(Vec3(0.22f, 3.0f, 0.06f)), kDark, Vec3(0.0f));
+  Part(scene, "BladeB", &propeller.transform(), mesh::Box(Vec3(3.0f, 0.22f, 0.06f)), kDark, Vec3(0.0f));
   propeller.AddComponent<PlaneFanRotator>().PEFF = fan;
 
   GameObject& spawn = Child(scene, "MissileSpawn", &root.transform(), Vec3(0.0f, -0.9f, 4.2f));

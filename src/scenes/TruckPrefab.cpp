@@ -22,6 +22,7 @@
 #include "platform/ui/VirtualButton.h"
 #include "platform/ui/VirtualJoystick.h"
 #include "scenes/PhysicsSandbox.h"
+#include "scenes/PrefabParts.h"
 #include "scenes/ScreenBuilder.h"
 #include "vehicles/TruckGunMode.h"
 #include "weapons/Damage.h"
@@ -34,96 +35,6 @@
 #include "weapons/WeaponLauncher.h"
 
 namespace rb {
-
-namespace prefab_parts {
-
-GameObject& Child(Scene& scene, const std::string& name, Transform* parent, const Vec3& at, const Vec3& euler) {
-  GameObject& go = scene.CreateObject(name, parent);
-  go.transform().SetLocalPosition(at);
-  go.transform().SetLocalEulerAngles(euler);
-  return go;
-}
-
-GameObject& Part(Scene& scene, const std::string& name, Transform* parent, MeshPtr mesh, const Vec4& color,
-                 const Vec3& at, const Vec3& euler, const Vec3& glow) {
-  GameObject& go = Child(scene, name, parent, at, euler);
-  auto material = MakeMaterial(color);
-  material->emissive = glow;
-  go.AddComponent<MeshRenderer>(std::move(mesh), material);
-  return go;
-}
-
-void Burst(GameObject& root, const Vec4& color, float size, int count, float speed, float life) {
-  auto& sparks = root.AddComponent<ParticleSystem>();
-  sparks.looping = false;
-  sparks.emissionRate = 0.0f;
-  sparks.burstCount = count;
-  sparks.startLifetime = life;
-  sparks.startSpeed = speed;
-  sparks.startSize = size;
-  sparks.endSize = size * 0.2f;
-  sparks.startColor = color;
-  sparks.endColor = Vec4(color.x, color.y * 0.5f, color.z * 0.3f, 0.0f);
-  sparks.coneAngle = 70.0f;
-  sparks.duration = life;
-  root.AddComponent<ObjectPool>();
-}
-
-const Prefab& BlastEffect() {
-  static const Prefab prefab{"VehicleBlast", [](GameObject& root) {
-                               auto& blast = root.AddComponent<Explosion>();
-                               blast.Force = 3000;
-                               blast.Radius = 8;
-                               blast.Sounds = {SoundBank::Get("Explosion")};
-                               blast.ShakeForce = Vec3(0.0f, 2.5f, 0.0f);
-                               Burst(root, Vec4(1.0f, 0.55f, 0.15f, 1.0f), 2.0f, 36, 9.0f, 0.9f);
-                             }};
-  return prefab;
-}
-
-const Prefab& SparksEffect() {
-  static const Prefab prefab{"VehicleSparks",
-                             [](GameObject& root) { Burst(root, Vec4(1.0f, 0.9f, 0.5f, 1.0f), 0.18f, 10, 7.0f, 0.3f); }};
-  return prefab;
-}
-
-const Prefab& MuzzleFlashEffect() {
-  static const Prefab prefab{"VehicleMuzzleFlash", [](GameObject& root) {
-                               auto material = MakeMaterial(Vec4(1.0f, 0.85f, 0.4f, 1.0f));
-                               material->emissive = Vec3(1.0f, 0.75f, 0.3f);
-                               root.AddComponent<MeshRenderer>(meshes::Sphere(0.22f, 6, 4), material).castShadows =
-                                   false;
-                               Burst(root, Vec4(1.0f, 0.8f, 0.3f, 1.0f), 0.25f, 6, 6.0f, 0.08f);
-                             }};
-  return prefab;
-}
-
-Image& RoundButton(Scene& scene, const std::string& name, Transform* parent, const std::string& caption,
-                   Vec2 anchor, Vec2 position, float size, const Color& color) {
-  Image& face = screen::Panel(scene, name, parent, {anchor, position, {size, size}}, color);
-  face.cornerRadius = size * 0.5f;
-  Text& label = screen::Label(scene, "Caption", &face.transform(), caption, {screen::kCenter, {0, 0}, {size, size}},
-                              size > 120.0f ? 24.0f : 18.0f, screen::kTextLight);
-  label.raycastTarget = false;
-  return face;
-}
-
-Button& TapButton(Scene& scene, const std::string& name, Transform* parent, const std::string& caption, Vec2 anchor,
-                  Vec2 position, float size, const Color& color, Object& owner, std::function<void()> call) {
-  Image& face = RoundButton(scene, name, parent, caption, anchor, position, size, color);
-  auto& button = face.gameObject().AddComponent<Button>();
-  button.onClick.AddListener(owner, std::move(call));
-  return button;
-}
-
-GameObject& HoldButton(Scene& scene, const std::string& name, Transform* parent, const std::string& caption,
-                       const std::string& buttonName, Vec2 anchor, Vec2 position, float size, const Color& color) {
-  Image& face = RoundButton(scene, name, parent, caption, anchor, position, size, color);
-  face.gameObject().AddComponent<VirtualButton>().buttonName = buttonName;
-  return face.gameObject();
-}
-
-}  // namespace prefab_parts
 
 namespace {
 
@@ -150,10 +61,7 @@ void Round(GameObject& root, const char* tag, float speed, int damage, float rad
   body.SetUseGravity(false);
   body.SetMass(0.1f);
   root.AddComponent<SphereCollider>().SetRadius(radius);
-  auto material = MakeMaterial(color);
-  material->emissive = Vec3(color);
-  root.AddComponent<MeshRenderer>(meshes::Box(Vec3(radius * 0.8f, radius * 0.8f, radius * 6.0f)), material)
-      .castShadows = false;
+  Shape(root, mesh::Box(Vec3(radius * 0.8f, radius * 0.8f, radius * 6.0f)), color, Vec3(color)).castShadows = false;
   auto& trail = root.AddComponent<TrailRenderer>();
   trail.time = 0.08f;
   trail.startWidth = radius * 0.9f;
@@ -198,10 +106,10 @@ void Rocket(GameObject& root, float speed, int damage, bool seeker, const Vec4& 
   body.SetMass(1.0f);
   root.AddComponent<SphereCollider>().SetRadius(0.3f);
   Scene& scene = root.scene();
-  Part(scene, "Hull", &root.transform(), meshes::Cylinder(0.16f, 1.1f, 8), kSteel, Vec3(0.0f), Vec3(90.0f, 0.0f, 0.0f));
-  Part(scene, "Warhead", &root.transform(), meshes::Cone(0.16f, 0.35f, 8), color, Vec3(0.0f, 0.0f, 0.7f),
+  Part(scene, "Hull", &root.transform(), mesh::Cylinder(0.16f, 1.1f, 8), kSteel, Vec3(0.0f), Vec3(90.0f, 0.0f, 0.0f));
+  Part(scene, "Warhead", &root.transform(), mesh::Cone(0.16f, 0.35f, 8), color, Vec3(0.0f, 0.0f, 0.7f),
        Vec3(90.0f, 0.0f, 0.0f));
-  Part(scene, "Flame", &root.transform(), meshes::Cone(0.14f, 0.5f, 8), Vec4(1.0f, 0.6f, 0.2f, 1.0f),
+  Part(scene, "Flame", &root.transform(), mesh::Cone(0.14f, 0.5f, 8), Vec4(1.0f, 0.6f, 0.2f, 1.0f),
        Vec3(0.0f, 0.0f, -0.8f), Vec3(-90.0f, 0.0f, 0.0f), Vec3(1.0f, 0.5f, 0.1f));
   auto& trail = root.AddComponent<TrailRenderer>();
   trail.time = 0.6f;
@@ -266,10 +174,10 @@ struct Slot {
 
 void Weapons(Scene& scene, GameObject& body, TruckGunMode& guns) {
   // The gun ring on the bed, with the five launchers of the weapon slots.
-  GameObject& ring = Part(scene, "GunRing", &body.transform(), meshes::Cylinder(0.75f, 0.25f, 14), kDark,
+  GameObject& ring = Part(scene, "GunRing", &body.transform(), mesh::Cylinder(0.75f, 0.25f, 14), kDark,
                           Vec3(0.0f, 1.0f, -1.3f));
   GameObject& rack = Child(scene, "Weapons", &ring.transform(), Vec3(0.0f, 0.45f, 0.0f));
-  Part(scene, "Mount", &rack.transform(), meshes::Box(Vec3(1.3f, 0.45f, 0.9f)), kOliveDark, Vec3(0.0f));
+  Part(scene, "Mount", &rack.transform(), mesh::Box(Vec3(1.3f, 0.45f, 0.9f)), kOliveDark, Vec3(0.0f));
   auto& controller = rack.AddComponent<WeaponController>();
   const Slot slots[] = {
       {"MachineGunL", {-0.45f, 0.05f, 0.5f}, &MachineGunRound(), 0.06f, 150, 1.5f, 1.0f, 1, false, "MachineGun"},
@@ -282,7 +190,7 @@ void Weapons(Scene& scene, GameObject& body, TruckGunMode& guns) {
     GameObject& mount = Child(scene, s.name, &rack.transform(), s.at);
     const bool rocket = s.seeker;
     Part(scene, "Barrel", &mount.transform(),
-         rocket ? meshes::Box(Vec3(0.5f, 0.35f, 1.0f)) : meshes::Cylinder(s.pellets > 1 ? 0.1f : 0.06f, 1.1f, 8),
+         rocket ? mesh::Box(Vec3(0.5f, 0.35f, 1.0f)) : mesh::Cylinder(s.pellets > 1 ? 0.1f : 0.06f, 1.1f, 8),
          s.name == std::string("PrismLaser") ? Vec4(0.55f, 0.35f, 0.9f, 1.0f) : kSteel, Vec3(0.0f, 0.0f, 0.1f),
          rocket ? Vec3(0.0f) : Vec3(90.0f, 0.0f, 0.0f),
          s.name == std::string("PrismLaser") ? Vec3(0.3f, 0.15f, 0.5f) : Vec3(0.0f));
@@ -312,7 +220,7 @@ void Weapons(Scene& scene, GameObject& body, TruckGunMode& guns) {
   Ref<GameObject>* fields[] = {&guns.GunPointA, &guns.GunPointB, &guns.GunPointC, &guns.GunPointD};
   for (int i = 0; i < 4; ++i) {
     GameObject& gun = Part(scene, std::string("BumperGun") + static_cast<char>('A' + i), &body.transform(),
-                           meshes::Cylinder(0.09f, 0.7f, 8), kSteel, Vec3(xs[i], -0.25f, 2.95f), Vec3(90.0f, 0.0f, 0.0f));
+                           mesh::Cylinder(0.09f, 0.7f, 8), kSteel, Vec3(xs[i], -0.25f, 2.95f), Vec3(90.0f, 0.0f, 0.0f));
     (void)gun;
     GameObject& point = Child(scene, points[i], &body.transform(), Vec3(xs[i], -0.25f, 3.5f));
     *fields[i] = point;
@@ -320,13 +228,13 @@ void Weapons(Scene& scene, GameObject& body, TruckGunMode& guns) {
   guns.GunProjectile = &VolleyShell();
 
   // The roof rack over the cab: two missiles on show, launched in a pair.
-  GameObject& roofRack = Part(scene, "MissileRack", &body.transform(), meshes::Box(Vec3(1.8f, 0.12f, 1.2f)), kDark,
+  GameObject& roofRack = Part(scene, "MissileRack", &body.transform(), mesh::Box(Vec3(1.8f, 0.12f, 1.2f)), kDark,
                               Vec3(0.0f, 1.65f, 1.3f));
   GameObject& dummy = Child(scene, "MissileDummy", &roofRack.transform(), Vec3(0.0f, 0.25f, 0.0f));
   for (float x : {-0.6f, 0.6f}) {
-    Part(scene, "Missile", &dummy.transform(), meshes::Cylinder(0.16f, 1.3f, 8), kSteel, Vec3(x, 0.0f, 0.0f),
+    Part(scene, "Missile", &dummy.transform(), mesh::Cylinder(0.16f, 1.3f, 8), kSteel, Vec3(x, 0.0f, 0.0f),
          Vec3(90.0f, 0.0f, 0.0f));
-    Part(scene, "Warhead", &dummy.transform(), meshes::Cone(0.16f, 0.35f, 8), kWarhead, Vec3(x, 0.0f, 0.82f),
+    Part(scene, "Warhead", &dummy.transform(), mesh::Cone(0.16f, 0.35f, 8), kWarhead, Vec3(x, 0.0f, 0.82f),
          Vec3(90.0f, 0.0f, 0.0f));
   }
   guns.MissileDummy = dummy;
@@ -357,7 +265,7 @@ void Dress(Scene& scene, Transform* body) {
                         Trim{"HeadlightR", {0.8f, 0.35f, 2.76f}, {0.4f, 0.22f, 0.05f}, {1, 1, 0.9f, 1}, {0.9f, 0.9f, 0.7f}},
                         Trim{"TaillightL", {-0.9f, 0.45f, -2.81f}, {0.3f, 0.2f, 0.05f}, {0.9f, 0.1f, 0.1f, 1}, {0.7f, 0.05f, 0.05f}},
                         Trim{"TaillightR", {0.9f, 0.45f, -2.81f}, {0.3f, 0.2f, 0.05f}, {0.9f, 0.1f, 0.1f, 1}, {0.7f, 0.05f, 0.05f}}})
-    Part(scene, t.name, body, meshes::Box(t.size), t.color, t.at, Vec3(0.0f), t.glow);
+    Part(scene, t.name, body, mesh::Box(t.size), t.color, t.at, Vec3(0.0f), t.glow);
 }
 
 void Wheels(Scene& scene, GameObject& root) {
@@ -369,9 +277,9 @@ void Wheels(Scene& scene, GameObject& root) {
     const float side = (i % 2 == 0) ? -kAxleX : kAxleX;
     const Vec3 top(side, kWheelTop, front ? kAxleZ : -kAxleZ);
     GameObject& tyre = Part(scene, std::string("Tyre") + (names[i] + 5), &models.transform(),
-                            meshes::Cylinder(kWheelRadius, 0.4f, 14), kTyre, top - Vec3(0.0f, kSuspension, 0.0f),
+                            mesh::Cylinder(kWheelRadius, 0.4f, 14), kTyre, top - Vec3(0.0f, kSuspension, 0.0f),
                             Vec3(0.0f, 0.0f, 90.0f));
-    Part(scene, "Hub", &tyre.transform(), meshes::Cylinder(kWheelRadius * 0.45f, 0.44f, 8), kSteel, Vec3(0.0f));
+    Part(scene, "Hub", &tyre.transform(), mesh::Cylinder(kWheelRadius * 0.45f, 0.44f, 8), kSteel, Vec3(0.0f));
     GameObject& wheel = Child(scene, names[i], &colliders.transform(), top);
     wheel.SetTag("Player");
     auto& collider = wheel.AddComponent<WheelCollider>();
@@ -423,7 +331,7 @@ GameObject& BuildTruckPrefab(Scene& scene, const Vec3& position, float heading) 
 
   GameObject& body = Child(scene, "Body", &root.transform(), Vec3(0.0f, 1.0f, 0.0f));
   body.SetTag("Player");
-  Part(scene, "Chassis", &body.transform(), meshes::Box(Vec3(2.3f, 0.55f, 5.6f)), kOlive, Vec3(0.0f, 0.05f, 0.0f));
+  Part(scene, "Chassis", &body.transform(), mesh::Box(Vec3(2.3f, 0.55f, 5.6f)), kOlive, Vec3(0.0f, 0.05f, 0.0f));
   Dress(scene, &body.transform());
   Wheels(scene, root);
 

@@ -1,0 +1,87 @@
+#pragma once
+// Building blocks shared by the prefabs of the vehicles, the enemies and the
+// airfield: child objects, flat-coloured parts, spark bursts and the round
+// buttons of the on-screen controls.
+//
+// Meshes and materials made here are shared: every part of the same shape and
+// size gets the same mesh, every part of the same colour and glow the same
+// material. The renderer draws one batch per mesh and material, so a fleet of
+// wheels, lamps or rivets of one look costs one draw call instead of one each.
+// Code that must recolour a single object asks its renderer for material(),
+// which hands out a private copy.
+
+#include <functional>
+#include <string>
+
+#include "platform/core/Prefab.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/ui/UiTypes.h"
+#include "scenes/ScreenBuilder.h"
+
+namespace rb {
+
+class Button;
+class Image;
+class MeshRenderer;
+class Object;
+class VirtualButton;
+
+namespace prefab_parts {
+
+// Shared meshes with the shapes and parameters of meshes::.
+namespace mesh {
+MeshPtr Box(Vec3 size);
+MeshPtr Cylinder(float radius, float height, int segments);
+MeshPtr Cone(float radius, float height, int segments);
+MeshPtr Sphere(float radius, int segments, int rings);
+MeshPtr Capsule(float radius, float height, int segments, int capRings);
+MeshPtr Wedge(Vec3 size);
+}  // namespace mesh
+
+// The shared material of one flat colour with an optional glow.
+MaterialPtr Paint(const Vec4& color, const Vec3& glow = Vec3(0.0f));
+
+// A child object placed in its parent's frame.
+GameObject& Child(Scene& scene, const std::string& name, Transform* parent, const Vec3& at = Vec3(0.0f),
+                  const Vec3& euler = Vec3(0.0f));
+GameObject& Child(GameObject& parent, const std::string& name, const Vec3& at = Vec3(0.0f),
+                  const Vec3& euler = Vec3(0.0f));
+// A renderer on `go` drawing `mesh` in the shared paint of `color` and `glow`.
+MeshRenderer& Shape(GameObject& go, MeshPtr mesh, const Vec4& color, const Vec3& glow = Vec3(0.0f));
+// A child with a mesh in one flat colour (and an optional glow).
+GameObject& Part(Scene& scene, const std::string& name, Transform* parent, MeshPtr mesh, const Vec4& color,
+                 const Vec3& at, const Vec3& euler = Vec3(0.0f), const Vec3& glow = Vec3(0.0f));
+
+// A one-off burst of sparks on a pooled effect object.
+void Burst(GameObject& root, const Vec4& color, float size, int count, float speed, float life);
+// A blast that pushes, shakes the camera and booms (the hurt is the carrier's).
+const Prefab& BlastEffect();
+// Where a round lands.
+const Prefab& SparksEffect();
+// A flash and a few sparks at a muzzle.
+const Prefab& MuzzleFlashEffect();
+
+// A round button with a caption on a controls canvas.
+Image& RoundButton(Scene& scene, const std::string& name, Transform* parent, const std::string& caption,
+                   const screen::Place& place, const Color& color, float fontSize);
+// The same with a push Button calling `call` while `owner` lives.
+Button& TapButton(Scene& scene, const std::string& name, Transform* parent, const std::string& caption,
+                  const screen::Place& place, const Color& color, float fontSize, Object& owner,
+                  std::function<void()> call);
+// The same holding a named virtual button while pressed.
+VirtualButton& HoldButton(Scene& scene, const std::string& name, Transform* parent, const std::string& caption,
+                          const std::string& buttonName, const screen::Place& place, const Color& color,
+                          float fontSize);
+
+// Square buttons of side `size`, captioned larger on the big ones.
+Image& RoundButton(Scene& scene, const std::string& name, Transform* parent, const std::string& caption,
+                   Vec2 anchor, Vec2 position, float size, const Color& color);
+Button& TapButton(Scene& scene, const std::string& name, Transform* parent, const std::string& caption, Vec2 anchor,
+                  Vec2 position, float size, const Color& color, Object& owner, std::function<void()> call);
+GameObject& HoldButton(Scene& scene, const std::string& name, Transform* parent, const std::string& caption,
+                       const std::string& buttonName, Vec2 anchor, Vec2 position, float size, const Color& color);
+
+}  // namespace prefab_parts
+}  // namespace rb

@@ -5,6 +5,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/EventSystem.h"
 #include "weapons/DamageBase.h"
 #include "weapons/HandleGun.h"
 
@@ -13,9 +14,23 @@ namespace rb {
 void EnemyTapDetection::Update() {
   Input& input = Engine::Current().input();
   if (!input.GetMouseButtonDown(0)) return;
+  // Every finger that went down this frame taps, so a player can steer with
+  // one thumb and tap enemies with the other; a finger that landed on a
+  // button or stick is that control's, not a tap into the world. (A finger
+  // that went down and up inside one frame reads as ended.)
+  const EventSystem* events = EventSystem::Current();
+  for (const Touch& touch : input.touches()) {
+    bool downNow = touch.phase == TouchPhase::Began ||
+                   (touch.phase == TouchPhase::Ended && touch.position == input.mousePosition());
+    if (!downNow || (events && events->IsPointerOverUi(touch.fingerId))) continue;
+    TapAt(touch.position);
+  }
+}
+
+void EnemyTapDetection::TapAt(Vec2 screenPoint) {
   Camera* camera = Camera::main();
   if (!camera) return;
-  Ray ray = camera->ScreenPointToRay(input.mousePosition());
+  Ray ray = camera->ScreenPointToRay(screenPoint);
   RaycastHit hit;
   if (!Physics::Raycast(ray.origin, ray.direction, Physics::kInfinity, Physics::kDefaultRaycastLayers, hit)) return;
   GameObject& enemy = hit.gameObject();

@@ -21,6 +21,8 @@ class EnemyTapDetection : public Component {
   GameObject* indicated() const { return PreviousIndicator.get(); }
 
  private:
+  void TapAt(Vec2 screenPoint);
+
   Ref<GameObject> EnemySelectedTransform;
   Vec3 TargetPosition{0.0f};
   Ref<GameObject> PreviousIndicator;

@@ -3,6 +3,11 @@
 
 #include "WeaponTestWorld.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiLayer.h"
 #include "weapons/EnemyTapDetection.h"
 #include "weapons/HandleGun.h"
 #include "weapons/OrbitCam_Simple.h"
@@ -128,6 +133,53 @@ TEST(TapTest, TappingEnemiesFiresTheHandleGunTakesHealthAndMovesTheReticle) {
   EXPECT_FLOAT_EQ(rig.a->EnemyHealth, 70.0f);
   EXPECT_FLOAT_EQ(rig.b->EnemyHealth, 90.0f);
   EXPECT_TRUE(ReticleShown(*rig.b));
+}
+
+TEST(TapTest, AFingerOnAControlIsNoTapAndASecondFingerTapsWhileTheFirstSteers) {
+  MuscleCarHealthFunctionality* enemy = nullptr;
+  Camera* camera = nullptr;
+  GameObject* button = nullptr;
+  WeaponWorld world([&](Scene& s) {
+    GameObject& cam = Object(s, "Main Camera", Vec3(0.0f, 6.0f, -20.0f));
+    cam.SetTag("MainCamera");
+    cam.transform().LookAt(Vec3(0.0f, 1.0f, 10.0f));
+    camera = &cam.AddComponent<Camera>();
+    Object(s, "Bus", Vec3(0.0f, 0.0f, -10.0f)).AddComponent<EnemyTapDetection>();
+    enemy = &GiveHealth(Wall(s, "Enemy", Vec3(-6.0f, 1.0f, 10.0f), Vec3(3.0f), "Enemy"), 100.0f);
+    // A fire button lying over the enemy, and the steering stick's corner.
+    GameObject& canvas = s.CreateObject("Controls");
+    canvas.AddComponent<Canvas>();
+    canvas.AddComponent<RectTransform>();
+    button = &s.CreateObject("FireButton", &canvas.transform());
+    button->AddComponent<RectTransform>().Place({0.5f, 0.5f}, {0.0f, 0.0f}, {1280.0f, 720.0f});
+    button->AddComponent<Image>();
+    button->AddComponent<Button>();
+  });
+  UiLayer ui(world.engine);
+  world.engine.input().SetScreenSize({1280.0f, 720.0f});
+  world.Frames(2);
+  Input& input = world.engine.input();
+  Vec3 p = camera->WorldToScreenPoint(enemy->transform().position());
+  Vec2 onEnemy(p.x, p.y);
+
+  input.PointerDown(-1, onEnemy);
+  world.Frames(1);
+  input.PointerUp(-1, onEnemy);
+  world.Frames(1);
+  EXPECT_FLOAT_EQ(enemy->EnemyHealth, 100.0f) << "the press belonged to the button over the enemy";
+
+  button->SetActive(false);
+  world.Frames(1);
+  input.PointerDown(0, Vec2(100.0f, 650.0f));  // the steering thumb stays down
+  world.Frames(1);
+  input.PointerDown(1, onEnemy);
+  world.Frames(1);
+  input.PointerUp(1, onEnemy);
+  world.Frames(1);
+  EXPECT_FLOAT_EQ(enemy->EnemyHealth, 90.0f) << "the second finger's tap reaches the enemy";
+  input.PointerUp(0, Vec2(100.0f, 650.0f));
+  world.Frames(1);
+  EXPECT_FLOAT_EQ(enemy->EnemyHealth, 90.0f);
 }
 
 }  // namespace

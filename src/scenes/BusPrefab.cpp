@@ -29,6 +29,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/VirtualButton.h"
 #include "platform/ui/VirtualJoystick.h"
+#include "scenes/PrefabParts.h"
 #include "scenes/ScreenBuilder.h"
 #include "vehicles/FlyingBusFunctions.h"
 #include "shop/PreferenceColorChanger.h"
@@ -77,20 +78,11 @@ constexpr float kWheelFoldTime = 1.2f;
 constexpr float kArmFoldTime = 0.9f;
 constexpr Vec3 kRotorSpin{0.0f, 900.0f, 0.0f};  // degrees per second
 
-GameObject& Child(Scene& scene, const std::string& name, Transform* parent, const Vec3& at = Vec3(0.0f),
-                  const Vec3& euler = Vec3(0.0f)) {
-  GameObject& go = scene.CreateObject(name, parent);
-  go.transform().SetLocalPosition(at);
-  go.transform().SetLocalEulerAngles(euler);
-  return go;
-}
+using prefab_parts::Child;
+using prefab_parts::Shape;
+namespace mesh = prefab_parts::mesh;
 
-MeshRenderer& Shape(GameObject& go, MeshPtr mesh, const Vec4& color, const Vec3& glow = Vec3(0.0f)) {
-  auto material = MakeMaterial(color);
-  material->emissive = glow;
-  return go.AddComponent<MeshRenderer>(std::move(mesh), material);
-}
-
+// The bus's parts cast no shadow of their own: the hull's covers them.
 GameObject& Part(Scene& scene, const std::string& name, Transform* parent, MeshPtr mesh, const Vec4& color,
                  const Vec3& at, const Vec3& euler = Vec3(0.0f), const Vec3& glow = Vec3(0.0f)) {
   GameObject& go = Child(scene, name, parent, at, euler);
@@ -161,38 +153,7 @@ AudioClipPtr Sound(const char* name) { return SoundBank::Get(name); }
 // not set it off.
 constexpr const char* kShotTag = "BusShot";
 
-// A short-lived burst of light and sparks where a shot lands or leaves.
-void Burst(GameObject& root, const Vec4& color, float size, int count, float speed, float life) {
-  auto& sparks = root.AddComponent<ParticleSystem>();
-  sparks.looping = false;
-  sparks.emissionRate = 0.0f;
-  sparks.burstCount = count;
-  sparks.startLifetime = life;
-  sparks.startSpeed = speed;
-  sparks.startSize = size;
-  sparks.endSize = size * 0.2f;
-  sparks.startColor = color;
-  sparks.endColor = Vec4(color.x, color.y * 0.5f, color.z * 0.3f, 0.0f);
-  sparks.coneAngle = 70.0f;
-  sparks.duration = life;
-  root.AddComponent<ObjectPool>();
-}
-
-const Prefab& MuzzleFlash() {
-  static const Prefab prefab{"BusMuzzleFlash", [](GameObject& root) {
-                               Shape(root, meshes::Sphere(0.22f, 6, 4), Vec4(1.0f, 0.85f, 0.4f, 1.0f),
-                                     Vec3(1.0f, 0.75f, 0.3f))
-                                   .castShadows = false;
-                               Burst(root, Vec4(1.0f, 0.8f, 0.3f, 1.0f), 0.25f, 6, 6.0f, 0.08f);
-                             }};
-  return prefab;
-}
-
-const Prefab& BulletSparks() {
-  static const Prefab prefab{"BusBulletSparks",
-                             [](GameObject& root) { Burst(root, Vec4(1.0f, 0.9f, 0.5f, 1.0f), 0.18f, 10, 7.0f, 0.3f); }};
-  return prefab;
-}
+using prefab_parts::Burst;
 
 // The blast of a grenade or a rocket: pushes what stands near, shakes the
 // camera and booms. The hurt comes from the carrier's direct hit.
@@ -216,7 +177,7 @@ void Round(GameObject& root, float speed, int directDamage, float radius, const 
   body.SetUseGravity(false);
   body.SetMass(0.1f);
   root.AddComponent<SphereCollider>().SetRadius(radius);
-  Shape(root, meshes::Box(Vec3(radius * 0.8f, radius * 0.8f, radius * 6.0f)), color, Vec3(color)).castShadows = false;
+  Shape(root, mesh::Box(Vec3(radius * 0.8f, radius * 0.8f, radius * 6.0f)), color, Vec3(color)).castShadows = false;
   auto& trail = root.AddComponent<TrailRenderer>();
   trail.time = 0.08f;
   trail.startWidth = radius * 0.9f;
@@ -227,7 +188,7 @@ void Round(GameObject& root, float speed, int directDamage, float radius, const 
   auto& carrier = root.AddComponent<Damage>();
   carrier.DamageMultiplier = directDamage;
   carrier.RayChecker = true;
-  carrier.Effect = &BulletSparks();
+  carrier.Effect = &prefab_parts::SparksEffect();
   root.AddComponent<ObjectPool>();
 }
 
@@ -253,7 +214,7 @@ const Prefab& Grenade() {
                                body.SetMass(1.0f);
                                body.SetDrag(0.05f);
                                root.AddComponent<SphereCollider>().SetRadius(0.3f);
-                               Shape(root, meshes::Sphere(0.3f, 8, 6), Vec4(0.25f, 0.35f, 0.2f, 1.0f));
+                               Shape(root, mesh::Sphere(0.3f, 8, 6), Vec4(0.25f, 0.35f, 0.2f, 1.0f));
                                auto& mover = root.AddComponent<MoverBullet>();
                                mover.RigidbodyProjectile = true;  // flies on the throw, nose along its path
                                mover.Lifetime = 4;
@@ -274,9 +235,9 @@ const Prefab& Rocket() {
                                body.SetUseGravity(false);
                                body.SetMass(1.0f);
                                root.AddComponent<SphereCollider>().SetRadius(0.3f);
-                               Part(root.scene(), "Hull", &root.transform(), meshes::Cylinder(0.18f, 1.2f, 8), kSteel,
+                               Part(root.scene(), "Hull", &root.transform(), mesh::Cylinder(0.18f, 1.2f, 8), kSteel,
                                     Vec3(0.0f), Vec3(90.0f, 0.0f, 0.0f));
-                               Part(root.scene(), "Flame", &root.transform(), meshes::Cone(0.16f, 0.5f, 8),
+                               Part(root.scene(), "Flame", &root.transform(), mesh::Cone(0.16f, 0.5f, 8),
                                     Vec4(1.0f, 0.6f, 0.2f, 1.0f), Vec3(0.0f, 0.0f, -0.8f), Vec3(-90.0f, 0.0f, 0.0f),
                                     Vec3(1.0f, 0.5f, 0.1f));
                                auto& trail = root.AddComponent<TrailRenderer>();
@@ -325,7 +286,7 @@ WeaponController& Arm(GameObject& mount, const LauncherSetup& s, std::vector<Ref
   launcher.Seeker = s.seeker;
   launcher.DistanceLock = 160.0f;
   launcher.TimeToLock = 0.5f;
-  launcher.Muzzle = &MuzzleFlash();
+  launcher.Muzzle = &prefab_parts::MuzzleFlashEffect();
   launcher.MuzzleLifeTime = 0.08f;
   launcher.ShakeForce = Vec3(0.0f, s.force > 0.0f || s.seeker ? 1.5f : 0.3f, 0.0f);
   launcher.SoundGun = {Sound(s.sound)};
@@ -362,19 +323,19 @@ void Dress(Scene& scene, Transform* body) {
                         Trim{"HeadlightR", {0.9f, -0.7f, 4.52f}, {0.45f, 0.3f, 0.1f}, {1, 1, 0.9f, 1}, {0.9f, 0.9f, 0.7f}},
                         Trim{"TaillightL", {-1.0f, -0.7f, -4.52f}, {0.35f, 0.3f, 0.1f}, {0.9f, 0.1f, 0.1f, 1}, {0.7f, 0.05f, 0.05f}},
                         Trim{"TaillightR", {1.0f, -0.7f, -4.52f}, {0.35f, 0.3f, 0.1f}, {0.9f, 0.1f, 0.1f, 1}, {0.7f, 0.05f, 0.05f}}})
-    Part(scene, t.name, body, meshes::Box(t.size), t.color, t.at, Vec3(0.0f), t.glow);
+    Part(scene, t.name, body, mesh::Box(t.size), t.color, t.at, Vec3(0.0f), t.glow);
 }
 
 // A tyre with a hub; a display wheel also carries folded rotor blades.
 void Tyre(Scene& scene, GameObject& wheel, bool blades) {
-  Shape(wheel, meshes::Cylinder(kWheelRadius, kWheelWidth, 14), kTyre);
-  Part(scene, "Hub", &wheel.transform(), meshes::Cylinder(kWheelRadius * 0.45f, kWheelWidth + 0.04f, 8), kSteel,
+  Shape(wheel, mesh::Cylinder(kWheelRadius, kWheelWidth, 14), kTyre);
+  Part(scene, "Hub", &wheel.transform(), mesh::Cylinder(kWheelRadius * 0.45f, kWheelWidth + 0.04f, 8), kSteel,
        Vec3(0.0f));
   if (!blades) return;
   GameObject& set = Child(scene, "Blades", &wheel.transform(), Vec3(0.0f, kWheelWidth * 0.5f + 0.05f, 0.0f));
   set.transform().SetLocalScale(Vec3(0.5f, 1.0f, 0.5f));
-  Part(scene, "BladeA", &set.transform(), meshes::Box(Vec3(2.1f, 0.05f, 0.22f)), kSteel, Vec3(0.0f));
-  Part(scene, "BladeB", &set.transform(), meshes::Box(Vec3(0.22f, 0.05f, 2.1f)), kSteel, Vec3(0.0f));
+  Part(scene, "BladeA", &set.transform(), mesh::Box(Vec3(2.1f, 0.05f, 0.22f)), kSteel, Vec3(0.0f));
+  Part(scene, "BladeB", &set.transform(), mesh::Box(Vec3(0.22f, 0.05f, 2.1f)), kSteel, Vec3(0.0f));
 }
 
 // Eight display wheels under the body: 0-3 stand where the driven wheels are,
@@ -455,9 +416,9 @@ GameObject& SideGun(Scene& scene, const char* name, Transform* body, float side)
   Pose air{Vec3(side * 1.3f, -0.2f, 1.6f), Vec3(80.0f, 0.0f, 0.0f)};
   GameObject& gun = Child(scene, name, body);
   Place(gun, ground);
-  Part(scene, "Housing", &gun.transform(), meshes::Box(Vec3(0.45f, 0.45f, 1.1f)), kDark, Vec3(0.0f));
+  Part(scene, "Housing", &gun.transform(), mesh::Box(Vec3(0.45f, 0.45f, 1.1f)), kDark, Vec3(0.0f));
   for (float dx : {-0.1f, 0.1f})
-    Part(scene, "Barrel", &gun.transform(), meshes::Cylinder(0.06f, 1.2f, 6), kSteel, Vec3(dx, 0.0f, 1.05f),
+    Part(scene, "Barrel", &gun.transform(), mesh::Cylinder(0.06f, 1.2f, 6), kSteel, Vec3(dx, 0.0f, 1.05f),
          Vec3(90.0f, 0.0f, 0.0f));
   gun.AddComponent<Animator>().controller = FoldController(name, ground, air, kArmFoldTime);
   return gun;
@@ -469,9 +430,9 @@ GameObject& Wing(Scene& scene, const char* name, Transform* body, float side) {
   Pose air{ground.position, Vec3(0.0f, 0.0f, side * -4.0f)};
   GameObject& wing = Child(scene, name, body);
   Place(wing, ground);
-  Part(scene, "Panel", &wing.transform(), meshes::Box(Vec3(3.4f, 0.14f, 1.7f)), kWing, Vec3(side * 1.7f, 0.0f, 0.0f));
-  Part(scene, "Tip", &wing.transform(), meshes::Box(Vec3(0.1f, 0.5f, 1.2f)), kRed, Vec3(side * 3.4f, 0.2f, -0.2f));
-  Part(scene, "Light", &wing.transform(), meshes::Sphere(0.12f, 6, 4), side < 0 ? Vec4(1, 0.1f, 0.1f, 1) : Vec4(0.1f, 1, 0.2f, 1),
+  Part(scene, "Panel", &wing.transform(), mesh::Box(Vec3(3.4f, 0.14f, 1.7f)), kWing, Vec3(side * 1.7f, 0.0f, 0.0f));
+  Part(scene, "Tip", &wing.transform(), mesh::Box(Vec3(0.1f, 0.5f, 1.2f)), kRed, Vec3(side * 3.4f, 0.2f, -0.2f));
+  Part(scene, "Light", &wing.transform(), mesh::Sphere(0.12f, 6, 4), side < 0 ? Vec4(1, 0.1f, 0.1f, 1) : Vec4(0.1f, 1, 0.2f, 1),
        Vec3(side * 3.45f, 0.0f, 0.5f), Vec3(0.0f), side < 0 ? Vec3(0.9f, 0.05f, 0.05f) : Vec3(0.05f, 0.9f, 0.1f));
   wing.AddComponent<Animator>().controller = FoldController(name, ground, air, kArmFoldTime);
   return wing;
@@ -480,18 +441,18 @@ GameObject& Wing(Scene& scene, const char* name, Transform* body, float side) {
 // The gunner on the roof hatch, who turns to the tapped enemy.
 GameObject& Gunner(Scene& scene, Transform* body) {
   GameObject& gunner = Child(scene, "Gunner", body, Vec3(0.0f, 1.3f, -0.6f));
-  Part(scene, "Hatch", &gunner.transform(), meshes::Cylinder(0.6f, 0.15f, 12), kDark, Vec3(0.0f, 0.05f, 0.0f));
-  Part(scene, "Torso", &gunner.transform(), meshes::Capsule(0.28f, 0.9f, 8, 2), Vec4(0.2f, 0.35f, 0.6f, 1.0f),
+  Part(scene, "Hatch", &gunner.transform(), mesh::Cylinder(0.6f, 0.15f, 12), kDark, Vec3(0.0f, 0.05f, 0.0f));
+  Part(scene, "Torso", &gunner.transform(), mesh::Capsule(0.28f, 0.9f, 8, 2), Vec4(0.2f, 0.35f, 0.6f, 1.0f),
        Vec3(0.0f, 0.55f, 0.0f));
-  Part(scene, "Head", &gunner.transform(), meshes::Sphere(0.2f, 8, 6), Vec4(0.85f, 0.65f, 0.5f, 1.0f),
+  Part(scene, "Head", &gunner.transform(), mesh::Sphere(0.2f, 8, 6), Vec4(0.85f, 0.65f, 0.5f, 1.0f),
        Vec3(0.0f, 1.15f, 0.0f));
-  Part(scene, "Helmet", &gunner.transform(), meshes::Sphere(0.22f, 8, 4), Vec4(0.25f, 0.3f, 0.2f, 1.0f),
+  Part(scene, "Helmet", &gunner.transform(), mesh::Sphere(0.22f, 8, 4), Vec4(0.25f, 0.3f, 0.2f, 1.0f),
        Vec3(0.0f, 1.22f, 0.0f));
   GameObject& gun = Child(scene, "HandleMachineGun", &gunner.transform(), Vec3(0.0f, 0.8f, 0.45f));
-  Part(scene, "Receiver", &gun.transform(), meshes::Box(Vec3(0.22f, 0.24f, 0.7f)), kDark, Vec3(0.0f));
-  Part(scene, "Barrel", &gun.transform(), meshes::Cylinder(0.05f, 1.0f, 6), kSteel, Vec3(0.0f, 0.0f, 0.75f),
+  Part(scene, "Receiver", &gun.transform(), mesh::Box(Vec3(0.22f, 0.24f, 0.7f)), kDark, Vec3(0.0f));
+  Part(scene, "Barrel", &gun.transform(), mesh::Cylinder(0.05f, 1.0f, 6), kSteel, Vec3(0.0f, 0.0f, 0.75f),
        Vec3(90.0f, 0.0f, 0.0f));
-  Part(scene, "Handles", &gun.transform(), meshes::Box(Vec3(0.5f, 0.06f, 0.06f)), kSteel, Vec3(0.0f, 0.0f, -0.4f));
+  Part(scene, "Handles", &gun.transform(), mesh::Box(Vec3(0.5f, 0.06f, 0.06f)), kSteel, Vec3(0.0f, 0.0f, -0.4f));
   return gunner;
 }
 
@@ -507,20 +468,20 @@ void Weapons(Scene& scene, GameObject& body, GameObject& gunner, FlyingBusFuncti
   GameObject& c = Child(scene, "MachineGunC", b, Vec3(-0.7f, -1.05f, 4.75f));
   GameObject& d = Child(scene, "MachineGunD", b, Vec3(0.7f, -1.05f, 4.75f));
   for (GameObject* chin : {&c, &d})
-    Part(scene, "Barrel", &chin->transform(), meshes::Cylinder(0.07f, 0.6f, 6), kSteel, Vec3(0.0f, 0.0f, -0.2f),
+    Part(scene, "Barrel", &chin->transform(), mesh::Cylinder(0.07f, 0.6f, 6), kSteel, Vec3(0.0f, 0.0f, -0.2f),
          Vec3(90.0f, 0.0f, 0.0f));
-  GameObject& pod = Part(scene, "RocketPod", b, meshes::Box(Vec3(1.3f, 0.45f, 1.4f)), kDark, Vec3(0.0f, 1.55f, 2.6f));
+  GameObject& pod = Part(scene, "RocketPod", b, mesh::Box(Vec3(1.3f, 0.45f, 1.4f)), kDark, Vec3(0.0f, 1.55f, 2.6f));
   GameObject& rockets = Child(scene, "RocketLauncher", &pod.transform(), Vec3(0.0f, 0.0f, 0.75f), Vec3(-3.0f, 0.0f, 0.0f));
   std::vector<Ref<GameObject>> tubes;
   for (float dx : {-0.35f, 0.35f}) {
-    GameObject& tube = Part(scene, "Tube", &rockets.transform(), meshes::Cylinder(0.18f, 0.3f, 8), kSteel,
+    GameObject& tube = Part(scene, "Tube", &rockets.transform(), mesh::Cylinder(0.18f, 0.3f, 8), kSteel,
                             Vec3(dx, 0.0f, 0.0f), Vec3(90.0f, 0.0f, 0.0f));
     tubes.emplace_back(tube);
   }
   GameObject& ga = Child(scene, "GrenadeLauncherA", b, Vec3(-0.9f, 1.5f, -3.7f), Vec3(-22.0f, 0.0f, 0.0f));
   GameObject& gb = Child(scene, "GrenadeLauncherB", b, Vec3(0.9f, 1.5f, -3.7f), Vec3(-22.0f, 0.0f, 0.0f));
   for (GameObject* g : {&ga, &gb})
-    Part(scene, "Mortar", &g->transform(), meshes::Cylinder(0.2f, 0.7f, 8), kDark, Vec3(0.0f), Vec3(90.0f, 0.0f, 0.0f));
+    Part(scene, "Mortar", &g->transform(), mesh::Cylinder(0.2f, 0.7f, 8), kDark, Vec3(0.0f), Vec3(90.0f, 0.0f, 0.0f));
   GameObject& handle = gunner.transform().Find("HandleMachineGun")->gameObject();
 #if ROTORBUS_HAVE_WEAPONS
   LauncherSetup gun{&MachineGunRound()};
@@ -563,23 +524,8 @@ GameObject& MissionMusic(Scene& scene) {
 
 // ---- On-screen controls --------------------------------------------------
 
-Image& RoundButton(Scene& scene, const std::string& name, Transform* parent, const std::string& caption,
-                   const screen::Place& place, const Color& color, float fontSize = 24.0f) {
-  Image& face = screen::Panel(scene, name, parent, place, color);
-  face.cornerRadius = place.size.x * 0.5f;
-  Text& label = screen::Label(scene, "Caption", &face.transform(), caption, {screen::kCenter, {0, 0}, place.size},
-                              fontSize, screen::kTextLight);
-  label.raycastTarget = false;
-  return face;
-}
-
-VirtualButton& FireButton(Scene& scene, const std::string& name, Transform* parent, const std::string& caption,
-                          const std::string& buttonName, const screen::Place& place, const Color& color) {
-  Image& face = RoundButton(scene, name, parent, caption, place, color, 26.0f);
-  auto& button = face.gameObject().AddComponent<VirtualButton>();
-  button.buttonName = buttonName;
-  return button;
-}
+using prefab_parts::HoldButton;
+using prefab_parts::TapButton;
 
 void Controls(Scene& scene, FlyingBusFunctions& bus) {
   using namespace screen;
@@ -608,23 +554,20 @@ void Controls(Scene& scene, FlyingBusFunctions& bus) {
 
   const Color gunRed(0.85f, 0.18f, 0.12f, 0.85f);
   bus.GroundMachineGunsButton =
-      FireButton(scene, "GroundMachineGunsButton", c, "GUNS", "FireMachineGuns", {kBottomRight, {-40, -40}, {160, 160}},
-                 gunRed)
+      HoldButton(scene, "GroundMachineGunsButton", c, "GUNS", "FireMachineGuns", {kBottomRight, {-40, -40}, {160, 160}},
+                 gunRed, 26.0f)
           .gameObject();
-  GameObject& airGuns = FireButton(scene, "AirMachineGunsButton", c, "GUNS", "FireMachineGuns",
-                                   {kBottomRight, {-40, -40}, {160, 160}}, Color(0.15f, 0.45f, 0.9f, 0.85f))
+  GameObject& airGuns = HoldButton(scene, "AirMachineGunsButton", c, "GUNS", "FireMachineGuns",
+                                   {kBottomRight, {-40, -40}, {160, 160}}, Color(0.15f, 0.45f, 0.9f, 0.85f), 26.0f)
                             .gameObject();
   airGuns.SetActive(false);
   bus.AirMachineGunsButton = airGuns;
-  FireButton(scene, "FireHandleGun", c, "FRONT", "FireHandleGun", {kBottomRight, {-220, -50}, {120, 120}},
-             Color(0.85f, 0.45f, 0.12f, 0.85f));
+  HoldButton(scene, "FireHandleGun", c, "FRONT", "FireHandleGun", {kBottomRight, {-220, -50}, {120, 120}},
+             Color(0.85f, 0.45f, 0.12f, 0.85f), 26.0f);
 
   auto tap = [&](const std::string& name, const std::string& caption, const screen::Place& place, const Color& color,
                  std::function<void()> call) {
-    Image& face = RoundButton(scene, name, c, caption, place, color, 20.0f);
-    auto& button = face.gameObject().AddComponent<Button>();
-    button.onClick.AddListener(bus, std::move(call));
-    return &face.gameObject();
+    return &TapButton(scene, name, c, caption, place, color, 20.0f, bus, std::move(call)).gameObject();
   };
   tap("FireGrenades", "GRENADE", {kBottomRight, {-50, -215}, {110, 110}}, Color(0.3f, 0.5f, 0.25f, 0.9f),
       [b] { b->FireGrenades(); });

@@ -43,6 +43,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "scenes/EnemyTemplates.h"
+#include "scenes/PrefabParts.h"
 
 #if ROTORBUS_HAVE_SOUNDBANK
 #include "platform/audio/SoundBank.h"
@@ -90,8 +91,9 @@ using prefab_parts::ShooterWheels;
 
 // ---- Shared pieces -------------------------------------------------------
 
-// Meshes and materials are shared by every copy of a template: one upload, and
-// the renderer batches them together.
+// Meshes and materials are shared by every copy of a template (and with the
+// vehicles' parts of the same look): one upload, and the renderer batches them
+// together.
 MeshPtr CachedMesh(const std::string& key, const std::function<MeshPtr()>& make) {
   static std::map<std::string, MeshPtr> cache;
   auto it = cache.find(key);
@@ -103,22 +105,14 @@ std::string Key(const char* kind, Vec3 v) {
   return std::string(kind) + std::to_string(v.x) + "," + std::to_string(v.y) + "," + std::to_string(v.z);
 }
 
-MeshPtr Box(Vec3 size) {
-  return CachedMesh(Key("box", size), [size] { return meshes::Box(size); });
-}
+using prefab_parts::Child;
+using prefab_parts::mesh::Box;
+using prefab_parts::mesh::Wedge;
 MeshPtr Cylinder(float radius, float height, int segments = 10) {
-  return CachedMesh(Key("cyl", Vec3(radius, height, static_cast<float>(segments))),
-                    [=] { return meshes::Cylinder(radius, height, segments); });
+  return prefab_parts::mesh::Cylinder(radius, height, segments);
 }
-MeshPtr Cone(float radius, float height) {
-  return CachedMesh(Key("cone", Vec3(radius, height, 0)), [=] { return meshes::Cone(radius, height, 10); });
-}
-MeshPtr Sphere(float radius) {
-  return CachedMesh(Key("sphere", Vec3(radius)), [=] { return meshes::Sphere(radius, 10, 6); });
-}
-MeshPtr Wedge(Vec3 size) {
-  return CachedMesh(Key("wedge", size), [size] { return meshes::Wedge(size); });
-}
+MeshPtr Cone(float radius, float height) { return prefab_parts::mesh::Cone(radius, height, 10); }
+MeshPtr Sphere(float radius) { return prefab_parts::mesh::Sphere(radius, 10, 6); }
 
 // A box raised `lift` above its object's origin: for a body drawn by a renderer
 // on an object whose origin is on the road.
@@ -128,23 +122,8 @@ MeshPtr RaisedBox(Vec3 size, float lift) {
   });
 }
 
-MaterialPtr Paint(Vec4 color) {
-  static std::map<std::string, MaterialPtr> cache;
-  std::string key = Key("paint", Vec3(color)) + std::to_string(color.a);
-  auto it = cache.find(key);
-  if (it != cache.end()) return it->second;
-  return cache[key] = MakeMaterial(color);
-}
-
-MaterialPtr Glow(Vec4 color) {
-  static std::map<std::string, MaterialPtr> cache;
-  std::string key = Key("glow", Vec3(color));
-  auto it = cache.find(key);
-  if (it != cache.end()) return it->second;
-  MaterialPtr m = MakeMaterial(color);
-  m->emissive = Vec3(color) * 0.8f;
-  return cache[key] = m;
-}
+MaterialPtr Paint(Vec4 color) { return prefab_parts::Paint(color); }
+MaterialPtr Glow(Vec4 color) { return prefab_parts::Paint(color, Vec3(color) * 0.8f); }
 
 MaterialPtr Burnt() {
   static MaterialPtr burnt = MakeMaterial(Vec4(0.09f, 0.08f, 0.08f, 1.0f), "Destroyed");
@@ -156,14 +135,6 @@ const Vec4 kDark{0.12f, 0.12f, 0.14f, 1.0f};
 const Vec4 kTyre{0.07f, 0.07f, 0.07f, 1.0f};
 const Vec4 kGlass{0.15f, 0.22f, 0.3f, 1.0f};
 const Vec4 kRedGlow{1.0f, 0.15f, 0.1f, 1.0f};
-
-GameObject& Child(GameObject& parent, const std::string& name, Vec3 position = Vec3(0.0f),
-                  Vec3 euler = Vec3(0.0f)) {
-  GameObject& go = parent.scene().CreateObject(name, &parent.transform());
-  go.transform().SetLocalPosition(position);
-  go.transform().SetLocalEulerAngles(euler);
-  return go;
-}
 
 template <class R = MeshRenderer>
 R& Shape(GameObject& parent, const std::string& name, MeshPtr mesh, MaterialPtr material,

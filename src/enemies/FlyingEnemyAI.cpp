@@ -1,5 +1,6 @@
 #include "enemies/FlyingEnemyAI.h"
 
+#include "enemies/EnemyChase.h"
 #include "enemies/EnemyContext.h"
 #include "platform/core/Engine.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -16,23 +17,14 @@ void FlyingEnemyAI::Start() {
 
 void FlyingEnemyAI::Update() {
   if (!Navigator) return;
-  if (enemy::ProgressionMode()) {
-    if (TargetPlayer && TargetPlayer->activeInHierarchy())
-      Navigator->SetDestination(TargetPlayer->transform().position());
-  } else if (GameObject* player = enemy::ActivePlayer()) {
-    Navigator->SetDestination(player->transform().position());
-  }
+  if (GameObject* target = enemy::ChaseTarget(TargetPlayer)) Navigator->SetDestination(target->transform().position());
 }
 
 void FlyingEnemyAI::OnTriggerStay(Collider& other) {
   if (!enemy::HasTag(other, enemy::kPlayerTag)) return;
-  GameObject* face = enemy::ProgressionMode() ? TargetPlayer.get() : enemy::ActivePlayer();
-  if (face) transform().LookAt(face->transform().position());
-  if (!CanFire) return;
-  if (EnemyMissile) {
-    for (const Ref<GameObject>& point : {EnemyMissileLocation, EnemyMissileLocationB})
-      if (point) Instantiate(*EnemyMissile, point->transform().position(), point->transform().rotation());
-  }
+  if (!enemy::FaceAndFireVolley(transform(), TargetPlayer, CanFire, EnemyMissile, EnemyMissileLocation,
+                                EnemyMissileLocationB))
+    return;
   CanFire = false;
   Invoke(&FlyingEnemyAI::NextFireReady, EnemyMissileFireRate);
 }

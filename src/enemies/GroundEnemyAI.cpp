@@ -1,5 +1,6 @@
 #include "enemies/GroundEnemyAI.h"
 
+#include "enemies/EnemyChase.h"
 #include "enemies/EnemyContext.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
@@ -17,12 +18,7 @@ void GroundEnemyAI::Start() {
 
 void GroundEnemyAI::Update() {
   if (!Navigator || !Navigator->isOnNavMesh()) return;
-  if (enemy::ProgressionMode()) {
-    if (TargetPlayer && TargetPlayer->activeInHierarchy())
-      Navigator->SetDestination(TargetPlayer->transform().position());
-  } else if (GameObject* player = enemy::ActivePlayer()) {
-    Navigator->SetDestination(player->transform().position());
-  }
+  if (GameObject* target = enemy::ChaseTarget(TargetPlayer)) Navigator->SetDestination(target->transform().position());
 }
 
 void GroundEnemyAI::OnTriggerEnter(Collider& other) {
@@ -33,13 +29,9 @@ void GroundEnemyAI::OnTriggerEnter(Collider& other) {
 
 void GroundEnemyAI::OnTriggerStay(Collider& other) {
   if (!enemy::HasTag(other, enemy::kPlayerTag)) return;
-  GameObject* face = enemy::ProgressionMode() ? TargetPlayer.get() : enemy::ActivePlayer();
-  if (face) transform().LookAt(face->transform().position());
-  if (!CanFire) return;
-  if (EnemyMissile) {
-    for (const Ref<GameObject>& point : {EnemyMissileLocation, EnemyMissileLocationB})
-      if (point) Instantiate(*EnemyMissile, point->transform().position(), point->transform().rotation());
-  }
+  if (!enemy::FaceAndFireVolley(transform(), TargetPlayer, CanFire, EnemyMissile, EnemyMissileLocation,
+                                EnemyMissileLocationB))
+    return;
   CanFire = false;
   Invoke(&GroundEnemyAI::NextFireReady, EnemyMissileFireRate);
 }

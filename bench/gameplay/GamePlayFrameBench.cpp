@@ -7,6 +7,8 @@
 //   ./build/bench/gameplay/bench_gameplay --benchmark_filter=Frame/enemies:60
 #include <btBulletDynamicsCommon.h>
 
+#include <unordered_map>
+
 #include "GamePlayBench.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -22,14 +24,23 @@ using namespace gameplay_bench;
 void CountPairs(Scene& scene, benchmark::State& state) {
   btDiscreteDynamicsWorld* world = scene.System<PhysicsWorld>().bulletWorld();
   btDispatcher* d = world->getDispatcher();
-  int manifolds = d->getNumManifolds(), touching = 0, trigger = 0, bothTriggers = 0, quiet = 0, dynamic = 0;
+  int manifolds = d->getNumManifolds(), touching = 0, trigger = 0, bothTriggers = 0, smallInBig = 0, quiet = 0,
+      dynamic = 0;
+  // A projectile's hit volume is small; an attack or detection zone is tens of metres.
+  auto Small = [](const btCollisionObject* o) {
+    btVector3 lo, hi;
+    o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+    return (hi - lo).length() < 4.0f;
+  };
   for (int i = 0; i < manifolds; ++i) {
     btPersistentManifold* m = d->getManifoldByIndexInternal(i);
     if (m->getNumContacts() > 0) ++touching;
     const btCollisionObject* a = m->getBody0();
     const btCollisionObject* b = m->getBody1();
-    if (!a->hasContactResponse() && !b->hasContactResponse())
+    if (!a->hasContactResponse() && !b->hasContactResponse()) {
       ++bothTriggers;
+      if (Small(a) != Small(b)) ++smallInBig;
+    }
     else if (!a->hasContactResponse() || !b->hasContactResponse())
       ++trigger;
     else if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject())
@@ -37,10 +48,29 @@ void CountPairs(Scene& scene, benchmark::State& state) {
     else
       ++dynamic;
   }
+  // The object in most manifolds (with many children, a compound meets
+  // every overlapping zone once per child).
+  std::unordered_map<const btCollisionObject*, int> per;
+  for (int i = 0; i < manifolds; ++i) {
+    btPersistentManifold* m = d->getManifoldByIndexInternal(i);
+    ++per[m->getBody0()];
+    ++per[m->getBody1()];
+  }
+  const btCollisionObject* top = nullptr;
+  for (auto& [o, n] : per)
+    if (!top || n > per[top]) top = o;
+  if (top) {
+    state.counters["top_object_pairs"] = per[top];
+    const btCollisionShape* shape = top->getCollisionShape();
+    state.counters["top_object_parts"] =
+        shape->isCompound() ? static_cast<const btCompoundShape*>(shape)->getNumChildShapes() : 1;
+    state.counters["top_object_dynamic"] = top->isStaticOrKinematicObject() ? 0 : 1;
+  }
   state.counters["manifolds"] = manifolds;
   state.counters["touching"] = touching;
   state.counters["trigger_pairs"] = trigger;
   state.counters["trigger_trigger"] = bothTriggers;
+  state.counters["small_in_zone"] = smallInBig;
   state.counters["kin_static_pairs"] = quiet;
   state.counters["dynamic_pairs"] = dynamic;
   state.counters["bt_objects"] = world->getNumCollisionObjects();

@@ -13,19 +13,8 @@ namespace rb::sounds {
 
 namespace {
 
-using synth::Attack;
-using synth::Decay;
-using synth::Fall;
-using synth::kTwoPi;
-using synth::LowPass;
-using synth::MidiHz;
-using synth::Noise;
-using synth::Saw;
-using synth::Seamless;
-using synth::Sine;
-using synth::Svf;
-using synth::Track;
-using synth::kSeam;
+// Oscillators, filters, envelopes and the track they mix into.
+using namespace synth;
 
 constexpr int kRate = SoundBank::kSampleRate;
 

@@ -169,38 +169,17 @@ const Prefab& Blast() {
   return prefab;
 }
 
-// A glowing tracer with a short trail; a ray check along each step's path so
-// a fast round cannot pass through a thin car between two physics steps.
-void Round(GameObject& root, float speed, int directDamage, float radius, const Vec4& color) {
-  root.SetTag(kShotTag);
-  auto& body = root.AddComponent<Rigidbody>();
-  body.SetUseGravity(false);
-  body.SetMass(0.1f);
-  root.AddComponent<SphereCollider>().SetRadius(radius);
-  Shape(root, mesh::Box(Vec3(radius * 0.8f, radius * 0.8f, radius * 6.0f)), color, Vec3(color)).castShadows = false;
-  auto& trail = root.AddComponent<TrailRenderer>();
-  trail.time = 0.08f;
-  trail.startWidth = radius * 0.9f;
-  trail.startColor = color;
-  auto& mover = root.AddComponent<MoverBullet>();
-  mover.Speed = mover.SpeedMax = speed;
-  mover.Lifetime = 2;
-  auto& carrier = root.AddComponent<Damage>();
-  carrier.DamageMultiplier = directDamage;
-  carrier.RayChecker = true;
-  carrier.Effect = &prefab_parts::SparksEffect();
-  root.AddComponent<ObjectPool>();
-}
-
 const Prefab& MachineGunRound() {
-  static const Prefab prefab{"BusMachineGunRound",
-                             [](GameObject& root) { Round(root, 140.0f, 6, 0.12f, Vec4(1.0f, 0.85f, 0.3f, 1.0f)); }};
+  static const Prefab prefab{"BusMachineGunRound", [](GameObject& root) {
+                               prefab_parts::Tracer(root, kShotTag, 140.0f, 6, 0.12f, 2, Vec4(1.0f, 0.85f, 0.3f, 1.0f));
+                             }};
   return prefab;
 }
 
 const Prefab& HandleGunRound() {
-  static const Prefab prefab{"BusHandleGunRound",
-                             [](GameObject& root) { Round(root, 160.0f, 12, 0.15f, Vec4(0.5f, 0.9f, 1.0f, 1.0f)); }};
+  static const Prefab prefab{"BusHandleGunRound", [](GameObject& root) {
+                               prefab_parts::Tracer(root, kShotTag, 160.0f, 12, 0.15f, 2, Vec4(0.5f, 0.9f, 1.0f, 1.0f));
+                             }};
   return prefab;
 }
 

@@ -6,14 +6,19 @@
 
 #include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/TrailRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/VirtualButton.h"
+#include "weapons/Damage.h"
 #include "weapons/Explosion.h"
+#include "weapons/MoverBullet.h"
 #include "weapons/ObjectPool.h"
 
 namespace rb::prefab_parts {
@@ -134,6 +139,27 @@ const Prefab& MuzzleFlashEffect() {
                                Burst(root, Vec4(1.0f, 0.8f, 0.3f, 1.0f), 0.25f, 6, 6.0f, 0.08f);
                              }};
   return prefab;
+}
+
+void Tracer(GameObject& root, const char* tag, float speed, int damage, float radius, int life, const Vec4& color) {
+  root.SetTag(tag);
+  auto& body = root.AddComponent<Rigidbody>();
+  body.SetUseGravity(false);
+  body.SetMass(0.1f);
+  root.AddComponent<SphereCollider>().SetRadius(radius);
+  Shape(root, mesh::Box(Vec3(radius * 0.8f, radius * 0.8f, radius * 6.0f)), color, Vec3(color)).castShadows = false;
+  auto& trail = root.AddComponent<TrailRenderer>();
+  trail.time = 0.08f;
+  trail.startWidth = radius * 0.9f;
+  trail.startColor = color;
+  auto& mover = root.AddComponent<MoverBullet>();
+  mover.Speed = mover.SpeedMax = speed;
+  mover.Lifetime = life;
+  auto& hit = root.AddComponent<Damage>();
+  hit.DamageMultiplier = damage;
+  hit.RayChecker = true;
+  hit.Effect = &SparksEffect();
+  root.AddComponent<ObjectPool>();
 }
 
 Image& RoundButton(Scene& scene, const std::string& name, Transform* parent, const std::string& caption,

@@ -62,6 +62,10 @@ const Prefab& BlastEffect();
 const Prefab& SparksEffect();
 // A flash and a few sparks at a muzzle.
 const Prefab& MuzzleFlashEffect();
+// A glowing tracer round tagged `tag` with a short trail, living `life`
+// seconds; it checks its path each step, so a fast round cannot skip a thin
+// target, and its direct hit carries the damage and leaves sparks.
+void Tracer(GameObject& root, const char* tag, float speed, int damage, float radius, int life, const Vec4& color);
 
 // A round button with a caption on a controls canvas.
 Image& RoundButton(Scene& scene, const std::string& name, Transform* parent, const std::string& caption,

@@ -54,38 +54,16 @@ constexpr float kAxleX = 1.1f, kAxleZ = 1.8f, kWheelTop = 0.95f;
 
 // ---- Projectiles ---------------------------------------------------------
 
-// A glowing tracer with a path sweep, so a fast round cannot skip a thin target.
-void Round(GameObject& root, const char* tag, float speed, int damage, float radius, int life, const Vec4& color) {
-  root.SetTag(tag);
-  auto& body = root.AddComponent<Rigidbody>();
-  body.SetUseGravity(false);
-  body.SetMass(0.1f);
-  root.AddComponent<SphereCollider>().SetRadius(radius);
-  Shape(root, mesh::Box(Vec3(radius * 0.8f, radius * 0.8f, radius * 6.0f)), color, Vec3(color)).castShadows = false;
-  auto& trail = root.AddComponent<TrailRenderer>();
-  trail.time = 0.08f;
-  trail.startWidth = radius * 0.9f;
-  trail.startColor = color;
-  auto& mover = root.AddComponent<MoverBullet>();
-  mover.Speed = mover.SpeedMax = speed;
-  mover.Lifetime = life;
-  auto& hit = root.AddComponent<Damage>();
-  hit.DamageMultiplier = damage;
-  hit.RayChecker = true;
-  hit.Effect = &SparksEffect();
-  root.AddComponent<ObjectPool>();
-}
-
 const Prefab& MachineGunRound() {
   static const Prefab prefab{"TruckMachineGunRound", [](GameObject& root) {
-                               Round(root, "TruckRound", 150.0f, 7, 0.12f, 2, Vec4(1.0f, 0.85f, 0.3f, 1.0f));
+                               Tracer(root, "TruckRound", 150.0f, 7, 0.12f, 2, Vec4(1.0f, 0.85f, 0.3f, 1.0f));
                              }};
   return prefab;
 }
 
 const Prefab& ShotgunPellet() {
   static const Prefab prefab{"TruckShotgunPellet", [](GameObject& root) {
-                               Round(root, "TruckRound", 110.0f, 6, 0.09f, 1, Vec4(1.0f, 0.6f, 0.25f, 1.0f));
+                               Tracer(root, "TruckRound", 110.0f, 6, 0.09f, 1, Vec4(1.0f, 0.6f, 0.25f, 1.0f));
                              }};
   return prefab;
 }
@@ -93,7 +71,7 @@ const Prefab& ShotgunPellet() {
 // The bumper guns' heavy shell, fired in two- and four-gun volleys.
 const Prefab& VolleyShell() {
   static const Prefab prefab{"TruckVolleyShell", [](GameObject& root) {
-                               Round(root, "TruckRound", 130.0f, 18, 0.18f, 2, Vec4(1.0f, 0.95f, 0.7f, 1.0f));
+                               Tracer(root, "TruckRound", 130.0f, 18, 0.18f, 2, Vec4(1.0f, 0.95f, 0.7f, 1.0f));
                              }};
   return prefab;
 }

@@ -1,6 +1,7 @@
 #include "platform/physics/Physics.h"
 
 #include <cassert>
+#include <cstdint>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -11,6 +12,11 @@
 namespace rb {
 
 namespace {
+// Row n: bit m set when layers n and m never meet.
+uint32_t ignoredLayers[32] = {};
+
+bool ValidLayer(int layer) { return layer >= 0 && layer < 32; }
+
 PhysicsWorld& ActiveWorld() {
   Scene* scene = Engine::Current().activeScene();
   assert(scene && "physics queries need an active scene");
@@ -53,6 +59,22 @@ bool Physics::GetIgnoreCollision(const Collider& a, const Collider& b) {
 }
 
 Vec3 Physics::gravity() { return ActiveWorld().gravity(); }
+void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+  if (!ValidLayer(layerA) || !ValidLayer(layerB)) return;
+  uint32_t bitA = 1u << layerA, bitB = 1u << layerB;
+  if (ignore) {
+    ignoredLayers[layerA] |= bitB;
+    ignoredLayers[layerB] |= bitA;
+  } else {
+    ignoredLayers[layerA] &= ~bitB;
+    ignoredLayers[layerB] &= ~bitA;
+  }
+}
+
+bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) {
+  return ValidLayer(layerA) && ValidLayer(layerB) && ((ignoredLayers[layerA] >> layerB) & 1u) != 0;
+}
+
 void Physics::SetGravity(const Vec3& g) { ActiveWorld().SetGravity(g); }
 
 }  // namespace rb

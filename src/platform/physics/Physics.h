@@ -75,6 +75,12 @@ class Physics {
   // the ignore is lifted or one of them is destroyed.
   static void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
   static bool GetIgnoreCollision(const Collider& a, const Collider& b);
+  // The game's layer matrix: colliders on these two layers never meet (no
+  // push, no trigger or collision callback; queries are not affected). Holds
+  // for every scene, for pairs that come together after the call. A body's
+  // layer is its own object's, whatever layer its child colliders are on.
+  static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+  static bool GetIgnoreLayerCollision(int layerA, int layerB);
 
   static Vec3 gravity();
   static void SetGravity(const Vec3& g);

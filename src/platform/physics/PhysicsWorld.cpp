@@ -84,6 +84,12 @@ bool NearlySame(const btTransform& a, const btTransform& b) {
 
 }  // namespace
 
+// The layer the matrix sees: a body's own object's, else the collider's.
+static int LayerOf(const Entry& e) {
+  if (e.kind == Entry::Kind::Body && e.rigidbody) return e.rigidbody->gameObject().layer();
+  return e.collider ? e.collider->gameObject().layer() : 0;
+}
+
 struct PhysicsWorld::Impl {
   struct Filter : btOverlapFilterCallback {
     Impl* impl = nullptr;
@@ -94,6 +100,10 @@ struct PhysicsWorld::Impl {
       Entry* e0 = EntryOf(static_cast<btCollisionObject*>(p0->m_clientObject));
       Entry* e1 = EntryOf(static_cast<btCollisionObject*>(p1->m_clientObject));
       if (!e0 || !e1) return true;
+      // Two colliders that belong to no body neither push each other nor
+      // report, so Bullet need not pair them (zones on objects moved by code).
+      if (!e0->rigidbody && !e1->rigidbody) return false;
+      if (Physics::GetIgnoreLayerCollision(LayerOf(*e0), LayerOf(*e1))) return false;
       if (e0->rigidbody && e0->rigidbody == e1->rigidbody) return false;  // parts of one body
       if (!impl->ignores.empty() && impl->AllIgnored(*e0, *e1)) return false;
       return true;

@@ -299,5 +299,33 @@ TEST_F(ContactTest, IgnoredPairsNeverCollideOrReport) {
   EXPECT_NEAR(late.transform().position().y, 0.5f, 0.05f);
 }
 
+TEST_F(ContactTest, IgnoredLayersNeitherCollideNorReportButOtherLayersStillDo) {
+  constexpr int kZones = 12, kShots = 13;
+  Physics::IgnoreLayerCollision(kZones, kShots);
+  EXPECT_TRUE(Physics::GetIgnoreLayerCollision(kShots, kZones));
+  GameObject& zone = StaticBox("Zone", Vec3(0.0f, 0.0f, 0.0f), Vec3(10.0f), true);
+  zone.SetLayer(kZones);
+  auto& zoneLog = zone.AddComponent<ContactLog>();
+  GameObject& shot = BoxBody("Shot", Vec3(0.0f, 0.0f, 0.0f), Vec3(0.2f), 1.0f, false);
+  shot.SetLayer(kShots);
+  GameObject& player = BoxBody("Player", Vec3(2.0f, 0.0f, 0.0f), Vec3(1.0f), 1.0f, false);
+  GameObject& floor = StaticBox("Floor", Vec3(0.0f, -3.0f, 6.0f), Vec3(4.0f, 1.0f, 4.0f));
+  floor.SetLayer(kZones);
+  GameObject& faller = BoxBody("Faller", Vec3(0.0f, 0.0f, 6.0f), Vec3(1.0f));
+  faller.SetLayer(kShots);
+  Seconds(1.0f);
+
+  for (const auto& e : zoneLog.events) EXPECT_NE(e.other, shot.GetComponent<BoxCollider>()) << e.kind;
+  EXPECT_EQ(zoneLog.Count("enter"), 1) << "the player on the default layer still enters";
+  EXPECT_LT(faller.transform().position().y, -4.0f) << "fell through a floor on an ignored layer";
+
+  Physics::IgnoreLayerCollision(kZones, kShots, false);
+  EXPECT_FALSE(Physics::GetIgnoreLayerCollision(kZones, kShots));
+  GameObject& late = BoxBody("LateShot", Vec3(-2.0f, 0.0f, 0.0f), Vec3(0.2f), 1.0f, false);
+  late.SetLayer(kShots);
+  Steps(2);
+  EXPECT_EQ(zoneLog.Count("enter"), 2) << "with the layers meeting again a new shot enters";
+}
+
 }  // namespace
 }  // namespace rb::test

@@ -22,7 +22,6 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/render/TrailRenderer.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -44,7 +43,6 @@
 #include "weapons/Explosion.h"
 #include "weapons/FinderPool.h"
 #include "weapons/MoverBullet.h"
-#include "weapons/MoverMissile.h"
 #include "weapons/ObjectPool.h"
 #include "weapons/ObjectPoolManager.h"
 #include "weapons/WeaponController.h"
@@ -209,32 +207,21 @@ const Prefab& Grenade() {
 // A seeking rocket with a smoke trail; its direct hit carries the damage.
 const Prefab& Rocket() {
   static const Prefab prefab{"BusRocket", [](GameObject& root) {
-                               root.SetTag(kShotTag);
-                               auto& body = root.AddComponent<Rigidbody>();
-                               body.SetUseGravity(false);
-                               body.SetMass(1.0f);
-                               root.AddComponent<SphereCollider>().SetRadius(0.3f);
-                               Part(root.scene(), "Hull", &root.transform(), mesh::Cylinder(0.18f, 1.2f, 8), kSteel,
-                                    Vec3(0.0f), Vec3(90.0f, 0.0f, 0.0f));
-                               Part(root.scene(), "Flame", &root.transform(), mesh::Cone(0.16f, 0.5f, 8),
-                                    Vec4(1.0f, 0.6f, 0.2f, 1.0f), Vec3(0.0f, 0.0f, -0.8f), Vec3(-90.0f, 0.0f, 0.0f),
-                                    Vec3(1.0f, 0.5f, 0.1f));
-                               auto& trail = root.AddComponent<TrailRenderer>();
-                               trail.time = 0.6f;
-                               trail.startWidth = 0.5f;
-                               trail.startColor = Vec4(0.8f, 0.8f, 0.8f, 0.6f);
-                               auto& mover = root.AddComponent<MoverMissile>();
-                               mover.Speed = mover.SpeedMax = 3500.0f;  // 70 units/s
-                               mover.Damping = 4.0f;
-                               mover.Noise = Vec3(4.0f);
-                               mover.Seeker = true;
-                               mover.DistanceLock = 120;
-                               mover.DurationLock = 10;
-                               mover.LifeTime = 4.0f;
-                               auto& damage = root.AddComponent<Damage>();
-                               damage.DamageMultiplier = 120;
-                               damage.Effect = &Blast();
-                               root.AddComponent<ObjectPool>();
+                               prefab_parts::RocketSetup r;
+                               r.tag = kShotTag;
+                               r.radius = 0.18f;
+                               r.hullLength = 1.2f;
+                               r.hullColor = kSteel;
+                               r.flameRadius = 0.16f;
+                               r.trailWidth = 0.5f;
+                               r.castShadows = false;
+                               r.speed = 3500.0f;  // 70 units/s
+                               r.noise = 4.0f;
+                               r.distanceLock = 120;
+                               r.durationLock = 10;
+                               r.damage = 120;
+                               r.blast = &Blast();
+                               prefab_parts::Rocket(root, r);
                              }};
   return prefab;
 }

@@ -7,10 +7,8 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshBuilder.h"
-#include "platform/render/TrailRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Painter.h"
@@ -23,9 +21,6 @@
 #include "vehicles/PlaneController.h"
 #include "vehicles/PlaneEngineFanForce.h"
 #include "vehicles/PlaneFanRotator.h"
-#include "weapons/Damage.h"
-#include "weapons/MoverMissile.h"
-#include "weapons/ObjectPool.h"
 
 namespace rb {
 
@@ -44,36 +39,31 @@ constexpr Vec4 kSteel{0.6f, 0.62f, 0.65f, 1.0f};
 // its own motor and turns onto the enemy in its cone.
 const Prefab& PlaneMissile() {
   static const Prefab prefab{"PlaneMissile", [](GameObject& root) {
-                               root.SetTag("PlaneMissile");
-                               auto& body = root.AddComponent<Rigidbody>();
-                               body.SetUseGravity(false);
-                               body.SetMass(1.0f);
-                               root.AddComponent<SphereCollider>().SetRadius(0.35f);
-                               Scene& scene = root.scene();
-                               Part(scene, "Hull", &root.transform(), mesh::Cylinder(0.18f, 1.4f, 8), kWhite,
-                                    Vec3(0.0f), Vec3(90.0f, 0.0f, 0.0f));
-                               Part(scene, "Warhead", &root.transform(), mesh::Cone(0.18f, 0.4f, 8), kRed,
-                                    Vec3(0.0f, 0.0f, 0.9f), Vec3(90.0f, 0.0f, 0.0f));
-                               Part(scene, "Flame", &root.transform(), mesh::Cone(0.15f, 0.6f, 8),
-                                    Vec4(1.0f, 0.6f, 0.2f, 1.0f), Vec3(0.0f, 0.0f, -1.0f), Vec3(-90.0f, 0.0f, 0.0f),
-                                    Vec3(1.0f, 0.5f, 0.1f));
-                               auto& trail = root.AddComponent<TrailRenderer>();
-                               trail.time = 0.8f;
-                               trail.startWidth = 0.6f;
-                               trail.startColor = Vec4(0.85f, 0.85f, 0.85f, 0.6f);
-                               auto& mover = root.AddComponent<MoverMissile>();
-                               mover.Speed = mover.SpeedMax = 4500.0f;  // 90 units/s
-                               mover.Damping = 3.0f;
-                               mover.Noise = Vec3(2.0f);
-                               mover.Seeker = true;
-                               mover.TargetLockDirection = 0.6f;
-                               mover.DistanceLock = 400;
-                               mover.DurationLock = 5;
-                               mover.LifeTime = 6.0f;
-                               auto& hit = root.AddComponent<Damage>();
-                               hit.DamageMultiplier = 150;
-                               hit.Effect = &BlastEffect();
-                               root.AddComponent<ObjectPool>();
+                               RocketSetup r;
+                               r.tag = "PlaneMissile";
+                               r.colliderRadius = 0.35f;
+                               r.radius = 0.18f;
+                               r.hullLength = 1.4f;
+                               r.hullColor = kWhite;
+                               r.warheadLength = 0.4f;
+                               r.warheadAt = 0.9f;
+                               r.warheadColor = kRed;
+                               r.flameRadius = 0.15f;
+                               r.flameLength = 0.6f;
+                               r.flameAt = -1.0f;
+                               r.trailTime = 0.8f;
+                               r.trailWidth = 0.6f;
+                               r.trailColor = Vec4(0.85f, 0.85f, 0.85f, 0.6f);
+                               r.speed = 4500.0f;  // 90 units/s
+                               r.damping = 3.0f;
+                               r.noise = 2.0f;
+                               r.lockCone = 0.6f;
+                               r.distanceLock = 400;
+                               r.durationLock = 5;
+                               r.lifeTime = 6.0f;
+                               r.damage = 150;
+                               r.blast = &BlastEffect();
+                               Rocket(root, r);
                              }};
   return prefab;
 }

@@ -19,6 +19,7 @@
 #include "weapons/Damage.h"
 #include "weapons/Explosion.h"
 #include "weapons/MoverBullet.h"
+#include "weapons/MoverMissile.h"
 #include "weapons/ObjectPool.h"
 
 namespace rb::prefab_parts {
@@ -159,6 +160,42 @@ void Tracer(GameObject& root, const char* tag, float speed, int damage, float ra
   hit.DamageMultiplier = damage;
   hit.RayChecker = true;
   hit.Effect = &SparksEffect();
+  root.AddComponent<ObjectPool>();
+}
+
+void Rocket(GameObject& root, const RocketSetup& r) {
+  root.SetTag(r.tag);
+  auto& body = root.AddComponent<Rigidbody>();
+  body.SetUseGravity(false);
+  body.SetMass(1.0f);
+  root.AddComponent<SphereCollider>().SetRadius(r.colliderRadius);
+  Scene& scene = root.scene();
+  Transform* t = &root.transform();
+  auto piece = [&](const char* name, MeshPtr shape, const Vec4& color, float z, float pitch, const Vec3& glow) {
+    GameObject& go = Child(scene, name, t, Vec3(0.0f, 0.0f, z), Vec3(pitch, 0.0f, 0.0f));
+    Shape(go, std::move(shape), color, glow).castShadows = r.castShadows;
+  };
+  piece("Hull", mesh::Cylinder(r.radius, r.hullLength, 8), r.hullColor, 0.0f, 90.0f, Vec3(0.0f));
+  if (r.warheadLength > 0.0f)
+    piece("Warhead", mesh::Cone(r.radius, r.warheadLength, 8), r.warheadColor, r.warheadAt, 90.0f, Vec3(0.0f));
+  piece("Flame", mesh::Cone(r.flameRadius, r.flameLength, 8), Vec4(1.0f, 0.6f, 0.2f, 1.0f), r.flameAt, -90.0f,
+        Vec3(1.0f, 0.5f, 0.1f));
+  auto& trail = root.AddComponent<TrailRenderer>();
+  trail.time = r.trailTime;
+  trail.startWidth = r.trailWidth;
+  trail.startColor = r.trailColor;
+  auto& mover = root.AddComponent<MoverMissile>();
+  mover.Speed = mover.SpeedMax = r.speed;
+  mover.Damping = r.damping;
+  mover.Noise = Vec3(r.noise);
+  mover.Seeker = r.seeker;
+  mover.TargetLockDirection = r.lockCone;
+  mover.DistanceLock = r.distanceLock;
+  mover.DurationLock = r.durationLock;
+  mover.LifeTime = r.lifeTime;
+  auto& hit = root.AddComponent<Damage>();
+  hit.DamageMultiplier = r.damage;
+  hit.Effect = r.blast;
   root.AddComponent<ObjectPool>();
 }
 

@@ -67,6 +67,37 @@ const Prefab& MuzzleFlashEffect();
 // target, and its direct hit carries the damage and leaves sparks.
 void Tracer(GameObject& root, const char* tag, float speed, int damage, float radius, int life, const Vec4& color);
 
+// A rocket with a motor flame and a smoke trail, along +Z: its hull, an
+// optional warhead, how it flies and what its direct hit does.
+struct RocketSetup {
+  const char* tag = "";
+  float colliderRadius = 0.3f;
+  float radius = 0.16f;  // of the hull and the warhead
+  float hullLength = 1.1f;
+  Vec4 hullColor{0.55f, 0.57f, 0.6f, 1.0f};
+  float warheadLength = 0.0f;  // 0: a bare hull
+  float warheadAt = 0.0f;
+  Vec4 warheadColor{1.0f};
+  float flameRadius = 0.14f;
+  float flameLength = 0.5f;
+  float flameAt = -0.8f;
+  float trailTime = 0.6f;
+  float trailWidth = 0.45f;
+  Vec4 trailColor{0.8f, 0.8f, 0.8f, 0.6f};
+  bool castShadows = true;
+  float speed = 3000.0f;  // MoverMissile units: 0.02 x speed units per second
+  float damping = 4.0f;
+  float noise = 3.0f;
+  bool seeker = true;
+  float lockCone = 0.5f;  // cosine of the seeking cone
+  int distanceLock = 150;
+  int durationLock = 8;
+  float lifeTime = 4.0f;
+  int damage = 0;
+  const Prefab* blast = nullptr;
+};
+void Rocket(GameObject& root, const RocketSetup& r);
+
 // A round button with a caption on a controls canvas.
 Image& RoundButton(Scene& scene, const std::string& name, Transform* parent, const std::string& caption,
                    const screen::Place& place, const Color& color, float fontSize);

@@ -9,17 +9,13 @@
 #include "platform/kit/WheeledVehicleController.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/ParticleSystem.h"
-#include "platform/render/TrailRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/VirtualButton.h"
 #include "platform/ui/VirtualJoystick.h"
 #include "scenes/PhysicsSandbox.h"
 #include "scenes/PrefabParts.h"
@@ -27,8 +23,6 @@
 #include "vehicles/TruckGunMode.h"
 #include "weapons/Damage.h"
 #include "weapons/Explosion.h"
-#include "weapons/MoverBullet.h"
-#include "weapons/MoverMissile.h"
 #include "weapons/ObjectPool.h"
 #include "weapons/RayShoot.h"
 #include "weapons/WeaponController.h"
@@ -77,44 +71,28 @@ const Prefab& VolleyShell() {
 }
 
 // A rocket with a smoke trail; seeking ones turn onto the nearest enemy ahead.
-void Rocket(GameObject& root, float speed, int damage, bool seeker, const Vec4& color) {
-  root.SetTag("TruckRocket");
-  auto& body = root.AddComponent<Rigidbody>();
-  body.SetUseGravity(false);
-  body.SetMass(1.0f);
-  root.AddComponent<SphereCollider>().SetRadius(0.3f);
-  Scene& scene = root.scene();
-  Part(scene, "Hull", &root.transform(), mesh::Cylinder(0.16f, 1.1f, 8), kSteel, Vec3(0.0f), Vec3(90.0f, 0.0f, 0.0f));
-  Part(scene, "Warhead", &root.transform(), mesh::Cone(0.16f, 0.35f, 8), color, Vec3(0.0f, 0.0f, 0.7f),
-       Vec3(90.0f, 0.0f, 0.0f));
-  Part(scene, "Flame", &root.transform(), mesh::Cone(0.14f, 0.5f, 8), Vec4(1.0f, 0.6f, 0.2f, 1.0f),
-       Vec3(0.0f, 0.0f, -0.8f), Vec3(-90.0f, 0.0f, 0.0f), Vec3(1.0f, 0.5f, 0.1f));
-  auto& trail = root.AddComponent<TrailRenderer>();
-  trail.time = 0.6f;
-  trail.startWidth = 0.45f;
-  trail.startColor = Vec4(0.8f, 0.8f, 0.8f, 0.6f);
-  auto& mover = root.AddComponent<MoverMissile>();
-  mover.Speed = mover.SpeedMax = speed;
-  mover.Damping = 4.0f;
-  mover.Noise = Vec3(3.0f);
-  mover.Seeker = seeker;
-  mover.DistanceLock = 150;
-  mover.DurationLock = 8;
-  mover.LifeTime = 4.0f;
-  auto& hit = root.AddComponent<Damage>();
-  hit.DamageMultiplier = damage;
-  hit.Effect = &BlastEffect();
-  root.AddComponent<ObjectPool>();
+void TruckRocket(GameObject& root, float speed, int damage, bool seeker, const Vec4& color) {
+  RocketSetup r;
+  r.tag = "TruckRocket";
+  r.hullColor = kSteel;
+  r.warheadLength = 0.35f;
+  r.warheadAt = 0.7f;
+  r.warheadColor = color;
+  r.speed = speed;
+  r.seeker = seeker;
+  r.damage = damage;
+  r.blast = &BlastEffect();
+  Rocket(root, r);
 }
 
 const Prefab& ChaserRocket() {
   static const Prefab prefab{"TruckChaserRocket",
-                             [](GameObject& root) { Rocket(root, 3200.0f, 90, true, Vec4(0.2f, 0.6f, 1.0f, 1.0f)); }};
+                             [](GameObject& root) { TruckRocket(root, 3200.0f, 90, true, Vec4(0.2f, 0.6f, 1.0f, 1.0f)); }};
   return prefab;
 }
 
 const Prefab& RoofMissile() {
-  static const Prefab prefab{"TruckRoofMissile", [](GameObject& root) { Rocket(root, 3600.0f, 120, true, kWarhead); }};
+  static const Prefab prefab{"TruckRoofMissile", [](GameObject& root) { TruckRocket(root, 3600.0f, 120, true, kWarhead); }};
   return prefab;
 }
 

@@ -21,6 +21,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/MenuScenes.h"
 #include "scenes/MenuWidgets.h"
+#include "scenes/PrefabParts.h"
 #include "shop/GunSelection.h"
 #include "shop/MaterialFollower.h"
 #include "shop/ShopCatalogue.h"
@@ -37,44 +38,34 @@ namespace p = menu_ui::palette;
 
 // ---- 3D helpers -----------------------------------------------------------
 
-GameObject& Node(Scene& scene, const std::string& name, Transform* parent, const Vec3& at = Vec3(0.0f),
-                 const Vec3& euler = Vec3(0.0f)) {
-  GameObject& go = scene.CreateObject(name, parent);
-  go.transform().SetLocalPosition(at);
-  go.transform().SetLocalEulerAngles(euler);
-  return go;
-}
-
-MaterialPtr Paint(const Vec4& color, const Vec3& glow = Vec3(0.0f)) {
-  auto m = MakeMaterial(color);
-  m->emissive = glow;
-  return m;
-}
+// Showroom parts of one colour share a material, as the prefabs' parts do.
+using prefab_parts::Paint;
+using prefab_parts::Child;
 
 template <class R = MeshRenderer>
 R& Solid(Scene& scene, const std::string& name, Transform* parent, MeshPtr mesh, MaterialPtr material,
          const Vec3& at = Vec3(0.0f), const Vec3& euler = Vec3(0.0f)) {
-  GameObject& go = Node(scene, name, parent, at, euler);
+  GameObject& go = Child(scene, name, parent, at, euler);
   return go.AddComponent<R>(std::move(mesh), std::move(material));
 }
 
 // The showroom both screens stand in: a dark floor, a back wall with light
 // strips, a camera and a key light. The 3D view is the screen's backdrop.
 void Showroom(Scene& scene, const Vec3& cameraAt, const Vec3& cameraEuler, float fieldOfView) {
-  GameObject& camera = Node(scene, "ShowroomCamera", nullptr, cameraAt, cameraEuler);
+  GameObject& camera = Child(scene, "ShowroomCamera", nullptr, cameraAt, cameraEuler);
   camera.SetTag("MainCamera");
   Camera& cam = camera.AddComponent<Camera>();
   cam.fieldOfView = fieldOfView;
   cam.backgroundColor = {0.04f, 0.07f, 0.14f, 1.0f};
 
-  GameObject& sun = Node(scene, "KeyLight", nullptr, Vec3(0.0f, 10.0f, 0.0f), Vec3(48.0f, 35.0f, 0.0f));
+  GameObject& sun = Child(scene, "KeyLight", nullptr, Vec3(0.0f, 10.0f, 0.0f), Vec3(48.0f, 35.0f, 0.0f));
   Light& light = sun.AddComponent<Light>();
   light.intensity = 1.15f;
   light.shadowStrength = 0.5f;
 
   Solid(scene, "Floor", nullptr, meshes::Plane(Vec2(80.0f), 1), Paint({0.10f, 0.13f, 0.20f, 1.0f}))
       .castShadows = false;
-  GameObject& wall = Node(scene, "BackWall", nullptr, Vec3(0.0f, 0.0f, 22.0f));
+  GameObject& wall = Child(scene, "BackWall", nullptr, Vec3(0.0f, 0.0f, 22.0f));
   Solid(scene, "Panel", &wall.transform(), meshes::Box({80.0f, 30.0f, 1.0f}), Paint({0.07f, 0.10f, 0.18f, 1.0f}),
         Vec3(0.0f, 15.0f, 0.0f))
       .castShadows = false;
@@ -88,11 +79,11 @@ void Showroom(Scene& scene, const Vec3& cameraAt, const Vec3& cameraEuler, float
 
 // A turntable disc with a glowing rim; returns the spinning top.
 GameObject& Turntable(Scene& scene, const std::string& name, float radius, float degreesPerSecond) {
-  GameObject& base = Node(scene, name, nullptr);
+  GameObject& base = Child(scene, name, nullptr);
   Solid(scene, "Rim", &base.transform(), meshes::Cylinder(radius + 0.25f, 0.2f, 48),
         Paint({0.3f, 0.8f, 1.0f, 1.0f}, Vec3(0.2f, 0.6f, 0.9f)), Vec3(0.0f, 0.1f, 0.0f))
       .castShadows = false;
-  GameObject& top = Node(scene, "Top", &base.transform());
+  GameObject& top = Child(scene, "Top", &base.transform());
   top.AddComponent<Spin>().steps = Vec3(0.0f, degreesPerSecond, 0.0f);
   Solid(scene, "Disc", &top.transform(), meshes::Cylinder(radius, 0.36f, 48), Paint({0.20f, 0.24f, 0.32f, 1.0f}),
         Vec3(0.0f, 0.18f, 0.0f))
@@ -155,10 +146,10 @@ std::vector<Extra> ExtrasOf(int variant) {
 }
 
 GameObject& BusPreview(Scene& scene, Transform& turntable, int variant) {
-  GameObject& bus = Node(scene, "Bus" + std::to_string(variant), &turntable, Vec3(0.0f, kDiscTop, 0.0f));
+  GameObject& bus = Child(scene, "Bus" + std::to_string(variant), &turntable, Vec3(0.0f, kDiscTop, 0.0f));
   std::vector<MaterialPtr> paints = shop::BusVariantMaterials(variant);
   MaterialPtr trim = paints[1];
-  GameObject& body = Node(scene, "Body", &bus.transform(), Vec3(0.0f, kBodyHeight, 0.0f));
+  GameObject& body = Child(scene, "Body", &bus.transform(), Vec3(0.0f, kBodyHeight, 0.0f));
   auto& bodyRenderer = body.AddComponent<MeshRenderer>();
   bodyRenderer.mesh = shop::BusBodyMesh(kHull);
   bodyRenderer.SetMaterials(paints);
@@ -192,7 +183,7 @@ GameObject& BusPreview(Scene& scene, Transform& turntable, int variant) {
 
   // The side machine guns the bus carries into every mission.
   for (float side : {-1.0f, 1.0f}) {
-    GameObject& gun = Node(scene, side < 0 ? "LeftMachineGun" : "RightMachineGun", &body.transform(),
+    GameObject& gun = Child(scene, side < 0 ? "LeftMachineGun" : "RightMachineGun", &body.transform(),
                            Vec3(side * 1.5f, 0.2f, 2.0f));
     Solid(scene, "Mount", &gun.transform(), meshes::Box({0.35f, 0.4f, 0.7f}), Paint(dark));
     Solid(scene, "Barrel", &gun.transform(), meshes::Cylinder(0.08f, 1.4f, 8), Paint({0.55f, 0.57f, 0.6f, 1}),
@@ -203,7 +194,7 @@ GameObject& BusPreview(Scene& scene, Transform& turntable, int variant) {
   const float hubY = 0.55f - kBodyHeight;
   for (float x : {-1.25f, 1.25f})
     for (float z : {-3.0f, 3.0f}) {
-      GameObject& wheel = Node(scene, "Wheel", &body.transform(), Vec3(x, hubY, z), Vec3(0.0f, 0.0f, 90.0f));
+      GameObject& wheel = Child(scene, "Wheel", &body.transform(), Vec3(x, hubY, z), Vec3(0.0f, 0.0f, 90.0f));
       wheel.AddComponent<MeshRenderer>(meshes::Cylinder(0.55f, 0.4f, 16), Paint({0.1f, 0.1f, 0.1f, 1}));
       Solid(scene, "Hub", &wheel.transform(), meshes::Cylinder(0.25f, 0.44f, 8), trim);
     }
@@ -316,8 +307,8 @@ AnimatorControllerPtr HeroController() {
 // suit screen dresses) with head and arms, and the legs. Faces the camera
 // (-Z). Sleeves and legs follow the body's suit.
 SkinnedMeshRenderer& BuildHero(Scene& scene, Transform& stand, MaterialPtr firstSuit) {
-  GameObject& hero = Node(scene, "Hero", &stand, Vec3(0.0f, 0.3f, 0.0f), Vec3(0.0f, 180.0f, 0.0f));
-  GameObject& rig = Node(scene, "Rig", &hero.transform());
+  GameObject& hero = Child(scene, "Hero", &stand, Vec3(0.0f, 0.3f, 0.0f), Vec3(0.0f, 180.0f, 0.0f));
+  GameObject& rig = Child(scene, "Rig", &hero.transform());
   rig.AddComponent<Animator>().controller = HeroController();
 
   const MaterialPtr skin = Paint({0.86f, 0.66f, 0.52f, 1.0f});
@@ -326,7 +317,7 @@ SkinnedMeshRenderer& BuildHero(Scene& scene, Transform& stand, MaterialPtr first
   const MaterialPtr gold = Paint({1.0f, 0.8f, 0.3f, 1.0f}, Vec3(0.2f, 0.15f, 0.02f));
 
   // The body pivots at the hips.
-  GameObject& body = Node(scene, "Body", &rig.transform(), Vec3(0.0f, 0.95f, 0.0f));
+  GameObject& body = Child(scene, "Body", &rig.transform(), Vec3(0.0f, 0.95f, 0.0f));
   auto at = [](Vec3 v) { return glm::translate(Mat4(1.0f), v); };
   MeshPtr torso = meshes::Merge({{meshes::Box({0.74f, 0.72f, 0.42f}), at({0, 0.48f, 0}), Vec4(1.0f), 0},
                                  {meshes::Box({0.62f, 0.26f, 0.38f}), at({0, 0.02f, 0}), Vec4(1.0f), 0},
@@ -338,7 +329,7 @@ SkinnedMeshRenderer& BuildHero(Scene& scene, Transform& stand, MaterialPtr first
   Solid(scene, "Buckle", &body.transform(), meshes::Box({0.14f, 0.1f, 0.05f}), gold, Vec3(0.0f, 0.14f, 0.22f));
   Solid(scene, "Badge", &body.transform(), meshes::Box({0.14f, 0.14f, 0.04f}), gold, Vec3(-0.18f, 0.66f, 0.22f));
 
-  GameObject& head = Node(scene, "Head", &body.transform(), Vec3(0.0f, 0.96f, 0.0f));
+  GameObject& head = Child(scene, "Head", &body.transform(), Vec3(0.0f, 0.96f, 0.0f));
   Solid(scene, "Neck", &head.transform(), meshes::Cylinder(0.09f, 0.14f, 8), skin, Vec3(0.0f, 0.02f, 0.0f));
   Solid(scene, "Face", &head.transform(), meshes::Sphere(0.21f, 14, 10), skin, Vec3(0.0f, 0.26f, 0.0f));
   auto& helmet = Solid(scene, "Helmet", &head.transform(), meshes::Sphere(0.235f, 14, 10), suit.sharedMaterial(),
@@ -348,13 +339,13 @@ SkinnedMeshRenderer& BuildHero(Scene& scene, Transform& stand, MaterialPtr first
   Solid(scene, "Visor", &head.transform(), meshes::Box({0.34f, 0.1f, 0.06f}), visor, Vec3(0.0f, 0.3f, 0.2f));
 
   for (float side : {-1.0f, 1.0f}) {
-    GameObject& arm = Node(scene, side < 0 ? "ArmL" : "ArmR", &body.transform(), Vec3(side * 0.5f, 0.78f, 0.0f));
+    GameObject& arm = Child(scene, side < 0 ? "ArmL" : "ArmR", &body.transform(), Vec3(side * 0.5f, 0.78f, 0.0f));
     auto& sleeve = Solid(scene, "Sleeve", &arm.transform(), meshes::Capsule(0.11f, 0.66f, 10, 3),
                          suit.sharedMaterial(), Vec3(0.0f, -0.3f, 0.0f));
     sleeve.gameObject().AddComponent<MaterialFollower>().Source = Ref<MeshRenderer>(suit);
     Solid(scene, "Glove", &arm.transform(), meshes::Sphere(0.1f, 10, 6), boots, Vec3(0.0f, -0.68f, 0.0f));
 
-    GameObject& leg = Node(scene, side < 0 ? "LegL" : "LegR", &rig.transform(), Vec3(side * 0.17f, 0.92f, 0.0f));
+    GameObject& leg = Child(scene, side < 0 ? "LegL" : "LegR", &rig.transform(), Vec3(side * 0.17f, 0.92f, 0.0f));
     auto& trouser = Solid(scene, "Trouser", &leg.transform(), meshes::Capsule(0.14f, 0.84f, 10, 3),
                           suit.sharedMaterial(), Vec3(0.0f, -0.38f, 0.0f));
     trouser.gameObject().AddComponent<MaterialFollower>().Source = Ref<MeshRenderer>(suit);

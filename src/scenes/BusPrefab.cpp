@@ -78,6 +78,11 @@ constexpr Vec3 kRotorSpin{0.0f, 900.0f, 0.0f};  // degrees per second
 
 using prefab_parts::Child;
 using prefab_parts::Shape;
+using prefab_parts::Trim;
+using prefab_parts::kHeadlamp;
+using prefab_parts::kHeadlampGlow;
+using prefab_parts::kTaillamp;
+using prefab_parts::kTaillampGlow;
 namespace mesh = prefab_parts::mesh;
 
 // The bus's parts cast no shadow of their own: the hull's covers them.
@@ -268,28 +273,23 @@ WeaponController& Arm(GameObject& mount, const LauncherSetup& s, std::vector<Ref
 // ---- The bus -------------------------------------------------------------
 
 void Dress(Scene& scene, Transform* body) {
-  struct Trim {
-    const char* name;
-    Vec3 at, size;
-    Vec4 color;
-    Vec3 glow{0.0f};
-  };
-  for (const Trim& t : {Trim{"Windows", {0, 0.55f, 0.3f}, {2.66f, 0.8f, 7.6f}, kGlass},
-                        Trim{"Windscreen", {0, 0.45f, 4.2f}, {2.3f, 1.1f, 0.64f}, kGlass},
-                        Trim{"RearWindow", {0, 0.55f, -4.2f}, {2.2f, 0.8f, 0.64f}, kGlass},
-                        Trim{"RoofStripe", {0, 1.31f, 0}, {1.2f, 0.04f, 8.6f}, kRed},
-                        Trim{"SideStripeL", {-1.31f, -0.35f, 0}, {0.04f, 0.18f, 8.8f}, kRed},
-                        Trim{"SideStripeR", {1.31f, -0.35f, 0}, {0.04f, 0.18f, 8.8f}, kRed},
-                        Trim{"Door", {1.32f, -0.2f, 3.1f}, {0.05f, 1.9f, 1.0f}, kGlass},
-                        Trim{"FrontBumper", {0, -1.15f, 4.55f}, {2.7f, 0.35f, 0.2f}, kDark},
-                        Trim{"RearBumper", {0, -1.15f, -4.55f}, {2.7f, 0.35f, 0.2f}, kDark},
-                        Trim{"DestinationSign", {0, 1.05f, 4.52f}, {1.6f, 0.3f, 0.06f}, {0.1f, 0.1f, 0.1f, 1},
-                             {0.9f, 0.5f, 0.05f}},
-                        Trim{"HeadlightL", {-0.9f, -0.7f, 4.52f}, {0.45f, 0.3f, 0.1f}, {1, 1, 0.9f, 1}, {0.9f, 0.9f, 0.7f}},
-                        Trim{"HeadlightR", {0.9f, -0.7f, 4.52f}, {0.45f, 0.3f, 0.1f}, {1, 1, 0.9f, 1}, {0.9f, 0.9f, 0.7f}},
-                        Trim{"TaillightL", {-1.0f, -0.7f, -4.52f}, {0.35f, 0.3f, 0.1f}, {0.9f, 0.1f, 0.1f, 1}, {0.7f, 0.05f, 0.05f}},
-                        Trim{"TaillightR", {1.0f, -0.7f, -4.52f}, {0.35f, 0.3f, 0.1f}, {0.9f, 0.1f, 0.1f, 1}, {0.7f, 0.05f, 0.05f}}})
-    Part(scene, t.name, body, mesh::Box(t.size), t.color, t.at, Vec3(0.0f), t.glow);
+  prefab_parts::Dress(scene, body,
+                      {Trim{"Windows", {0, 0.55f, 0.3f}, {2.66f, 0.8f, 7.6f}, kGlass},
+                       Trim{"Windscreen", {0, 0.45f, 4.2f}, {2.3f, 1.1f, 0.64f}, kGlass},
+                       Trim{"RearWindow", {0, 0.55f, -4.2f}, {2.2f, 0.8f, 0.64f}, kGlass},
+                       Trim{"RoofStripe", {0, 1.31f, 0}, {1.2f, 0.04f, 8.6f}, kRed},
+                       Trim{"SideStripeL", {-1.31f, -0.35f, 0}, {0.04f, 0.18f, 8.8f}, kRed},
+                       Trim{"SideStripeR", {1.31f, -0.35f, 0}, {0.04f, 0.18f, 8.8f}, kRed},
+                       Trim{"Door", {1.32f, -0.2f, 3.1f}, {0.05f, 1.9f, 1.0f}, kGlass},
+                       Trim{"FrontBumper", {0, -1.15f, 4.55f}, {2.7f, 0.35f, 0.2f}, kDark},
+                       Trim{"RearBumper", {0, -1.15f, -4.55f}, {2.7f, 0.35f, 0.2f}, kDark},
+                       Trim{"DestinationSign", {0, 1.05f, 4.52f}, {1.6f, 0.3f, 0.06f}, {0.1f, 0.1f, 0.1f, 1},
+                            {0.9f, 0.5f, 0.05f}},
+                       Trim{"HeadlightL", {-0.9f, -0.7f, 4.52f}, {0.45f, 0.3f, 0.1f}, kHeadlamp, kHeadlampGlow},
+                       Trim{"HeadlightR", {0.9f, -0.7f, 4.52f}, {0.45f, 0.3f, 0.1f}, kHeadlamp, kHeadlampGlow},
+                       Trim{"TaillightL", {-1.0f, -0.7f, -4.52f}, {0.35f, 0.3f, 0.1f}, kTaillamp, kTaillampGlow},
+                       Trim{"TaillightR", {1.0f, -0.7f, -4.52f}, {0.35f, 0.3f, 0.1f}, kTaillamp, kTaillampGlow}},
+                      false);
 }
 
 // A tyre with a hub; a display wheel also carries folded rotor blades.

@@ -98,6 +98,13 @@ GameObject& Part(Scene& scene, const std::string& name, Transform* parent, MeshP
   return go;
 }
 
+void Dress(Scene& scene, Transform* body, std::initializer_list<Trim> trims, bool castShadows) {
+  for (const Trim& t : trims) {
+    GameObject& go = Child(scene, t.name, body, t.at);
+    Shape(go, mesh::Box(t.size), t.color, t.glow).castShadows = castShadows;
+  }
+}
+
 void Burst(GameObject& root, const Vec4& color, float size, int count, float speed, float life) {
   auto& sparks = root.AddComponent<ParticleSystem>();
   sparks.looping = false;

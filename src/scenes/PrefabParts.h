@@ -11,6 +11,7 @@
 // which hands out a private copy.
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "platform/core/Prefab.h"
@@ -53,6 +54,20 @@ MeshRenderer& Shape(GameObject& go, MeshPtr mesh, const Vec4& color, const Vec3&
 // A child with a mesh in one flat colour (and an optional glow).
 GameObject& Part(Scene& scene, const std::string& name, Transform* parent, MeshPtr mesh, const Vec4& color,
                  const Vec3& at, const Vec3& euler = Vec3(0.0f), const Vec3& glow = Vec3(0.0f));
+
+// A box of trim on a body (a panel, a window, a lamp) and the boxes of a body.
+struct Trim {
+  const char* name;
+  Vec3 at, size;
+  Vec4 color;
+  Vec3 glow{0.0f};
+};
+void Dress(Scene& scene, Transform* body, std::initializer_list<Trim> trims, bool castShadows = true);
+// The lamps every vehicle wears.
+inline constexpr Vec4 kHeadlamp{1.0f, 1.0f, 0.9f, 1.0f};
+inline constexpr Vec3 kHeadlampGlow{0.9f, 0.9f, 0.7f};
+inline constexpr Vec4 kTaillamp{0.9f, 0.1f, 0.1f, 1.0f};
+inline constexpr Vec3 kTaillampGlow{0.7f, 0.05f, 0.05f};
 
 // A one-off burst of sparks on a pooled effect object.
 void Burst(GameObject& root, const Vec4& color, float size, int count, float speed, float life);

@@ -200,28 +200,22 @@ void Weapons(Scene& scene, GameObject& body, TruckGunMode& guns) {
 }
 
 void Dress(Scene& scene, Transform* body) {
-  struct Trim {
-    const char* name;
-    Vec3 at, size;
-    Vec4 color;
-    Vec3 glow{0.0f};
-  };
-  for (const Trim& t : {Trim{"Cab", {0, 0.95f, 1.3f}, {2.2f, 1.2f, 1.9f}, kOlive},
-                        Trim{"Windscreen", {0, 1.1f, 2.26f}, {1.9f, 0.65f, 0.05f}, kGlass},
-                        Trim{"SideWindowL", {-1.11f, 1.1f, 1.3f}, {0.04f, 0.55f, 1.3f}, kGlass},
-                        Trim{"SideWindowR", {1.11f, 1.1f, 1.3f}, {0.04f, 0.55f, 1.3f}, kGlass},
-                        Trim{"Hood", {0, 0.45f, 2.45f}, {2.2f, 0.25f, 0.6f}, kOliveDark},
-                        Trim{"BedSideL", {-1.08f, 0.6f, -1.3f}, {0.12f, 0.5f, 2.9f}, kOliveDark},
-                        Trim{"BedSideR", {1.08f, 0.6f, -1.3f}, {0.12f, 0.5f, 2.9f}, kOliveDark},
-                        Trim{"Tailgate", {0, 0.6f, -2.75f}, {2.2f, 0.5f, 0.1f}, kOliveDark},
-                        Trim{"Bumper", {0, -0.25f, 2.8f}, {2.4f, 0.3f, 0.25f}, kDark},
-                        Trim{"RearBumper", {0, -0.25f, -2.85f}, {2.4f, 0.3f, 0.2f}, kDark},
-                        Trim{"RollBar", {0, 1.35f, 0.25f}, {2.1f, 0.12f, 0.12f}, kDark},
-                        Trim{"HeadlightL", {-0.8f, 0.35f, 2.76f}, {0.4f, 0.22f, 0.05f}, {1, 1, 0.9f, 1}, {0.9f, 0.9f, 0.7f}},
-                        Trim{"HeadlightR", {0.8f, 0.35f, 2.76f}, {0.4f, 0.22f, 0.05f}, {1, 1, 0.9f, 1}, {0.9f, 0.9f, 0.7f}},
-                        Trim{"TaillightL", {-0.9f, 0.45f, -2.81f}, {0.3f, 0.2f, 0.05f}, {0.9f, 0.1f, 0.1f, 1}, {0.7f, 0.05f, 0.05f}},
-                        Trim{"TaillightR", {0.9f, 0.45f, -2.81f}, {0.3f, 0.2f, 0.05f}, {0.9f, 0.1f, 0.1f, 1}, {0.7f, 0.05f, 0.05f}}})
-    Part(scene, t.name, body, mesh::Box(t.size), t.color, t.at, Vec3(0.0f), t.glow);
+  prefab_parts::Dress(scene, body,
+                      {Trim{"Cab", {0, 0.95f, 1.3f}, {2.2f, 1.2f, 1.9f}, kOlive},
+                       Trim{"Windscreen", {0, 1.1f, 2.26f}, {1.9f, 0.65f, 0.05f}, kGlass},
+                       Trim{"SideWindowL", {-1.11f, 1.1f, 1.3f}, {0.04f, 0.55f, 1.3f}, kGlass},
+                       Trim{"SideWindowR", {1.11f, 1.1f, 1.3f}, {0.04f, 0.55f, 1.3f}, kGlass},
+                       Trim{"Hood", {0, 0.45f, 2.45f}, {2.2f, 0.25f, 0.6f}, kOliveDark},
+                       Trim{"BedSideL", {-1.08f, 0.6f, -1.3f}, {0.12f, 0.5f, 2.9f}, kOliveDark},
+                       Trim{"BedSideR", {1.08f, 0.6f, -1.3f}, {0.12f, 0.5f, 2.9f}, kOliveDark},
+                       Trim{"Tailgate", {0, 0.6f, -2.75f}, {2.2f, 0.5f, 0.1f}, kOliveDark},
+                       Trim{"Bumper", {0, -0.25f, 2.8f}, {2.4f, 0.3f, 0.25f}, kDark},
+                       Trim{"RearBumper", {0, -0.25f, -2.85f}, {2.4f, 0.3f, 0.2f}, kDark},
+                       Trim{"RollBar", {0, 1.35f, 0.25f}, {2.1f, 0.12f, 0.12f}, kDark},
+                       Trim{"HeadlightL", {-0.8f, 0.35f, 2.76f}, {0.4f, 0.22f, 0.05f}, kHeadlamp, kHeadlampGlow},
+                       Trim{"HeadlightR", {0.8f, 0.35f, 2.76f}, {0.4f, 0.22f, 0.05f}, kHeadlamp, kHeadlampGlow},
+                       Trim{"TaillightL", {-0.9f, 0.45f, -2.81f}, {0.3f, 0.2f, 0.05f}, kTaillamp, kTaillampGlow},
+                       Trim{"TaillightR", {0.9f, 0.45f, -2.81f}, {0.3f, 0.2f, 0.05f}, kTaillamp, kTaillampGlow}});
 }
 
 void Wheels(Scene& scene, GameObject& root) {

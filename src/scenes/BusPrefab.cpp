@@ -12,7 +12,6 @@
 #include "platform/core/Engine.h"
 #include "platform/kit/HelicopterFlightController.h"
 #include "platform/kit/Spin.h"
-#include "platform/kit/WheelCollider.h"
 #include "platform/kit/WheeledVehicleController.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -353,27 +352,11 @@ void DisplayWheels(Scene& scene, GameObject& body, FlyingBusFunctions& bus) {
 
 // The driven wheels: four suspension rays and the tyre models they roll.
 void DrivenWheels(Scene& scene, GameObject& root, FlyingBusFunctions& bus) {
-  GameObject& models = Child(scene, "ActualWheels", &root.transform());
-  GameObject& colliders = Child(scene, "WheelColliders", &root.transform());
-  const char* names[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
-  for (int i = 0; i < 4; ++i) {
-    bool front = i < 2;
-    float side = (i % 2 == 0) ? -kAxleX : kAxleX;
-    Vec3 top(side, kWheelTop, front ? kAxleZ : -kAxleZ);
-    GameObject& tyre = Child(scene, std::string("Tyre") + (names[i] + 5), &models.transform(),
-                             top - Vec3(0.0f, kSuspension, 0.0f), Vec3(0.0f, 0.0f, 90.0f));
-    Tyre(scene, tyre, false);
-    GameObject& wheel = Child(scene, names[i], &colliders.transform(), top);
-    wheel.SetTag("Player");
-    auto& collider = wheel.AddComponent<WheelCollider>();
-    collider.radius = kWheelRadius;
-    collider.suspensionDistance = kSuspension;
-    collider.steer = front;
-    collider.motor = true;
-    collider.wheelModel = tyre;
-  }
-  bus.ActualWheels = models;
-  bus.WheelColliders = colliders;
+  prefab_parts::WheelSet set =
+      prefab_parts::DrivenWheels(scene, root, "ActualWheels", {kAxleX, kAxleZ, kWheelTop, kWheelRadius, kSuspension},
+                                 [&](GameObject& tyre) { Tyre(scene, tyre, false); });
+  bus.ActualWheels = *set.models;
+  bus.WheelColliders = *set.colliders;
 }
 
 // A side machine gun: folds down into the flank for flight.

@@ -6,6 +6,7 @@
 
 #include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
+#include "platform/kit/WheelCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshBuilder.h"
@@ -103,6 +104,30 @@ void Dress(Scene& scene, Transform* body, std::initializer_list<Trim> trims, boo
     GameObject& go = Child(scene, t.name, body, t.at);
     Shape(go, mesh::Box(t.size), t.color, t.glow).castShadows = castShadows;
   }
+}
+
+WheelSet DrivenWheels(Scene& scene, GameObject& root, const std::string& modelsName, const Axles& axles,
+                      const std::function<void(GameObject& tyre)>& dressTyre) {
+  GameObject& models = Child(scene, modelsName, &root.transform());
+  GameObject& colliders = Child(scene, "WheelColliders", &root.transform());
+  const char* names[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
+  for (int i = 0; i < 4; ++i) {
+    const bool front = i < 2;
+    const float side = (i % 2 == 0) ? -axles.halfTrack : axles.halfTrack;
+    const Vec3 top(side, axles.wheelTop, front ? axles.halfBase : -axles.halfBase);
+    GameObject& tyre = Child(scene, std::string("Tyre") + (names[i] + 5), &models.transform(),
+                             top - Vec3(0.0f, axles.suspension, 0.0f), Vec3(0.0f, 0.0f, 90.0f));
+    dressTyre(tyre);
+    GameObject& wheel = Child(scene, names[i], &colliders.transform(), top);
+    wheel.SetTag("Player");
+    auto& collider = wheel.AddComponent<WheelCollider>();
+    collider.radius = axles.radius;
+    collider.suspensionDistance = axles.suspension;
+    collider.steer = front;
+    collider.motor = true;
+    collider.wheelModel = tyre;
+  }
+  return {&models, &colliders};
 }
 
 void Burst(GameObject& root, const Vec4& color, float size, int count, float speed, float life) {

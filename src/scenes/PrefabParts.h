@@ -69,6 +69,23 @@ inline constexpr Vec3 kHeadlampGlow{0.9f, 0.9f, 0.7f};
 inline constexpr Vec4 kTaillamp{0.9f, 0.1f, 0.1f, 1.0f};
 inline constexpr Vec3 kTaillampGlow{0.7f, 0.05f, 0.05f};
 
+// Four driven wheels on a vehicle's root: suspension rays "WheelFL", "WheelFR",
+// "WheelRL" and "WheelRR" under "WheelColliders", tagged "Player" (the front
+// pair steers, all four drive), and the tyre models they roll under
+// `modelsName`. `dressTyre` gives each model its look; the model stands at the
+// wheel's rest, its axle along X.
+struct Axles {
+  float halfTrack, halfBase;  // x and z of the wheels
+  float wheelTop;             // where the suspension ray starts
+  float radius, suspension;
+};
+struct WheelSet {
+  GameObject* models;
+  GameObject* colliders;
+};
+WheelSet DrivenWheels(Scene& scene, GameObject& root, const std::string& modelsName, const Axles& axles,
+                      const std::function<void(GameObject& tyre)>& dressTyre);
+
 // A one-off burst of sparks on a pooled effect object.
 void Burst(GameObject& root, const Vec4& color, float size, int count, float speed, float life);
 // A blast that pushes, shakes the camera and booms (the hurt is the carrier's).

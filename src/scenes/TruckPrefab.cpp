@@ -5,7 +5,6 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
-#include "platform/kit/WheelCollider.h"
 #include "platform/kit/WheeledVehicleController.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -219,26 +218,10 @@ void Dress(Scene& scene, Transform* body) {
 }
 
 void Wheels(Scene& scene, GameObject& root) {
-  GameObject& models = Child(scene, "Tyres", &root.transform());
-  GameObject& colliders = Child(scene, "WheelColliders", &root.transform());
-  const char* names[] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
-  for (int i = 0; i < 4; ++i) {
-    const bool front = i < 2;
-    const float side = (i % 2 == 0) ? -kAxleX : kAxleX;
-    const Vec3 top(side, kWheelTop, front ? kAxleZ : -kAxleZ);
-    GameObject& tyre = Part(scene, std::string("Tyre") + (names[i] + 5), &models.transform(),
-                            mesh::Cylinder(kWheelRadius, 0.4f, 14), kTyre, top - Vec3(0.0f, kSuspension, 0.0f),
-                            Vec3(0.0f, 0.0f, 90.0f));
+  DrivenWheels(scene, root, "Tyres", {kAxleX, kAxleZ, kWheelTop, kWheelRadius, kSuspension}, [&](GameObject& tyre) {
+    Shape(tyre, mesh::Cylinder(kWheelRadius, 0.4f, 14), kTyre);
     Part(scene, "Hub", &tyre.transform(), mesh::Cylinder(kWheelRadius * 0.45f, 0.44f, 8), kSteel, Vec3(0.0f));
-    GameObject& wheel = Child(scene, names[i], &colliders.transform(), top);
-    wheel.SetTag("Player");
-    auto& collider = wheel.AddComponent<WheelCollider>();
-    collider.radius = kWheelRadius;
-    collider.suspensionDistance = kSuspension;
-    collider.steer = front;
-    collider.motor = true;
-    collider.wheelModel = tyre;
-  }
+  });
 }
 
 void Controls(Scene& scene, TruckGunMode& guns) {

@@ -590,11 +590,7 @@ GameObject& Build(Scene& scene, GameObject* music, GameManager* gm) {
   rotor.volume = 0.5f;
   rotor.SetEnabled(false);
   // The engine hums while the bus is on its wheels: it sits with them.
-  GameObject& engine = Child(scene, "EngineSound", &bus.ActualWheels->transform());
-  auto& hum = engine.AddComponent<AudioSource>();
-  hum.clip = SoundBank::Get("EngineLoop");
-  hum.loop = true;
-  hum.volume = 0.25f;
+  prefab_parts::EngineHum(scene, &bus.ActualWheels->transform());
 
   GameObject& tunes = music ? *music : MissionMusic(scene);
   bus.TransformAudio = SoundHolder(scene, "TransformAudio", &root.transform(), tunes);

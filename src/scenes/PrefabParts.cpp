@@ -4,6 +4,7 @@
 #include <map>
 #include <tuple>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
 #include "platform/kit/WheelCollider.h"
@@ -128,6 +129,15 @@ WheelSet DrivenWheels(Scene& scene, GameObject& root, const std::string& modelsN
     collider.wheelModel = tyre;
   }
   return {&models, &colliders};
+}
+
+GameObject& EngineHum(Scene& scene, Transform* parent) {
+  GameObject& engine = Child(scene, "EngineSound", parent);
+  auto& hum = engine.AddComponent<AudioSource>();
+  hum.clip = SoundBank::Get("EngineLoop");
+  hum.loop = true;
+  hum.volume = 0.25f;
+  return engine;
 }
 
 void Burst(GameObject& root, const Vec4& color, float size, int count, float speed, float life) {

@@ -86,6 +86,9 @@ struct WheelSet {
 WheelSet DrivenWheels(Scene& scene, GameObject& root, const std::string& modelsName, const Axles& axles,
                       const std::function<void(GameObject& tyre)>& dressTyre);
 
+// "EngineSound": the engine's idle loop, quiet, on a child of `parent`.
+GameObject& EngineHum(Scene& scene, Transform* parent);
+
 // A one-off burst of sparks on a pooled effect object.
 void Burst(GameObject& root, const Vec4& color, float size, int count, float speed, float life);
 // A blast that pushes, shakes the camera and booms (the hurt is the carrier's).

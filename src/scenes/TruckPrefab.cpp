@@ -275,11 +275,7 @@ GameObject& BuildTruckPrefab(Scene& scene, const Vec3& position, float heading) 
   fire.volume = 0.8f;
   guns.AudioPlayer = fire;
   guns.FireSound = SoundBank::Get("Cannon");
-  GameObject& engine = Child(scene, "EngineSound", &root.transform());
-  auto& hum = engine.AddComponent<AudioSource>();
-  hum.clip = SoundBank::Get("EngineLoop");
-  hum.loop = true;
-  hum.volume = 0.25f;
+  prefab_parts::EngineHum(scene, &root.transform());
 
   auto& drive = root.AddComponent<WheeledVehicleController>();
   drive.maxSpeed = 26.0f;

@@ -226,16 +226,9 @@ GameObject& BuildPlanePrefab(Scene& scene, const PlaneStart& start) {
   plane.missleSpawnLocation = spawn;
   root.SetLayerRecursively(kPlaneLayer);
 
-  GameObject& camera = scene.CreateObject("PlaneCamera");
-  camera.SetTag("MainCamera");
-  camera.transform().SetPosition(start.position + facing * Vec3(0.0f, 4.0f, -16.0f));
-  camera.AddComponent<Camera>();
-  auto& chase = camera.AddComponent<SandboxChaseCamera>();
-  chase.target = root;
-  chase.distance = 16.0f;
-  chase.height = 4.0f;
+  auto& chase = ChaseCamera(scene, "PlaneCamera", root, start.position + facing * Vec3(0.0f, 4.0f, -16.0f), 16.0f, 4.0f);
   chase.follow = 5.0f;
-  plane.mainCam = camera;
+  plane.mainCam = chase.gameObject();
 
   auto& lock = root.AddComponent<PlaneTargetLock>();
   lock.plane = plane;

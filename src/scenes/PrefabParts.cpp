@@ -10,6 +10,7 @@
 #include "platform/kit/WheelCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/VirtualButton.h"
+#include "scenes/PhysicsSandbox.h"
 #include "weapons/Damage.h"
 #include "weapons/Explosion.h"
 #include "weapons/MoverBullet.h"
@@ -138,6 +140,19 @@ GameObject& EngineHum(Scene& scene, Transform* parent) {
   hum.loop = true;
   hum.volume = 0.25f;
   return engine;
+}
+
+SandboxChaseCamera& ChaseCamera(Scene& scene, const std::string& name, GameObject& target, const Vec3& at,
+                                float distance, float height) {
+  GameObject& camera = scene.CreateObject(name);
+  camera.SetTag("MainCamera");
+  camera.transform().SetPosition(at);
+  camera.AddComponent<Camera>();
+  auto& chase = camera.AddComponent<SandboxChaseCamera>();
+  chase.target = target;
+  chase.distance = distance;
+  chase.height = height;
+  return chase;
 }
 
 void Burst(GameObject& root, const Vec4& color, float size, int count, float speed, float life) {

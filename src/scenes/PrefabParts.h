@@ -27,6 +27,7 @@ class Button;
 class Image;
 class MeshRenderer;
 class Object;
+class SandboxChaseCamera;
 class VirtualButton;
 
 namespace prefab_parts {
@@ -88,6 +89,11 @@ WheelSet DrivenWheels(Scene& scene, GameObject& root, const std::string& modelsN
 
 // "EngineSound": the engine's idle loop, quiet, on a child of `parent`.
 GameObject& EngineHum(Scene& scene, Transform* parent);
+
+// A root "MainCamera" object named `name` at `at` that chases `target` from
+// `distance` behind and `height` above.
+SandboxChaseCamera& ChaseCamera(Scene& scene, const std::string& name, GameObject& target, const Vec3& at,
+                                float distance, float height);
 
 // A one-off burst of sparks on a pooled effect object.
 void Burst(GameObject& root, const Vec4& color, float size, int count, float speed, float life);

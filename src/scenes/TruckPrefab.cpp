@@ -281,14 +281,8 @@ GameObject& BuildTruckPrefab(Scene& scene, const Vec3& position, float heading) 
   drive.maxSpeed = 26.0f;
   drive.acceleration = 10.0f;
 
-  GameObject& camera = scene.CreateObject("TruckCamera");
-  camera.SetTag("MainCamera");
-  camera.transform().SetPosition(position + Euler(0.0f, heading, 0.0f) * Vec3(0.0f, 4.0f, -11.0f));
-  camera.AddComponent<Camera>();
-  auto& chase = camera.AddComponent<SandboxChaseCamera>();
-  chase.target = root;
-  chase.distance = 11.0f;
-  chase.height = 4.5f;
+  ChaseCamera(scene, "TruckCamera", root, position + Euler(0.0f, heading, 0.0f) * Vec3(0.0f, 4.0f, -11.0f), 11.0f,
+              4.5f);
 
   Controls(scene, guns);
   return root;

@@ -43,6 +43,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "scenes/EnemyTemplates.h"
+#include "scenes/Layers.h"
 #include "scenes/PrefabParts.h"
 
 #if ROTORBUS_HAVE_SOUNDBANK
@@ -195,6 +196,8 @@ HealthBar MakeHealthBar(GameObject& root, float height, float width = 2.4f) {
 }
 
 BoxCollider& Zone(GameObject& go, Vec3 size, Vec3 center = Vec3(0.0f)) {
+  layers::ApplyEnemyLayerMatrix();
+  go.SetLayer(layers::kEnemy);
   auto& box = go.AddComponent<BoxCollider>();
   box.SetSize(size);
   box.SetCenter(center);
@@ -722,6 +725,8 @@ void BuildWalkingRobot(GameObject& root, const EnemyTuning& t) {
   auto& animator = root.AddComponent<Animator>();
   animator.controller = WalkingRobotController(t.fireRate);
   // The detection zone: the robot notices the player from 40 units and shoots from 30.
+  layers::ApplyEnemyLayerMatrix();
+  root.SetLayer(layers::kEnemy);
   auto& zone = root.AddComponent<SphereCollider>();
   zone.SetRadius(40.0f);
   zone.SetIsTrigger(true);
@@ -916,6 +921,8 @@ const Prefab& EnemyMissilePrefab(float damage) {
   return CachedPrefab(Key("missile", Vec3(damage)), [damage]() -> const Prefab& {
     return Keep("EnemyMissile", [damage](GameObject& root) {
       Projectile(root, 1.0f);
+      layers::ApplyEnemyLayerMatrix();
+      root.SetLayer(layers::kEnemyShot);
       Shape(root, "Body", Cylinder(0.16f, 1.1f, 8), Paint(Vec4(0.85f, 0.85f, 0.8f, 1.0f)), Vec3(0.0f),
             Vec3(90.0f, 0.0f, 0.0f));
       Shape(root, "Nose", Cone(0.16f, 0.35f), Paint(kRedGlow), Vec3(0.0f, 0.0f, 0.72f), Vec3(90.0f, 0.0f, 0.0f));
@@ -938,6 +945,8 @@ const Prefab& EnergyOrbPrefab(float damage) {
   return CachedPrefab(Key("orb", Vec3(damage)), [damage]() -> const Prefab& {
     return Keep("EnergyOrb", [damage](GameObject& root) {
       Projectile(root, 0.2f);
+      layers::ApplyEnemyLayerMatrix();
+      root.SetLayer(layers::kEnemyShot);
       root.AddComponent<MeshRenderer>(Sphere(0.22f), Glow(Vec4(0.95f, 0.25f, 1.0f, 1.0f)));
       Trail(root, Vec4(0.9f, 0.3f, 1.0f, 0.8f), 0.25f, 0.25f);
       auto& hit = root.AddComponent<SphereCollider>();

@@ -15,6 +15,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/VirtualJoystick.h"
+#include "scenes/Layers.h"
 #include "scenes/PhysicsSandbox.h"
 #include "scenes/ScreenBuilder.h"
 #include "scenes/PrefabParts.h"
@@ -28,7 +29,7 @@ namespace {
 
 using namespace prefab_parts;
 
-constexpr int kPlaneLayer = 8;
+constexpr int kPlaneLayer = layers::kPlane;
 constexpr Vec4 kRed{0.82f, 0.16f, 0.12f, 1.0f};
 constexpr Vec4 kWhite{0.93f, 0.93f, 0.95f, 1.0f};
 constexpr Vec4 kGlass{0.15f, 0.25f, 0.35f, 1.0f};

@@ -864,7 +864,11 @@ const std::vector<EnemyVariant>& EnemyVariants() {
 
 std::vector<const Prefab*> FreeModeEnemyVariants() {
   std::vector<const Prefab*> out;
-  for (const EnemyVariant& v : EnemyVariants()) out.push_back(&EnemyPrefab(v));
+  // Walking robots stay out of free mode: their deaths are not counted and the
+  // bus's guns do not reach their health, so a robot among the first draws
+  // would hold back every reinforcement.
+  for (const EnemyVariant& v : EnemyVariants())
+    if (v.kind != EnemyKind::WalkingRobot) out.push_back(&EnemyPrefab(v));
   return out;
 }
 

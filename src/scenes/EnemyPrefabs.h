@@ -48,7 +48,8 @@ const Prefab& EnemyPrefab(const EnemyVariant& variant);
 
 // The free-mode variants: every kind, most in two or three strengths.
 const std::vector<EnemyVariant>& EnemyVariants();
-// Their templates, in the order of EnemyVariants().
+// The templates free mode draws from, in the order of EnemyVariants(): every
+// variant but the walking robots, whose deaths free mode cannot count.
 std::vector<const Prefab*> FreeModeEnemyVariants();
 // Registers the default of every kind and every variant. Safe to call again.
 void RegisterEnemyTemplates();

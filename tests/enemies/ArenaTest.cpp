@@ -20,6 +20,7 @@
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Text.h"
 #include "scenes/EnemyArena.h"
+#include "scenes/EnemyPrefabs.h"
 
 namespace rb::test {
 namespace {
@@ -130,7 +131,7 @@ TEST_F(Arena, ParkingInAGunTowersZoneLosesTheBus) {
 TEST_F(Arena, FreeModePlaysTooAndKillsPayAsFreeModeDoes) {
   Load(0);
   EXPECT_EQ(gm().LevelMg, nullptr);
-  EXPECT_EQ(gm().Enemies.size(), 18u);
+  EXPECT_EQ(gm().Enemies, FreeModeEnemyVariants()) << "the arena draws what free mode draws";
   MuscleCarHealthFunctionality* target = nullptr;
   for (auto* h : engine.activeScene()->FindObjectsOfType<MuscleCarHealthFunctionality>())
     if (h->gameObject().CompareTag("Enemy")) target = h;

@@ -98,6 +98,9 @@ TEST(EnemyTemplates, EveryKindNameOfTheLevelsServesItsRealTemplate) {
   EXPECT_GE(variants.size(), 14u);
   std::set<const Prefab*> distinct(variants.begin(), variants.end());
   EXPECT_EQ(distinct.size(), variants.size());
+  for (const EnemyVariant& v : EnemyVariants())
+    EXPECT_EQ(distinct.count(&EnemyPrefab(v)), v.kind == EnemyKind::WalkingRobot ? 0u : 1u)
+        << v.name << ": free mode draws every variant whose death counts";
 }
 
 }  // namespace

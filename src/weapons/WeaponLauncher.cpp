@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "missions/GameManager.h"
 #include "missions/PrefKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -267,6 +268,9 @@ void WeaponLauncher::PlaySound(const AudioClipPtr& clip) {
 
 void WeaponLauncher::OnInterface(Painter& painter) {
   if (!OnActive || !ShowHUD) return;
+  // The aiming marks belong to play: none over the start, pause, win or lose screens.
+  if (const GameManager* mission = GameManager::instance; mission && mission->phase() != MissionPhase::Playing)
+    return;
   Camera* camera = CurrentCamera.get();
   if (!camera) return;
   Vec3 here = transform().position();

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "WeaponTestWorld.h"
+#include "missions/GameManager.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Painter.h"
 #include "platform/ui/UiDrawList.h"
@@ -340,6 +341,23 @@ TEST(LauncherTest, InterfacePassDrawsCrosshairLockedBoxWithLabelAndLockOnBoxes) 
   const UiDrawnText* label = list.FindText("EnemyCar 50m.");
   ASSERT_NE(label, nullptr);
   EXPECT_GE(label->rect.min.x, lockedOnScreen.x + WeaponLauncher::kLabelOffset - 0.5f);
+
+  // Over a mission screen (here the win screen) the marks are not drawn.
+  GameObject& win = world.engine.activeScene()->CreateObject("WinScreen");
+  GameManager* before = GameManager::instance;
+  GameManager& mission = world.engine.activeScene()->CreateObject("GameManager").AddComponent<GameManager>();
+  mission.WinScreen = win;
+  GameManager::instance = &mission;
+  UiDrawList covered;
+  Painter underScreen(covered, Camera::screenSize());
+  gun.OnInterface(underScreen);
+  EXPECT_TRUE(covered.commands().empty());
+  win.SetActive(false);
+  UiDrawList playing;
+  Painter inPlay(playing, Camera::screenSize());
+  gun.OnInterface(inPlay);
+  EXPECT_FALSE(playing.commands().empty()) << "back in play the marks return";
+  GameManager::instance = before;
 
   // A launcher that is not current draws nothing.
   gun.OnActive = false;

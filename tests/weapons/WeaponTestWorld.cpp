@@ -73,21 +73,21 @@ MuscleCarHealthFunctionality& GiveHealth(GameObject& go, float health) {
   return h;
 }
 
-void BuildBullet(GameObject& root, const BulletSpec& spec) {
-  root.SetTag(spec.tag);
+void BuildBullet(GameObject& root, const BulletRecipe& recipe) {
+  root.SetTag(recipe.tag);
   auto& body = root.AddComponent<Rigidbody>();
   body.SetUseGravity(false);
   body.SetMass(0.1f);
-  root.AddComponent<SphereCollider>().SetRadius(spec.radius);
+  root.AddComponent<SphereCollider>().SetRadius(recipe.radius);
   auto& mover = root.AddComponent<MoverBullet>();
-  mover.Speed = mover.SpeedMax = spec.speed;
-  mover.Lifetime = spec.lifetime;
+  mover.Speed = mover.SpeedMax = recipe.speed;
+  mover.Lifetime = recipe.lifetime;
   auto& damage = root.AddComponent<Damage>();
-  damage.DamageMultiplier = spec.directDamage;
-  damage.Explosive = spec.explosive;
-  damage.Effect = spec.effect;
+  damage.DamageMultiplier = recipe.directDamage;
+  damage.Explosive = recipe.explosive;
+  damage.Effect = recipe.effect;
   root.AddComponent<ObjectPool>();
-  if (spec.more) spec.more(root);
+  if (recipe.more) recipe.more(root);
 }
 
 }  // namespace rb::test

@@ -75,7 +75,7 @@ MuscleCarHealthFunctionality& GiveHealth(GameObject& go, float health);
 
 // A solid projectile: body without gravity, small sphere, MoverBullet, Damage
 // and a pool record.
-struct BulletSpec {
+struct BulletRecipe {
   float speed = 80.0f;
   int lifetime = 5;
   int directDamage = 25;
@@ -85,6 +85,6 @@ struct BulletSpec {
   const Prefab* effect = nullptr;
   std::function<void(GameObject&)> more;
 };
-void BuildBullet(GameObject& root, const BulletSpec& spec);
+void BuildBullet(GameObject& root, const BulletRecipe& recipe);
 
 }  // namespace rb::test

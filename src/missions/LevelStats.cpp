@@ -1,5 +1,6 @@
 #include "missions/LevelStats.h"
 
+#include "missions/CheckLevelAccomplisment.h"
 #include "missions/GameManager.h"
 
 namespace rb {
@@ -43,7 +44,13 @@ void LevelStats::CheckEnemyWave() {
 }
 
 void LevelStats::SendWinSignal() {
-  if (GameManager::instance) GameManager::instance->WinSignal();
+  GameManager* manager = GameManager::instance;
+  if (!manager) return;
+  // A mission already lost (or won) cannot earn marks with this late stage.
+  if (!manager->gameOver)
+    RecordAccomplishment(AccomplishmentKey, AccomplishmentMarks(manager->PlayerHealth, static_cast<float>(PlayerHealth),
+                                                                manager->TimeSlice, TimeToComplete));
+  manager->WinSignal();
 }
 
 }  // namespace rb

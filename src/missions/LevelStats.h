@@ -23,6 +23,8 @@ class LevelStats : public Component {
   int RewardCash = 0;
   std::string LevelStartingText;
   int TotalEnemies = 0;
+  // Preference key that keeps the best accomplishment marks won on this level.
+  std::string AccomplishmentKey;
 
   // Activates the current stage (again; an active stage stays as it is).
   void StartCheckpoint();

@@ -394,6 +394,7 @@ void BuildLevel(Scene& scene, const LevelDefinition& def, Transform* levels) {
   stats.RewardCash = def.RewardCash;
   stats.TotalEnemies = def.TotalEnemies;
   stats.LevelStartingText = def.LevelStartingText;
+  stats.AccomplishmentKey = def.AccomplishmentKey;
   stats.NumberOfCheckpoints = def.NumberOfCheckpoints;
   stats.NumberOfEnemies = def.NumberOfEnemies();
   stats.PlayerSpawnPoint = Point(scene, "PlayerSpawnPoint", &level.transform(), def.PlayerSpawnPoint);

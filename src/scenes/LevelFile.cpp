@@ -7,11 +7,27 @@
 
 #include <nlohmann/json.hpp>
 
+#include "scenes/EnemyPrefabs.h"
 #include "scenes/EnemyTemplates.h"
 
 namespace rb {
 
 namespace {
+
+// A wave may use a kind's default template or any registered variant of it
+// (a heavier car, a faster swarm): a variant counts as a kill like its kind.
+const EnemyVariant* FindVariant(std::string_view name) {
+  for (const EnemyVariant& v : EnemyVariants())
+    if (v.name == name) return &v;
+  return nullptr;
+}
+
+bool IsWaveEnemyName(std::string_view name) { return IsEnemyTemplateName(name) || FindVariant(name); }
+
+bool WaveEnemyDeathCounts(std::string_view name) {
+  if (const EnemyVariant* v = FindVariant(name)) return EnemyDeathCounts(EnemyKindName(v->kind));
+  return EnemyDeathCounts(name);
+}
 
 using nlohmann::json;
 
@@ -125,14 +141,14 @@ StageDefinition ReadStage(const json& s, const std::string& field) {
       std::string ef = field + ".enemies[" + std::to_string(i) + "]";
       EnemySpawn spawn;
       spawn.kind = String(list[i], "template", ef, true);
-      if (!IsEnemyTemplateName(spawn.kind)) Fail(ef + ".template", "unknown enemy template \"" + spawn.kind + "\"");
+      if (!IsWaveEnemyName(spawn.kind)) Fail(ef + ".template", "unknown enemy template \"" + spawn.kind + "\"");
       spawn.pose = ReadPose(list[i], ef);
       stage.enemies.push_back(spawn);
     }
     // A wave that cannot reach its target would leave the mission unwinnable;
     // only enemies whose destruction counts as a kill can reach it.
     int countable = 0;
-    for (const EnemySpawn& e : stage.enemies) countable += EnemyDeathCounts(e.kind) ? 1 : 0;
+    for (const EnemySpawn& e : stage.enemies) countable += WaveEnemyDeathCounts(e.kind) ? 1 : 0;
     if (countable < stage.kills)
       Fail(Join(field, "kills"), "is " + std::to_string(stage.kills) + " but the wave has only " +
                                      std::to_string(countable) + " enemies whose destruction counts as a kill");
@@ -178,6 +194,14 @@ LevelDefinition ReadLevel(const json& l, int expectedNumber) {
   level.PlayerHealth = Integer(l, "PlayerHealth", "", 1);
   level.RewardCash = Integer(l, "RewardCash", "", 0);
   level.TotalEnemies = Integer(l, "TotalEnemies", "", 0);
+  // The preference key holding the level's accomplishment marks; levels that
+  // do not name one use "Level<n>Accomplishment".
+  if (l.contains("AccomplishmentKey")) {
+    level.AccomplishmentKey = String(l, "AccomplishmentKey", "", true);
+    if (level.AccomplishmentKey.empty()) Fail("AccomplishmentKey", "must not be empty");
+  } else {
+    level.AccomplishmentKey = DefaultAccomplishmentKey(level.number);
+  }
   level.PlayerSpawnPoint = ReadPose(Member(l, "PlayerSpawnPoint", ""), "PlayerSpawnPoint");
   const json& stages = Array(l, "stages", "", 1);
   for (size_t i = 0; i < stages.size(); ++i) level.stages.push_back(ReadStage(stages[i], "stages[" + std::to_string(i) + "]"));
@@ -192,6 +216,10 @@ LevelDefinition ReadLevel(const json& l, int expectedNumber) {
 }
 
 }  // namespace
+
+std::string DefaultAccomplishmentKey(int levelNumber) {
+  return "Level" + std::to_string(levelNumber) + "Accomplishment";
+}
 
 const std::vector<std::string>& CheckpointTriggerNames() {
   static const std::vector<std::string> names = {"PickUpPassengers", "DropOffPassengers", "DropOffPlane",
@@ -227,6 +255,11 @@ std::optional<LevelFile> ParseLevelFile(std::string_view text, const std::string
       where = "level " + std::to_string(i + 1) + ": ";
       if (!levels[i].is_object()) Fail("", "must be an object");
       file.levels.push_back(ReadLevel(levels[i], static_cast<int>(i) + 1));
+      // Two levels sharing a key would overwrite each other's marks.
+      for (size_t j = 0; j < i; ++j)
+        if (file.levels[j].AccomplishmentKey == file.levels[i].AccomplishmentKey)
+          Fail("AccomplishmentKey", "\"" + file.levels[i].AccomplishmentKey + "\" is already used by level " +
+                                        std::to_string(j + 1));
     }
   } catch (const FieldError& e) {
     error = fileName + ": " + where + (e.field.empty() ? "" : "field \"" + e.field + "\": ") + e.reason;

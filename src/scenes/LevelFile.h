@@ -11,6 +11,7 @@
 //                "playArea": box, "water": [box] },
 //     "levels": [ { "number": 1, "LevelStartingText": "...", "TimeToComplete": 120,
 //                   "PlayerHealth": 1500, "RewardCash": 1000, "TotalEnemies": 3,
+//                   "AccomplishmentKey": "Level1Accomplishment" (optional, unique),
 //                   "PlayerSpawnPoint": pose, "NumberOfCheckpoints": 2 (optional,
 //                   defaults to the number of stages), "stages": [stage] } ] }
 //   pose:  { "position": [x,y,z], "rotation": [x,y,z] (optional) }
@@ -75,6 +76,7 @@ struct LevelDefinition {
   int PlayerHealth = 0;
   int RewardCash = 0;
   int TotalEnemies = 0;
+  std::string AccomplishmentKey;  // preference key of the level's marks (0..3)
   Pose PlayerSpawnPoint;
   int NumberOfCheckpoints = 0;
   std::vector<StageDefinition> stages;
@@ -95,6 +97,9 @@ struct LevelFile {
   WorldDefinition world;
   std::vector<LevelDefinition> levels;
 };
+
+// "Level<n>Accomplishment": the key of a level whose entry names none.
+std::string DefaultAccomplishmentKey(int levelNumber);
 
 // Names the checkpoint trigger components a stage may use.
 const std::vector<std::string>& CheckpointTriggerNames();

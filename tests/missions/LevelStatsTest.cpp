@@ -125,5 +125,62 @@ TEST(CheckLevelAccomplisment, ShowsAsManyMarksAsTheKeySays) {
   }
 }
 
+TEST(Accomplishment, MarksFollowTheHealthAndTimeLeft) {
+  struct Case {
+    float health, startHealth, time, limit;
+    int marks;
+  };
+  for (const Case& c : std::vector<Case>{{1000, 1000, 120, 120, 3},
+                                         {500, 1000, 48, 120, 3},   // both shares exactly at their line
+                                         {499, 1000, 120, 120, 1},  // too hurt: the win alone
+                                         {1, 1000, 1, 120, 1},
+                                         {800, 1000, 47, 120, 2},   // healthy but slow
+                                         {700, 0, 60, 120, 3},      // no health budget counts as untouched
+                                         {700, 1000, 0, 0, 3}})
+    EXPECT_EQ(AccomplishmentMarks(c.health, c.startHealth, c.time, c.limit), c.marks)
+        << c.health << "/" << c.startHealth << " health, " << c.time << "/" << c.limit << " s";
+}
+
+TEST(Accomplishment, AWinStoresItsMarksWithoutLoweringABetterResult) {
+  // A 1000-health, 120 s level: damage taken and seconds played before the last stage ends.
+  struct Case {
+    float damage, seconds;
+    int storedBefore, storedAfter;
+  };
+  for (const Case& c : std::vector<Case>{{600, 5, 0, 1},
+                                         {300, 80, 0, 2},
+                                         {300, 10, 0, 3},
+                                         {300, 10, 2, 3},
+                                         {600, 5, 3, 3},
+                                         {300, 80, 3, 3}}) {
+    FreshStores stores;
+    LevelSetup one;
+    one.stages = 1;
+    one.waves = {};
+    Level l(one);
+    l.stats().AccomplishmentKey = "Level1Marks";
+    Prefs::SetInt("Level1Marks", c.storedBefore);
+    l.w.gm().ReducePlayerHealth(c.damage);
+    l.w.Step(c.seconds);
+    l.w.gm().UpdateCheckpoint();
+    ASSERT_TRUE(l.WinSent());
+    EXPECT_EQ(Prefs::GetInt("Level1Marks"), c.storedAfter)
+        << c.damage << " damage, " << c.seconds << " s, stored " << c.storedBefore;
+  }
+}
+
+TEST(Accomplishment, ALostMissionEarnsNoMarks) {
+  FreshStores stores;
+  LevelSetup one;
+  one.stages = 1;
+  one.waves = {};
+  Level l(one);
+  l.stats().AccomplishmentKey = "Level1Marks";
+  l.w.gm().ReducePlayerHealth(5000);
+  ASSERT_TRUE(l.w.gm().gameOver);
+  l.w.gm().UpdateCheckpoint();
+  EXPECT_EQ(Prefs::GetInt("Level1Marks"), 0);
+}
+
 }  // namespace
 }  // namespace rb::test

@@ -44,6 +44,17 @@ TEST(LevelFile, AValidFileGivesEveryLevelValue) {
   ASSERT_EQ(l.stages[1].pickups.size(), 1u);
   EXPECT_EQ(l.stages[1].pickups[0].type, 3);
   EXPECT_EQ(file->world.freeModeEnemyLocations.size(), 17u);
+  EXPECT_EQ(l.AccomplishmentKey, "Level1Accomplishment");  // named by no entry: the default
+  EXPECT_EQ(file->levels[1].AccomplishmentKey, "Level2Accomplishment");
+}
+
+TEST(LevelFile, ALevelMayNameItsAccomplishmentKey) {
+  json doc = ValidFile();
+  doc["levels"][1]["AccomplishmentKey"] = "DocksMarks";
+  std::string error;
+  auto file = ParseLevelFile(doc.dump(), "levels.json", error);
+  ASSERT_TRUE(file) << error;
+  EXPECT_EQ(file->levels[1].AccomplishmentKey, "DocksMarks");
 }
 
 TEST(LevelFile, EachFaultIsOneLineNamingLevelAndField) {
@@ -80,6 +91,10 @@ TEST(LevelFile, EachFaultIsOneLineNamingLevelAndField) {
        "levels.json: level 1: field \"stages[1].size\": must be three positive numbers"},
       {"pickup without a place", [](json& d) { d["levels"][0]["stages"][1]["pickups"][0].erase("position"); },
        "levels.json: level 1: field \"stages[1].pickups[0].position\": is missing"},
+      {"empty accomplishment key", [](json& d) { d["levels"][1]["AccomplishmentKey"] = ""; },
+       "levels.json: level 2: field \"AccomplishmentKey\": must not be empty"},
+      {"shared accomplishment key", [](json& d) { d["levels"][1]["AccomplishmentKey"] = "Level1Accomplishment"; },
+       "levels.json: level 2: field \"AccomplishmentKey\": \"Level1Accomplishment\" is already used by level 1"},
       {"no levels", [](json& d) { d["levels"] = json::array(); },
        "levels.json: field \"levels\": needs at least 1 entries, has 0"},
   };

@@ -35,6 +35,7 @@
 #include "platform/ui/VirtualJoystick.h"
 #include "scenes/EnemyTemplates.h"
 #include "scenes/GamePlayScreens.h"
+#include "scenes/PrefabParts.h"
 #include "scenes/SceneNames.h"
 #include "scenes/ScreenBuilder.h"
 
@@ -107,6 +108,16 @@ void AddSolidBox([[maybe_unused]] GameObject& object, [[maybe_unused]] const Vec
 #endif
 }
 
+// The city is drawn from a few shared meshes and paints, so the renderer
+// draws every block of one shade, every tree and every kerb in one batch each.
+// Boxes of any size come from the one unit box, stretched by a child "Shape"
+// object; colliders and nav mesh sources stay on the unscaled parent.
+MeshRenderer& CityBox(GameObject& parent, const Vec3& size, const Vec4& color, const Vec3& glow = Vec3(0.0f)) {
+  GameObject& shape = prefab_parts::Child(parent, "Shape");
+  shape.transform().SetLocalScale(size);
+  return prefab_parts::Shape(shape, prefab_parts::mesh::Box(Vec3(1.0f)), color, glow);
+}
+
 bool Overlaps(const Box& box, const Vec3& center, float halfExtent) {
   Vec3 half = box.size * 0.5f;
   return std::abs(center.x - box.position.x) < half.x + halfExtent &&
@@ -134,15 +145,14 @@ void BuildBlock(Scene& scene, Transform& city, const Vec3& c, int ix, int iz, in
   Vec3 size(kBlockSize, height, kBlockSize);
   float shade = 0.55f + 0.08f * static_cast<float>((ix + iz) % 4);
   Vec4 color = townHall ? Vec4(0.78f, 0.72f, 0.6f, 1.0f) : Vec4(shade, shade * 0.95f, shade * 0.9f, 1.0f);
-  AddMesh(block, meshes::Box(size), color);
+  CityBox(block, size, color);
   block.transform().SetPosition(c + Vec3(0.0f, height * 0.5f, 0.0f));
   AddObstacle(block, size, Vec3(0.0f));
   if (townHall) {
     GameObject& beacon = scene.CreateObject("Beacon", &block.transform());
     beacon.transform().SetLocalPosition(Vec3(0.0f, height * 0.5f + 3.0f, 0.0f));
-    auto glow = MakeMaterial(Vec4(1.0f, 0.2f, 0.15f, 1.0f));
-    glow->emissive = Vec3(0.9f, 0.15f, 0.1f);
-    beacon.AddComponent<MeshRenderer>(meshes::Sphere(2.5f), glow);
+    prefab_parts::Shape(beacon, prefab_parts::mesh::Sphere(2.5f, 12, 8), Vec4(1.0f, 0.2f, 0.15f, 1.0f),
+                        Vec3(0.9f, 0.15f, 0.1f));
   }
 }
 
@@ -150,20 +160,19 @@ void BuildBlock(Scene& scene, Transform& city, const Vec3& c, int ix, int iz, in
 void BuildPark(Scene& scene, Transform& city, const Vec3& c, int index) {
   GameObject& park = scene.CreateObject("Park" + std::to_string(index), &city);
   park.transform().SetPosition(c + Vec3(0.0f, 0.04f, 0.0f));
-  auto lawn = MakeMaterial(Vec4(0.30f, 0.55f, 0.25f, 1.0f));
-  park.AddComponent<MeshRenderer>(meshes::Box(Vec3(kBlockSize, 0.08f, kBlockSize)), lawn).castShadows = false;
+  CityBox(park, Vec3(kBlockSize, 0.08f, kBlockSize), Vec4(0.30f, 0.55f, 0.25f, 1.0f)).castShadows = false;
   const Vec3 trees[] = {{-15, 0, -14}, {12, 0, -16}, {-4, 0, 2}, {16, 0, 10}, {-14, 0, 15}, {5, 0, 17}};
-  auto bark = MakeMaterial(Vec4(0.40f, 0.27f, 0.15f, 1.0f));
-  auto leaves = MakeMaterial(Vec4(0.18f, 0.45f, 0.2f, 1.0f));
+  MeshPtr trunkMesh = prefab_parts::mesh::Cylinder(0.35f, 3.0f, 8);
+  MeshPtr crownMesh = prefab_parts::mesh::Cone(2.4f, 5.0f, 10);
   for (size_t i = 0; i < std::size(trees); ++i) {
     GameObject& tree = scene.CreateObject("Tree" + std::to_string(i), &park.transform());
     tree.transform().SetLocalPosition(trees[i]);
     GameObject& trunk = scene.CreateObject("Trunk", &tree.transform());
     trunk.transform().SetLocalPosition(Vec3(0.0f, 1.5f, 0.0f));
-    trunk.AddComponent<MeshRenderer>(meshes::Cylinder(0.35f, 3.0f, 8), bark);
+    prefab_parts::Shape(trunk, trunkMesh, Vec4(0.40f, 0.27f, 0.15f, 1.0f));
     GameObject& crown = scene.CreateObject("Crown", &tree.transform());
     crown.transform().SetLocalPosition(Vec3(0.0f, 5.0f, 0.0f));
-    crown.AddComponent<MeshRenderer>(meshes::Cone(2.4f, 5.0f, 10), leaves);
+    prefab_parts::Shape(crown, crownMesh, Vec4(0.18f, 0.45f, 0.2f, 1.0f));
     AddObstacle(tree, Vec3(0.8f, 3.0f, 0.8f), Vec3(0.0f, 1.5f, 0.0f));
   }
 }
@@ -175,7 +184,7 @@ void BuildCity(Scene& scene, const WorldDefinition& world) {
   GameObject& ground = scene.CreateObject("Ground", &city.transform());
   Vec3 area = world.playArea.size;
   ground.transform().SetPosition(Vec3(world.playArea.position.x, 0.0f, world.playArea.position.z));
-  AddMesh(ground, meshes::Plane(Vec2(area.x, area.z), 8), Vec4(0.33f, 0.35f, 0.37f, 1.0f));
+  prefab_parts::Shape(ground, meshes::Plane(Vec2(area.x, area.z), 8), Vec4(0.33f, 0.35f, 0.37f, 1.0f));
   AddSolidBox(ground, Vec3(area.x, 2.0f, area.z), Vec3(0.0f, -1.0f, 0.0f));
 #if ROTORBUS_HAVE_NAVIGATION
   auto& floor = ground.AddComponent<NavMeshSource>();
@@ -209,9 +218,8 @@ void BuildCity(Scene& scene, const WorldDefinition& world) {
     // and below it, so whatever drives in is caught.
     GameObject& surface = scene.CreateObject("Surface", &water.transform());
     surface.transform().SetPosition(Vec3(w.position.x, 0.06f, w.position.z));
-    auto material = MakeMaterial(Vec4(0.12f, 0.38f, 0.72f, 1.0f));
-    material->emissive = Vec3(0.02f, 0.06f, 0.12f);
-    surface.AddComponent<MeshRenderer>(meshes::Box(Vec3(w.size.x, 0.1f, w.size.z)), material).castShadows = false;
+    CityBox(surface, Vec3(w.size.x, 0.1f, w.size.z), Vec4(0.12f, 0.38f, 0.72f, 1.0f), Vec3(0.02f, 0.06f, 0.12f))
+        .castShadows = false;
     AddTriggerVolume(water, w.size);
     water.AddComponent<WaterCollider>();
   }
@@ -226,7 +234,7 @@ void BuildCity(Scene& scene, const WorldDefinition& world) {
     GameObject& kerb = scene.CreateObject("Edge" + std::to_string(side), &city.transform());
     kerb.transform().SetPosition(centre);
     Vec3 size = alongX ? Vec3(area.x, 0.3f, 1.5f) : Vec3(1.5f, 0.3f, area.z);
-    AddMesh(kerb, meshes::Box(size), Vec4(0.85f, 0.15f, 0.12f, 1.0f));
+    CityBox(kerb, size, Vec4(0.85f, 0.15f, 0.12f, 1.0f));
   }
 
   // The play area: leaving this volume ends the mission.

@@ -42,6 +42,7 @@
 // The real enemy templates, once the enemies' prefabs are part of the build;
 // until then waves and free mode spawn the placeholder enemy.
 #if ROTORBUS_HAVE_ENEMY_PREFABS
+#include "platform/kit/TrafficVehicleDriver.h"
 #include "scenes/EnemyPrefabs.h"
 #endif
 // The transforming bus with its weapons and controls, once it is part of the
@@ -247,6 +248,57 @@ void BuildCity(Scene& scene, const WorldDefinition& world) {
   sun.transform().SetEulerAngles(Vec3(50.0f, -30.0f, 0.0f));
   sun.AddComponent<Light>();
 }
+
+#if ROTORBUS_HAVE_ENEMY_PREFABS
+// Distance on the ground from `p` to the outline of the square of half side
+// `half` around `c`.
+float DistanceToLoop(const Vec3& p, const Vec3& c, float half) {
+  float dx = std::abs(p.x - c.x), dz = std::abs(p.z - c.z);
+  if (dx <= half && dz <= half) return std::min(half - dx, half - dz);
+  float ox = std::max(dx - half, 0.0f), oz = std::max(dz - half, 0.0f);
+  return std::sqrt(ox * ox + oz * oz);
+}
+
+// A few traffic cars, each lapping one block of the inner city in the lane
+// nearest the kerb. Loops keep well away from every level's and free mode's
+// start point, from the water and from each other, so the bus never starts in
+// a car's path and two cars never meet at a crossing.
+void BuildTraffic(Scene& scene, const LevelFile& file) {
+  const WorldDefinition& world = file.world;
+  constexpr float kLane = kRoadSpacing * 0.5f - 6.0f;  // from the block's centre
+  constexpr float kKeepClear = 30.0f;
+  constexpr int kCars = 3;
+  std::vector<Vec3> starts;
+  for (const LevelDefinition& def : file.levels) starts.push_back(def.PlayerSpawnPoint.position);
+  for (const Pose& p : world.freeModeStartingPositions) starts.push_back(p.position);
+
+  GameObject& traffic = scene.CreateObject("Traffic");
+  Vec3 area = world.playArea.size;
+  int cellsX = static_cast<int>(area.x / kRoadSpacing);
+  int cellsZ = static_cast<int>(area.z / kRoadSpacing);
+  std::vector<std::pair<int, int>> taken;
+  for (int ix = 1; ix + 1 < cellsX && static_cast<int>(taken.size()) < kCars; ++ix) {
+    for (int iz = 1; iz + 1 < cellsZ && static_cast<int>(taken.size()) < kCars; ++iz) {
+      Vec3 c(world.playArea.position.x - area.x * 0.5f + (static_cast<float>(ix) + 0.5f) * kRoadSpacing, 0.0f,
+             world.playArea.position.z - area.z * 0.5f + (static_cast<float>(iz) + 0.5f) * kRoadSpacing);
+      bool clear = true;
+      for (const Box& w : world.water) clear = clear && !Overlaps(w, c, kRoadSpacing * 0.5f + 8.0f);
+      for (const Vec3& s : starts) clear = clear && DistanceToLoop(s, c, kLane) >= kKeepClear;
+      for (auto [tx, tz] : taken) clear = clear && (std::abs(tx - ix) >= 2 || std::abs(tz - iz) >= 2);
+      if (!clear) continue;
+      taken.emplace_back(ix, iz);
+      std::vector<Vec3> corners = {c + Vec3(-kLane, 0.0f, -kLane), c + Vec3(-kLane, 0.0f, kLane),
+                                   c + Vec3(kLane, 0.0f, kLane), c + Vec3(kLane, 0.0f, -kLane)};
+      GameObject& car = Instantiate(TrafficCarPrefab(), corners[0], LookRotation(Vec3(0.0f, 0.0f, 1.0f)),
+                                    &traffic.transform());
+      if (auto* driver = car.GetComponent<TrafficVehicleDriver>()) {
+        driver->waypoints = {corners[1], corners[2], corners[3], corners[0]};
+        driver->loop = true;
+      }
+    }
+  }
+}
+#endif
 
 // The player's bus: tagged "Player", inactive until the game manager places
 // it, driven on four wheels from the "Vertical" and "Horizontal" axes; the
@@ -503,6 +555,7 @@ void BuildGamePlayFrom(Scene& scene, const LevelFile& file) {
   gm.FreeModeEnemyLocations = Points(scene, "FreeModeEnemyLocations", file.world.freeModeEnemyLocations);
   gm.Enemies = FreeModeEnemyTemplates();
 #if ROTORBUS_HAVE_ENEMY_PREFABS
+  BuildTraffic(scene, file);
   // Free mode draws from the enemy variants (every kind in a few strengths)
   // when there are enough of them for its 14 draws.
   if (std::vector<const Prefab*> variants = FreeModeEnemyVariants(); variants.size() >= gm.Enemies.size())

@@ -15,6 +15,7 @@
 #include "menus/ModeSelection.h"
 #include "menus/Pulse.h"
 #include "menus/TaskSelection.h"
+#include "missions/CheckLevelAccomplisment.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/ui/Button.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "scenes/LevelMarks.h"
 #include "scenes/MenuWidgets.h"
 
 namespace rb {
@@ -329,6 +331,16 @@ void BuildLevelSelection(Scene& scene) {
     AddImage(shade, {0.02f, 0.04f, 0.10f, 0.55f}, kCell * 0.22f);
     GameObject& lock = Box(scene, "Lock", t, a::kCenter, {0.0f, -4.0f}, {54.0f, 54.0f});
     AddImage(lock, {0.85f, 0.90f, 1.0f, 0.95f}).texture = menu_art::Padlock();
+    // Up to three gold marks along the bottom edge, lit by what the level earned.
+    GameObject& marks = Box(scene, "Marks", t, a::kBottom, {0.0f, 6.0f}, {66.0f, 18.0f});
+    for (int m = 0; m < 3; ++m) {
+      GameObject& mark = Box(scene, "Mark" + std::to_string(m + 1), marks.transform(), a::kTopLeft,
+                             {m * 24.0f, 0.0f}, {18.0f, 18.0f});
+      Image& disc = AddImage(mark, {1.0f, 0.82f, 0.2f, 1.0f});
+      disc.texture = kCircleTexture;
+      disc.SetEnabled(false);
+    }
+    marks.AddComponent<CheckLevelAccomplisment>().AccomplishmentChecker = LevelAccomplishmentKey(level);
     button.SetEnabled(false);
     levels.LevelButtons.push_back(Ref<GameObject>(button.gameObject()));
     OnClick(button, levels, [&levels, level] { levels.TaskButtonPress(level); });

@@ -7,7 +7,9 @@
 #include "menus/TaskSelection.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "scenes/LevelMarks.h"
 #include "scenes/MenuScenes.h"
 
 namespace rb::test {
@@ -42,6 +44,22 @@ TEST(LevelSelectionTest, ButtonsUpToLevelsUnlockedAreUnlockedAndTheRestStayLocke
       ASSERT_EQ(look.shade, !open) << "level " << level;
       ASSERT_EQ(look.lock, !open) << "level " << level;
     }
+  }
+}
+
+TEST(LevelSelectionTest, EachLevelShowsTheMarksStoredUnderItsKey) {
+  MenuWorld world;
+  Prefs::SetInt("LevelsUnlocked", 4);
+  const int stored[] = {3, 2, 1, 0};
+  for (int level = 1; level <= 4; ++level) Prefs::SetInt(LevelAccomplishmentKey(level), stored[level - 1]);
+  Prefs::SetInt(LevelAccomplishmentKey(5), 7);  // out of range: no marks
+  world.Open("LevelSelection");
+  for (int level = 1; level <= 5; ++level) {
+    Transform* marks = world.Find("TaskButtonPress" + std::to_string(level)).transform().Find("Marks");
+    ASSERT_NE(marks, nullptr) << "level " << level;
+    int lit = 0;
+    for (int m = 0; m < marks->childCount(); ++m) lit += marks->GetChild(m)->gameObject().GetComponent<Image>()->enabled();
+    EXPECT_EQ(lit, level <= 4 ? stored[level - 1] : 0) << "level " << level;
   }
 }
 

@@ -22,6 +22,7 @@
 #include "vehicles/PlaneController.h"
 #include "vehicles/PlaneEngineFanForce.h"
 #include "vehicles/TruckGunMode.h"
+#include "support/EnemyTarget.h"
 
 namespace rb::test {
 namespace {
@@ -53,17 +54,7 @@ class PlaneWorld {
   }
   // An enemy target: a wide wall with health to spare.
   MuscleCarHealthFunctionality& Enemy(Vec3 at, Vec3 size = Vec3(3.0f)) {
-    GameObject& wall = scene->CreateObject("EnemyWall");
-    wall.SetTag("Enemy");
-    wall.transform().SetPosition(at);
-    wall.AddComponent<BoxCollider>().SetSize(size);
-    GameObject& canvas = scene->CreateObject("HealthCanvas", &wall.transform());
-    scene->CreateObject("HealthBar", &canvas.transform());
-    scene->CreateObject("Reticle", &canvas.transform()).SetActive(false);
-    auto& health = wall.AddComponent<MuscleCarHealthFunctionality>();
-    health.EnemyHealth = 100000.0f;
-    health.HealthCanvas = canvas;
-    return health;
+    return MakeEnemyWall(*scene, at, size);
   }
   void Seconds(float s) { engine.Step(s, kFrame); }
   PlaneTargetLock& lock() const { return *plane->GetComponent<PlaneTargetLock>(); }

@@ -21,6 +21,7 @@
 #include "vehicles/TruckGunMode.h"
 #include "weapons/WeaponController.h"
 #include "weapons/WeaponLauncher.h"
+#include "support/EnemyTarget.h"
 
 namespace rb::test {
 namespace {
@@ -236,18 +237,7 @@ TEST(Truck, ShotgunSpreadsItsPellets) {
 
 // A wide enemy in front of the truck with health to spare.
 MuscleCarHealthFunctionality& EnemyWall(TruckWorld& w, Vec3 at) {
-  Scene& scene = *w.scene;
-  GameObject& wall = scene.CreateObject("EnemyWall");
-  wall.SetTag("Enemy");
-  wall.transform().SetPosition(at);
-  wall.AddComponent<BoxCollider>().SetSize(Vec3(16.0f, 12.0f, 2.0f));
-  GameObject& canvas = scene.CreateObject("HealthCanvas", &wall.transform());
-  scene.CreateObject("HealthBar", &canvas.transform());
-  scene.CreateObject("Reticle", &canvas.transform()).SetActive(false);
-  auto& health = wall.AddComponent<MuscleCarHealthFunctionality>();
-  health.EnemyHealth = 100000.0f;
-  health.HealthCanvas = canvas;
-  return health;
+  return MakeEnemyWall(*w.scene, at, Vec3(16.0f, 12.0f, 2.0f));
 }
 
 TEST(Truck, EveryWeaponHurtsAnEnemyAhead) {

@@ -17,6 +17,7 @@
 #include "platform/render/Camera.h"
 #include "weapons/WeaponController.h"
 #include "weapons/WeaponLauncher.h"
+#include "support/EnemyTarget.h"
 
 namespace rb::test {
 namespace {
@@ -132,18 +133,7 @@ TEST(BusWeapons, APausedGameFiresNothing) {
 
 // A wide wall of an enemy in front of the bus, with health to spare.
 MuscleCarHealthFunctionality& EnemyWall(BusWorld& w, float z) {
-  Scene& scene = *w.engine.activeScene();
-  GameObject& wall = scene.CreateObject("EnemyWall");
-  wall.SetTag("Enemy");
-  wall.transform().SetPosition(Vec3(0.0f, 10.0f, z));
-  wall.AddComponent<BoxCollider>().SetSize(Vec3(16.0f, 20.0f, 2.0f));
-  GameObject& canvas = scene.CreateObject("HealthCanvas", &wall.transform());
-  scene.CreateObject("HealthBar", &canvas.transform());
-  scene.CreateObject("Reticle", &canvas.transform()).SetActive(false);
-  auto& health = wall.AddComponent<MuscleCarHealthFunctionality>();
-  health.EnemyHealth = 100000.0f;
-  health.HealthCanvas = canvas;
-  return health;
+  return MakeEnemyWall(*w.engine.activeScene(), Vec3(0.0f, 10.0f, z), Vec3(16.0f, 20.0f, 2.0f));
 }
 
 TEST(BusWeapons, EveryWeaponOfTheBusHurtsAnEnemy) {

@@ -62,17 +62,6 @@ GameObject& Wall(Scene& s, const std::string& name, const Vec3& position, const 
   return go;
 }
 
-MuscleCarHealthFunctionality& GiveHealth(GameObject& go, float health) {
-  Scene& s = go.scene();
-  GameObject& canvas = s.CreateObject("HealthCanvas", &go.transform());
-  s.CreateObject("HealthBar", &canvas.transform());
-  s.CreateObject("Reticle", &canvas.transform()).SetActive(false);
-  auto& h = go.AddComponent<MuscleCarHealthFunctionality>();
-  h.EnemyHealth = health;
-  h.HealthCanvas = canvas;
-  return h;
-}
-
 void BuildBullet(GameObject& root, const BulletRecipe& recipe) {
   root.SetTag(recipe.tag);
   auto& body = root.AddComponent<Rigidbody>();

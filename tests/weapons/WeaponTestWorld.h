@@ -15,6 +15,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "weapons/DamageReceiver.h"
+#include "support/EnemyTarget.h"
 
 namespace rb::test {
 
@@ -71,7 +72,6 @@ GameObject& Wall(Scene& s, const std::string& name, const Vec3& position, const 
                  const std::string& tag = "Untagged");
 // Enemy health on the object, with a health canvas whose child 1 is the
 // aiming reticle (hidden at start).
-MuscleCarHealthFunctionality& GiveHealth(GameObject& go, float health);
 
 // A solid projectile: body without gravity, small sphere, MoverBullet, Damage
 // and a pool record.

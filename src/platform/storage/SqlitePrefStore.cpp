@@ -1,5 +1,8 @@
 #include "platform/storage/SqlitePrefStore.h"
 
+#include <map>
+#include <string>
+
 #include "platform/storage/SqliteDatabase.h"
 #include "platform/storage/StorageError.h"
 
@@ -13,15 +16,22 @@ class SqlitePrefStore final : public PrefStore {
     db_ = OpenOrRecover(path, "preference store", [this](SqliteDatabase& db) { Prepare(db); }, log);
   }
 
+  // Reads are answered from memory after the first: the game asks for the
+  // same few keys every frame (the mode, the sound switch), and this process
+  // is the store's only writer while the game runs.
   int GetInt(std::string_view key) const override {
+    if (auto it = cache_.find(key); it != cache_.end()) return it->second;
     get_.Bind(1, key);
     int value = get_.Step() ? static_cast<int>(get_.ColumnInt(0)) : 0;
     get_.Reset();
+    cache_.emplace(std::string(key), value);
     return value;
   }
 
   void SetInt(std::string_view key, int value) override {
-    Write([&] { set_.Bind(1, key).Bind(2, static_cast<int64_t>(value)).Run(); }, key);
+    bool saved = Write([&] { set_.Bind(1, key).Bind(2, static_cast<int64_t>(value)).Run(); }, key);
+    Forget(key);
+    if (saved) cache_.emplace(std::string(key), value);
   }
 
   bool HasKey(std::string_view key) const override {
@@ -33,6 +43,7 @@ class SqlitePrefStore final : public PrefStore {
 
   void DeleteKey(std::string_view key) override {
     Write([&] { delete_.Bind(1, key).Run(); }, key);
+    Forget(key);  // the next read asks the file
   }
 
   std::vector<std::pair<std::string, int>> All() const override {
@@ -64,18 +75,26 @@ class SqlitePrefStore final : public PrefStore {
 
   // A write the disk refuses (full, failing) must not pass for a saved one, but
   // the game keeps running: say so once per failure on stderr.
+  // Returns whether the write reached the file.
   template <class F>
-  void Write(F&& write, std::string_view key) {
+  bool Write(F&& write, std::string_view key) {
     try {
       write();
+      return true;
     } catch (const SqliteError& e) {
       std::cerr << "The preference store " << db_->path() << " could not save \"" << key << "\": " << e.what()
                 << "\n";
+      return false;
     }
+  }
+
+  void Forget(std::string_view key) {
+    if (auto it = cache_.find(key); it != cache_.end()) cache_.erase(it);
   }
 
   std::unique_ptr<SqliteDatabase> db_;
   mutable SqliteStatement get_, has_, all_;
+  mutable std::map<std::string, int, std::less<>> cache_;
   SqliteStatement set_, delete_;
 };
 

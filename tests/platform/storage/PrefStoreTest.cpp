@@ -56,6 +56,8 @@ TEST_P(EveryPrefStore, KeepsIntegersUnderExactKeys) {
   EXPECT_EQ(store->GetInt(""), 5);
   EXPECT_EQ(store->GetInt("BusUnlocked"), 0);
 
+  // A key read before it is deleted reads 0 afterwards, not the value seen.
+  EXPECT_EQ(store->GetInt("BusUnlocked3"), 1);
   store->DeleteKey("BusUnlocked3");
   store->DeleteKey("NeverWritten");
   EXPECT_FALSE(store->HasKey("BusUnlocked3"));

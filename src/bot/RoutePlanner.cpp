@@ -199,6 +199,8 @@ void RoutePlanner::PushCornersOut(std::vector<Vec3>& route) const {
     if (Physics::Raycast(origin, away, push + 2.0f, Physics::kDefaultRaycastLayers, hit) && !hit.rigidbody())
       push = std::max(0.0f, std::min(push, hit.distance - 2.0f));
     route[i] = original[i] + away * push;
+    // Not towards the water or the edge of the map either.
+    if (Unsafe(route[i], kWaterMargin) && !Unsafe(original[i], kWaterMargin)) route[i] = original[i];
   }
   // A corner near a wall (a path grazing a block) moves away from it.
   for (size_t i = 1; i + 1 < route.size(); ++i) {
@@ -213,7 +215,8 @@ void RoutePlanner::PushCornersOut(std::vector<Vec3>& route) const {
             !hit.rigidbody())
           shove -= dir * (kWallClearance - hit.distance);
       }
-      route[i] += shove * 0.5f;
+      Vec3 moved = route[i] + shove * 0.5f;
+      if (!Unsafe(moved, kWaterMargin) || Unsafe(route[i], kWaterMargin)) route[i] = moved;
     }
   }
 }

@@ -3,8 +3,9 @@
 // per mission (the navigation mesh, the water volumes, the play-area volume)
 // and turns a navigation path into a route a bus can follow: corners pushed
 // out from the buildings they hug (the mesh keeps an agent's radius from a
-// wall, a bus needs more), and detours around water, which the mesh does not
-// know about.
+// wall, a bus needs more) but never towards water, and detours around any
+// water a path still cuts across (the city keeps its mesh back from the
+// shore; a scene that does not leaves it to the detours).
 
 #include <vector>
 

@@ -1,6 +1,7 @@
 #include "scenes/GamePlayScene.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
@@ -55,6 +56,7 @@
 #include "platform/physics/Rigidbody.h"
 #endif
 #if ROTORBUS_HAVE_NAVIGATION
+#include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/navigation/NavMeshSource.h"
 #endif
@@ -75,6 +77,8 @@ namespace {
 
 constexpr float kRoadSpacing = 80.0f;  // roads run along every multiple of this
 constexpr float kBlockSize = 48.0f;
+constexpr float kStreetLevel = 0.0f;
+constexpr float kShoreClearance = 5.0f;  // how far the navigation mesh keeps from water  // the height of the ground the city stands on
 
 void Place(GameObject& object, const Pose& pose) {
   object.transform().SetPositionAndRotation(pose.position, Euler(pose.rotation));
@@ -178,8 +182,190 @@ void BuildPark(Scene& scene, Transform& city, const Vec3& c, int index) {
   }
 }
 
+// A stretch of one ground axis.
+struct Span {
+  float lo = 0.0f, hi = 0.0f;
+};
+
+// The parts of `whole` that none of `cuts` covers, in order.
+std::vector<Span> Uncovered(Span whole, std::vector<Span> cuts) {
+  std::sort(cuts.begin(), cuts.end(), [](const Span& a, const Span& b) { return a.lo < b.lo; });
+  std::vector<Span> out;
+  float at = whole.lo;
+  for (const Span& c : cuts) {
+    if (c.hi <= at || c.lo >= whole.hi) continue;
+    if (c.lo > at) out.push_back({at, c.lo});
+    at = std::max(at, c.hi);
+  }
+  if (at < whole.hi) out.push_back({at, whole.hi});
+  return out;
+}
+
+// Axis 0 is x, axis 2 is z.
+Span Extent(const Box& box, int axis) {
+  return {box.position[axis] - box.size[axis] * 0.5f, box.position[axis] + box.size[axis] * 0.5f};
+}
+
+bool FootprintsOverlap(const Box& a, const Box& b) {
+  for (int axis : {0, 2}) {
+    Span sa = Extent(a, axis), sb = Extent(b, axis);
+    if (sa.hi <= sb.lo || sb.hi <= sa.lo) return false;
+  }
+  return true;
+}
+
+// The water the city is built with: every water box less the bridges across
+// it. A bridge cuts its water along the water's longer side (a river's flow),
+// so a river with three bridges becomes four pieces with dry road between.
+std::vector<Box> WaterPieces(const WorldDefinition& world) {
+  std::vector<Box> pieces;
+  for (const Box& w : world.water) {
+    int flow = w.size.x >= w.size.z ? 0 : 2;
+    std::vector<Span> cuts;
+    for (const Box& b : world.bridges)
+      if (FootprintsOverlap(w, b)) cuts.push_back(Extent(b, flow));
+    for (const Span& s : Uncovered(Extent(w, flow), cuts)) {
+      Box piece = w;
+      piece.position[flow] = (s.lo + s.hi) * 0.5f;
+      piece.size[flow] = s.hi - s.lo;
+      pieces.push_back(piece);
+    }
+  }
+  return pieces;
+}
+
+// One side of a ground rectangle: the line `axis` = at, running along the
+// other ground axis over `along`, with `outward` pointing away from the box.
+struct Side {
+  int axis;
+  float at;
+  float outward;
+  Span along;
+};
+
+std::array<Side, 4> SidesOf(const Box& box) {
+  Span x = Extent(box, 0), z = Extent(box, 2);
+  return {Side{0, x.lo, -1.0f, z}, Side{0, x.hi, 1.0f, z}, Side{2, z.lo, -1.0f, x}, Side{2, z.hi, 1.0f, x}};
+}
+
+// The stretches of `side` that no other box in `others` (water or bridge)
+// sits against: a river's bank stops at its bridges and at the lake it
+// runs into.
+std::vector<Span> OpenStretches(const Side& side, const Box& self, const std::vector<const Box*>& others) {
+  constexpr float kTouch = 0.5f;
+  int alongAxis = side.axis == 0 ? 2 : 0;
+  std::vector<Span> cuts;
+  for (const Box* other : others) {
+    if (other == &self) continue;
+    Span across = Extent(*other, side.axis);
+    if (side.at < across.lo - kTouch || side.at > across.hi + kTouch) continue;
+    cuts.push_back(Extent(*other, alongAxis));
+  }
+  return Uncovered(side.along, cuts);
+}
+
+// A box lying along one side: `length` along it, `depth` away from it,
+// centred `offset` outside the line.
+void PlaceAlongSide(GameObject& object, const Side& side, Span stretch, float offset, float y) {
+  float mid = (stretch.lo + stretch.hi) * 0.5f;
+  Vec3 at = side.axis == 0 ? Vec3(side.at + side.outward * offset, y, mid) : Vec3(mid, y, side.at + side.outward * offset);
+  object.transform().SetPosition(at);
+}
+
+Vec3 SizeAlongSide(const Side& side, float length, float depth, float height) {
+  return side.axis == 0 ? Vec3(depth, height, length) : Vec3(length, height, depth);
+}
+
+// A bridge: a deck a little above the water and a railing along both long
+// sides, solid for the bus and an obstacle for the enemies' navigation.
+void BuildBridge(Scene& scene, Transform& city, const Box& b, int index) {
+  GameObject& bridge = scene.CreateObject("Bridge" + std::to_string(index), &city);
+  bridge.transform().SetPosition(Vec3(b.position.x, 0.0f, b.position.z));
+  GameObject& deck = prefab_parts::Child(bridge, "Deck");
+  deck.transform().SetLocalPosition(Vec3(0.0f, 0.1f, 0.0f));
+  CityBox(deck, Vec3(b.size.x, 0.14f, b.size.z), Vec4(0.27f, 0.28f, 0.30f, 1.0f)).castShadows = false;
+  bool alongX = b.size.x >= b.size.z;
+  float length = alongX ? b.size.x : b.size.z;
+  float halfWidth = (alongX ? b.size.z : b.size.x) * 0.5f;
+  const Vec3 railSize = alongX ? Vec3(length, 1.1f, 0.5f) : Vec3(0.5f, 1.1f, length);
+  for (float side : {-1.0f, 1.0f}) {
+    GameObject& rail = prefab_parts::Child(bridge, side < 0 ? "RailingL" : "RailingR");
+    Vec3 at = alongX ? Vec3(0.0f, 0.55f, side * (halfWidth - 0.25f)) : Vec3(side * (halfWidth - 0.25f), 0.55f, 0.0f);
+    rail.transform().SetLocalPosition(at);
+    CityBox(rail, railSize, Vec4(0.80f, 0.80f, 0.76f, 1.0f));
+    AddObstacle(rail, railSize, Vec3(0.0f));
+  }
+}
+
+// Water: the lake and the river, each piece a flat sheet just above the road
+// with a trigger volume that catches whatever drives in, kept off the
+// enemies' navigation mesh. Stone banks edge every shore; where a road runs
+// into the water a red and white barrier closes it.
+void BuildWater(Scene& scene, Transform& city, const WorldDefinition& world) {
+  std::vector<Box> pieces = WaterPieces(world);
+  std::vector<const Box*> edges;
+  for (const Box& p : pieces) edges.push_back(&p);
+  for (const Box& b : world.bridges) edges.push_back(&b);
+
+  const Vec3 area = world.playArea.size;
+  const float roadWidth = kRoadSpacing - kBlockSize;
+  auto roadsCrossing = [&](const Side& side, Span stretch) {
+    // Roads run along every multiple of the spacing from the map's edge.
+    std::vector<Span> out;
+    int alongAxis = side.axis == 0 ? 2 : 0;
+    float origin = world.playArea.position[alongAxis] - area[alongAxis] * 0.5f;
+    int roads = static_cast<int>(area[alongAxis] / kRoadSpacing);
+    for (int i = 0; i <= roads; ++i) {
+      float centre = origin + static_cast<float>(i) * kRoadSpacing;
+      Span road{std::max(stretch.lo, centre - roadWidth * 0.5f), std::min(stretch.hi, centre + roadWidth * 0.5f)};
+      if (road.hi - road.lo > 1.0f) out.push_back(road);
+    }
+    return out;
+  };
+
+  int bank = 0, barrier = 0;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const Box& w = pieces[i];
+    GameObject& water = scene.CreateObject("Water" + std::to_string(i), &city);
+    water.transform().SetPosition(w.position);
+    GameObject& surface = scene.CreateObject("Surface", &water.transform());
+    surface.transform().SetPosition(Vec3(w.position.x, 0.06f, w.position.z));
+    CityBox(surface, Vec3(w.size.x, 0.1f, w.size.z), Vec4(0.12f, 0.38f, 0.72f, 1.0f), Vec3(0.02f, 0.06f, 0.12f))
+        .castShadows = false;
+    AddTriggerVolume(water, w.size);
+    water.AddComponent<WaterCollider>();
+#if ROTORBUS_HAVE_NAVIGATION
+    // The enemies keep a little back from the shore, and so do the paths the
+    // autopilot plans over the same mesh.
+    auto& keepOff = water.AddComponent<NavMeshSource>();
+    keepOff.shape = NavMeshSource::Shape::Box;
+    keepOff.size = w.size + Vec3(kShoreClearance * 2.0f, 0.0f, kShoreClearance * 2.0f);
+    keepOff.walkable = false;
+#endif
+    for (const Side& side : SidesOf(w)) {
+      for (Span stretch : OpenStretches(side, w, edges)) {
+        GameObject& stone = scene.CreateObject("Bank" + std::to_string(bank++), &city);
+        PlaceAlongSide(stone, side, stretch, 0.4f, 0.1f);
+        CityBox(stone, SizeAlongSide(side, stretch.hi - stretch.lo, 0.8f, 0.2f), Vec4(0.66f, 0.63f, 0.56f, 1.0f))
+            .castShadows = false;
+        for (Span road : roadsCrossing(side, stretch)) {
+          GameObject& stop = scene.CreateObject("Barrier" + std::to_string(barrier++), &city);
+          PlaceAlongSide(stop, side, road, 1.2f, 0.5f);
+          Vec3 size = SizeAlongSide(side, road.hi - road.lo, 0.6f, 1.0f);
+          CityBox(stop, size, Vec4(0.85f, 0.15f, 0.12f, 1.0f));
+          GameObject& cap = prefab_parts::Child(stop, "Cap");
+          cap.transform().SetLocalPosition(Vec3(0.0f, 0.6f, 0.0f));
+          CityBox(cap, SizeAlongSide(side, road.hi - road.lo, 0.62f, 0.2f), Vec4(0.95f, 0.95f, 0.92f, 1.0f));
+          AddObstacle(stop, size, Vec3(0.0f));
+        }
+      }
+    }
+  }
+  for (size_t i = 0; i < world.bridges.size(); ++i) BuildBridge(scene, city, world.bridges[i], static_cast<int>(i));
+}
+
 // Flat ground the size of the play area, city blocks and parks between the
-// roads, water.
+// roads, water and its bridges.
 void BuildCity(Scene& scene, const WorldDefinition& world) {
   GameObject& city = scene.CreateObject("City");
   GameObject& ground = scene.CreateObject("Ground", &city.transform());
@@ -211,19 +397,7 @@ void BuildCity(Scene& scene, const WorldDefinition& world) {
     }
   }
 
-  for (size_t i = 0; i < world.water.size(); ++i) {
-    const Box& w = world.water[i];
-    GameObject& water = scene.CreateObject("Water" + std::to_string(i), &city.transform());
-    water.transform().SetPosition(w.position);
-    // The surface lies just above the road; the trigger volume reaches above
-    // and below it, so whatever drives in is caught.
-    GameObject& surface = scene.CreateObject("Surface", &water.transform());
-    surface.transform().SetPosition(Vec3(w.position.x, 0.06f, w.position.z));
-    CityBox(surface, Vec3(w.size.x, 0.1f, w.size.z), Vec4(0.12f, 0.38f, 0.72f, 1.0f), Vec3(0.02f, 0.06f, 0.12f))
-        .castShadows = false;
-    AddTriggerVolume(water, w.size);
-    water.AddComponent<WaterCollider>();
-  }
+  BuildWater(scene, city.transform(), world);
 
   // Red and white kerbs along the edge of the map show where the play area ends.
   for (int side = 0; side < 4; ++side) {
@@ -471,8 +645,18 @@ void BuildLevel(Scene& scene, const LevelDefinition& def, Transform* levels) {
       messages.DisableMessage = stageDef.endMessage;
     }
     if (stageDef.kind == StageKind::Wave) {
-      for (const EnemySpawn& e : stageDef.enemies)
-        Instantiate(EnemyTemplate(e.kind), e.pose.position, Euler(e.pose.rotation), &stage.transform());
+      for (const EnemySpawn& e : stageDef.enemies) {
+        [[maybe_unused]] GameObject& enemy =
+            Instantiate(EnemyTemplate(e.kind), e.pose.position, Euler(e.pose.rotation), &stage.transform());
+#if ROTORBUS_HAVE_NAVIGATION
+        // An enemy placed up in the air (a drone, a flying car set high) keeps
+        // its height while it chases: its agent walks the street below, and
+        // without the offset it would stand too far above the street to join
+        // the navigation mesh and would hang where it was placed.
+        if (auto* agent = enemy.GetComponent<NavMeshAgent>(); agent && e.pose.position.y > kStreetLevel + 1.0f)
+          agent->baseOffset += e.pose.position.y - kStreetLevel;
+#endif
+      }
     } else {
       CheckpointObject(scene, stageDef, &stage.transform());
     }

@@ -126,6 +126,11 @@ WorldDefinition ReadWorld(const json& w) {
     const json& list = Array(w, "water", "", 0);
     for (size_t i = 0; i < list.size(); ++i) world.water.push_back(ReadBox(list[i], "water[" + std::to_string(i) + "]"));
   }
+  if (w.contains("bridges")) {
+    const json& list = Array(w, "bridges", "", 0);
+    for (size_t i = 0; i < list.size(); ++i)
+      world.bridges.push_back(ReadBox(list[i], "bridges[" + std::to_string(i) + "]"));
+  }
   return world;
 }
 

@@ -90,6 +90,9 @@ struct WorldDefinition {
   std::vector<Pose> patrolPoints;
   Box playArea{{0.0f, 0.0f, 0.0f}, {1000.0f, 400.0f, 1000.0f}};
   std::vector<Box> water;
+  // Road decks across the water: each takes its footprint out of the water
+  // it crosses, and has a railing along both long sides.
+  std::vector<Box> bridges;
 };
 
 struct LevelFile {

@@ -47,7 +47,7 @@ class CityRoutes : public testing::Test {
     planner.Capture(*engine.activeScene());
     ASSERT_TRUE(planner.hasNavMesh());
     ASSERT_TRUE(planner.hasPlayArea());
-    ASSERT_FALSE(planner.water().empty()) << "the shipped city has a lake";
+    ASSERT_FALSE(planner.water().empty()) << "the shipped city has a lake and a river";
   }
 
   FreshStores stores;
@@ -55,18 +55,17 @@ class CityRoutes : public testing::Test {
   RoutePlanner planner;
 };
 
-TEST_F(CityRoutes, RoutesAcrossTheLakeGoRoundItInsideThePlayArea) {
-  const GroundRect& lake = planner.water().front();
-  const GroundRect keepOut = lake.Grown(RoutePlanner::kWaterMargin - 0.01f);
-  Vec3 mid((lake.minX + lake.maxX) * 0.5f, 0.5f, (lake.minZ + lake.maxZ) * 0.5f);
-  float reachX = (lake.maxX - lake.minX) * 0.5f + 25.0f, reachZ = (lake.maxZ - lake.minZ) * 0.5f + 25.0f;
-  // Across the lake each way, and diagonally, from dry land on one side to the other.
+TEST_F(CityRoutes, RoutesAcrossTheWaterStayDryInsideThePlayArea) {
+  // The river runs north-south over x 176..224 into the lake (x 165..315,
+  // z -315..-165); its bridges carry the roads at z 240, 80 and -80. Each
+  // trip starts on one side of the water and ends on the other.
   const std::pair<Vec3, Vec3> trips[] = {
-      {mid - Vec3(reachX, 0, 0), mid + Vec3(0, 0, reachZ)},
-      {mid + Vec3(0, 0, reachZ), mid - Vec3(reachX, 0, 0)},
-      {mid - Vec3(reachX, 0, reachZ * 0.3f), mid + Vec3(0, 0, reachZ)},
-      {mid - Vec3(reachX, 0, -reachZ), mid - Vec3(reachX * 0.2f, 0, -reachZ)},
+      {{140, 0.5f, -240}, {240, 0.5f, -140}},  // round the lake and over the southern bridge
+      {{240, 0.5f, -140}, {140, 0.5f, -240}},  // and back
+      {{160, 0.5f, 160}, {240, 0.5f, 160}},    // a road that ends at the river: over a bridge
+      {{240, 0.5f, 0}, {152, 0.5f, -240}},     // east bank to the lake's west shore
   };
+  ASSERT_GE(planner.water().size(), 2u) << "the lake and the river between its bridges";
   for (const auto& [from, to] : trips) {
     SCOPED_TRACE(testing::Message() << "(" << from.x << "," << from.z << ") to (" << to.x << "," << to.z << ")");
     ASSERT_FALSE(planner.Unsafe(from, 0.0f));
@@ -76,9 +75,13 @@ TEST_F(CityRoutes, RoutesAcrossTheLakeGoRoundItInsideThePlayArea) {
     EXPECT_EQ(route.front(), from);
     EXPECT_LT(Length(Vec3(route.back().x - to.x, 0, route.back().z - to.z)), 1.0f);
     for (size_t i = 0; i + 1 < route.size(); ++i) {
-      EXPECT_FALSE(SegmentCrosses(route[i], route[i + 1], keepOut))
-          << "leg " << i << " (" << route[i].x << "," << route[i].z << ")-(" << route[i + 1].x << "," << route[i + 1].z
-          << ") goes through the water";
+      for (const GroundRect& water : planner.water()) {
+        const GroundRect keepOut = water.Grown(RoutePlanner::kWaterMargin - 0.01f);
+        EXPECT_FALSE(SegmentCrosses(route[i], route[i + 1], keepOut))
+            << "leg " << i << " (" << route[i].x << "," << route[i].z << ")-(" << route[i + 1].x << ","
+            << route[i + 1].z << ") goes through the water at x " << water.minX << ".." << water.maxX << ", z "
+            << water.minZ << ".." << water.maxZ;
+      }
       EXPECT_FALSE(planner.Unsafe(route[i], 0.0f));
     }
   }

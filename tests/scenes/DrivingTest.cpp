@@ -1,5 +1,6 @@
 // The shipped gameplay scene played with the real bus: driving with the
-// "Vertical" axis into a checkpoint, into the lake and off the edge of the map.
+// "Vertical" axis into a checkpoint, into the river and the lake, over a
+// bridge, into the barrier at a road's end and off the edge of the map.
 
 #include <gtest/gtest.h>
 
@@ -21,10 +22,15 @@ TEST(Driving, TheBusReachesCheckpointsAndHazardsOfTheShippedCity) {
     const char* reason;       // lose reason, "" when not lost
     int checkpoint;           // stage index after the drive
   };
-  // Level 2 starts with a passenger pick-up at (-240, 0); the lake spans
-  // x 165..315, z -315..-165; the play area ends at z 320.
+  // Level 2 starts with a passenger pick-up at (-240, 0). The river runs
+  // north-south over x 176..224 with bridges on the roads at z 240, 80 and
+  // -80; the roads at z 160, 0 and -160 end at it in barriers. The lake
+  // spans x 165..315, z -315..-165; the play area ends at x and z 320.
   for (const Case& c : {Case{2, Vec3(-240, 0.5f, -40), 0.0f, MissionPhase::Playing, "", 1},
-                        Case{1, Vec3(240, 0.5f, -120), 180.0f, MissionPhase::Lost, "Avoid Getting In Water", 0},
+                        Case{1, Vec3(160, 0.5f, 40), 90.0f, MissionPhase::Lost, "Avoid Getting In Water", 0},
+                        Case{1, Vec3(150, 0.5f, -200), 90.0f, MissionPhase::Lost, "Avoid Getting In Water", 0},
+                        Case{1, Vec3(140, 0.5f, 80), 90.0f, MissionPhase::Lost, "Out Of Play", 0},
+                        Case{1, Vec3(130, 0.5f, 0), 90.0f, MissionPhase::Playing, "", 0},
                         Case{1, Vec3(0, 0.5f, 280), 0.0f, MissionPhase::Lost, "Out Of Play", 0}}) {
     FreshStores stores;
     Engine engine;
@@ -52,8 +58,9 @@ TEST(Driving, TheBusReachesCheckpointsAndHazardsOfTheShippedCity) {
     EXPECT_EQ(CountEvents("Start Lost Level " + std::to_string(c.level)), c.phase == MissionPhase::Lost ? 1 : 0);
     EXPECT_EQ(gm.LevelMg->currentCheckpoint(), c.checkpoint);
     // On the road the bus stays on its wheels (off the edge of the map it may drop).
-    if (std::string(c.reason) != "Out Of Play")
+    if (std::string(c.reason) != "Out Of Play") {
       EXPECT_GT(gm.BusPlayer->transform().position().y, -1.0f) << c.level << " " << c.reason;
+    }
     // Level 2's pick-up stage has crates on the way; those the bus drove through are gone.
     if (c.level == 2) {
       ASSERT_EQ(pickups.size(), 2u);

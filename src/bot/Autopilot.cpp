@@ -208,7 +208,6 @@ float Autopilot::AvoidWalls(GameObject& bus, float speed) const {
 }
 
 void Autopilot::DriveTowards(GameObject& bus, const Vec3& goal, float arriveSpeed, float standOff, const Vec3* then) {
-  Input& input = engine_.input();
   double now = engine_.clock().time;
   Vec3 pos = bus.transform().position();
   Vec3 fwd = Normalized(Flat(bus.transform().forward()));
@@ -227,8 +226,7 @@ void Autopilot::DriveTowards(GameObject& bus, const Vec3& goal, float arriveSpee
 
   // Backing out of a wall takes precedence until it is done.
   if (now < reverseUntil_) {
-    input.SetAxis(kSource, "Vertical", reverseThrottle_);
-    input.SetAxis(kSource, "Horizontal", reverseSteer_);
+    Drive(bus, reverseThrottle_, reverseSteer_);
     intent_ = "backing out";
     return;
   }
@@ -265,14 +263,38 @@ void Autopilot::DriveTowards(GameObject& bus, const Vec3& goal, float arriveSpee
     throttle = reverseThrottle_;
     steer = reverseSteer_;
   }
-  if (planner_.Unsafe(pos + fwd * 6.0f, 0.5f) && speed > 1.0f) throttle = -1.0f;
-
   Unstick(throttle, speed, error);
   char state[128];
   std::snprintf(state, sizeof state, " {v %.1f want %.1f err %.0f thr %.2f steer %.2f look %.0f,%.0f route %zu}", speed,
                 desired, error, throttle, steer, look.x, look.z, route_.size());
   intent_ += state;
   steer_ = steer;
+  Drive(bus, throttle, steer);
+}
+
+void Autopilot::Drive(GameObject& bus, float throttle, float steer) {
+  Input& input = engine_.input();
+  Vec3 pos = bus.transform().position();
+  Vec3 fwd = Normalized(Flat(bus.transform().forward()));
+  Vec3 right = Normalized(Flat(bus.transform().right()));
+  float speed = 0.0f;
+  if (auto* body = bus.GetComponent<Rigidbody>()) speed = Dot(body->velocity(), fwd);
+  // Where the end of the bus that leads is heading: straight on and the way
+  // the wheels turn it (backwards the nose and tail swap sides).
+  auto shoreNear = [&](float direction) {
+    Vec3 lead = fwd * direction;
+    Vec3 swing = right * (steer * direction * 0.6f);
+    for (const Vec3& d : {lead, Normalized(lead + swing)})
+      if (planner_.Unsafe(pos + d * kShoreLook, 0.5f)) return true;
+    return false;
+  };
+  float direction = throttle > 0.05f ? 1.0f : throttle < -0.05f ? -1.0f : 0.0f;
+  if (direction != 0.0f && shoreNear(direction)) {
+    // Brake if already rolling that way, else stay put; a reverse that ran
+    // out of room ends here.
+    throttle = speed * direction > 0.5f ? -direction : 0.0f;
+    if (engine_.clock().time < reverseUntil_) reverseUntil_ = engine_.clock().time;
+  }
   input.SetAxis(kSource, "Vertical", throttle);
   input.SetAxis(kSource, "Horizontal", steer);
 }
@@ -343,8 +365,18 @@ void Autopilot::Play(GameManager& gm) {
   }
   // A ground enemy is driven at directly, unless it has stood out of sight
   // (behind a corner) for a while: then it is seen from the open like a flyer.
-  bool hidden = now - huntedTappedAt_ > kOutOfSight &&
-                Length(Flat(chosen->position - pos)) < standOff * 2.0f;
+  float range = Length(Flat(chosen->position - pos));
+  bool hidden = now - huntedTappedAt_ > kOutOfSight && range < standOff * 2.0f;
+  // A car pressed against the bus hides below its nose or tail, where the
+  // camera cannot see it: drive straight away from it to open a gap.
+  if (!airborne && range < kCrowdedRange && now - huntedTappedAt_ > kCrowdedSeconds && now >= reverseUntil_) {
+    bool ahead = std::abs(HeadingError(bus->transform().forward(), chosen->position - pos)) < 90.0f;
+    reverseUntil_ = now + 1.4;
+    reverseThrottle_ = ahead ? -1.0f : 1.0f;
+    reverseSteer_ = 0.0f;
+    huntedTappedAt_ = now - kOutOfSight * 0.5;
+    ++log_.recoveries;
+  }
   if (!airborne && !hidden) {
     DriveTowards(*bus, chosen->position, 0.0f, standOff);
     return;
@@ -371,7 +403,6 @@ void Autopilot::Play(GameManager& gm) {
   if (now >= vantageAt_) vantageAt_ = now + 1.0;
   std::snprintf(where, sizeof where, " via (%.0f, %.0f)", vantage_.x, vantage_.z);
   intent_ += where;
-  float range = Length(Flat(chosen->position - pos));
   bool inRange = range > standOff * 0.9f && range < standOff * 1.4f;
   float error = std::abs(HeadingError(bus->transform().forward(), chosen->position - pos));
   // Facing holds once begun, while the flyer stays in sight from here.

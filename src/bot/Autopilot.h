@@ -84,6 +84,10 @@ class Autopilot {
   void Face(GameObject& bus, const Vec3& target);
   // Notices a bus that pushes and does not move, and frees it.
   void Unstick(float throttle, float speed, float error);
+  // Sets the ground controls, holding back any throttle that would carry the
+  // bus into water or off the map: a nose or tail this near the shore and
+  // moving towards it stops instead. Ends a reverse that has run out of room.
+  void Drive(GameObject& bus, float throttle, float steer);
   bool TapAt(const std::vector<Target>& targets, const Vec3& busPosition);
   void Fire(GameObject& bus, const std::vector<Target>& targets);
   // How far off (on the ground) a target this high is in view for a tap.

@@ -122,7 +122,6 @@ void Autopilot::Fire(GameObject& bus, const std::vector<Target>& targets) {
 }
 
 void Autopilot::Face(GameObject& bus, const Vec3& target) {
-  Input& input = engine_.input();
   Vec3 pos = bus.transform().position();
   Vec3 fwd = Normalized(Flat(bus.transform().forward()));
   float speed = 0.0f;
@@ -135,8 +134,7 @@ void Autopilot::Face(GameObject& bus, const Vec3& target) {
   }
   double now = engine_.clock().time;
   if (std::abs(error) < 8.0f) {
-    input.SetAxis(kSource, "Vertical", Clamp(-speed * 0.5f, -1.0f, 1.0f));
-    input.SetAxis(kSource, "Horizontal", 0.0f);
+    Drive(bus, Clamp(-speed * 0.5f, -1.0f, 1.0f), 0.0f);
     return;
   }
   // A turn on the spot in short shunts: forward with the wheels towards the
@@ -146,14 +144,12 @@ void Autopilot::Face(GameObject& bus, const Vec3& target) {
     shuntUntil_ = now + 1.4;
   }
   if (now < reverseUntil_) {
-    input.SetAxis(kSource, "Vertical", reverseThrottle_);
-    input.SetAxis(kSource, "Horizontal", reverseSteer_);
+    Drive(bus, reverseThrottle_, reverseSteer_);
     return;
   }
   float turn = error > 0.0f ? 1.0f : -1.0f;
   float throttle = shuntForward_ ? 0.6f : -0.6f;
-  input.SetAxis(kSource, "Vertical", throttle);
-  input.SetAxis(kSource, "Horizontal", shuntForward_ ? turn : -turn);
+  Drive(bus, throttle, shuntForward_ ? turn : -turn);
   Unstick(throttle, speed, error);
 }
 

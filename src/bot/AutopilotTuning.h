@@ -20,8 +20,15 @@ inline constexpr float kFlightHeight = 18.0f;
 inline constexpr float kGroundStandOff = 16.0f;
 inline constexpr float kWaryStandOff = 45.0f;
 inline constexpr float kCloseStandOff = 6.0f;
+// A ground enemy this near, untapped this long, is under the bus's nose or
+// tail: the bus pulls away from it.
+inline constexpr float kCrowdedRange = 11.0f;
+inline constexpr double kCrowdedSeconds = 1.5;
 inline constexpr float kAirStandOff = 45.0f;
 inline constexpr float kMaxStandOff = 150.0f;
+// How far ahead of the bus's middle, in the way it moves, the shore stops it
+// (half the bus's length and room to brake at crawling speed).
+inline constexpr float kShoreLook = 7.0f;
 // Where the bus's camera rides relative to the bus.
 inline constexpr float kCameraBack = 18.0f;
 inline constexpr float kCameraHeight = 12.0f;

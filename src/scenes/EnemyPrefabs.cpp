@@ -634,8 +634,10 @@ void BuildFlyingEnemy(GameObject& root, const EnemyTuning& t) {
   }
   GameObject& blastAt = Child(drone, "BlastLocation");
   HealthBar bar = MakeHealthBar(drone, 1.6f);
-  // The zone reaches from the ground to well above the drone.
-  BoxCollider& zone = Zone(root, Vec3(50.0f, 36.0f, 50.0f), Vec3(0.0f, kHover - 4.0f, 0.0f));
+  // The zone reaches from the ground to well above the drone, and as far out
+  // as a gun tower's: a drone is a missile platform, and a bus hanging in the
+  // air at a comfortable range to pick it off is still in reach of it.
+  BoxCollider& zone = Zone(root, Vec3(90.0f, 44.0f, 90.0f), Vec3(0.0f, kHover, 0.0f));
   BoxCollider& hull = Solid(root, Vec3(2.6f, 1.2f, 2.6f), Vec3(0.0f, kHover, 0.0f));
   auto& ai = root.AddComponent<FlyingEnemyAI>();
   ai.EnemyMissileLocation = points[0];

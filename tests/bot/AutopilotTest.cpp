@@ -88,7 +88,9 @@ TEST(Autopilot, WinsShippedLevelsFromTheStartScreenThroughInputAlone) {
     EXPECT_GT(gm.TimeSlice, 0.0f);
     EXPECT_GE(gm.MissionKills, def.TotalEnemies);
     EXPECT_EQ(Prefs::GetInt("Cash"), def.RewardCash);
-    if (def.TotalEnemies > 0) EXPECT_GT(pilot.log().taps, 0);
+    if (def.TotalEnemies > 0) {
+      EXPECT_GT(pilot.log().taps, 0);
+    }
 
     // At the win screen it lets go of everything.
     engine.Frame(kFrame);

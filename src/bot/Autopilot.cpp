@@ -74,13 +74,18 @@ void Autopilot::LiftFinger() {
   fingerDown_ = false;
 }
 
-bool Autopilot::Click(const std::string& path) {
+bool Autopilot::Press(const std::string& path) {
   Scene* scene = engine_.activeScene();
   if (!scene) return false;
   std::string reason;
   Selectable* target = FindClickTarget(*scene, path, reason);
   if (!target) return false;
   target->Click();
+  return true;
+}
+
+bool Autopilot::Click(const std::string& path) {
+  if (!Press(path)) return false;
   ++log_.clicks;
   return true;
 }

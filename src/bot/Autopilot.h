@@ -29,7 +29,8 @@ class FlyingBusFunctions;
 // What the autopilot has done so far, for the run's summary.
 struct AutopilotLog {
   int taps = 0;
-  int clicks = 0;
+  int clicks = 0;        // screen buttons (OK, modes, flight)
+  int weaponPresses = 0; // the rocket and grenade buttons
   int enemiesSeen = 0;  // distinct enemies that were alive in the scene at some point
   int replans = 0;
   int recoveries = 0;   // times it backed out of a wall
@@ -67,7 +68,10 @@ class Autopilot {
   };
 
   void Play(GameManager& gm);
+  // A click on the screen button at `path` (as a script's click is), counted
+  // in the log; Press does the same without counting.
   bool Click(const std::string& path);
+  bool Press(const std::string& path);
   void LiftFinger();
   void ClearControls();
   void NoteEnemies();
@@ -109,6 +113,8 @@ class Autopilot {
   double replanAt_ = 0;
   double startSeenAt_ = -1;
   double nextTapAt_ = 0;
+  double nextRocketAt_ = 0;
+  double nextGrenadeAt_ = 0;
   bool fingerDown_ = false;
   Vec2 fingerAt_{0.0f};
   // Backing out of a wall: until this game time, with this steering.
@@ -116,6 +122,7 @@ class Autopilot {
   float reverseSteer_ = 0;
   float reverseThrottle_ = -1;
   double stuckSince_ = -1;
+  double hangingSince_ = -1;  // landing, but not coming down
   float steer_ = 0;
   bool finished_ = false;
   Ref<GameObject> hunted_;  // the enemy being hunted

@@ -119,6 +119,27 @@ void Autopilot::Fire(GameObject& bus, const std::vector<Target>& targets) {
   input.SetButton(kSource, "FireMachineGuns", guns);
   input.SetButton(kSource, "FireHandleGun", guns);
   input.SetButton(kSource, "FireMissile", missile);
+
+  // On the street: a rocket salvo at a ground enemy straight ahead, grenades
+  // lobbed back at one on the tail. Each is a press of the weapon's button on
+  // the screen, no faster than a thumb would.
+  if (InFlight(bus)) return;
+  double now = engine_.clock().time;
+  bool rocket = false, grenade = false;
+  for (const Target& t : targets) {
+    if (!t.counted || t.position.y - pos.y > kAirborneHeight) continue;
+    float d = Length(Flat(t.position - pos));
+    float off = std::abs(HeadingError(fwd, t.position - pos));
+    rocket = rocket || (d > kRocketMinRange && d < kRocketRange && off < 4.0f);
+    grenade = grenade || (d < kGrenadeRange && off > 150.0f);
+  }
+  auto press = [&](const char* path, double& next, double interval) {
+    if (now < next || !Press(path)) return;
+    ++log_.weaponPresses;
+    next = now + interval;
+  };
+  if (rocket) press("BusControls/FireRocket", nextRocketAt_, kRocketInterval);
+  if (grenade) press("BusControls/FireGrenades", nextGrenadeAt_, kGrenadeInterval);
 }
 
 void Autopilot::Face(GameObject& bus, const Vec3& target) {

@@ -135,6 +135,17 @@ void Autopilot::Land(GameObject& bus) {
     lift = 0.0f;
   } else {
     lift = height > kLandingHeight ? -Clamp(height * 0.2f, 0.3f, 1.0f) : 0.0f;
+    // Sitting on something (a drone beneath, a ledge): fly on a little and
+    // come down further along.
+    float sinking = 0.0f;
+    if (auto* body = bus.GetComponent<Rigidbody>()) sinking = -body->velocity().y;
+    double now = engine_.clock().time;
+    if (lift < 0.0f && sinking < 0.5f) {
+      if (hangingSince_ < 0) hangingSince_ = now;
+      if (now - hangingSince_ > 1.0) forward = 0.8f;
+    } else {
+      hangingSince_ = -1;
+    }
   }
   input.SetAxis(kSource, "Lift", lift);
   input.SetAxis(kSource, "Vertical", forward);

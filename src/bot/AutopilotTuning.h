@@ -42,6 +42,14 @@ inline constexpr float kTapRange = 90.0f;
 inline constexpr float kTapMargin = 24.0f;
 // The guns are held while a target this near is straight ahead.
 inline constexpr float kGunRange = 70.0f;
+// Rockets go at a ground enemy this far ahead (not so near that the blast
+// reaches the bus), grenades at one this near behind; presses no more often
+// than these seconds.
+inline constexpr float kRocketMinRange = 14.0f;
+inline constexpr float kRocketRange = 70.0f;
+inline constexpr float kGrenadeRange = 28.0f;
+inline constexpr double kRocketInterval = 1.2;
+inline constexpr double kGrenadeInterval = 1.0;
 
 inline Vec3 Flat(Vec3 v) {
   v.y = 0.0f;

@@ -64,7 +64,7 @@ void PrintSummary(RunSession& session, const Autopilot& pilot, std::ostream& out
   }
   if (r.health) line << ", health " << *r.health;
   if (r.timeLeft) line << ", time left " << *r.timeLeft << " s";
-  line << ", taps " << log.taps << ", phase " << r.phase;
+  line << ", taps " << log.taps << ", rocket and grenade presses " << log.weaponPresses << ", phase " << r.phase;
   if (!r.reason.empty()) line << " (" << r.reason << ")";
   out << line.str() << '\n';
 }

@@ -609,8 +609,10 @@ void BuildFlyingEnemy(GameObject& root, const EnemyTuning& t) {
   constexpr float kHover = 8.0f;
   root.SetTag("Enemy");
   Speaker(root);
-  Agent(root, t.speed, 14.0f, 1.6f, 1.5f);
-  // The agent walks the mesh below; the drone flies kHover above it.
+  // The agent walks the mesh below; the drone flies kHover above it, and
+  // holds off a little from the player rather than hanging right over (or
+  // under) the bus.
+  Agent(root, t.speed, 14.0f, 1.6f, 1.5f, 0.0f, 12.0f);
   GameObject& drone = Child(root, "Drone", Vec3(0.0f, kHover, 0.0f));
   MeshRenderer& core = Shape(drone, "Core", Sphere(0.8f), Paint(t.color));
   Shape(drone, "Eye", Sphere(0.3f), Glow(kRedGlow), Vec3(0.0f, 0.0f, 0.65f));

@@ -77,8 +77,8 @@ namespace {
 
 constexpr float kRoadSpacing = 80.0f;  // roads run along every multiple of this
 constexpr float kBlockSize = 48.0f;
-constexpr float kStreetLevel = 0.0f;
-constexpr float kShoreClearance = 5.0f;  // how far the navigation mesh keeps from water  // the height of the ground the city stands on
+constexpr float kStreetLevel = 0.0f;     // the height of the ground the city stands on
+constexpr float kShoreClearance = 5.0f;  // how far the navigation mesh keeps from water
 
 void Place(GameObject& object, const Pose& pose) {
   object.transform().SetPositionAndRotation(pose.position, Euler(pose.rotation));
@@ -268,7 +268,8 @@ std::vector<Span> OpenStretches(const Side& side, const Box& self, const std::ve
 // centred `offset` outside the line.
 void PlaceAlongSide(GameObject& object, const Side& side, Span stretch, float offset, float y) {
   float mid = (stretch.lo + stretch.hi) * 0.5f;
-  Vec3 at = side.axis == 0 ? Vec3(side.at + side.outward * offset, y, mid) : Vec3(mid, y, side.at + side.outward * offset);
+  float across = side.at + side.outward * offset;
+  Vec3 at = side.axis == 0 ? Vec3(across, y, mid) : Vec3(mid, y, across);
   object.transform().SetPosition(at);
 }
 

@@ -96,7 +96,10 @@ TEST(LevelFile, EachFaultIsOneLineNamingLevelAndField) {
       {"shared accomplishment key", [](json& d) { d["levels"][1]["AccomplishmentKey"] = "Level1Accomplishment"; },
        "levels.json: level 2: field \"AccomplishmentKey\": \"Level1Accomplishment\" is already used by level 1"},
       {"flat bridge",
-       [](json& d) { d["world"]["bridges"] = {{{"position", {0, 0, 0}}, {"size", {40, 1, 30}}}, {{"position", {0, 0, 0}}, {"size", {40, 0, 30}}}}; },
+       [](json& d) {
+         d["world"]["bridges"] = {{{"position", {0, 0, 0}}, {"size", {40, 1, 30}}},
+                                  {{"position", {0, 0, 0}}, {"size", {40, 0, 30}}}};
+       },
        "levels.json: world: field \"bridges[1].size\": must be three positive numbers"},
       {"no levels", [](json& d) { d["levels"] = json::array(); },
        "levels.json: field \"levels\": needs at least 1 entries, has 0"},

@@ -126,5 +126,36 @@ TEST(RotorbusTest, AScriptTakesTheBusUpFliesLandsAndDrivesOn) {
   EXPECT_TRUE(driving.ends_with(" bus=ground")) << driving;
 }
 
+TEST(RotorbusTest, MissionsAreLostThroughPlay) {
+  // Each run plays a mission from its start screen with scripted controls
+  // only, and ends at the lose screen with the reason the player sees.
+  struct Case {
+    const char* level;
+    const char* script;
+    const char* seconds;
+    const char* reason;
+  };
+  const Case cases[] = {
+      // Level 9 starts on the river's west bank heading south: steer left.
+      {"9", "at 0.5 click OkayLevelStart\nat 1 axis Vertical 1\nat 2 axis Horizontal -1\n", "8",
+       "Avoid Getting In Water"},
+      // Level 2 starts 80 units from the map's southern edge heading north,
+      // with no enemy about until its first pick-up: reverse off the map...
+      {"2", "at 0.5 click OkayLevelStart\nat 1 axis Vertical -1\n", "20", "Out Of Play"},
+      // ... or stay put while its 70 seconds run out.
+      {"2", "at 0.5 click OkayLevelStart\n", "73", "Out Of Time"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    TestFolder folder;
+    WriteFile(folder / "play.txt", c.script);
+    Finished run = RunRotorbus({"--headless", "--seconds", c.seconds, "--data-dir", folder / "D", "--scene",
+                                "GamePlay", "--level", c.level, "--script", folder / "play.txt"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::string status = run.LastLine();
+    EXPECT_NE(status.find(std::string(" phase=Lost reason=\"") + c.reason + "\" "), std::string::npos) << status;
+  }
+}
+
 }  // namespace
 }  // namespace rb

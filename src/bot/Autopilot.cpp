@@ -284,21 +284,23 @@ void Autopilot::Drive(GameObject& bus, float throttle, float steer) {
   Vec3 right = Normalized(Flat(bus.transform().right()));
   float speed = 0.0f;
   if (auto* body = bus.GetComponent<Rigidbody>()) speed = Dot(body->velocity(), fwd);
-  // Where the end of the bus that leads is heading: straight on and the way
-  // the wheels turn it (backwards the nose and tail swap sides).
-  auto shoreNear = [&](float direction) {
-    Vec3 lead = fwd * direction;
-    Vec3 swing = right * (steer * direction * 0.6f);
-    for (const Vec3& d : {lead, Normalized(lead + swing)})
-      if (planner_.Unsafe(pos + d * kShoreLook, 0.5f)) return true;
-    return false;
-  };
+  // Where the end of the bus that leads is heading: straight on, and the way
+  // the wheels swing it (backwards the nose and tail swap sides).
+  auto wet = [&](const Vec3& dir) { return planner_.Unsafe(pos + dir * kShoreLook, 0.5f); };
   float direction = throttle > 0.05f ? 1.0f : throttle < -0.05f ? -1.0f : 0.0f;
-  if (direction != 0.0f && shoreNear(direction)) {
-    // Brake if already rolling that way, else stay put; a reverse that ran
-    // out of room ends here.
-    throttle = speed * direction > 0.5f ? -direction : 0.0f;
-    if (engine_.clock().time < reverseUntil_) reverseUntil_ = engine_.clock().time;
+  if (direction != 0.0f) {
+    Vec3 lead = fwd * direction;
+    if (wet(lead)) {
+      // Straight at the water: brake if already rolling that way, else stay
+      // put (the way out is the other way); a reverse that ran out of room
+      // ends here.
+      throttle = speed * direction > 0.5f ? -direction : 0.0f;
+      if (engine_.clock().time < reverseUntil_ && reverseThrottle_ * direction > 0.0f)
+        reverseUntil_ = engine_.clock().time;
+    } else if (wet(Normalized(lead + right * (steer * direction * 0.6f)))) {
+      // Only the turn would take it in: go straight on, along the shore.
+      steer = 0.0f;
+    }
   }
   input.SetAxis(kSource, "Vertical", throttle);
   input.SetAxis(kSource, "Horizontal", steer);

@@ -53,6 +53,7 @@
 #endif
 #if ROTORBUS_HAVE_PHYSICS
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
 #endif
 #if ROTORBUS_HAVE_NAVIGATION
@@ -79,6 +80,7 @@ constexpr float kRoadSpacing = 80.0f;  // roads run along every multiple of this
 constexpr float kBlockSize = 48.0f;
 constexpr float kStreetLevel = 0.0f;     // the height of the ground the city stands on
 constexpr float kShoreClearance = 5.0f;  // how far the navigation mesh keeps from water
+const Vec3 kPlazaCell(280.0f, 0.0f, 120.0f);  // a block of the east bank, between two bridges
 
 void Place(GameObject& object, const Pose& pose) {
   object.transform().SetPositionAndRotation(pose.position, Euler(pose.rotation));
@@ -365,6 +367,41 @@ void BuildWater(Scene& scene, Transform& city, const WorldDefinition& world) {
   for (size_t i = 0; i < world.bridges.size(); ++i) BuildBridge(scene, city, world.bridges[i], static_cast<int>(i));
 }
 
+// A paved plaza of jump ramps between the roads, taken at speed from the
+// streets on either side. Each ramp is a solid wedge (its slope and back
+// wall are what the bus touches) kept off the enemies' navigation mesh.
+void BuildPlaza(Scene& scene, Transform& city, const Vec3& c) {
+  GameObject& plaza = scene.CreateObject("RampPlaza", &city);
+  plaza.transform().SetPosition(c + Vec3(0.0f, 0.03f, 0.0f));
+  CityBox(plaza, Vec3(kBlockSize, 0.06f, kBlockSize), Vec4(0.46f, 0.45f, 0.43f, 1.0f)).castShadows = false;
+  const Vec3 rampSize(6.0f, 2.2f, 10.0f);
+  const MeshPtr wedge = prefab_parts::mesh::Wedge(rampSize);
+  // Three climbing north on the south side, two climbing south on the north.
+  struct Placing {
+    Vec3 at;
+    float yaw;
+  };
+  const Placing ramps[] = {{{-15, 0, -14}, 180}, {{0, 0, -14}, 180}, {{15, 0, -14}, 180},
+                           {{-8, 0, 14}, 0},     {{8, 0, 14}, 0}};
+  for (size_t i = 0; i < std::size(ramps); ++i) {
+    GameObject& ramp = scene.CreateObject("Ramp" + std::to_string(i), &plaza.transform());
+    ramp.transform().SetLocalPosition(ramps[i].at + Vec3(0.0f, rampSize.y * 0.5f, 0.0f));
+    ramp.transform().SetLocalEulerAngles(Vec3(0.0f, ramps[i].yaw, 0.0f));
+    prefab_parts::Shape(ramp, wedge, Vec4(0.86f, 0.55f, 0.12f, 1.0f));
+#if ROTORBUS_HAVE_PHYSICS
+    std::vector<Vec3> points;
+    for (const Vertex& v : wedge->vertices) points.push_back(v.position);
+    ramp.AddComponent<MeshCollider>().SetMesh(std::move(points), wedge->indices);
+#endif
+#if ROTORBUS_HAVE_NAVIGATION
+    auto& keepOff = ramp.AddComponent<NavMeshSource>();
+    keepOff.shape = NavMeshSource::Shape::Box;
+    keepOff.size = rampSize;
+    keepOff.walkable = false;
+#endif
+  }
+}
+
 // Flat ground the size of the play area, city blocks and parks between the
 // roads, water and its bridges.
 void BuildCity(Scene& scene, const WorldDefinition& world) {
@@ -391,7 +428,9 @@ void BuildCity(Scene& scene, const WorldDefinition& world) {
       bool wet = false;
       for (const Box& w : world.water) wet = wet || Overlaps(w, c, kBlockSize * 0.5f);
       if (wet) continue;
-      if ((ix * 3 + iz * 5) % 7 == 0)
+      if (Distance(c, kPlazaCell) < 1.0f)
+        BuildPlaza(scene, city.transform(), c);
+      else if ((ix * 3 + iz * 5) % 7 == 0)
         BuildPark(scene, city.transform(), c, index++);
       else
         BuildBlock(scene, city.transform(), c, ix, iz, index++);

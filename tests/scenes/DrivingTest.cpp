@@ -70,6 +70,36 @@ TEST(Driving, TheBusReachesCheckpointsAndHazardsOfTheShippedCity) {
   }
 }
 
+TEST(Driving, ARampOfThePlazaThrowsTheBusIntoTheAir) {
+  // The plaza on the east bank has ramps climbing north from z 101 to 111;
+  // the one at x 265 is driven at from the bridge road at z 80.
+  FreshStores stores;
+  Engine engine;
+  engine.scenes().SetBuildList(MakeBuildList());
+  Prefs::SetInt("SelectedMode", 1);
+  Prefs::SetInt("CurrentLevel", 2);
+  ASSERT_TRUE(engine.scenes().LoadImmediately(engine.scenes().IndexOf("GamePlay")));
+  GameManager& gm = *GameManager::instance;
+  gm.OkayLevelStart();
+  engine.Step(0.5f);
+  Transform& bus = gm.BusPlayer->transform();
+  bus.SetPositionAndRotation(Vec3(265.0f, 0.5f, 65.0f), Euler(0.0f, 0.0f, 0.0f));
+  engine.Step(0.5f);
+  const float road = bus.position().y;
+  float highest = road, highestZ = 0.0f;
+  engine.input().SetAxis(InputSource::Script, "Vertical", 1.0f);
+  for (int i = 0; i < 60 * 4; ++i) {
+    engine.Step(1.0f / 60.0f);
+    if (bus.position().y > highest) highest = bus.position().y, highestZ = bus.position().z;
+  }
+  engine.input().SetAxis(InputSource::Script, "Vertical", 0.0f);
+  engine.Step(3.0f);
+  EXPECT_GT(highest - road, 2.5f) << "up the ramp and off its top";
+  EXPECT_GT(highestZ, 108.0f) << "highest at or past the ramp's top";
+  EXPECT_EQ(gm.phase(), MissionPhase::Playing) << gm.loseReason();
+  EXPECT_NEAR(bus.position().y, road, 0.6f) << "down on its wheels again";
+}
+
 #endif
 
 }  // namespace

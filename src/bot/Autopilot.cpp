@@ -113,7 +113,8 @@ void Autopilot::Tick() {
     routeGoal_ = Vec3(1e9f);
     startSeenAt_ = -1;
     finished_ = false;
-    reverseUntil_ = stuckSince_ = -1;
+    reverseUntil_ = stuckSince_ = riseUntil_ = -1;
+    crowdedEscapes_ = 0;
   }
 
   double now = engine_.clock().unscaledTime;
@@ -364,25 +365,42 @@ void Autopilot::Play(GameManager& gm) {
   intent_ = std::string(airborne ? "hunting a flyer " : "hunting ") + chosen->object->name() + where;
   // High flyers are met in the air; low ones (flying cars) from the street.
   if (height > kFlightHeight && Wings(*bus)) return Fly(*bus, chosen->position);
-  if (InFlight(*bus)) return Land(*bus);
   double now = engine_.clock().time;
+  // Rising over a car that stays glued to the bus: from the air the camera
+  // looks down past the nose at it.
+  if (now < riseUntil_ && riseOver_.SameAs(chosen->object) && Wings(*bus)) {
+    intent_ += " rising over it";
+    return Fly(*bus, chosen->position);
+  }
+  if (InFlight(*bus)) return Land(*bus);
   if (!hunted_.SameAs(huntedBefore_.get())) {
     huntedBefore_ = hunted_;
     huntedTappedAt_ = now;
+    crowdedEscapes_ = 0;
   }
   // A ground enemy is driven at directly, unless it has stood out of sight
   // (behind a corner) for a while: then it is seen from the open like a flyer.
   float range = Length(Flat(chosen->position - pos));
   bool hidden = now - huntedTappedAt_ > kOutOfSight && range < standOff * 2.0f;
   // A car pressed against the bus hides below its nose or tail, where the
-  // camera cannot see it: drive straight away from it to open a gap.
+  // camera cannot see it. In front, the bus backs away swinging its nose
+  // aside, which turns the car to its flank where the camera sees it; behind,
+  // it drives on, the car in reach of the grenades.
   if (!airborne && range < kCrowdedRange && now - huntedTappedAt_ > kCrowdedSeconds && now >= reverseUntil_) {
-    bool ahead = std::abs(HeadingError(bus->transform().forward(), chosen->position - pos)) < 90.0f;
+    float side = HeadingError(bus->transform().forward(), chosen->position - pos);
+    bool ahead = std::abs(side) < 90.0f;
     reverseUntil_ = now + 1.4;
     reverseThrottle_ = ahead ? -1.0f : 1.0f;
-    reverseSteer_ = 0.0f;
+    // Backwards, wheels turned towards the car swing the nose away from it.
+    reverseSteer_ = ahead ? (side > 0.0f ? 1.0f : -1.0f) : 0.0f;
     huntedTappedAt_ = now - kOutOfSight * 0.5;
     ++log_.recoveries;
+    // Still glued after a few tries: go up.
+    if (++crowdedEscapes_ >= kCrowdedEscapesBeforeRising && Wings(*bus)) {
+      riseOver_ = chosen->object;
+      riseUntil_ = now + kRiseSeconds;
+      crowdedEscapes_ = 0;
+    }
   }
   if (!airborne && !hidden) {
     DriveTowards(*bus, chosen->position, 0.0f, standOff);

@@ -123,6 +123,9 @@ class Autopilot {
   float reverseThrottle_ = -1;
   double stuckSince_ = -1;
   double hangingSince_ = -1;  // landing, but not coming down
+  int crowdedEscapes_ = 0;     // pulls away from the hunted car pressed against the bus
+  Ref<GameObject> riseOver_;   // the car the bus has taken off to see
+  double riseUntil_ = -1;
   float steer_ = 0;
   bool finished_ = false;
   Ref<GameObject> hunted_;  // the enemy being hunted

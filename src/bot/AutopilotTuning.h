@@ -24,6 +24,10 @@ inline constexpr float kCloseStandOff = 6.0f;
 // tail: the bus pulls away from it.
 inline constexpr float kCrowdedRange = 11.0f;
 inline constexpr double kCrowdedSeconds = 1.5;
+// After this many pulls away from the same car it takes off over it for a
+// while, if it can fly.
+inline constexpr int kCrowdedEscapesBeforeRising = 3;
+inline constexpr double kRiseSeconds = 6.0;
 inline constexpr float kAirStandOff = 45.0f;
 inline constexpr float kMaxStandOff = 150.0f;
 // How far ahead of the bus's middle, in the way it moves, the shore stops it

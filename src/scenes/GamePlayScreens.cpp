@@ -1,5 +1,6 @@
 #include "scenes/GamePlayScreens.h"
 
+#include "missions/CheckLevelAccomplisment.h"
 #include "missions/FadeInOut.h"
 #include "missions/GameManager.h"
 #include "missions/PrefKeys.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "scenes/LevelMarks.h"
 #include "scenes/ScreenBuilder.h"
 
 namespace rb {
@@ -156,6 +158,24 @@ void BuildMissionScreens(Scene& scene, GameManager& gm) {
   gm.RewardText = Label(scene, "RewardText", &win, "", {kCenter, {0, -100}, {400, 44}}, 34.0f,
                         Color(0.45f, 0.95f, 0.45f, 1.0f));
   gm.CashText = Label(scene, "CashText", &win, "", {kCenter, {0, -20}, {400, 64}}, 52.0f, kGold);
+  // In a career level, its accomplishment marks: dim slots, and gold discs
+  // lit by what the level holds when the screen first shows (this win
+  // included; marks are never lowered).
+  if (Prefs::GetInt(pref::kSelectedMode) == pref::kProgressionMode) {
+    const Place row{kCenter, {0, 62}, {180, 48}};
+    GameObject& slots = Group(scene, "MarkSlots", &win, row);
+    GameObject& marks = Group(scene, "Marks", &win, row);
+    for (int m = 0; m < 3; ++m) {
+      const Place at{kCenter, {(m - 1) * 60.0f, 0.0f}, {44, 44}};
+      Panel(scene, "Slot" + std::to_string(m + 1), &slots.transform(), at, Color(1.0f, 1.0f, 1.0f, 0.16f)).texture =
+          kCircleTexture;
+      Image& mark = Panel(scene, "Mark" + std::to_string(m + 1), &marks.transform(), at, kGold);
+      mark.texture = kCircleTexture;
+      mark.SetEnabled(false);
+    }
+    marks.AddComponent<CheckLevelAccomplisment>().AccomplishmentChecker =
+        LevelAccomplishmentKey(Prefs::GetInt(pref::kCurrentLevel));
+  }
   LeaveButtons(scene, win, gm, true, false);
 
   Transform& lose = ModalScreen(scene, "LoseScreen", canvas, "MISSION FAILED", gm.LoseScreen);

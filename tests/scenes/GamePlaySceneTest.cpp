@@ -293,6 +293,42 @@ TEST(GamePlayScene, ABadLevelFileStopsTheMissionWithOneMessage) {
   }
 }
 
+TEST(GamePlayScene, TheWinScreenLightsTheMarksTheLevelEarned) {
+  // Half the starting health left earns the second mark; the third also
+  // needs 40 % of the time limit left, which a win straight after the start has.
+  struct Case {
+    float healthShare;
+    int marks;
+  };
+  for (const Case& c : {Case{1.0f, 3}, Case{0.3f, 1}}) {
+    SCOPED_TRACE(c.healthShare);
+    Game g;
+    Prefs::SetInt("SelectedMode", 1);
+    Prefs::SetInt("CurrentLevel", 2);
+    g.Load("GamePlay");
+    GameManager* gm = GameManager::instance;
+    ASSERT_NE(gm, nullptr);
+    g.Click("OkayLevelStart");
+    g.engine.Step(0.5f);
+    gm->PlayerHealth = static_cast<float>(gm->LevelMg->PlayerHealth) * c.healthShare;
+    // Every stage completed, as its checkpoint or wave would.
+    for (int stage = 0; stage < gm->LevelMg->NumberOfCheckpoints; ++stage) {
+      gm->UpdateCheckpoint();
+      g.engine.Step(0.1f);
+    }
+    g.engine.Step(3.0f);
+    ASSERT_EQ(gm->phase(), MissionPhase::Won);
+    int lit = 0;
+    for (int m = 1; m <= 3; ++m) {
+      GameObject* mark = g.Find("WinScreen/Marks/Mark" + std::to_string(m));
+      ASSERT_NE(mark, nullptr) << m;
+      lit += mark->GetComponent<Image>()->enabled() ? 1 : 0;
+    }
+    EXPECT_EQ(lit, c.marks);
+    EXPECT_EQ(Prefs::GetInt(ShippedLevels().levels[1].AccomplishmentKey), c.marks);
+  }
+}
+
 TEST(GamePlayScene, TheLastLevelOfTheFileOffersNoNextLevel) {
   LevelFile file = ShippedLevels();
   Game g;

@@ -474,17 +474,22 @@ float DistanceToLoop(const Vec3& p, const Vec3& c, float half) {
 }
 
 // A few traffic cars, each lapping one block of the inner city in the lane
-// nearest the kerb. Loops keep well away from every level's and free mode's
-// start point, from the water and from each other, so the bus never starts in
-// a car's path and two cars never meet at a crossing.
+// nearest the kerb. Loops keep well away from the places the bus may start
+// from in this load (the level's start point in a career level, every
+// free-mode start in free mode), from the water and from each other, so the
+// bus never starts in a car's path and two cars never meet at a crossing.
 void BuildTraffic(Scene& scene, const LevelFile& file) {
   const WorldDefinition& world = file.world;
   constexpr float kLane = kRoadSpacing * 0.5f - 6.0f;  // from the block's centre
   constexpr float kKeepClear = 30.0f;
-  constexpr int kCars = 3;
+  constexpr int kCars = 4;
   std::vector<Vec3> starts;
-  for (const LevelDefinition& def : file.levels) starts.push_back(def.PlayerSpawnPoint.position);
-  for (const Pose& p : world.freeModeStartingPositions) starts.push_back(p.position);
+  int level = Prefs::GetInt(pref::kCurrentLevel);
+  if (Prefs::GetInt(pref::kSelectedMode) == pref::kProgressionMode && level >= 1 &&
+      level <= static_cast<int>(file.levels.size()))
+    starts.push_back(file.levels[static_cast<size_t>(level - 1)].PlayerSpawnPoint.position);
+  else
+    for (const Pose& p : world.freeModeStartingPositions) starts.push_back(p.position);
 
   GameObject& traffic = scene.CreateObject("Traffic");
   Vec3 area = world.playArea.size;

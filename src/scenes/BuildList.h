@@ -10,8 +10,4 @@ namespace rb {
 
 std::vector<SceneDefinition> MakeBuildList();
 
-// The honest stand-in for a scene that is not built yet: it names the scene
-// and offers a way back to the main menu.
-SceneDefinition PlaceholderScene(const char* name);
-
 }  // namespace rb

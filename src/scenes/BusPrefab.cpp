@@ -34,7 +34,6 @@
 #include "shop/ShopCatalogue.h"
 #include "vehicles/TransformationAudioDisabler.h"
 #include "vehicles/TurnOnWindPartices.h"
-#if ROTORBUS_HAVE_WEAPONS
 #include "weapons/CameraEffectComponent.h"
 #include "weapons/CameraShaker.h"
 #include "weapons/Damage.h"
@@ -47,7 +46,6 @@
 #include "weapons/WeaponController.h"
 #include "weapons/WeaponLauncher.h"
 #include "weapons/WeaponSystemManager.h"
-#endif
 
 namespace rb {
 
@@ -146,7 +144,6 @@ void Place(GameObject& go, const Pose& pose) {
 
 // ---- Weapons -------------------------------------------------------------
 
-#if ROTORBUS_HAVE_WEAPONS
 
 AudioClipPtr Sound(const char* name) { return SoundBank::Get(name); }
 
@@ -267,7 +264,6 @@ WeaponController& Arm(GameObject& mount, const LauncherSetup& s, std::vector<Ref
   return controller;
 }
 
-#endif
 
 // ---- The bus -------------------------------------------------------------
 
@@ -432,7 +428,6 @@ void Weapons(Scene& scene, GameObject& body, GameObject& gunner, FlyingBusFuncti
   for (GameObject* g : {&ga, &gb})
     Part(scene, "Mortar", &g->transform(), mesh::Cylinder(0.2f, 0.7f, 8), kDark, Vec3(0.0f), Vec3(90.0f, 0.0f, 0.0f));
   GameObject& handle = gunner.transform().Find("HandleMachineGun")->gameObject();
-#if ROTORBUS_HAVE_WEAPONS
   LauncherSetup gun{&MachineGunRound()};
   bus.MachineGunAController = Arm(a, gun);
   bus.MachineGunBController = Arm(bb, gun);
@@ -445,10 +440,6 @@ void Weapons(Scene& scene, GameObject& body, GameObject& gunner, FlyingBusFuncti
   bus.RocketLauncherController = Arm(rockets, rocket, tubes);
   LauncherSetup handleGun{&HandleGunRound(), 0.08f, 40, 1.5f, 0.6f, 0.0f, false, false, "MachineGun"};
   bus.HandleMachineGunController = Arm(handle, handleGun);
-#else
-  (void)bus;
-  (void)handle;
-#endif
 }
 
 GameObject& SoundHolder(Scene& scene, const char* name, Transform* parent, GameObject& music) {
@@ -612,10 +603,8 @@ GameObject& Build(Scene& scene, GameObject* music, GameManager* gm) {
   pip.rect = ViewportRect{0.68f, 0.05f, 0.3f, 0.3f};
   pip.depth = 1.0f;
   missileCam.SetActive(false);
-#if ROTORBUS_HAVE_WEAPONS
   camera.AddComponent<CameraEffectComponent>();
   root.AddComponent<EnemyTapDetection>().Drumbellow = gunner;
-#endif
   if (gm) {
     gm->CamEffect = effect;
     gm->CamEffectAnimator = animator;
@@ -638,12 +627,10 @@ GameObject& BuildBusPrefab(Scene& scene, GameObject* music) { return Build(scene
 
 GameObject& BuildWeaponServices(Scene& scene) {
   GameObject& services = scene.CreateObject("WeaponSystem");
-#if ROTORBUS_HAVE_WEAPONS
   services.AddComponent<ObjectPoolManager>();
   services.AddComponent<FinderPool>();
   services.AddComponent<CameraShaker>();
   services.AddComponent<WeaponSystemManager>();
-#endif
   return services;
 }
 

@@ -12,9 +12,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Image.h"
-#if ROTORBUS_HAVE_WEAPONS
 #include "weapons/WeaponController.h"
-#endif
 
 namespace rb {
 
@@ -36,10 +34,8 @@ void TakesTouches(const Ref<GameObject>& button, bool takes) {
     if (Image* image = go->GetComponent<Image>()) image->raycastTarget = takes;
 }
 
-void Launch([[maybe_unused]] const Ref<WeaponController>& controller) {
-#if ROTORBUS_HAVE_WEAPONS
+void Launch(const Ref<WeaponController>& controller) {
   if (WeaponController* c = controller.get()) c->LaunchWeapon(0);
-#endif
 }
 
 // Runs fn on the components T of display wheels 0..7, in child order.

@@ -15,9 +15,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#if ROTORBUS_HAVE_WEAPONS
 #include "weapons/HandleGun.h"
-#endif
 
 namespace rb {
 
@@ -31,9 +29,7 @@ class WheeledVehicleController;
 // With the weapon system in the build the bus is a HandleGun: a tap on an
 // enemy fires its gunner's gun.
 class FlyingBusFunctions : public Component
-#if ROTORBUS_HAVE_WEAPONS
     , public HandleGun
-#endif
 {
  public:
   // What the bus is doing; the four states of the transformation.
@@ -97,11 +93,7 @@ class FlyingBusFunctions : public Component
   void FireMachineGunsD();
   void FireGrenades();
   void FireRocket();
-  void FireHandleGun()
-#if ROTORBUS_HAVE_WEAPONS
-      override
-#endif
-      ;
+  void FireHandleGun() override;
 
   // Take-off steps.
   void MachineGunReplaceWithWings();

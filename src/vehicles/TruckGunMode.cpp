@@ -5,9 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Button.h"
-#if ROTORBUS_HAVE_WEAPONS
 #include "weapons/WeaponController.h"
-#endif
 
 namespace rb {
 
@@ -21,10 +19,8 @@ void Spawn(const Prefab* projectile, const Ref<GameObject>& point) {
   Instantiate(*projectile, at->transform().position(), at->transform().rotation());
 }
 
-void Launch([[maybe_unused]] const Ref<WeaponController>& controller, [[maybe_unused]] int slot) {
-#if ROTORBUS_HAVE_WEAPONS
+void Launch(const Ref<WeaponController>& controller, int slot) {
   if (WeaponController* c = controller.get()) c->LaunchWeapon(slot);
-#endif
 }
 
 Button* ButtonOf(const Ref<GameObject>& object) {

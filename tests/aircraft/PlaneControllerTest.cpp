@@ -144,7 +144,9 @@ TEST(PlaneController, SpeedGatesDecideWhetherTheStickTurnsAndPitches) {
     EXPECT_EQ(rig.plane->takesVerticalInput(), c.pitches) << c.speed;
     EXPECT_NEAR(std::abs(DeltaAngle(before.y, after.y)), c.turns ? 5.0f : 0.0f, 1e-2f) << c.speed;
     EXPECT_NEAR(Signed(after.x) - Signed(before.x), c.pitches ? 5.0f : 0.0f, 1e-2f) << c.speed;
-    if (!c.turns) EXPECT_NEAR(Signed(rig.model().localEulerAngles().z), 0.0f, 1e-3f) << c.speed;
+    if (!c.turns) {
+      EXPECT_NEAR(Signed(rig.model().localEulerAngles().z), 0.0f, 1e-3f) << c.speed;
+    }
   }
 }
 

@@ -150,7 +150,9 @@ TEST(GameManager, HealthReachingZeroLosesWithBusDamaged) {
     EXPECT_FLOAT_EQ(gm.HealthSlider->value(), std::max(0.0f, 1000.0f - total));
     EXPECT_EQ(gm.phase() == MissionPhase::Lost, c.lost) << total;
     EXPECT_EQ(CountEvents("Start Lost Level 1"), c.lost ? 1 : 0);
-    if (c.lost) EXPECT_EQ(gm.LoseReasonText->text, "Bus Damaged!");
+    if (c.lost) {
+      EXPECT_EQ(gm.LoseReasonText->text, "Bus Damaged!");
+    }
     if (!c.lost) continue;
     // A second blow after the loss changes nothing.
     gm.ReducePlayerHealth(100.0f);

@@ -11,8 +11,6 @@
 namespace rb::test {
 namespace {
 
-#if ROTORBUS_HAVE_PHYSICS && ROTORBUS_HAVE_WHEELED_VEHICLE
-
 TEST(Driving, TheBusReachesCheckpointsAndHazardsOfTheShippedCity) {
   struct Case {
     int level;
@@ -99,8 +97,6 @@ TEST(Driving, ARampOfThePlazaThrowsTheBusIntoTheAir) {
   EXPECT_EQ(gm.phase(), MissionPhase::Playing) << gm.loseReason();
   EXPECT_NEAR(bus.position().y, road, 0.6f) << "down on its wheels again";
 }
-
-#endif
 
 }  // namespace
 }  // namespace rb::test

@@ -82,14 +82,9 @@ TEST(BuildList, StartsAtBootAndNamesEveryScene) {
   EXPECT_EQ(list[0].name, "Boot");
   std::set<std::string> names;
   for (const auto& s : list) EXPECT_TRUE(names.insert(s.name).second) << "twice: " << s.name;
-  for (const char* n : {"MainMenu", "ModeSelection", "LevelSelection", "SuitSelection", "GunSelection", "GamePlay"})
+  for (const char* n : {"MainMenu", "ModeSelection", "LevelSelection", "SuitSelection", "GunSelection", "GamePlay",
+                        "EnemyArena", "PhysicsSandbox", "Airfield"})
     EXPECT_EQ(names.count(n), 1u) << n;
-#if ROTORBUS_HAVE_ENEMY_ARENA
-  EXPECT_EQ(names.count("EnemyArena"), 1u);
-#endif
-#if ROTORBUS_HAVE_PHYSICS_SANDBOX
-  EXPECT_EQ(names.count("PhysicsSandbox"), 1u);
-#endif
 }
 
 TEST(BuildList, BootWritesTheDefaultsAndHandsOverToIndexOneAfterSixSeconds) {
@@ -103,19 +98,6 @@ TEST(BuildList, BootWritesTheDefaultsAndHandsOverToIndexOneAfterSixSeconds) {
   g.engine.Step(0.2f);
   EXPECT_EQ(g.engine.activeScene()->buildIndex(), 1);
   Device::OverrideSystemMemoryMB(0);
-}
-
-TEST(BuildList, PlaceholderScreensSayWhichSceneTheyStandFor) {
-  Game g;
-  for (const char* name : {"SuitSelection", "GunSelection"}) {
-    g.engine.scenes().LoadImmediately(name, PlaceholderScene(name).build);
-    GameObject* label = g.Find("Canvas/Placeholder/SceneName");
-    ASSERT_NE(label, nullptr) << name;
-    EXPECT_EQ(label->GetComponent<Text>()->text, name);
-    g.Click("Placeholder/BackToMenu");
-    g.StepUntilSceneChanges();
-    EXPECT_EQ(g.engine.activeScene()->name(), "MainMenu");
-  }
 }
 
 TEST(GamePlayScene, FreeModeStartsFromTheStartScreenButton) {

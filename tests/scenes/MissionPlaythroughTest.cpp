@@ -9,16 +9,11 @@
 #include "platform/ui/Text.h"
 #include "scenes/LevelFile.h"
 
-#if __has_include("enemies/MuscleCarHealthFunctionality.h") && __has_include("enemies/EnemyFireGroundedRobot.h")
 #include "enemies/EnemyFireGroundedRobot.h"
 #include "enemies/MuscleCarHealthFunctionality.h"
-#define ROTORBUS_TEST_REAL_ENEMIES 1
-#endif
 
 namespace rb::test {
 namespace {
-
-#if ROTORBUS_TEST_REAL_ENEMIES && ROTORBUS_HAVE_PHYSICS
 
 // Destroys every enemy below the stage; returns how many were hit.
 int DestroyEnemiesOf(GameObject& stage) {
@@ -70,8 +65,6 @@ TEST(MissionPlaythrough, EveryShippedLevelCanBeWon) {
     EXPECT_EQ(gm.EnemiesLeftText->text, std::to_string(def.TotalEnemies - gm.MissionKills));
   }
 }
-
-#endif
 
 }  // namespace
 }  // namespace rb::test

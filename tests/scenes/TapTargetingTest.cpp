@@ -9,7 +9,6 @@
 #include "platform/ui/Text.h"
 #include "scenes/BuildList.h"
 
-#if ROTORBUS_HAVE_TAP_TARGETING && __has_include("enemies/MuscleCarHealthFunctionality.h")
 #include "enemies/MuscleCarHealthFunctionality.h"
 
 namespace rb::test {
@@ -56,4 +55,3 @@ TEST(TapTargeting, TappingAnEnemyWearsItDownAndCountsTheKill) {
 
 }  // namespace
 }  // namespace rb::test
-#endif

@@ -9,15 +9,10 @@
 #include "scenes/BuildList.h"
 #include "scenes/LevelFile.h"
 
-#if __has_include("enemies/FlyingEnemyAI.h")
 #include "enemies/FlyingEnemyAI.h"
-#define ROTORBUS_TEST_REAL_ENEMIES 1
-#endif
 
 namespace rb::test {
 namespace {
-
-#if ROTORBUS_TEST_REAL_ENEMIES && ROTORBUS_HAVE_PHYSICS && ROTORBUS_HAVE_NAVIGATION
 
 TEST(WaveFlyers, DronesPlacedInTheAirChaseAtTheirHeight) {
   // Level 4: a switch-vehicles checkpoint, then a wave of drones set 20 up.
@@ -59,8 +54,6 @@ TEST(WaveFlyers, DronesPlacedInTheAirChaseAtTheirHeight) {
     EXPECT_NEAR(now.y, s.at.y, 1.0f) << "at the height it was placed";
   }
 }
-
-#endif
 
 }  // namespace
 }  // namespace rb::test

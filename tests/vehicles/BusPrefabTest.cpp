@@ -37,7 +37,9 @@ TEST(BusPrefab, BodyWearsTheStoredShopVariantAndOutOfRangeValuesLeaveItAsBuilt) 
     ASSERT_GE(worn.size(), 2u) << "panels and trim";
     Vec4 expected = c.variant < 0 ? asBuilt : variants[c.variant][0]->color;
     EXPECT_EQ(worn[0]->color, expected);
-    if (c.variant >= 0) EXPECT_EQ(worn[1]->color, variants[c.variant][1]->color);
+    if (c.variant >= 0) {
+      EXPECT_EQ(worn[1]->color, variants[c.variant][1]->color);
+    }
   }
 }
 

@@ -10,8 +10,6 @@
 #include "BusWorld.h"
 #include "platform/core/Time.h"
 
-#if ROTORBUS_HAVE_WEAPONS
-
 #include "enemies/MuscleCarHealthFunctionality.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
@@ -214,4 +212,3 @@ TEST(BusWeapons, TheBusCannotShootItself) {
 }  // namespace
 }  // namespace rb::test
 
-#endif

@@ -247,7 +247,9 @@ TEST_F(RunSessionTest, ProblemsBeforeTheRunGiveOneMessageAndExitCode2) {
     EXPECT_LE(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
     EXPECT_TRUE(r.out.empty()) << r.out;
     EXPECT_EQ(seen.updates, 0);
-    if (!c.touchesData) EXPECT_FALSE(fs::exists(data));
+    if (!c.touchesData) {
+      EXPECT_FALSE(fs::exists(data));
+    }
   }
 }
 

@@ -16,6 +16,7 @@
 #include "platform/ui/UiLayer.h"
 #include "scenes/BuildList.h"
 #include "scenes/LevelFile.h"
+#include "support/ShippedGamePlay.h"
 
 namespace rb::test {
 namespace {
@@ -47,11 +48,8 @@ Played PlayUntilDone(Engine& engine, Autopilot& pilot, double limit) {
 }
 
 void StartLevel(Engine& engine, int level) {
-  engine.scenes().SetBuildList(MakeBuildList());
-  Prefs::SetInt("SelectedMode", 1);
-  Prefs::SetInt("CurrentLevel", level);
   Prefs::SetInt("LevelsUnlocked", level);
-  ASSERT_TRUE(engine.scenes().LoadImmediately(engine.scenes().IndexOf("GamePlay")));
+  ASSERT_NE(LoadShippedGamePlay(engine, 1, level), nullptr);
   ASSERT_NE(GameManager::instance, nullptr);
 }
 

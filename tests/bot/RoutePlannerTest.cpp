@@ -12,6 +12,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/storage/Prefs.h"
 #include "scenes/BuildList.h"
+#include "support/ShippedGamePlay.h"
 
 namespace rb::test {
 namespace {
@@ -41,9 +42,7 @@ TEST(SegmentCrosses, TellsSegmentsThroughARectangleFromThoseBesideIt) {
 class CityRoutes : public testing::Test {
  protected:
   void SetUp() override {
-    engine.scenes().SetBuildList(MakeBuildList());
-    Prefs::SetInt("SelectedMode", 2);
-    ASSERT_TRUE(engine.scenes().LoadImmediately(engine.scenes().IndexOf("GamePlay")));
+    ASSERT_NE(LoadShippedGamePlay(engine, 2), nullptr);
     planner.Capture(*engine.activeScene());
     ASSERT_TRUE(planner.hasNavMesh());
     ASSERT_TRUE(planner.hasPlayArea());

@@ -9,6 +9,7 @@
 #include "platform/storage/Prefs.h"
 #include "scenes/BuildList.h"
 #include "scenes/GameStatus.h"
+#include "support/ShippedGamePlay.h"
 
 namespace rb {
 namespace {
@@ -17,11 +18,8 @@ struct Mission {
   explicit Mission(int mode) {
     Prefs::Install(MakeMemoryPrefStore());
     Analytics::Install(MakeMemoryAnalyticsSink());
-    Prefs::SetInt("SelectedMode", mode);
-    Prefs::SetInt("CurrentLevel", 1);
     Prefs::SetInt("Cash", 120);
-    engine.scenes().SetBuildList(MakeBuildList());
-    EXPECT_TRUE(engine.scenes().LoadImmediately(engine.scenes().IndexOf("GamePlay")));
+    EXPECT_NE(test::LoadShippedGamePlay(engine, mode, 1), nullptr);
     gm = GameManager::instance;
   }
   std::string Line() { return FormatStatusLine(engine.activeScene()->name(), GameStatusOf(gm)); }

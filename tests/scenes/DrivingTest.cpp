@@ -7,6 +7,7 @@
 #include "missions/MissionScene.h"
 #include "missions/PickUpItem.h"
 #include "scenes/BuildList.h"
+#include "support/ShippedGamePlay.h"
 
 namespace rb::test {
 namespace {
@@ -32,10 +33,7 @@ TEST(Driving, TheBusReachesCheckpointsAndHazardsOfTheShippedCity) {
                         Case{1, Vec3(0, 0.5f, 280), 0.0f, MissionPhase::Lost, "Out Of Play", 0}}) {
     FreshStores stores;
     Engine engine;
-    engine.scenes().SetBuildList(MakeBuildList());
-    Prefs::SetInt("SelectedMode", 1);
-    Prefs::SetInt("CurrentLevel", c.level);
-    ASSERT_TRUE(engine.scenes().LoadImmediately(engine.scenes().IndexOf("GamePlay")));
+    ASSERT_NE(LoadShippedGamePlay(engine, 1, c.level), nullptr);
     GameManager& gm = *GameManager::instance;
     gm.OkayLevelStart();
     engine.Step(0.5f);  // settle on the wheels
@@ -73,10 +71,7 @@ TEST(Driving, ARampOfThePlazaThrowsTheBusIntoTheAir) {
   // the one at x 265 is driven at from the bridge road at z 80.
   FreshStores stores;
   Engine engine;
-  engine.scenes().SetBuildList(MakeBuildList());
-  Prefs::SetInt("SelectedMode", 1);
-  Prefs::SetInt("CurrentLevel", 2);
-  ASSERT_TRUE(engine.scenes().LoadImmediately(engine.scenes().IndexOf("GamePlay")));
+  ASSERT_NE(LoadShippedGamePlay(engine, 1, 2), nullptr);
   GameManager& gm = *GameManager::instance;
   gm.OkayLevelStart();
   engine.Step(0.5f);

@@ -11,6 +11,7 @@
 
 #include "enemies/EnemyFireGroundedRobot.h"
 #include "enemies/MuscleCarHealthFunctionality.h"
+#include "support/ShippedGamePlay.h"
 
 namespace rb::test {
 namespace {
@@ -36,11 +37,8 @@ TEST(MissionPlaythrough, EveryShippedLevelCanBeWon) {
   for (const LevelDefinition& def : file->levels) {
     FreshStores stores;
     Engine engine;
-    engine.scenes().SetBuildList(MakeBuildList());
-    Prefs::SetInt("SelectedMode", 1);
-    Prefs::SetInt("CurrentLevel", def.number);
     Prefs::SetInt("LevelsUnlocked", def.number);
-    ASSERT_TRUE(engine.scenes().LoadImmediately(engine.scenes().IndexOf("GamePlay")));
+    ASSERT_NE(LoadShippedGamePlay(engine, 1, def.number), nullptr);
     GameManager& gm = *GameManager::instance;
     gm.OkayLevelStart();
     engine.Step(0.5f);

@@ -10,6 +10,7 @@
 #include "scenes/BuildList.h"
 
 #include "enemies/MuscleCarHealthFunctionality.h"
+#include "support/ShippedGamePlay.h"
 
 namespace rb::test {
 namespace {
@@ -18,10 +19,7 @@ TEST(TapTargeting, TappingAnEnemyWearsItDownAndCountsTheKill) {
   FreshStores stores;
   Engine engine;
   engine.input().SetScreenSize(Vec2(1280.0f, 720.0f));
-  engine.scenes().SetBuildList(MakeBuildList());
-  Prefs::SetInt("SelectedMode", 1);
-  Prefs::SetInt("CurrentLevel", 1);  // three enemy cars up the road ahead
-  ASSERT_TRUE(engine.scenes().LoadImmediately(engine.scenes().IndexOf("GamePlay")));
+  ASSERT_NE(LoadShippedGamePlay(engine, 1, 1), nullptr);  // three enemy cars up the road ahead
   GameManager& gm = *GameManager::instance;
   gm.OkayLevelStart();
   engine.Step(0.1f);

@@ -10,6 +10,7 @@
 #include "scenes/LevelFile.h"
 
 #include "enemies/FlyingEnemyAI.h"
+#include "support/ShippedGamePlay.h"
 
 namespace rb::test {
 namespace {
@@ -23,10 +24,7 @@ TEST(WaveFlyers, DronesPlacedInTheAirChaseAtTheirHeight) {
   ASSERT_EQ(def.stages[1].kind, StageKind::Wave);
   FreshStores stores;
   Engine engine;
-  engine.scenes().SetBuildList(MakeBuildList());
-  Prefs::SetInt("SelectedMode", 1);
-  Prefs::SetInt("CurrentLevel", def.number);
-  ASSERT_TRUE(engine.scenes().LoadImmediately(engine.scenes().IndexOf("GamePlay")));
+  ASSERT_NE(LoadShippedGamePlay(engine, 1, def.number), nullptr);
   GameManager& gm = *GameManager::instance;
   gm.OkayLevelStart();
   engine.Step(0.5f);

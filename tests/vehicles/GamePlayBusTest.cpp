@@ -14,6 +14,7 @@
 #include "scenes/BuildList.h"
 #include "scenes/GameStatus.h"
 #include "vehicles/FlyingBusFunctions.h"
+#include "support/ShippedGamePlay.h"
 
 namespace rb::test {
 namespace {
@@ -24,10 +25,7 @@ TEST(GamePlayBus, TakesOffFliesLandsAndDrivesOnInTheShippedCity) {
   Prefs::Install(MakeMemoryPrefStore());
   Analytics::Install(MakeMemoryAnalyticsSink());
   Engine engine;
-  engine.scenes().SetBuildList(MakeBuildList());
-  Prefs::SetInt("SelectedMode", 1);
-  Prefs::SetInt("CurrentLevel", 1);
-  ASSERT_TRUE(engine.scenes().LoadImmediately(engine.scenes().IndexOf("GamePlay")));
+  ASSERT_NE(LoadShippedGamePlay(engine, 1, 1), nullptr);
   GameManager& gm = *GameManager::instance;
   FlyingBusFunctions* bus = gm.BusPlayer ? gm.BusPlayer->GetComponent<FlyingBusFunctions>() : nullptr;
   if (!bus) GTEST_SKIP() << "this build's gameplay scene has no transforming bus";

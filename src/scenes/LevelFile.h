@@ -1,14 +1,16 @@
 #pragma once
 // The mission data file (data/levels.json): the world points shared by all
-// missions (free-mode start and enemy points, patrol points, the play area and
-// water) and one entry per level with every LevelStats value and its stages.
+// missions (free-mode start and enemy points, patrol points, the play area,
+// water and bridges) and one entry per level with every LevelStats value and
+// its stages.
 // Loading validates everything a mission relies on; a bad file gives one
 // message naming the file, the level and the field.
 //
 // Schema (angles in degrees, X pitch, Y heading, Z roll):
 //   { "world": { "freeModeStartingPositions": [pose x>=10],
 //                "freeModeEnemyLocations": [pose x>=17], "patrolPoints": [pose],
-//                "playArea": box, "water": [box] },
+//                "playArea": box, "water": [box], "bridges": [box] (optional; a
+//                bridge takes its footprint out of the water it crosses) },
 //     "levels": [ { "number": 1, "LevelStartingText": "...", "TimeToComplete": 120,
 //                   "PlayerHealth": 1500, "RewardCash": 1000, "TotalEnemies": 3,
 //                   "AccomplishmentKey": "Level1Accomplishment" (optional, unique),

@@ -23,10 +23,8 @@
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/gl/GlWindow.h"
 #include "platform/ui/UiLayer.h"
-#ifdef ROTORBUS_BENCH_MAIN_MENU
 #include "scenes/BuildList.h"
 #include "scenes/MenuScenes.h"
-#endif
 
 namespace rb {
 namespace {
@@ -72,7 +70,6 @@ struct GlSetup {
   }
 };
 
-#ifdef ROTORBUS_BENCH_MAIN_MENU
 void BM_MainMenu(benchmark::State& state) {
   Engine engine;
   engine.input().SetScreenSize(Vec2(1280, 720));
@@ -123,7 +120,6 @@ void BM_GamePlay(benchmark::State& state) {
   RenderSettings::current().Reset();
 }
 BENCHMARK(BM_GamePlay)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-#endif
 
 void BM_Boxes(benchmark::State& state) {
   int quality = static_cast<int>(state.range(0));

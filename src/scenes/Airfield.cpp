@@ -111,7 +111,6 @@ void Field(Scene& scene) {
 // Enemies down the field: some in the truck's line of fire, the rest along
 // the plane's approach.
 void Enemies(Scene& scene) {
-  RegisterEnemyTemplates();
   GameObject& enemies = scene.CreateObject("Enemies");
   struct Placed {
     EnemyKind kind;

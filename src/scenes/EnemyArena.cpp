@@ -276,7 +276,6 @@ void ArenaPlayerDriver::Update() {
 }
 
 void BuildEnemyArena(Scene& scene) {
-  RegisterEnemyTemplates();
   if (std::string problem = StartProblem(); !problem.empty()) return BuildStartProblem(scene, problem);
 
   // The game manager first: it wakes first, so the enemies find the player.

@@ -18,9 +18,7 @@
 #include "platform/ui/Slider.h"
 #include "scenes/Layers.h"
 
-#if ROTORBUS_HAVE_SOUNDBANK
 #include "platform/audio/SoundBank.h"
-#endif
 
 namespace rb {
 
@@ -52,13 +50,7 @@ MaterialPtr Burnt() {
   return burnt;
 }
 
-AudioClipPtr Sound([[maybe_unused]] const char* name) {
-#if ROTORBUS_HAVE_SOUNDBANK
-  return SoundBank::Get(name);
-#else
-  return nullptr;
-#endif
-}
+AudioClipPtr Sound(const char* name) { return SoundBank::Get(name); }
 
 AudioSource& Speaker(GameObject& go) {
   auto& source = go.AddComponent<AudioSource>();

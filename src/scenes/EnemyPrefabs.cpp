@@ -140,14 +140,4 @@ std::vector<const Prefab*> FreeModeEnemyVariants() {
   return out;
 }
 
-void RegisterEnemyTemplates() {
-  for (EnemyKind kind : AllEnemyKinds()) RegisterEnemyTemplate(EnemyKindName(kind), EnemyPrefab(kind));
-  for (const EnemyVariant& v : EnemyVariants()) RegisterEnemyTemplate(v.name, EnemyPrefab(v));
-}
-
-namespace {
-// Linking the templates in registers them, before any scene is built.
-[[maybe_unused]] const bool kTemplatesRegistered = (RegisterEnemyTemplates(), true);
-}  // namespace
-
 }  // namespace rb

@@ -5,8 +5,8 @@
 // projectiles, effects, traffic car and wreck they use.
 //
 // Every enemy kind has a default template; the variants differ in health,
-// speed, fire rate and damage. RegisterEnemyTemplates() puts the defaults under
-// the kind names of EnemyTemplates.h and every variant under its own name.
+// speed, fire rate and damage. EnemyTemplate() of EnemyTemplates.h serves the
+// defaults under the kind names and every variant under its own name.
 
 #include <string>
 #include <vector>
@@ -51,8 +51,6 @@ const std::vector<EnemyVariant>& EnemyVariants();
 // The templates free mode draws from, in the order of EnemyVariants(): every
 // variant but the walking robots, whose deaths free mode cannot count.
 std::vector<const Prefab*> FreeModeEnemyVariants();
-// Registers the default of every kind and every variant. Safe to call again.
-void RegisterEnemyTemplates();
 
 // Projectiles and effects.
 const Prefab& EnemyMissilePrefab(float damage = 40.0f);

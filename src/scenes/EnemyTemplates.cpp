@@ -1,19 +1,10 @@
 #include "scenes/EnemyTemplates.h"
 
 #include <algorithm>
-#include <map>
 
-#include "scenes/PlaceholderEnemy.h"
+#include "scenes/EnemyPrefabs.h"
 
 namespace rb {
-
-namespace {
-std::map<std::string, const Prefab*, std::less<>>& Registry() {
-  static std::map<std::string, const Prefab*, std::less<>> registry;
-  return registry;
-}
-constexpr size_t kFreeModeTemplates = 14;
-}  // namespace
 
 const std::vector<std::string>& EnemyTemplateNames() {
   static const std::vector<std::string> names = {"EnemyCar",    "FlyingCar",    "GunPost",
@@ -29,20 +20,17 @@ bool IsEnemyTemplateName(std::string_view name) {
 
 bool EnemyDeathCounts(std::string_view name) { return IsEnemyTemplateName(name) && name != "WalkingRobot"; }
 
-void RegisterEnemyTemplate(std::string_view name, const Prefab& prefab) {
-  Registry()[std::string(name)] = &prefab;
+const EnemyVariant* FindEnemyVariant(std::string_view name) {
+  for (const EnemyVariant& v : EnemyVariants())
+    if (v.name == name) return &v;
+  return nullptr;
 }
 
-const Prefab& EnemyTemplate(std::string_view name) {
-  auto it = Registry().find(name);
-  return it != Registry().end() ? *it->second : PlaceholderEnemyPrefab();
-}
-
-std::vector<const Prefab*> FreeModeEnemyTemplates() {
-  std::vector<const Prefab*> out;
-  const auto& names = EnemyTemplateNames();
-  for (size_t i = 0; out.size() < kFreeModeTemplates; ++i) out.push_back(&EnemyTemplate(names[i % names.size()]));
-  return out;
+const Prefab* EnemyTemplate(std::string_view name) {
+  for (EnemyKind kind : AllEnemyKinds())
+    if (name == EnemyKindName(kind)) return &EnemyPrefab(kind);
+  if (const EnemyVariant* v = FindEnemyVariant(name)) return &EnemyPrefab(*v);
+  return nullptr;
 }
 
 }  // namespace rb

@@ -1,8 +1,7 @@
 #pragma once
-// Enemy templates by name, for wave stages in data/levels.json and the free-mode
-// list. The enemy code registers its real templates here (RegisterEnemyTemplate
-// from its scene set-up); a name with nothing registered yet spawns the
-// placeholder enemy of PlaceholderEnemy.h, so missions are playable meanwhile.
+// Enemy templates by the names wave stages in data/levels.json use: the kind
+// names below for a kind's default template, and the names of the variants of
+// EnemyPrefabs.h (a heavier car, a faster swarm).
 
 #include <string>
 #include <string_view>
@@ -20,12 +19,12 @@ bool IsEnemyTemplateName(std::string_view name);
 // the enemies-left count). Walking robots go down without being counted.
 bool EnemyDeathCounts(std::string_view name);
 
-// The template must outlive the program (a static); replaces any earlier one.
-void RegisterEnemyTemplate(std::string_view name, const Prefab& prefab);
-// The registered template, or the placeholder enemy.
-const Prefab& EnemyTemplate(std::string_view name);
+struct EnemyVariant;
+// The variant of that name, or null.
+const EnemyVariant* FindEnemyVariant(std::string_view name);
 
-// The free-mode list (at least 14 entries): every kind in turn, repeated.
-std::vector<const Prefab*> FreeModeEnemyTemplates();
+// The template a wave names (a kind or a variant), or null for any other name
+// (the level file turns those away when it loads).
+const Prefab* EnemyTemplate(std::string_view name);
 
 }  // namespace rb

@@ -114,8 +114,9 @@ void BuildLevel(Scene& scene, const LevelDefinition& def, Transform* levels) {
     }
     if (stageDef.kind == StageKind::Wave) {
       for (const EnemySpawn& e : stageDef.enemies) {
+        // The level file only lets through names that have a template.
         GameObject& enemy =
-            Instantiate(EnemyTemplate(e.kind), e.pose.position, Euler(e.pose.rotation), &stage.transform());
+            Instantiate(*EnemyTemplate(e.kind), e.pose.position, Euler(e.pose.rotation), &stage.transform());
         // An enemy placed up in the air (a drone, a flying car set high) keeps
         // its height while it chases: its agent walks the street below, and
         // without the offset it would stand too far above the street to join
@@ -150,7 +151,6 @@ std::string MissionStartProblem(const LevelFile& file, int selectedMode, int cur
 }
 
 void BuildGamePlayFrom(Scene& scene, const LevelFile& file) {
-  RegisterEnemyTemplates();
   std::string problem =
       MissionStartProblem(file, Prefs::GetInt(pref::kSelectedMode), Prefs::GetInt(pref::kCurrentLevel));
   if (!problem.empty()) {
@@ -184,12 +184,10 @@ void BuildGamePlayFrom(Scene& scene, const LevelFile& file) {
   gm.spawnPoints = patrol;
   gm.FreeModeStartingPositions = Points(scene, "FreeModeStartingPositions", file.world.freeModeStartingPositions);
   gm.FreeModeEnemyLocations = Points(scene, "FreeModeEnemyLocations", file.world.freeModeEnemyLocations);
-  gm.Enemies = FreeModeEnemyTemplates();
+  // Free mode draws its enemies from the variants (every kind but the walking
+  // robot, in a few strengths; more than its 14 draws).
+  gm.Enemies = FreeModeEnemyVariants();
   BuildTraffic(scene, file);
-  // Free mode draws from the enemy variants (every kind in a few strengths)
-  // when there are enough of them for its 14 draws.
-  if (std::vector<const Prefab*> variants = FreeModeEnemyVariants(); variants.size() >= gm.Enemies.size())
-    gm.Enemies = std::move(variants);
 
   BuildMissionScreens(scene, gm);
 

@@ -14,18 +14,12 @@ namespace rb {
 
 namespace {
 
-// A wave may use a kind's default template or any registered variant of it
-// (a heavier car, a faster swarm): a variant counts as a kill like its kind.
-const EnemyVariant* FindVariant(std::string_view name) {
-  for (const EnemyVariant& v : EnemyVariants())
-    if (v.name == name) return &v;
-  return nullptr;
-}
-
-bool IsWaveEnemyName(std::string_view name) { return IsEnemyTemplateName(name) || FindVariant(name); }
+// A wave may use a kind's default template or any variant of it (a heavier
+// car, a faster swarm): a variant counts as a kill like its kind.
+bool IsWaveEnemyName(std::string_view name) { return EnemyTemplate(name) != nullptr; }
 
 bool WaveEnemyDeathCounts(std::string_view name) {
-  if (const EnemyVariant* v = FindVariant(name)) return EnemyDeathCounts(EnemyKindName(v->kind));
+  if (const EnemyVariant* v = FindEnemyVariant(name)) return EnemyDeathCounts(EnemyKindName(v->kind));
   return EnemyDeathCounts(name);
 }
 

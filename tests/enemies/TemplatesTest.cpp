@@ -32,8 +32,8 @@ TEST_P(EveryTemplate, BuildsATaggedEnemyWithHealthBarAndZone) {
   const EnemyVariant& v = GetParam();
   const EnemyTuning t = ResolvedTuning(v.kind, v.tuning);
   EnemyWorld world;
-  ASSERT_EQ(&EnemyTemplate(v.name), &EnemyPrefab(v)) << "registered under its name";
-  GameObject& enemy = world.Spawn(EnemyTemplate(v.name), Vec3(100, 0, 100));
+  ASSERT_EQ(EnemyTemplate(v.name), &EnemyPrefab(v)) << "served under its name";
+  GameObject& enemy = world.Spawn(EnemyPrefab(v), Vec3(100, 0, 100));
   world.Step(0.2f);
 
   EXPECT_TRUE(enemy.CompareTag("Enemy"));
@@ -90,10 +90,11 @@ INSTANTIATE_TEST_SUITE_P(Templates, EveryTemplate, ::testing::ValuesIn(EnemyVari
 
 TEST(EnemyTemplates, EveryKindNameOfTheLevelsServesItsRealTemplate) {
   for (const std::string& name : EnemyTemplateNames()) {
-    const Prefab& prefab = EnemyTemplate(name);
-    EXPECT_EQ(prefab.name, name);
-    EXPECT_NE(prefab.name, "PlaceholderEnemy");
+    const Prefab* prefab = EnemyTemplate(name);
+    ASSERT_NE(prefab, nullptr) << name;
+    EXPECT_EQ(prefab->name, name);
   }
+  EXPECT_EQ(EnemyTemplate("Dragon"), nullptr);
   std::vector<const Prefab*> variants = FreeModeEnemyVariants();
   EXPECT_GE(variants.size(), 14u);
   std::set<const Prefab*> distinct(variants.begin(), variants.end());

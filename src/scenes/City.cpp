@@ -37,8 +37,7 @@ constexpr float kBlockSize = 48.0f;
 constexpr float kShoreClearance = 5.0f;  // how far the navigation mesh keeps from water
 const Vec3 kPlazaCell(280.0f, 0.0f, 120.0f);  // a block of the east bank, between two bridges
 
-void AddSolidBox(GameObject& object, const Vec3& size,
-                 const Vec3& center) {
+void AddSolidBox(GameObject& object, const Vec3& size, const Vec3& center) {
   auto& box = object.AddComponent<BoxCollider>();
   box.SetSize(size);
   box.SetCenter(center);
@@ -60,8 +59,7 @@ bool Overlaps(const Box& box, const Vec3& center, float halfExtent) {
          std::abs(center.z - box.position.z) < half.z + halfExtent;
 }
 
-void AddObstacle(GameObject& object, const Vec3& size,
-                 const Vec3& center) {
+void AddObstacle(GameObject& object, const Vec3& size, const Vec3& center) {
   AddSolidBox(object, size, center);
   auto& obstacle = object.AddComponent<NavMeshSource>();
   obstacle.shape = NavMeshSource::Shape::Box;
@@ -340,14 +338,15 @@ void BuildCity(Scene& scene, const WorldDefinition& world) {
   GameObject& city = scene.CreateObject("City");
   GameObject& ground = scene.CreateObject("Ground", &city.transform());
   Vec3 area = world.playArea.size;
-  ground.transform().SetPosition(Vec3(world.playArea.position.x, 0.0f, world.playArea.position.z));
+  ground.transform().SetPosition(Vec3(world.playArea.position.x, kStreetLevel, world.playArea.position.z));
   prefab_parts::Shape(ground, meshes::Plane(Vec2(area.x, area.z), 8), Vec4(0.33f, 0.35f, 0.37f, 1.0f));
   AddSolidBox(ground, Vec3(area.x, 2.0f, area.z), Vec3(0.0f, -1.0f, 0.0f));
   auto& floor = ground.AddComponent<NavMeshSource>();
   floor.shape = NavMeshSource::Shape::Plane;
   floor.size = Vec3(area.x, 0.0f, area.z);
 
-  // Blocks sit between the roads; none stands in water, so the lakes stay open.
+  // Blocks sit between the roads; none stands in water, so the lake and the
+  // river stay open.
   int cellsX = static_cast<int>(area.x / kRoadSpacing);
   int cellsZ = static_cast<int>(area.z / kRoadSpacing);
   int index = 0;

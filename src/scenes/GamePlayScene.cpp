@@ -9,6 +9,7 @@
 #include "missions/DropOffPlane.h"
 #include "missions/GameManager.h"
 #include "missions/LevelStats.h"
+#include "missions/ObjectiveMarker.h"
 #include "missions/PauseOnCancel.h"
 #include "missions/PickUpItem.h"
 #include "missions/PickUpPassengers.h"
@@ -164,6 +165,7 @@ void BuildGamePlayFrom(Scene& scene, const LevelFile& file) {
   managerObject.SetActive(false);
   GameManager& gm = managerObject.AddComponent<GameManager>();
   managerObject.AddComponent<PauseOnCancel>();
+  managerObject.AddComponent<ObjectiveMarker>();
   auto& sfx = scene.CreateObject("SFXPlayer", &managerObject.transform()).AddComponent<AudioSource>();
   sfx.playOnAwake = false;
   gm.SFXPlayer = sfx;

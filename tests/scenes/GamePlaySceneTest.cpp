@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +20,7 @@
 #include "platform/render/CameraScreenEffect.h"
 #include "platform/animation/Animator.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiLayer.h"
 #include "scenes/BuildList.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/LevelFile.h"
@@ -309,6 +312,57 @@ TEST(GamePlayScene, TheWinScreenLightsTheMarksTheLevelEarned) {
     EXPECT_EQ(lit, c.marks);
     EXPECT_EQ(Prefs::GetInt(ShippedLevels().levels[1].AccomplishmentKey), c.marks);
   }
+}
+
+// The distance labels the objective marker draws this frame ("240 m").
+std::vector<std::string> MarkerLabels(UiLayer& ui) {
+  ui.Rebuild();
+  std::vector<std::string> out;
+  for (const UiDrawnText& t : ui.drawList().texts())
+    if (t.text.size() > 2 && t.text.ends_with(" m") && std::isdigit(static_cast<unsigned char>(t.text[0])))
+      out.push_back(t.text);
+  return out;
+}
+
+TEST(GamePlayScene, AMarkerPointsTheWayToEachCheckpointWhileItIsTheStage) {
+  // Level 2: a pick-up checkpoint, a wave, a drop-off checkpoint.
+  LevelFile file = ShippedLevels();
+  const LevelDefinition& def = file.levels[1];
+  Game g;
+  UiLayer ui(g.engine);
+  Prefs::SetInt("SelectedMode", 1);
+  Prefs::SetInt("CurrentLevel", 2);
+  g.Load("GamePlay");
+  GameManager* gm = GameManager::instance;
+  ASSERT_NE(gm, nullptr);
+  g.engine.Step(0.2f);
+  EXPECT_TRUE(MarkerLabels(ui).empty()) << "not over the start screen";
+
+  g.Click("OkayLevelStart");
+  g.engine.Step(0.5f);
+  Vec3 bus = gm->BusPlayer->transform().position(), goal = def.stages[0].volume.position;
+  int metres = static_cast<int>(std::lround(std::hypot(goal.x - bus.x, goal.z - bus.z)));
+  // Drawn twice: its dark shadow, then the label over it.
+  std::vector<std::string> labels = MarkerLabels(ui);
+  ASSERT_EQ(labels.size(), 2u);
+  EXPECT_EQ(labels[0], std::to_string(metres) + " m");
+
+  // Into the checkpoint: the wave that follows shows no marker.
+  gm->BusPlayer->transform().SetPosition(goal - Vec3(0.0f, 2.0f, 0.0f));
+  g.engine.Step(2.0f);
+  ASSERT_EQ(gm->LevelMg->currentCheckpoint(), 1);
+  EXPECT_TRUE(MarkerLabels(ui).empty()) << "a wave's enemies carry their own marks";
+}
+
+TEST(GamePlayScene, FreeModeHasNoObjectiveMarker) {
+  Game g;
+  UiLayer ui(g.engine);
+  Prefs::SetInt("SelectedMode", 2);
+  g.Load("GamePlay");
+  g.Click("OkayLevelStart");
+  g.engine.Step(0.5f);
+  ASSERT_EQ(GameManager::instance->phase(), MissionPhase::Playing);
+  EXPECT_TRUE(MarkerLabels(ui).empty());
 }
 
 TEST(GamePlayScene, TheLastLevelOfTheFileOffersNoNextLevel) {

@@ -1,0 +1,100 @@
+#include "missions/ObjectiveMarker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "missions/CheckpointTrigger.h"
+#include "missions/GameManager.h"
+#include "missions/LevelStats.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Painter.h"
+
+namespace rb {
+
+namespace {
+
+// The safe area of a 720-pixel-high screen, scaled with the screen's height
+// like the canvases are.
+constexpr float kReferenceHeight = 720.0f;
+constexpr float kSideMargin = 70.0f;
+constexpr float kTopMargin = 150.0f;     // under the health, time and enemies panels
+constexpr float kBottomMargin = 150.0f;  // over the stick and the fire buttons
+constexpr float kTargetLift = 5.0f;      // the marker floats this high over the checkpoint
+
+const Color kMarkerColor(0.35f, 1.0f, 0.5f, 1.0f);
+const Color kShadowColor(0.0f, 0.0f, 0.0f, 0.6f);
+
+Vec2 Perpendicular(Vec2 v) { return Vec2(-v.y, v.x); }
+
+// A line with a dark edge, so it reads over sky and street alike.
+void Stroke(Painter& painter, Vec2 a, Vec2 b, float width) {
+  painter.DrawLine(a, b, kShadowColor, width + 3.0f);
+  painter.DrawLine(a, b, kMarkerColor, width);
+}
+
+}  // namespace
+
+ObjectivePlacement PlaceObjectiveMarker(const Vec3& screenPoint, Vec2 screenSize) {
+  float scale = screenSize.y / kReferenceHeight;
+  Vec2 lo(kSideMargin * scale, kTopMargin * scale);
+  Vec2 hi(screenSize.x - kSideMargin * scale, screenSize.y - kBottomMargin * scale);
+  Vec2 point(screenPoint.x, screenPoint.y);
+  ObjectivePlacement out;
+  if (screenPoint.z > 0.0f && point.x >= lo.x && point.x <= hi.x && point.y >= lo.y && point.y <= hi.y) {
+    out.at = point;
+    out.onScreen = true;
+    return out;
+  }
+  Vec2 centre = (lo + hi) * 0.5f;
+  Vec2 half = (hi - lo) * 0.5f;
+  Vec2 towards = point - centre;
+  // Behind the camera the projection comes out mirrored through the centre.
+  if (screenPoint.z <= 0.0f) towards = -towards;
+  float length = std::sqrt(towards.x * towards.x + towards.y * towards.y);
+  out.direction = length > 1e-3f ? towards / length : Vec2(0.0f, 1.0f);
+  float reach = std::min(std::abs(out.direction.x) > 1e-6f ? half.x / std::abs(out.direction.x) : 1e30f,
+                         std::abs(out.direction.y) > 1e-6f ? half.y / std::abs(out.direction.y) : 1e30f);
+  out.at = centre + out.direction * reach;
+  return out;
+}
+
+void ObjectiveMarker::OnInterface(Painter& painter) {
+  GameManager* gm = GameManager::instance;
+  if (!gm || gm->phase() != MissionPhase::Playing || !gm->progressionMode() || !gm->LevelMg) return;
+  const LevelStats& level = *gm->LevelMg;
+  int current = level.currentCheckpoint();
+  if (current < 0 || current >= static_cast<int>(level.Checkpoints.size())) return;
+  const GameObject* stage = level.Checkpoints[static_cast<size_t>(current)].get();
+  const CheckpointTrigger* goal = stage ? stage->GetComponentInChildren<CheckpointTrigger>() : nullptr;
+  Camera* camera = Camera::main();
+  const GameObject* bus = gm->BusPlayer.get();
+  if (!goal || !camera || !bus) return;
+
+  Vec3 spot = goal->transform().position();
+  Vec3 there = bus->transform().position();
+  float metres = std::sqrt((spot.x - there.x) * (spot.x - there.x) + (spot.z - there.z) * (spot.z - there.z));
+  ObjectivePlacement place =
+      PlaceObjectiveMarker(camera->WorldToScreenPoint(spot + Vec3(0.0f, kTargetLift, 0.0f)), painter.screenSize());
+
+  float scale = painter.screenSize().y / kReferenceHeight;
+  float size = 22.0f * scale, width = 5.0f * scale;
+  Vec2 tip = place.at, back = place.direction * -size, side = Perpendicular(place.direction) * size * 0.7f;
+  Stroke(painter, tip + back + side, tip, width);
+  Stroke(painter, tip + back - side, tip, width);
+  if (!place.onScreen) Stroke(painter, tip + back * 2.2f, tip, width);
+
+  // The distance, on the side of the mark away from the screen's edge.
+  std::string label = std::to_string(static_cast<int>(std::lround(metres))) + " m";
+  Vec2 labelSize(120.0f * scale, 30.0f * scale);
+  float shaft = place.onScreen ? size : size * 2.2f;
+  float clear = std::abs(place.direction.x) * labelSize.x * 0.5f + std::abs(place.direction.y) * labelSize.y * 0.5f;
+  Vec2 labelCentre = tip - place.direction * (shaft + clear + 6.0f * scale);
+  Rect box = Rect::FromCenter(labelCentre, labelSize);
+  painter.DrawText({box.min + Vec2(2.0f, 2.0f), box.size}, label, 24.0f * scale, kShadowColor,
+                   TextAlignment::MiddleCenter);
+  painter.DrawText(box, label, 24.0f * scale, kMarkerColor, TextAlignment::MiddleCenter);
+}
+
+}  // namespace rb

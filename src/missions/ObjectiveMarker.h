@@ -1,0 +1,33 @@
+#pragma once
+// Points the way to a career mission's next checkpoint, drawn in the
+// interface pass: a chevron over the checkpoint when the camera sees it, an
+// arrow on the edge of the screen towards it when it does not, each with the
+// distance from the bus in metres. Nothing shows outside play, in free mode,
+// or while the current stage is a wave (its enemies carry their own lock
+// marks).
+
+#include "platform/core/Component.h"
+#include "platform/math/Math.h"
+
+namespace rb {
+
+// Where the marker of a target goes. `screenPoint` is the target through the
+// camera: x, y in window pixels (origin top left), z its depth in front of the
+// camera (negative behind). Inside the screen's safe area (clear of the HUD
+// panels along the top and the controls along the bottom) the marker sits on
+// the point; otherwise on the area's edge, on the line from the centre of the
+// screen towards the target (a target behind the camera is turned towards the
+// bottom of the screen).
+struct ObjectivePlacement {
+  Vec2 at{0.0f};
+  Vec2 direction{0.0f, 1.0f};  // unit, screen space; down for a marker over its target
+  bool onScreen = false;
+};
+ObjectivePlacement PlaceObjectiveMarker(const Vec3& screenPoint, Vec2 screenSize);
+
+class ObjectiveMarker : public Component {
+ public:
+  void OnInterface(Painter& painter) override;
+};
+
+}  // namespace rb

@@ -6,7 +6,6 @@
 #include "platform/kit/WheeledVehicleController.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/navigation/NavMeshSource.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshBuilder.h"
@@ -43,11 +42,8 @@ GameObject& Block(Scene& scene, Transform* parent, const std::string& name, Vec3
   GameObject& go = scene.CreateObject(name, parent);
   go.transform().SetPositionAndRotation(at + Vec3(0.0f, size.y * 0.5f, 0.0f), Euler(0.0f, heading, 0.0f));
   go.AddComponent<MeshRenderer>(mesh::Box(size), Paint(color));
-  go.AddComponent<BoxCollider>().SetSize(size);
-  auto& source = go.AddComponent<NavMeshSource>();
-  source.shape = NavMeshSource::Shape::Box;
-  source.size = size;
-  source.walkable = false;
+  SolidBox(go, size);
+  KeepOffNavMesh(go, size);
   return go;
 }
 
@@ -56,9 +52,7 @@ void Field(Scene& scene) {
   Transform* t = &root.transform();
   GameObject& ground = scene.CreateObject("Ground", t);
   ground.AddComponent<MeshRenderer>(meshes::Plane(Vec2(kFieldSize), 16), MakeMaterial(Vec4(0.34f, 0.45f, 0.28f, 1.0f)));
-  auto& solid = ground.AddComponent<BoxCollider>();
-  solid.SetSize(Vec3(kFieldSize, 2.0f, kFieldSize));
-  solid.SetCenter(Vec3(0.0f, -1.0f, 0.0f));
+  SolidBox(ground, Vec3(kFieldSize, 2.0f, kFieldSize), Vec3(0.0f, -1.0f, 0.0f));
   auto& floor = ground.AddComponent<NavMeshSource>();
   floor.shape = NavMeshSource::Shape::Plane;
   floor.size = Vec3(kFieldSize, 0.0f, kFieldSize);

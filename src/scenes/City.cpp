@@ -12,7 +12,6 @@
 #include "platform/core/Engine.h"
 #include "platform/kit/TrafficVehicleDriver.h"
 #include "platform/navigation/NavMeshSource.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/Light.h"
 #include "platform/render/Mesh.h"
@@ -24,24 +23,12 @@
 
 namespace rb {
 
-void AddTriggerVolume(GameObject& object, const Vec3& size) {
-  auto& box = object.AddComponent<BoxCollider>();
-  box.SetSize(size);
-  box.SetIsTrigger(true);
-}
-
 namespace {
 
 constexpr float kRoadSpacing = 80.0f;  // roads run along every multiple of this
 constexpr float kBlockSize = 48.0f;
 constexpr float kShoreClearance = 5.0f;  // how far the navigation mesh keeps from water
 const Vec3 kPlazaCell(280.0f, 0.0f, 120.0f);  // a block of the east bank, between two bridges
-
-void AddSolidBox(GameObject& object, const Vec3& size, const Vec3& center) {
-  auto& box = object.AddComponent<BoxCollider>();
-  box.SetSize(size);
-  box.SetCenter(center);
-}
 
 // The city is drawn from a few shared meshes and paints, so the renderer
 // draws every block of one shade, every tree and every kerb in one batch each.
@@ -59,13 +46,10 @@ bool Overlaps(const Box& box, const Vec3& center, float halfExtent) {
          std::abs(center.z - box.position.z) < half.z + halfExtent;
 }
 
+// Solid, and cut out of the enemies' navigation mesh.
 void AddObstacle(GameObject& object, const Vec3& size, const Vec3& center) {
-  AddSolidBox(object, size, center);
-  auto& obstacle = object.AddComponent<NavMeshSource>();
-  obstacle.shape = NavMeshSource::Shape::Box;
-  obstacle.center = center;
-  obstacle.size = size;
-  obstacle.walkable = false;
+  prefab_parts::SolidBox(object, size, center);
+  prefab_parts::KeepOffNavMesh(object, size, center);
 }
 
 // A block of flats of one of five heights. The block nearest the centre of
@@ -260,14 +244,11 @@ void BuildWater(Scene& scene, Transform& city, const WorldDefinition& world) {
     surface.transform().SetPosition(Vec3(w.position.x, 0.06f, w.position.z));
     CityBox(surface, Vec3(w.size.x, 0.1f, w.size.z), Vec4(0.12f, 0.38f, 0.72f, 1.0f), Vec3(0.02f, 0.06f, 0.12f))
         .castShadows = false;
-    AddTriggerVolume(water, w.size);
+    prefab_parts::TriggerBox(water, w.size);
     water.AddComponent<WaterCollider>();
     // The enemies keep a little back from the shore, and so do the paths the
     // autopilot plans over the same mesh.
-    auto& keepOff = water.AddComponent<NavMeshSource>();
-    keepOff.shape = NavMeshSource::Shape::Box;
-    keepOff.size = w.size + Vec3(kShoreClearance * 2.0f, 0.0f, kShoreClearance * 2.0f);
-    keepOff.walkable = false;
+    prefab_parts::KeepOffNavMesh(water, w.size + Vec3(kShoreClearance * 2.0f, 0.0f, kShoreClearance * 2.0f));
     for (const Side& side : SidesOf(w)) {
       for (Span stretch : OpenStretches(side, w, edges)) {
         GameObject& stone = scene.CreateObject("Bank" + std::to_string(bank++), &city);
@@ -314,10 +295,7 @@ void BuildPlaza(Scene& scene, Transform& city, const Vec3& c) {
     std::vector<Vec3> points;
     for (const Vertex& v : wedge->vertices) points.push_back(v.position);
     ramp.AddComponent<MeshCollider>().SetMesh(std::move(points), wedge->indices);
-    auto& keepOff = ramp.AddComponent<NavMeshSource>();
-    keepOff.shape = NavMeshSource::Shape::Box;
-    keepOff.size = rampSize;
-    keepOff.walkable = false;
+    prefab_parts::KeepOffNavMesh(ramp, rampSize);
   }
 }
 
@@ -340,7 +318,7 @@ void BuildCity(Scene& scene, const WorldDefinition& world) {
   Vec3 area = world.playArea.size;
   ground.transform().SetPosition(Vec3(world.playArea.position.x, kStreetLevel, world.playArea.position.z));
   prefab_parts::Shape(ground, meshes::Plane(Vec2(area.x, area.z), 8), Vec4(0.33f, 0.35f, 0.37f, 1.0f));
-  AddSolidBox(ground, Vec3(area.x, 2.0f, area.z), Vec3(0.0f, -1.0f, 0.0f));
+  prefab_parts::SolidBox(ground, Vec3(area.x, 2.0f, area.z), Vec3(0.0f, -1.0f, 0.0f));
   auto& floor = ground.AddComponent<NavMeshSource>();
   floor.shape = NavMeshSource::Shape::Plane;
   floor.size = Vec3(area.x, 0.0f, area.z);
@@ -384,7 +362,7 @@ void BuildCity(Scene& scene, const WorldDefinition& world) {
   // The play area: leaving this volume ends the mission.
   GameObject& playArea = scene.CreateObject("PlayArea");
   playArea.transform().SetPosition(world.playArea.position);
-  AddTriggerVolume(playArea, world.playArea.size);
+  prefab_parts::TriggerBox(playArea, world.playArea.size);
   playArea.AddComponent<OutOfPlay>();
 
   GameObject& sun = scene.CreateObject("Sun");

@@ -22,7 +22,4 @@ void BuildCity(Scene& scene, const WorldDefinition& world);
 // (career level or free mode, read from the preference store) can use.
 void BuildTraffic(Scene& scene, const LevelFile& file);
 
-// A trigger box of the given size on `object` (checkpoints, pickups, water).
-void AddTriggerVolume(GameObject& object, const Vec3& size);
-
 }  // namespace rb

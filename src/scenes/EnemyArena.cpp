@@ -11,7 +11,6 @@
 #include "platform/kit/TrafficVehicleDriver.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/navigation/NavMeshSource.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -24,6 +23,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "scenes/EnemyPrefabs.h"
+#include "scenes/PrefabParts.h"
 #include "weapons/EnemyTapDetection.h"
 
 namespace rb {
@@ -47,23 +47,14 @@ class ArenaAutoStart : public Component {
   }
 };
 
-void Solid(GameObject& go, Vec3 size, Vec3 center) {
-  auto& box = go.AddComponent<BoxCollider>();
-  box.SetSize(size);
-  box.SetCenter(center);
-}
-
 // A static block: drawn, solid, and cut out of the navigation mesh.
 GameObject& Block(Scene& scene, Transform* parent, const std::string& name, Vec3 position, Vec3 size, Vec4 color,
                   float heading = 0.0f) {
   GameObject& go = scene.CreateObject(name, parent);
   go.transform().SetPositionAndRotation(position + Vec3(0.0f, size.y * 0.5f, 0.0f), Euler(0.0f, heading, 0.0f));
   go.AddComponent<MeshRenderer>(meshes::Box(size), MakeMaterial(color));
-  Solid(go, size, Vec3(0.0f));
-  auto& source = go.AddComponent<NavMeshSource>();
-  source.shape = NavMeshSource::Shape::Box;
-  source.size = size;
-  source.walkable = false;
+  prefab_parts::SolidBox(go, size);
+  prefab_parts::KeepOffNavMesh(go, size);
   return go;
 }
 
@@ -71,7 +62,7 @@ void BuildGround(Scene& scene) {
   GameObject& root = scene.CreateObject("Arena");
   GameObject& ground = scene.CreateObject("Ground", &root.transform());
   ground.AddComponent<MeshRenderer>(meshes::Plane(Vec2(arena::kSize), 12), MakeMaterial(Vec4(0.36f, 0.4f, 0.34f, 1)));
-  Solid(ground, Vec3(arena::kSize, 2.0f, arena::kSize), Vec3(0.0f, -1.0f, 0.0f));
+  prefab_parts::SolidBox(ground, Vec3(arena::kSize, 2.0f, arena::kSize), Vec3(0.0f, -1.0f, 0.0f));
   auto& floor = ground.AddComponent<NavMeshSource>();
   floor.shape = NavMeshSource::Shape::Plane;
   floor.size = Vec3(arena::kSize, 0.0f, arena::kSize);
@@ -126,7 +117,7 @@ GameObject& BuildPlayer(Scene& scene) {
   rb.SetMass(2000.0f);
   rb.SetDrag(0.5f);
   rb.SetConstraints(kFreezeRotation);
-  Solid(player, Vec3(2.6f, 3.2f, 8.0f), Vec3(0.0f, 1.7f, 0.0f));
+  prefab_parts::SolidBox(player, Vec3(2.6f, 3.2f, 8.0f), Vec3(0.0f, 1.7f, 0.0f));
 
   auto& driver = player.AddComponent<ArenaPlayerDriver>();
   driver.projectile = &OrbProjectilePrefab();

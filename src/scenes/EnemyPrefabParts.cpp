@@ -91,18 +91,7 @@ HealthBar MakeHealthBar(GameObject& root, float height, float width) {
 BoxCollider& Zone(GameObject& go, Vec3 size, Vec3 center) {
   layers::ApplyEnemyLayerMatrix();
   go.SetLayer(layers::kEnemy);
-  auto& box = go.AddComponent<BoxCollider>();
-  box.SetSize(size);
-  box.SetCenter(center);
-  box.SetIsTrigger(true);
-  return box;
-}
-
-BoxCollider& Solid(GameObject& go, Vec3 size, Vec3 center) {
-  auto& box = go.AddComponent<BoxCollider>();
-  box.SetSize(size);
-  box.SetCenter(center);
-  return box;
+  return prefab_parts::TriggerBox(go, size, center);
 }
 
 Rigidbody& KinematicBody(GameObject& go, float mass) {

@@ -46,6 +46,8 @@ namespace enemy_parts {
 
 using prefab_parts::AimAtActivePlayer;
 using prefab_parts::Child;
+// The hull the player's shots hit: a solid box.
+inline BoxCollider& Solid(GameObject& go, Vec3 size, Vec3 center) { return prefab_parts::SolidBox(go, size, center); }
 using prefab_parts::mesh::Box;
 using prefab_parts::mesh::Wedge;
 
@@ -99,8 +101,6 @@ HealthBar MakeHealthBar(GameObject& root, float height, float width = 2.4f);
 
 // The attack zone: a trigger on the enemy layer.
 BoxCollider& Zone(GameObject& go, Vec3 size, Vec3 center = Vec3(0.0f));
-// The hull the player's shots hit.
-BoxCollider& Solid(GameObject& go, Vec3 size, Vec3 center);
 
 // Enemies that only move by navigation carry no rigid body: their colliders
 // follow the transform as moved static colliders, so the attack zones of a

@@ -32,6 +32,7 @@
 #include "scenes/EnemyPrefabs.h"
 #include "scenes/EnemyTemplates.h"
 #include "scenes/GamePlayScreens.h"
+#include "scenes/PrefabParts.h"
 #include "scenes/SceneNames.h"
 #include "scenes/ScreenBuilder.h"
 
@@ -56,7 +57,7 @@ GameObject& CheckpointObject(Scene& scene, const StageDefinition& stage, Transfo
   else if (stage.trigger == "DropOffPassengers") go.AddComponent<DropOffPassengers>();
   else if (stage.trigger == "DropOffPlane") go.AddComponent<DropOffPlane>();
   else go.AddComponent<VehiclesSwitcher>();
-  AddTriggerVolume(go, stage.volume.size);
+  prefab_parts::TriggerBox(go, stage.volume.size);
   // A glowing marker the player drives into.
   auto& marker = go.AddComponent<MeshRenderer>(meshes::Cylinder(stage.volume.size.x * 0.5f, 0.3f, 24),
                                                MakeMaterial(Vec4(0.2f, 1.0f, 0.4f, 0.6f)));
@@ -73,7 +74,7 @@ void BuildPickup(Scene& scene, const PickupDefinition& def, Transform* stage) {
   GameObject& pickup = scene.CreateObject("PickUpItem", stage);
   pickup.transform().SetPosition(def.position);
   pickup.AddComponent<PickUpItem>().Type = def.type;
-  AddTriggerVolume(pickup, Vec3(3.0f));
+  prefab_parts::TriggerBox(pickup, Vec3(3.0f));
   auto material = MakeMaterial(Vec4(0.3f, 0.9f, 1.0f, 1.0f));
   material->emissive = Vec3(0.15f, 0.5f, 0.6f);
   pickup.AddComponent<MeshRenderer>(meshes::Box(Vec3(1.2f)), material);

@@ -8,6 +8,8 @@
 #include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
 #include "platform/kit/WheelCollider.h"
+#include "platform/navigation/NavMeshSource.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
@@ -153,6 +155,27 @@ SandboxChaseCamera& ChaseCamera(Scene& scene, const std::string& name, GameObjec
   chase.distance = distance;
   chase.height = height;
   return chase;
+}
+
+BoxCollider& SolidBox(GameObject& go, const Vec3& size, const Vec3& center) {
+  auto& box = go.AddComponent<BoxCollider>();
+  box.SetSize(size);
+  box.SetCenter(center);
+  return box;
+}
+
+BoxCollider& TriggerBox(GameObject& go, const Vec3& size, const Vec3& center) {
+  BoxCollider& box = SolidBox(go, size, center);
+  box.SetIsTrigger(true);
+  return box;
+}
+
+void KeepOffNavMesh(GameObject& go, const Vec3& size, const Vec3& center) {
+  auto& source = go.AddComponent<NavMeshSource>();
+  source.shape = NavMeshSource::Shape::Box;
+  source.center = center;
+  source.size = size;
+  source.walkable = false;
 }
 
 void Burst(GameObject& root, const Vec4& color, float size, int count, float speed, float life) {

@@ -23,6 +23,7 @@
 
 namespace rb {
 
+class BoxCollider;
 class Button;
 class Image;
 class MeshRenderer;
@@ -55,6 +56,14 @@ MeshRenderer& Shape(GameObject& go, MeshPtr mesh, const Vec4& color, const Vec3&
 // A child with a mesh in one flat colour (and an optional glow).
 GameObject& Part(Scene& scene, const std::string& name, Transform* parent, MeshPtr mesh, const Vec4& color,
                  const Vec3& at, const Vec3& euler = Vec3(0.0f), const Vec3& glow = Vec3(0.0f));
+
+// A solid box collider on `go`, centred at `center` in its frame.
+BoxCollider& SolidBox(GameObject& go, const Vec3& size, const Vec3& center = Vec3(0.0f));
+// A trigger box collider on `go` (checkpoints, water, zones).
+BoxCollider& TriggerBox(GameObject& go, const Vec3& size, const Vec3& center = Vec3(0.0f));
+// Keeps the box off the navigation mesh: a non-walkable source, baked in
+// when the mesh is built.
+void KeepOffNavMesh(GameObject& go, const Vec3& size, const Vec3& center = Vec3(0.0f));
 
 // A box of trim on a body (a panel, a window, a lamp) and the boxes of a body.
 struct Trim {

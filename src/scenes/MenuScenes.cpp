@@ -1,5 +1,6 @@
 #include "scenes/MenuScenes.h"
 
+#include <algorithm>
 #include <string>
 
 #include "menus/AnalyticsInitializer.h"
@@ -16,8 +17,10 @@
 #include "menus/Pulse.h"
 #include "menus/TaskSelection.h"
 #include "missions/CheckLevelAccomplisment.h"
+#include "missions/PrefKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundBank.h"
+#include "platform/storage/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -316,6 +319,12 @@ void BuildLevelSelection(Scene& scene) {
   constexpr int kRows = (kLevelButtonCount + kColumns - 1) / kColumns;
   const Vec2 gridSize{kColumns * kCell + (kColumns - 1) * kGap, kRows * kCell + (kRows - 1) * kGap};
   GameObject& grid = Box(scene, "LevelGrid", canvas, a::kCenter, {0.0f, 44.0f}, gridSize);
+  // Buttons past the levels the game ships stay locked whatever the store
+  // says (winning the last level stores one past it), so none leads to a
+  // mission that cannot start. A level file that does not load leaves every
+  // button to the store: the mission screen then says what is wrong.
+  const int shipped = ShippedLevelCount();
+  const int playable = shipped > 0 ? std::min(shipped, kLevelButtonCount) : kLevelButtonCount;
   for (int level = 1; level <= kLevelButtonCount; ++level) {
     int column = (level - 1) % kColumns, row = (level - 1) / kColumns;
     Vec2 at{column * (kCell + kGap), row * (kCell + kGap)};
@@ -342,12 +351,14 @@ void BuildLevelSelection(Scene& scene) {
     }
     marks.AddComponent<CheckLevelAccomplisment>().AccomplishmentChecker = LevelAccomplishmentKey(level);
     button.SetEnabled(false);
+    if (level > playable) continue;
     levels.LevelButtons.push_back(Ref<GameObject>(button.gameObject()));
     OnClick(button, levels, [&levels, level] { levels.TaskButtonPress(level); });
   }
 
-  Label(scene, "Hint", canvas, a::kBottom, {0.0f, -10.0f}, {900.0f, 30.0f}, "Win a level to unlock the next one.",
-        22.0f, p::kSoftText);
+  bool allWon = Prefs::GetInt(pref::kLevelsUnlocked) > playable;
+  Label(scene, "Hint", canvas, a::kBottom, {0.0f, -10.0f}, {900.0f, 30.0f},
+        allWon ? "Every level won! More are on the way." : "Win a level to unlock the next one.", 22.0f, p::kSoftText);
 
   Image* fill = nullptr;
   levels.LoadingDialog = LoadingDialog(scene, "LoadingDialog", canvas, &fill);

@@ -27,11 +27,17 @@ LevelLook LookOf(MenuWorld& world, int level) {
 }
 
 TEST(LevelSelectionTest, ButtonsUpToLevelsUnlockedAreUnlockedAndTheRestStayLocked) {
+  // Never past the levels the game ships: winning the last one stores one
+  // past it, and that button would only lead to a mission that cannot start.
+  const int shipped = ShippedLevelCount();
+  ASSERT_GT(shipped, 3);
+  ASSERT_LE(shipped, kLevelButtonCount);
   struct Case {
     int stored;
     int unlocked;
   };
-  for (Case c : {Case{-4, 0}, Case{0, 0}, Case{1, 1}, Case{3, 3}, Case{50, 50}, Case{51, 50}, Case{900, 50}}) {
+  for (Case c : {Case{-4, 0}, Case{0, 0}, Case{1, 1}, Case{3, 3}, Case{shipped, shipped}, Case{shipped + 1, shipped},
+                 Case{50, shipped}, Case{900, shipped}}) {
     SCOPED_TRACE("LevelsUnlocked " + std::to_string(c.stored));
     MenuWorld world;
     Prefs::SetInt("LevelsUnlocked", c.stored);
@@ -44,6 +50,10 @@ TEST(LevelSelectionTest, ButtonsUpToLevelsUnlockedAreUnlockedAndTheRestStayLocke
       ASSERT_EQ(look.shade, !open) << "level " << level;
       ASSERT_EQ(look.lock, !open) << "level " << level;
     }
+    // With every shipped level won, the screen says so instead of asking for one more win.
+    bool allWon = c.stored > shipped;
+    EXPECT_EQ(world.Find("Hint").GetComponent<Text>()->text,
+              allWon ? "Every level won! More are on the way." : "Win a level to unlock the next one.");
   }
 }
 

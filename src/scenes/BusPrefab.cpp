@@ -35,6 +35,7 @@
 #include "vehicles/TransformationAudioDisabler.h"
 #include "vehicles/TurnOnWindPartices.h"
 #include "weapons/CameraEffectComponent.h"
+#include "weapons/ChaseCameraSwing.h"
 #include "weapons/CameraShaker.h"
 #include "weapons/Damage.h"
 #include "weapons/EnemyTapDetection.h"
@@ -587,7 +588,11 @@ GameObject& Build(Scene& scene, GameObject* music, GameManager* gm) {
   bus.TransformAudio = SoundHolder(scene, "TransformAudio", &root.transform(), tunes);
   bus.TransformReverseAudio = SoundHolder(scene, "TransformReverseAudio", &root.transform(), tunes);
 
-  GameObject& camera = Child(scene, "MainCamera", &root.transform(), Vec3(0.0f, 12.0f, -18.0f), Vec3(20.0f, 0.0f, 0.0f));
+  // The chase camera hangs from a pivot at the bus's centre, which a swipe
+  // swings round the bus.
+  GameObject& pivot = Child(scene, "CameraPivot", &root.transform());
+  pivot.AddComponent<ChaseCameraSwing>();
+  GameObject& camera = Child(scene, "MainCamera", &pivot.transform(), Vec3(0.0f, 12.0f, -18.0f), Vec3(20.0f, 0.0f, 0.0f));
   camera.SetTag("MainCamera");
   camera.AddComponent<Camera>();
   auto& effect = camera.AddComponent<CameraScreenEffect>();

@@ -8,6 +8,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiLayer.h"
+#include "weapons/ChaseCameraSwing.h"
 #include "weapons/EnemyTapDetection.h"
 #include "weapons/HandleGun.h"
 #include "weapons/OrbitCam_Simple.h"
@@ -64,6 +65,53 @@ TEST(OrbitTest, ClampAngleWrapsOnceThenLimits) {
   EXPECT_FLOAT_EQ(OrbitCam_Simple::ClampAngle(370.0f, -20.0f, 80.0f), 10.0f);
   EXPECT_FLOAT_EQ(OrbitCam_Simple::ClampAngle(350.0f, -20.0f, 80.0f), 80.0f);
   EXPECT_FLOAT_EQ(OrbitCam_Simple::ClampAngle(-30.0f, -20.0f, 80.0f), -20.0f);
+}
+
+// The chase camera of a vehicle: a swipe swings it round the vehicle, the
+// swung view holds a moment after the swipe, then eases back behind; past
+// half a turn it goes back the short way.
+TEST(ChaseCameraSwingTest, ASwipeSwingsTheCameraRoundTheVehicleAndItComesBackBehind) {
+  ChaseCameraSwing* swing = nullptr;
+  GameObject* camera = nullptr;
+  GameObject* bus = nullptr;
+  WeaponWorld world([&](Scene& s) {
+    bus = &Object(s, "Bus", Vec3(10.0f, 0.0f, -4.0f));
+    bus->transform().SetEulerAngles(Vec3(0.0f, 90.0f, 0.0f));  // facing +x
+    GameObject& pivot = s.CreateObject("CameraPivot", &bus->transform());
+    swing = &pivot.AddComponent<ChaseCameraSwing>();
+    camera = &s.CreateObject("MainCamera", &pivot.transform());
+    camera->transform().SetLocalPosition(Vec3(0.0f, 12.0f, -18.0f));
+  });
+  Input& input = world.engine.input();
+  auto behind = [&] {  // where the camera sits in the bus's frame, on the ground plane
+    Vec3 local = bus->transform().InverseTransformPoint(camera->transform().position());
+    return std::atan2(local.x, -local.z) * kRad2Deg;  // 0 behind, positive to the bus's left
+  };
+  EXPECT_NEAR(behind(), 0.0f, 1e-3f);
+
+  input.SetAxis(InputSource::Script, "Mouse X", 0.6f);
+  world.Seconds(0.5f);
+  input.SetAxis(InputSource::Script, "Mouse X", 0.0f);
+  world.Frames(1);
+  EXPECT_NEAR(swing->swing(), 0.6f * 250.0f * 0.5f, 2.0f);
+  EXPECT_NEAR(std::abs(behind()), 75.0f, 2.0f) << "swung round the bus";
+  EXPECT_NEAR(Distance(camera->transform().position(), bus->transform().position()), std::hypot(12.0f, 18.0f), 1e-3f);
+
+  world.Seconds(1.0f);
+  EXPECT_NEAR(swing->swing(), 75.0f, 2.0f) << "held while the player looks";
+  world.Seconds(1.0f);
+  EXPECT_FLOAT_EQ(swing->swing(), 0.0f) << "back behind the bus";
+  EXPECT_NEAR(behind(), 0.0f, 1e-3f);
+
+  // Swung 200 degrees to the right it is 160 to the left, and returns that way.
+  input.SetAxis(InputSource::Script, "Mouse X", 1.6f);
+  world.Seconds(0.5f);
+  input.SetAxis(InputSource::Script, "Mouse X", 0.0f);
+  world.Frames(1);
+  EXPECT_NEAR(swing->swing(), -160.0f, 3.0f);
+  world.Seconds(1.3f);
+  EXPECT_LT(swing->swing(), 0.0f);
+  EXPECT_GT(swing->swing(), -160.0f);
 }
 
 class CountingGun : public Component, public HandleGun {

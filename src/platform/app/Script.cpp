@@ -63,9 +63,11 @@ std::string ParseLine(const std::vector<std::string_view>& w, ScriptLine& line) 
   }
   if (action == "axis") {
     line.action = ScriptLine::Action::Axis;
-    if (auto e = wantArgs(2, "at T axis NAME VALUE"); !e.empty()) return e;
+    if (args < 2) return wantArgs(2, "at T axis NAME VALUE");
+    // An axis name may have spaces ("Mouse X"): every word up to the value.
     line.name = std::string(w[3]);
-    if (!ParseNumber(w[4], line.value)) return "the axis value " + Quoted(w[4]) + " is not a number";
+    for (size_t i = 4; i + 1 < w.size(); ++i) line.name += " " + std::string(w[i]);
+    if (!ParseNumber(w.back(), line.value)) return "the axis value " + Quoted(w.back()) + " is not a number";
     return "";
   }
   if (action == "tap") {

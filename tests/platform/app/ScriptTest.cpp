@@ -22,9 +22,10 @@ TEST(ScriptTest, ReadsEveryActionSkipsCommentsAndKeepsFileOrderAtEqualTimes) {
       "at 1 press FireMachineGuns   # hold it\n"
       "at 1 tap 640 360.5\n"
       "\tat 1.25 release FireMachineGuns\n"
+      "at 3 axis Mouse X 0.6\n"
       "at 9 quit";
   Script s = ParseScript(text, "s.txt");
-  ASSERT_EQ(s.lines.size(), 6u);
+  ASSERT_EQ(s.lines.size(), 7u);
   struct Want {
     double at;
     A action;
@@ -36,7 +37,8 @@ TEST(ScriptTest, ReadsEveryActionSkipsCommentsAndKeepsFileOrderAtEqualTimes) {
                        {1, A::Tap, "", 6},
                        {1.25, A::Release, "FireMachineGuns", 7},
                        {2, A::Axis, "Horizontal", 4},
-                       {9, A::Quit, "", 8}};
+                       {3, A::Axis, "Mouse X", 8},
+                       {9, A::Quit, "", 9}};
   for (size_t i = 0; i < std::size(want); ++i) {
     SCOPED_TRACE(i);
     EXPECT_DOUBLE_EQ(s.lines[i].at, want[i].at);
@@ -45,6 +47,7 @@ TEST(ScriptTest, ReadsEveryActionSkipsCommentsAndKeepsFileOrderAtEqualTimes) {
     EXPECT_EQ(s.lines[i].lineNumber, want[i].line);
   }
   EXPECT_FLOAT_EQ(s.lines[4].value, -0.75f);
+  EXPECT_FLOAT_EQ(s.lines[5].value, 0.6f);
   EXPECT_EQ(s.lines[2].point, Vec2(640.0f, 360.5f));
   EXPECT_EQ(s.lines[4].text, "at 2 axis Horizontal -0.75");
   EXPECT_EQ(s.lines[1].text, "at 1 press FireMachineGuns");

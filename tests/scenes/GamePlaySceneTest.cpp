@@ -12,6 +12,9 @@
 #include <set>
 
 #include "missions/MissionScene.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/BoxCollider.h"
+#include "missions/WaterCollider.h"
 #include "platform/storage/Device.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"
@@ -363,6 +366,46 @@ TEST(GamePlayScene, FreeModeHasNoObjectiveMarker) {
   g.engine.Step(0.5f);
   ASSERT_EQ(GameManager::instance->phase(), MissionPhase::Playing);
   EXPECT_TRUE(MarkerLabels(ui).empty());
+}
+
+// Every place the level file puts the bus, a checkpoint, an enemy or a
+// pickup lies on open ground of the shipped city: not inside a building, a
+// tree, a railing or a barrier, and not in the water.
+TEST(GamePlayScene, EveryPlaceTheLevelsNameIsOnOpenGround) {
+  LevelFile file = ShippedLevels();
+  Game g;
+  Prefs::SetInt("SelectedMode", 2);
+  g.Load("GamePlay");
+  ASSERT_NE(GameManager::instance, nullptr);
+  std::vector<std::pair<Vec3, Vec3>> water;  // centre and size of each piece
+  for (WaterCollider* w : g.engine.activeScene()->FindObjectsOfType<WaterCollider>())
+    water.emplace_back(w->transform().position(), w->GetComponent<BoxCollider>()->size());
+  ASSERT_FALSE(water.empty());
+
+  std::vector<std::pair<std::string, Vec3>> places;
+  for (const LevelDefinition& def : file.levels) {
+    std::string level = "level " + std::to_string(def.number);
+    places.emplace_back(level + " start", def.PlayerSpawnPoint.position);
+    for (size_t i = 0; i < def.stages.size(); ++i) {
+      const StageDefinition& stage = def.stages[i];
+      std::string at = level + " stage " + std::to_string(i);
+      if (stage.kind == StageKind::Trigger) places.emplace_back(at + " " + stage.trigger, stage.volume.position);
+      for (const EnemySpawn& e : stage.enemies) places.emplace_back(at + " " + e.kind, e.pose.position);
+      for (const PickupDefinition& p : stage.pickups) places.emplace_back(at + " pickup", p.position);
+    }
+  }
+  for (const auto* list : {&file.world.freeModeStartingPositions, &file.world.freeModeEnemyLocations,
+                           &file.world.patrolPoints})
+    for (const Pose& p : *list) places.emplace_back("a world point", p.position);
+
+  for (const auto& [what, p] : places) {
+    SCOPED_TRACE(testing::Message() << what << " at (" << p.x << ", " << p.z << ")");
+    for (Collider* c : Physics::OverlapSphere(Vec3(p.x, 1.5f, p.z), 1.0f))
+      if (c->gameObject().path().starts_with("City/")) ADD_FAILURE() << "inside " << c->gameObject().path();
+    for (const auto& [centre, size] : water)
+      EXPECT_FALSE(std::abs(p.x - centre.x) < size.x * 0.5f && std::abs(p.z - centre.z) < size.z * 0.5f)
+          << "in the water";
+  }
 }
 
 TEST(GamePlayScene, TheLastLevelOfTheFileOffersNoNextLevel) {

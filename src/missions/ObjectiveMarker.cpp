@@ -16,11 +16,13 @@ namespace rb {
 namespace {
 
 // The safe area of a 720-pixel-high screen, scaled with the screen's height
-// like the canvases are.
+// like the canvases are: clear of the HUD panels along the top, the stick at
+// the bottom left and the column of mode and fire buttons on the right.
 constexpr float kReferenceHeight = 720.0f;
-constexpr float kSideMargin = 70.0f;
-constexpr float kTopMargin = 150.0f;     // under the health, time and enemies panels
-constexpr float kBottomMargin = 150.0f;  // over the stick and the fire buttons
+constexpr float kLeftMargin = 70.0f;
+constexpr float kRightMargin = 360.0f;
+constexpr float kTopMargin = 150.0f;
+constexpr float kBottomMargin = 250.0f;
 constexpr float kTargetLift = 5.0f;      // the marker floats this high over the checkpoint
 
 const Color kMarkerColor(0.35f, 1.0f, 0.5f, 1.0f);
@@ -29,17 +31,17 @@ const Color kShadowColor(0.0f, 0.0f, 0.0f, 0.6f);
 Vec2 Perpendicular(Vec2 v) { return Vec2(-v.y, v.x); }
 
 // A line with a dark edge, so it reads over sky and street alike.
-void Stroke(Painter& painter, Vec2 a, Vec2 b, float width) {
+void Stroke(Painter& painter, const Vec4& color, Vec2 a, Vec2 b, float width) {
   painter.DrawLine(a, b, kShadowColor, width + 3.0f);
-  painter.DrawLine(a, b, kMarkerColor, width);
+  painter.DrawLine(a, b, color, width);
 }
 
 }  // namespace
 
 ObjectivePlacement PlaceObjectiveMarker(const Vec3& screenPoint, Vec2 screenSize) {
   float scale = screenSize.y / kReferenceHeight;
-  Vec2 lo(kSideMargin * scale, kTopMargin * scale);
-  Vec2 hi(screenSize.x - kSideMargin * scale, screenSize.y - kBottomMargin * scale);
+  Vec2 lo(kLeftMargin * scale, kTopMargin * scale);
+  Vec2 hi(screenSize.x - kRightMargin * scale, screenSize.y - kBottomMargin * scale);
   Vec2 point(screenPoint.x, screenPoint.y);
   ObjectivePlacement out;
   if (screenPoint.z > 0.0f && point.x >= lo.x && point.x <= hi.x && point.y >= lo.y && point.y <= hi.y) {
@@ -60,6 +62,26 @@ ObjectivePlacement PlaceObjectiveMarker(const Vec3& screenPoint, Vec2 screenSize
   return out;
 }
 
+void DrawObjectiveMarker(Painter& painter, const ObjectivePlacement& place, float metres, const Vec4& color) {
+  float scale = painter.screenSize().y / kReferenceHeight;
+  float size = 22.0f * scale, width = 5.0f * scale;
+  Vec2 tip = place.at, back = place.direction * -size, side = Perpendicular(place.direction) * size * 0.7f;
+  Stroke(painter, color, tip + back + side, tip, width);
+  Stroke(painter, color, tip + back - side, tip, width);
+  if (!place.onScreen) Stroke(painter, color, tip + back * 2.2f, tip, width);
+
+  // The distance, on the side of the mark away from the screen's edge.
+  std::string label = std::to_string(static_cast<int>(std::lround(metres))) + " m";
+  Vec2 labelSize(120.0f * scale, 30.0f * scale);
+  float shaft = place.onScreen ? size : size * 2.2f;
+  float clear = std::abs(place.direction.x) * labelSize.x * 0.5f + std::abs(place.direction.y) * labelSize.y * 0.5f;
+  Vec2 labelCentre = tip - place.direction * (shaft + clear + 6.0f * scale);
+  Rect box = Rect::FromCenter(labelCentre, labelSize);
+  painter.DrawText({box.min + Vec2(2.0f, 2.0f), box.size}, label, 24.0f * scale, kShadowColor,
+                   TextAlignment::MiddleCenter);
+  painter.DrawText(box, label, 24.0f * scale, color, TextAlignment::MiddleCenter);
+}
+
 void ObjectiveMarker::OnInterface(Painter& painter) {
   GameManager* gm = GameManager::instance;
   if (!gm || gm->phase() != MissionPhase::Playing || !gm->progressionMode() || !gm->LevelMg) return;
@@ -78,23 +100,7 @@ void ObjectiveMarker::OnInterface(Painter& painter) {
   ObjectivePlacement place =
       PlaceObjectiveMarker(camera->WorldToScreenPoint(spot + Vec3(0.0f, kTargetLift, 0.0f)), painter.screenSize());
 
-  float scale = painter.screenSize().y / kReferenceHeight;
-  float size = 22.0f * scale, width = 5.0f * scale;
-  Vec2 tip = place.at, back = place.direction * -size, side = Perpendicular(place.direction) * size * 0.7f;
-  Stroke(painter, tip + back + side, tip, width);
-  Stroke(painter, tip + back - side, tip, width);
-  if (!place.onScreen) Stroke(painter, tip + back * 2.2f, tip, width);
-
-  // The distance, on the side of the mark away from the screen's edge.
-  std::string label = std::to_string(static_cast<int>(std::lround(metres))) + " m";
-  Vec2 labelSize(120.0f * scale, 30.0f * scale);
-  float shaft = place.onScreen ? size : size * 2.2f;
-  float clear = std::abs(place.direction.x) * labelSize.x * 0.5f + std::abs(place.direction.y) * labelSize.y * 0.5f;
-  Vec2 labelCentre = tip - place.direction * (shaft + clear + 6.0f * scale);
-  Rect box = Rect::FromCenter(labelCentre, labelSize);
-  painter.DrawText({box.min + Vec2(2.0f, 2.0f), box.size}, label, 24.0f * scale, kShadowColor,
-                   TextAlignment::MiddleCenter);
-  painter.DrawText(box, label, 24.0f * scale, kMarkerColor, TextAlignment::MiddleCenter);
+  DrawObjectiveMarker(painter, place, metres, kMarkerColor);
 }
 
 }  // namespace rb

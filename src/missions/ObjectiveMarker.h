@@ -14,7 +14,7 @@ namespace rb {
 // Where the marker of a target goes. `screenPoint` is the target through the
 // camera: x, y in window pixels (origin top left), z its depth in front of the
 // camera (negative behind). Inside the screen's safe area (clear of the HUD
-// panels along the top and the controls along the bottom) the marker sits on
+// panels along the top and the on-screen controls) the marker sits on
 // the point; otherwise on the area's edge, on the line from the centre of the
 // screen towards the target (a target behind the camera is turned towards the
 // bottom of the screen).
@@ -24,6 +24,10 @@ struct ObjectivePlacement {
   bool onScreen = false;
 };
 ObjectivePlacement PlaceObjectiveMarker(const Vec3& screenPoint, Vec2 screenSize);
+
+// Draws a marker so placed: a chevron over its target, or an arrow on the
+// edge, with a shadow under it, and the distance ("240 m") beside it.
+void DrawObjectiveMarker(Painter& painter, const ObjectivePlacement& place, float metres, const Vec4& color);
 
 class ObjectiveMarker : public Component {
  public:

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "enemies/EnemyCompass.h"
 #include "missions/DropOffPassengers.h"
 #include "missions/DropOffPlane.h"
 #include "missions/GameManager.h"
@@ -167,6 +168,7 @@ void BuildGamePlayFrom(Scene& scene, const LevelFile& file) {
   GameManager& gm = managerObject.AddComponent<GameManager>();
   managerObject.AddComponent<PauseOnCancel>();
   managerObject.AddComponent<ObjectiveMarker>();
+  managerObject.AddComponent<EnemyCompass>();
   auto& sfx = scene.CreateObject("SFXPlayer", &managerObject.transform()).AddComponent<AudioSource>();
   sfx.playOnAwake = false;
   gm.SFXPlayer = sfx;

@@ -10,7 +10,8 @@ namespace rb::test {
 namespace {
 
 TEST(ObjectiveMarker, SitsOnItsTargetOrOnTheSafeAreasEdgeTowardsIt) {
-  // On a 1280x720 screen the safe area is x 70..1210, y 150..570 (centre 640, 360).
+  // On a 1280x720 screen the safe area is x 70..920, y 150..470 (centre 495,
+  // 310): clear of the top panels, the stick and the button column.
   struct Case {
     const char* what;
     Vec3 point;
@@ -21,13 +22,14 @@ TEST(ObjectiveMarker, SitsOnItsTargetOrOnTheSafeAreasEdgeTowardsIt) {
   };
   const Case cases[] = {
       {"in view", {500, 300, 40}, {1280, 720}, true, {500, 300}, {0, 1}},
-      {"far to the right", {5000, 360, 40}, {1280, 720}, false, {1210, 360}, {1, 0}},
-      {"above the panels", {640, 60, 40}, {1280, 720}, false, {640, 150}, {0, -1}},
-      {"down a diagonal", {640 + 2000, 360 + 2000, 40}, {1280, 720}, false, {640 + 210, 570}, {0.7071f, 0.7071f}},
-      {"straight behind", {640, 360, -30}, {1280, 720}, false, {640, 570}, {0, 1}},
-      {"behind, seen on the left", {100, 360, -30}, {1280, 720}, false, {1210, 360}, {1, 0}},
+      {"over the fire buttons", {1100, 400, 40}, {1280, 720}, false, {920, 373.2f}, {0.9891f, 0.1471f}},
+      {"far to the right", {5000, 310, 40}, {1280, 720}, false, {920, 310}, {1, 0}},
+      {"above the panels", {495, 60, 40}, {1280, 720}, false, {495, 150}, {0, -1}},
+      {"down a diagonal", {495 + 2000, 310 + 2000, 40}, {1280, 720}, false, {495 + 160, 470}, {0.7071f, 0.7071f}},
+      {"straight behind", {495, 310, -30}, {1280, 720}, false, {495, 470}, {0, 1}},
+      {"behind, seen on the left", {100, 310, -30}, {1280, 720}, false, {920, 310}, {1, 0}},
       {"in view on a screen twice the size", {1000, 600, 40}, {2560, 1440}, true, {1000, 600}, {0, 1}},
-      {"right edge on a screen twice the size", {9000, 720, 40}, {2560, 1440}, false, {2420, 720}, {1, 0}},
+      {"right edge on a screen twice the size", {9000, 620, 40}, {2560, 1440}, false, {1840, 620}, {1, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

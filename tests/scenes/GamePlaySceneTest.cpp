@@ -11,6 +11,7 @@
 #include <fstream>
 #include <set>
 
+#include "enemies/EnemyCompass.h"
 #include "missions/MissionScene.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/BoxCollider.h"
@@ -350,14 +351,43 @@ TEST(GamePlayScene, AMarkerPointsTheWayToEachCheckpointWhileItIsTheStage) {
   ASSERT_EQ(labels.size(), 2u);
   EXPECT_EQ(labels[0], std::to_string(metres) + " m");
 
-  // Into the checkpoint: the wave that follows shows no marker.
+  // Into the checkpoint: the wave that follows comes down the road ahead,
+  // in view under its lock marks, so nothing points anywhere.
   gm->BusPlayer->transform().SetPosition(goal - Vec3(0.0f, 2.0f, 0.0f));
   g.engine.Step(2.0f);
   ASSERT_EQ(gm->LevelMg->currentCheckpoint(), 1);
-  EXPECT_TRUE(MarkerLabels(ui).empty()) << "a wave's enemies carry their own marks";
+  EXPECT_TRUE(MarkerLabels(ui).empty()) << "the wave is in view";
 }
 
-TEST(GamePlayScene, FreeModeHasNoObjectiveMarker) {
+TEST(GamePlayScene, WithNoEnemyInViewAnArrowPointsToTheNearestOneOfTheWave) {
+  // Level 1 starts facing up the road its wave comes down.
+  Game g;
+  UiLayer ui(g.engine);
+  Prefs::SetInt("SelectedMode", 1);
+  Prefs::SetInt("CurrentLevel", 1);
+  g.Load("GamePlay");
+  GameManager* gm = GameManager::instance;
+  ASSERT_NE(gm, nullptr);
+  g.Click("OkayLevelStart");
+  g.engine.Step(0.5f);
+  EXPECT_TRUE(MarkerLabels(ui).empty()) << "the wave is in view, under its lock marks";
+
+  // Turned round, the wave is behind the bus.
+  Transform& bus = gm->BusPlayer->transform();
+  bus.SetPositionAndRotation(bus.position(), Euler(0.0f, 180.0f, 0.0f));
+  g.engine.Step(0.5f);
+  float nearest = 1e9f;
+  for (Transform* child : gm->LevelMg->Checkpoints[0]->transform().children()) {
+    if (!child->gameObject().CompareTag("Enemy")) continue;
+    Vec3 at = child->position(), here = bus.position();
+    nearest = std::min(nearest, std::hypot(at.x - here.x, at.z - here.z));
+  }
+  std::vector<std::string> labels = MarkerLabels(ui);
+  ASSERT_EQ(labels.size(), 2u) << "its shadow and the label";
+  EXPECT_EQ(labels[1], std::to_string(static_cast<int>(std::lround(nearest))) + " m");
+}
+
+TEST(GamePlayScene, FreeModeHasNoCheckpointMarker) {
   Game g;
   UiLayer ui(g.engine);
   Prefs::SetInt("SelectedMode", 2);
@@ -365,6 +395,8 @@ TEST(GamePlayScene, FreeModeHasNoObjectiveMarker) {
   g.Click("OkayLevelStart");
   g.engine.Step(0.5f);
   ASSERT_EQ(GameManager::instance->phase(), MissionPhase::Playing);
+  // Only the enemy arrow may draw a distance in free mode.
+  GameManager::instance->GetComponent<EnemyCompass>()->SetEnabled(false);
   EXPECT_TRUE(MarkerLabels(ui).empty());
 }
 

@@ -1,0 +1,68 @@
+#include "enemies/EnemyCompass.h"
+
+#include <cmath>
+#include <vector>
+
+#include "enemies/MuscleCarHealthFunctionality.h"
+#include "missions/CheckpointTrigger.h"
+#include "missions/GameManager.h"
+#include "missions/LevelStats.h"
+#include "missions/ObjectiveMarker.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Painter.h"
+
+namespace rb {
+
+namespace {
+
+const Vec4 kCompassColor(1.0f, 0.38f, 0.3f, 1.0f);
+constexpr float kMarkHeight = 2.0f;  // aimed a little above the enemy's root
+
+// The live enemies of the fight under way: those of the current wave stage,
+// or every one in free mode. None while a checkpoint is the stage.
+std::vector<MuscleCarHealthFunctionality*> Fighting(GameManager& gm, Scene& scene) {
+  std::vector<MuscleCarHealthFunctionality*> all;
+  if (gm.progressionMode()) {
+    if (!gm.LevelMg) return all;
+    const LevelStats& level = *gm.LevelMg;
+    int current = level.currentCheckpoint();
+    if (current < 0 || current >= static_cast<int>(level.Checkpoints.size())) return all;
+    const GameObject* stage = level.Checkpoints[static_cast<size_t>(current)].get();
+    if (!stage || stage->GetComponentInChildren<CheckpointTrigger>()) return all;
+    all = stage->GetComponentsInChildren<MuscleCarHealthFunctionality>();
+  } else {
+    all = scene.FindObjectsOfType<MuscleCarHealthFunctionality>();
+  }
+  std::vector<MuscleCarHealthFunctionality*> live;
+  for (MuscleCarHealthFunctionality* h : all)
+    if (!h->Dead && !h->gameObject().CompareTag("Vehicle") && h->gameObject().activeInHierarchy()) live.push_back(h);
+  return live;
+}
+
+}  // namespace
+
+void EnemyCompass::OnInterface(Painter& painter) {
+  GameManager* gm = GameManager::instance;
+  Camera* camera = Camera::main();
+  if (!gm || gm->phase() != MissionPhase::Playing || !camera) return;
+  const GameObject* bus = gm->BusPlayer.get();
+  if (!bus) return;
+  Vec3 here = bus->transform().position();
+
+  const MuscleCarHealthFunctionality* nearest = nullptr;
+  float nearestMetres = 0.0f;
+  ObjectivePlacement nearestPlace;
+  for (MuscleCarHealthFunctionality* enemy : Fighting(*gm, gameObject().scene())) {
+    Vec3 at = enemy->transform().position();
+    ObjectivePlacement place =
+        PlaceObjectiveMarker(camera->WorldToScreenPoint(at + Vec3(0.0f, kMarkHeight, 0.0f)), painter.screenSize());
+    if (place.onScreen) return;  // one in view: its lock marks show the way
+    float metres = std::hypot(at.x - here.x, at.z - here.z);
+    if (!nearest || metres < nearestMetres) nearest = enemy, nearestMetres = metres, nearestPlace = place;
+  }
+  if (nearest) DrawObjectiveMarker(painter, nearestPlace, nearestMetres, kCompassColor);
+}
+
+}  // namespace rb

@@ -15,24 +15,25 @@ namespace rb {
 
 namespace {
 
-// The safe area of a 720-pixel-high screen, scaled with the screen's height
-// like the canvases are: clear of the HUD panels along the top, the stick at
-// the bottom left and the column of mode and fire buttons on the right.
+// On a 720-pixel-high screen, scaled with the screen's height like the
+// canvases are: a target counts as in view this far inside the screen's
+// edges; an arrow to one out of view runs round a ring clear of the HUD
+// panels along the top, the bus in the lower middle, the stick at the bottom
+// left and the column of mode and fire buttons on the right.
 constexpr float kReferenceHeight = 720.0f;
-constexpr float kLeftMargin = 70.0f;
-constexpr float kRightMargin = 360.0f;
-constexpr float kTopMargin = 150.0f;
-constexpr float kBottomMargin = 250.0f;
+constexpr float kViewMargin = 40.0f;
+constexpr float kRingLeft = 70.0f, kRingRight = 360.0f, kRingTop = 150.0f, kRingBottom = 370.0f;
 constexpr float kTargetLift = 5.0f;      // the marker floats this high over the checkpoint
 
 const Color kMarkerColor(0.35f, 1.0f, 0.5f, 1.0f);
 const Color kShadowColor(0.0f, 0.0f, 0.0f, 0.6f);
+const Color kPlateColor(0.04f, 0.05f, 0.08f, 0.7f);
 
 Vec2 Perpendicular(Vec2 v) { return Vec2(-v.y, v.x); }
 
 // A line with a dark edge, so it reads over sky and street alike.
 void Stroke(Painter& painter, const Vec4& color, Vec2 a, Vec2 b, float width) {
-  painter.DrawLine(a, b, kShadowColor, width + 3.0f);
+  painter.DrawLine(a, b, kShadowColor, width + 5.0f);
   painter.DrawLine(a, b, color, width);
 }
 
@@ -40,15 +41,17 @@ void Stroke(Painter& painter, const Vec4& color, Vec2 a, Vec2 b, float width) {
 
 ObjectivePlacement PlaceObjectiveMarker(const Vec3& screenPoint, Vec2 screenSize) {
   float scale = screenSize.y / kReferenceHeight;
-  Vec2 lo(kLeftMargin * scale, kTopMargin * scale);
-  Vec2 hi(screenSize.x - kRightMargin * scale, screenSize.y - kBottomMargin * scale);
   Vec2 point(screenPoint.x, screenPoint.y);
   ObjectivePlacement out;
-  if (screenPoint.z > 0.0f && point.x >= lo.x && point.x <= hi.x && point.y >= lo.y && point.y <= hi.y) {
+  float view = kViewMargin * scale;
+  if (screenPoint.z > 0.0f && point.x >= view && point.x <= screenSize.x - view && point.y >= view &&
+      point.y <= screenSize.y - view) {
     out.at = point;
     out.onScreen = true;
     return out;
   }
+  Vec2 lo(kRingLeft * scale, kRingTop * scale);
+  Vec2 hi(screenSize.x - kRingRight * scale, screenSize.y - kRingBottom * scale);
   Vec2 centre = (lo + hi) * 0.5f;
   Vec2 half = (hi - lo) * 0.5f;
   Vec2 towards = point - centre;
@@ -72,13 +75,13 @@ void DrawObjectiveMarker(Painter& painter, const ObjectivePlacement& place, floa
 
   // The distance, on the side of the mark away from the screen's edge.
   std::string label = std::to_string(static_cast<int>(std::lround(metres))) + " m";
-  Vec2 labelSize(120.0f * scale, 30.0f * scale);
+  Vec2 labelSize(96.0f * scale, 30.0f * scale);
   float shaft = place.onScreen ? size : size * 2.2f;
   float clear = std::abs(place.direction.x) * labelSize.x * 0.5f + std::abs(place.direction.y) * labelSize.y * 0.5f;
   Vec2 labelCentre = tip - place.direction * (shaft + clear + 6.0f * scale);
   Rect box = Rect::FromCenter(labelCentre, labelSize);
-  painter.DrawText({box.min + Vec2(2.0f, 2.0f), box.size}, label, 24.0f * scale, kShadowColor,
-                   TextAlignment::MiddleCenter);
+  // On a dark plate, so it reads over the bus, the sky and the street alike.
+  painter.DrawRect(box, kPlateColor);
   painter.DrawText(box, label, 24.0f * scale, color, TextAlignment::MiddleCenter);
 }
 

@@ -13,11 +13,11 @@ namespace rb {
 
 // Where the marker of a target goes. `screenPoint` is the target through the
 // camera: x, y in window pixels (origin top left), z its depth in front of the
-// camera (negative behind). Inside the screen's safe area (clear of the HUD
-// panels along the top and the on-screen controls) the marker sits on
-// the point; otherwise on the area's edge, on the line from the centre of the
-// screen towards the target (a target behind the camera is turned towards the
-// bottom of the screen).
+// camera (negative behind). A target in view (in front, not at the very edge
+// of the screen) has the marker on it; otherwise the marker goes on a ring
+// clear of the HUD, the bus and the on-screen controls, on the line from the
+// ring's centre towards the target (a target behind the camera is turned
+// towards the bottom of the screen).
 struct ObjectivePlacement {
   Vec2 at{0.0f};
   Vec2 direction{0.0f, 1.0f};  // unit, screen space; down for a marker over its target

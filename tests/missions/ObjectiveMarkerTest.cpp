@@ -1,5 +1,5 @@
-// Where the objective marker goes on the screen: over its target inside the
-// safe area, else on the area's edge towards it, behind the camera turned
+// Where the objective marker goes on the screen: over its target in view,
+// else on the ring clear of the HUD towards it, behind the camera turned
 // round, with the margins scaled to the screen's height.
 
 #include <gtest/gtest.h>
@@ -9,9 +9,9 @@
 namespace rb::test {
 namespace {
 
-TEST(ObjectiveMarker, SitsOnItsTargetOrOnTheSafeAreasEdgeTowardsIt) {
-  // On a 1280x720 screen the safe area is x 70..920, y 150..470 (centre 495,
-  // 310): clear of the top panels, the stick and the button column.
+TEST(ObjectiveMarker, SitsOnItsTargetInViewOrOnTheRingTowardsIt) {
+  // On a 1280x720 screen a target is in view inside x 40..1240, y 40..680;
+  // the ring for the others is x 70..920, y 150..350 (centre 495, 250).
   struct Case {
     const char* what;
     Vec3 point;
@@ -22,14 +22,14 @@ TEST(ObjectiveMarker, SitsOnItsTargetOrOnTheSafeAreasEdgeTowardsIt) {
   };
   const Case cases[] = {
       {"in view", {500, 300, 40}, {1280, 720}, true, {500, 300}, {0, 1}},
-      {"over the fire buttons", {1100, 400, 40}, {1280, 720}, false, {920, 373.2f}, {0.9891f, 0.1471f}},
-      {"far to the right", {5000, 310, 40}, {1280, 720}, false, {920, 310}, {1, 0}},
-      {"above the panels", {495, 60, 40}, {1280, 720}, false, {495, 150}, {0, -1}},
-      {"down a diagonal", {495 + 2000, 310 + 2000, 40}, {1280, 720}, false, {495 + 160, 470}, {0.7071f, 0.7071f}},
-      {"straight behind", {495, 310, -30}, {1280, 720}, false, {495, 470}, {0, 1}},
-      {"behind, seen on the left", {100, 310, -30}, {1280, 720}, false, {920, 310}, {1, 0}},
+      {"in view behind the fire buttons", {1100, 400, 40}, {1280, 720}, true, {1100, 400}, {0, 1}},
+      {"far to the right", {5000, 250, 40}, {1280, 720}, false, {920, 250}, {1, 0}},
+      {"above the top of the screen", {495, 20, 40}, {1280, 720}, false, {495, 150}, {0, -1}},
+      {"down a diagonal", {495 + 2000, 250 + 2000, 40}, {1280, 720}, false, {495 + 100, 350}, {0.7071f, 0.7071f}},
+      {"straight behind", {495, 250, -30}, {1280, 720}, false, {495, 350}, {0, 1}},
+      {"behind, seen on the left", {100, 250, -30}, {1280, 720}, false, {920, 250}, {1, 0}},
       {"in view on a screen twice the size", {1000, 600, 40}, {2560, 1440}, true, {1000, 600}, {0, 1}},
-      {"right edge on a screen twice the size", {9000, 620, 40}, {2560, 1440}, false, {1840, 620}, {1, 0}},
+      {"right edge on a screen twice the size", {9000, 500, 40}, {2560, 1440}, false, {1840, 500}, {1, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

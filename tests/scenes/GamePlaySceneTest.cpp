@@ -346,9 +346,8 @@ TEST(GamePlayScene, AMarkerPointsTheWayToEachCheckpointWhileItIsTheStage) {
   g.engine.Step(0.5f);
   Vec3 bus = gm->BusPlayer->transform().position(), goal = def.stages[0].volume.position;
   int metres = static_cast<int>(std::lround(std::hypot(goal.x - bus.x, goal.z - bus.z)));
-  // Drawn twice: its dark shadow, then the label over it.
   std::vector<std::string> labels = MarkerLabels(ui);
-  ASSERT_EQ(labels.size(), 2u);
+  ASSERT_EQ(labels.size(), 1u);
   EXPECT_EQ(labels[0], std::to_string(metres) + " m");
 
   // Into the checkpoint: the wave that follows comes down the road ahead,
@@ -383,8 +382,8 @@ TEST(GamePlayScene, WithNoEnemyInViewAnArrowPointsToTheNearestOneOfTheWave) {
     nearest = std::min(nearest, std::hypot(at.x - here.x, at.z - here.z));
   }
   std::vector<std::string> labels = MarkerLabels(ui);
-  ASSERT_EQ(labels.size(), 2u) << "its shadow and the label";
-  EXPECT_EQ(labels[1], std::to_string(static_cast<int>(std::lround(nearest))) + " m");
+  ASSERT_EQ(labels.size(), 1u);
+  EXPECT_EQ(labels[0], std::to_string(static_cast<int>(std::lround(nearest))) + " m");
 }
 
 TEST(GamePlayScene, FreeModeHasNoCheckpointMarker) {

@@ -36,6 +36,13 @@ struct Game {
   Game() { engine.scenes().SetBuildList(MakeBuildList()); }
   void Load(const char* name) { ASSERT_TRUE(engine.scenes().LoadImmediately(engine.scenes().IndexOf(name))); }
   GameObject* Find(std::string_view path) const { return engine.activeScene()->Find(path); }
+  // The gameplay scene for a career level; its game manager.
+  GameManager* CareerLevel(int level) {
+    Prefs::SetInt("SelectedMode", 1);
+    Prefs::SetInt("CurrentLevel", level);
+    Load("GamePlay");
+    return GameManager::instance;
+  }
   void Click(std::string_view path) {
     GameObject* go = Find(path);
     ASSERT_NE(go, nullptr) << path;
@@ -131,10 +138,7 @@ TEST(GamePlayScene, FreeModeStartsFromTheStartScreenButton) {
 
 TEST(GamePlayScene, ScreenButtonsCallTheOperationTheyAreNamedAfter) {
   Game g;
-  Prefs::SetInt("SelectedMode", 1);
-  Prefs::SetInt("CurrentLevel", 1);
-  g.Load("GamePlay");
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = g.CareerLevel(1);
   ASSERT_NE(gm, nullptr);
   g.Click("OkayLevelStart");
   g.Click("Pause");
@@ -292,10 +296,7 @@ TEST(GamePlayScene, TheWinScreenLightsTheMarksTheLevelEarned) {
   for (const Case& c : {Case{1.0f, 3}, Case{0.3f, 1}}) {
     SCOPED_TRACE(c.healthShare);
     Game g;
-    Prefs::SetInt("SelectedMode", 1);
-    Prefs::SetInt("CurrentLevel", 2);
-    g.Load("GamePlay");
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = g.CareerLevel(2);
     ASSERT_NE(gm, nullptr);
     g.Click("OkayLevelStart");
     g.engine.Step(0.5f);
@@ -334,10 +335,7 @@ TEST(GamePlayScene, AMarkerPointsTheWayToEachCheckpointWhileItIsTheStage) {
   const LevelDefinition& def = file.levels[1];
   Game g;
   UiLayer ui(g.engine);
-  Prefs::SetInt("SelectedMode", 1);
-  Prefs::SetInt("CurrentLevel", 2);
-  g.Load("GamePlay");
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = g.CareerLevel(2);
   ASSERT_NE(gm, nullptr);
   g.engine.Step(0.2f);
   EXPECT_TRUE(MarkerLabels(ui).empty()) << "not over the start screen";
@@ -362,10 +360,7 @@ TEST(GamePlayScene, WithNoEnemyInViewAnArrowPointsToTheNearestOneOfTheWave) {
   // Level 1 starts facing up the road its wave comes down.
   Game g;
   UiLayer ui(g.engine);
-  Prefs::SetInt("SelectedMode", 1);
-  Prefs::SetInt("CurrentLevel", 1);
-  g.Load("GamePlay");
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = g.CareerLevel(1);
   ASSERT_NE(gm, nullptr);
   g.Click("OkayLevelStart");
   g.engine.Step(0.5f);

@@ -161,12 +161,7 @@ void Autopilot::NoteEnemies() {
 
 std::vector<Autopilot::Target> Autopilot::Targets(GameManager& gm, Vec3* goal, bool* goalIsCheckpoint) const {
   *goalIsCheckpoint = false;
-  GameObject* stage = nullptr;
-  if (LevelStats* level = gm.LevelMg) {
-    int current = level->currentCheckpoint();
-    if (current >= 0 && current < static_cast<int>(level->Checkpoints.size()))
-      stage = level->Checkpoints[static_cast<size_t>(current)].get();
-  }
+  GameObject* stage = gm.LevelMg ? gm.LevelMg->currentStage() : nullptr;
   if (stage) {
     if (auto* trigger = stage->GetComponentInChildren<CheckpointTrigger>(); trigger && !trigger->fired()) {
       *goal = trigger->transform().position();

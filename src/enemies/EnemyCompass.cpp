@@ -25,11 +25,7 @@ constexpr float kMarkHeight = 2.0f;  // aimed a little above the enemy's root
 std::vector<MuscleCarHealthFunctionality*> Fighting(GameManager& gm, Scene& scene) {
   std::vector<MuscleCarHealthFunctionality*> all;
   if (gm.progressionMode()) {
-    if (!gm.LevelMg) return all;
-    const LevelStats& level = *gm.LevelMg;
-    int current = level.currentCheckpoint();
-    if (current < 0 || current >= static_cast<int>(level.Checkpoints.size())) return all;
-    const GameObject* stage = level.Checkpoints[static_cast<size_t>(current)].get();
+    const GameObject* stage = gm.LevelMg ? gm.LevelMg->currentStage() : nullptr;
     if (!stage || stage->GetComponentInChildren<CheckpointTrigger>()) return all;
     all = stage->GetComponentsInChildren<MuscleCarHealthFunctionality>();
   } else {

@@ -12,6 +12,8 @@ GameObject* StageAt(const std::vector<Ref<GameObject>>& stages, int index) {
 }
 }  // namespace
 
+GameObject* LevelStats::currentStage() const { return StageAt(Checkpoints, CurrentCheckpoint); }
+
 void LevelStats::StartCheckpoint() {
   if (GameObject* stage = StageAt(Checkpoints, CurrentCheckpoint)) stage->SetActive(true);
 }

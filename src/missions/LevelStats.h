@@ -34,6 +34,8 @@ class LevelStats : public Component {
   void UpdateKillCount();
 
   int currentCheckpoint() const { return CurrentCheckpoint; }
+  // The stage in play; null once the level is won.
+  GameObject* currentStage() const;
   int enemyKillCount() const { return EnemyKillCountIterator; }
   int currentWave() const { return CurrentEnemyArrayIterator; }
 

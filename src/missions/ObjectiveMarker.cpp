@@ -88,10 +88,7 @@ void DrawObjectiveMarker(Painter& painter, const ObjectivePlacement& place, floa
 void ObjectiveMarker::OnInterface(Painter& painter) {
   GameManager* gm = GameManager::instance;
   if (!gm || gm->phase() != MissionPhase::Playing || !gm->progressionMode() || !gm->LevelMg) return;
-  const LevelStats& level = *gm->LevelMg;
-  int current = level.currentCheckpoint();
-  if (current < 0 || current >= static_cast<int>(level.Checkpoints.size())) return;
-  const GameObject* stage = level.Checkpoints[static_cast<size_t>(current)].get();
+  const GameObject* stage = gm->LevelMg->currentStage();
   const CheckpointTrigger* goal = stage ? stage->GetComponentInChildren<CheckpointTrigger>() : nullptr;
   Camera* camera = Camera::main();
   const GameObject* bus = gm->BusPlayer.get();

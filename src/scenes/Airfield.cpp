@@ -203,11 +203,7 @@ void BuildAirfield(Scene& scene) {
   show.plane->SetActive(false);
   show.cargoPlaneCamera->SetActive(false);
 
-  NavMeshSettings nav;
-  nav.cellSize = 0.5f;
-  nav.cellHeight = 0.25f;
-  nav.agentRadius = 1.0f;
-  Navigation::AddBuildSteps(scene, nav);
+  Navigation::AddBuildSteps(scene, EnemyNavMeshSettings());
 }
 
 }  // namespace rb

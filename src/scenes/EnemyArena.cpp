@@ -322,11 +322,7 @@ void BuildEnemyArena(Scene& scene) {
   BuildLevels(scene, gm, start, counted);
   BuildHud(scene, gm);
 
-  NavMeshSettings nav;
-  nav.cellSize = 0.5f;
-  nav.cellHeight = 0.25f;
-  nav.agentRadius = 1.0f;
-  Navigation::AddBuildSteps(scene, nav);
+  Navigation::AddBuildSteps(scene, prefab_parts::EnemyNavMeshSettings());
 
   managerObject.SetActive(true);
 }

@@ -201,11 +201,7 @@ void BuildGamePlayFrom(Scene& scene, const LevelFile& file) {
   // that waits for a worker thread finishes after as many frames as the
   // machine's speed allows, and a scripted or replayed headless run (fixed
   // frame time) would then see the mission start at a different frame.
-  NavMeshSettings nav;
-  nav.cellSize = 0.5f;
-  nav.cellHeight = 0.25f;
-  nav.agentRadius = 1.0f;
-  Navigation::AddBuildSteps(scene, nav);
+  Navigation::AddBuildSteps(scene, prefab_parts::EnemyNavMeshSettings());
   for (LoadStep& step : scene.loadSteps()) step.onWorker = false;
 
   managerObject.SetActive(true);

@@ -178,6 +178,14 @@ void KeepOffNavMesh(GameObject& go, const Vec3& size, const Vec3& center) {
   source.walkable = false;
 }
 
+NavMeshSettings EnemyNavMeshSettings() {
+  NavMeshSettings nav;
+  nav.cellSize = 0.5f;
+  nav.cellHeight = 0.25f;
+  nav.agentRadius = 1.0f;
+  return nav;
+}
+
 void Burst(GameObject& root, const Vec4& color, float size, int count, float speed, float life) {
   auto& sparks = root.AddComponent<ParticleSystem>();
   sparks.looping = false;

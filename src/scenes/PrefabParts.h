@@ -16,6 +16,7 @@
 
 #include "platform/core/Prefab.h"
 #include "platform/core/Scene.h"
+#include "platform/navigation/NavMeshSettings.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/ui/UiTypes.h"
@@ -64,6 +65,10 @@ BoxCollider& TriggerBox(GameObject& go, const Vec3& size, const Vec3& center = V
 // Keeps the box off the navigation mesh: a non-walkable source, baked in
 // when the mesh is built.
 void KeepOffNavMesh(GameObject& go, const Vec3& size, const Vec3& center = Vec3(0.0f));
+// The navigation mesh the enemies drive and walk in every scene that has
+// them: half-unit cells, fine enough for a kerb, kept a car's half width
+// (1 unit) from walls.
+NavMeshSettings EnemyNavMeshSettings();
 
 // A box of trim on a body (a panel, a window, a lamp) and the boxes of a body.
 struct Trim {

@@ -40,11 +40,6 @@ MeshRenderer& CityBox(GameObject& parent, const Vec3& size, const Vec4& color, c
   return prefab_parts::Shape(shape, prefab_parts::mesh::Box(Vec3(1.0f)), color, glow);
 }
 
-bool Overlaps(const Box& box, const Vec3& center, float halfExtent) {
-  Vec3 half = box.size * 0.5f;
-  return std::abs(center.x - box.position.x) < half.x + halfExtent &&
-         std::abs(center.z - box.position.z) < half.z + halfExtent;
-}
 
 // Solid, and cut out of the enemies' navigation mesh.
 void AddObstacle(GameObject& object, const Vec3& size, const Vec3& center) {
@@ -117,6 +112,7 @@ Span Extent(const Box& box, int axis) {
   return {box.position[axis] - box.size[axis] * 0.5f, box.position[axis] + box.size[axis] * 0.5f};
 }
 
+// Whether two boxes overlap seen from above.
 bool FootprintsOverlap(const Box& a, const Box& b) {
   for (int axis : {0, 2}) {
     Span sa = Extent(a, axis), sb = Extent(b, axis);
@@ -124,6 +120,9 @@ bool FootprintsOverlap(const Box& a, const Box& b) {
   }
   return true;
 }
+
+// The square of half side `half` round a city cell's centre, seen from above.
+Box Square(const Vec3& center, float half) { return {center, Vec3(half * 2.0f, 1.0f, half * 2.0f)}; }
 
 // The water the city is built with: every water box less the bridges across
 // it. A bridge cuts its water along the water's longer side (a river's flow),
@@ -333,7 +332,7 @@ void BuildCity(Scene& scene, const WorldDefinition& world) {
       Vec3 c(world.playArea.position.x - area.x * 0.5f + (static_cast<float>(ix) + 0.5f) * kRoadSpacing, 0.0f,
              world.playArea.position.z - area.z * 0.5f + (static_cast<float>(iz) + 0.5f) * kRoadSpacing);
       bool wet = false;
-      for (const Box& w : world.water) wet = wet || Overlaps(w, c, kBlockSize * 0.5f);
+      for (const Box& w : world.water) wet = wet || FootprintsOverlap(w, Square(c, kBlockSize * 0.5f));
       if (wet) continue;
       if (Distance(c, kPlazaCell) < 1.0f)
         BuildPlaza(scene, city.transform(), c);
@@ -398,7 +397,7 @@ void BuildTraffic(Scene& scene, const LevelFile& file) {
       Vec3 c(world.playArea.position.x - area.x * 0.5f + (static_cast<float>(ix) + 0.5f) * kRoadSpacing, 0.0f,
              world.playArea.position.z - area.z * 0.5f + (static_cast<float>(iz) + 0.5f) * kRoadSpacing);
       bool clear = true;
-      for (const Box& w : world.water) clear = clear && !Overlaps(w, c, kRoadSpacing * 0.5f + 8.0f);
+      for (const Box& w : world.water) clear = clear && !FootprintsOverlap(w, Square(c, kRoadSpacing * 0.5f + 8.0f));
       for (const Vec3& s : starts) clear = clear && DistanceToLoop(s, c, kLane) >= kKeepClear;
       for (auto [tx, tz] : taken) clear = clear && (std::abs(tx - ix) >= 2 || std::abs(tz - iz) >= 2);
       if (!clear) continue;

@@ -108,31 +108,29 @@ bool Autopilot::TapAt(const std::vector<Target>& targets, const Vec3& busPositio
 void Autopilot::Fire(GameObject& bus, const std::vector<Target>& targets) {
   Vec3 pos = bus.transform().position();
   Vec3 fwd = bus.transform().forward();
-  bool guns = false, missile = false;
+  // The guns and the seeker at whatever is ahead. On the street also a rocket
+  // salvo at a ground enemy straight ahead, and grenades lobbed back at one on
+  // the tail.
+  bool street = !InFlight(bus);
+  bool guns = false, missile = false, rocket = false, grenade = false;
   for (const Target& t : targets) {
     float d = Distance(t.position, pos);
     float off = std::abs(HeadingError(fwd, t.position - pos));
     guns = guns || (d < kGunRange && off < 20.0f);
     missile = missile || (d < kTapRange && off < 10.0f);
+    if (!street || !t.counted || t.position.y - pos.y > kAirborneHeight) continue;
+    float ground = Length(Flat(t.position - pos));
+    rocket = rocket || (ground > kRocketMinRange && ground < kRocketRange && off < 4.0f);
+    grenade = grenade || (ground < kGrenadeRange && off > 150.0f);
   }
   Input& input = engine_.input();
   input.SetButton(kSource, "FireMachineGuns", guns);
   input.SetButton(kSource, "FireHandleGun", guns);
   input.SetButton(kSource, "FireMissile", missile);
 
-  // On the street: a rocket salvo at a ground enemy straight ahead, grenades
-  // lobbed back at one on the tail. Each is a press of the weapon's button on
-  // the screen, no faster than a thumb would.
-  if (InFlight(bus)) return;
+  // Rockets and grenades are presses of their buttons on the screen, no
+  // faster than a thumb would.
   double now = engine_.clock().time;
-  bool rocket = false, grenade = false;
-  for (const Target& t : targets) {
-    if (!t.counted || t.position.y - pos.y > kAirborneHeight) continue;
-    float d = Length(Flat(t.position - pos));
-    float off = std::abs(HeadingError(fwd, t.position - pos));
-    rocket = rocket || (d > kRocketMinRange && d < kRocketRange && off < 4.0f);
-    grenade = grenade || (d < kGrenadeRange && off > 150.0f);
-  }
   auto press = [&](const char* path, double& next, double interval) {
     if (now < next || !Press(path)) return;
     ++log_.weaponPresses;

@@ -88,18 +88,12 @@ void MoverMissile::Seek() {
   for (const std::string& tag : TargetTag) {
     TargetCollector* targets = finder->FindTargetTag(tag);
     if (!targets) continue;
-    GameObject* nearest = nullptr;
-    float best = static_cast<float>(DistanceLock);
-    for (const Ref<GameObject>& candidate : targets->Targets) {
-      GameObject* t = candidate.get();
-      if (!t) continue;
-      Vec3 to = t->transform().position() - here;
+    // Ahead of the missile, within the lock cone.
+    GameObject* nearest = targets->Nearest(here, static_cast<float>(DistanceLock), [&](const Vec3& at) {
+      Vec3 to = at - here;
       float distance = Length(to);
-      if (distance >= best || distance < kEpsilon) continue;
-      if (Dot(to / distance, transform().forward()) < TargetLockDirection) continue;
-      best = distance;
-      nearest = t;
-    }
+      return distance >= kEpsilon && Dot(to / distance, transform().forward()) >= TargetLockDirection;
+    });
     if (nearest) {
       Target = nearest;
       locked_ = true;

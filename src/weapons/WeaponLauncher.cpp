@@ -1,7 +1,6 @@
 #include "weapons/WeaponLauncher.h"
 
 #include <cmath>
-#include <limits>
 #include <string>
 
 #include "missions/GameManager.h"
@@ -214,20 +213,9 @@ void WeaponLauncher::Locking() {
       if (Distance(AimObject->transform().position(), here) < DistanceLock && LockAllowed()) target = AimObject;
       continue;
     }
-    GameObject* nearest = nullptr;
-    float best = std::numeric_limits<float>::max();
-    for (const Ref<GameObject>& candidate : targets->Targets) {
-      GameObject* t = candidate.get();
-      if (!t) continue;
-      Vec3 at = t->transform().position();
-      float distance = Distance(at, here);
-      if (!InCone(at) || distance >= DistanceLock || !LockAllowed()) continue;
-      if (distance < best) {
-        best = distance;
-        nearest = t;
-      }
-    }
-    if (nearest) target = nearest;
+    if (!LockAllowed()) continue;
+    if (GameObject* nearest = targets->Nearest(here, DistanceLock, [&](const Vec3& at) { return InCone(at); }))
+      target = nearest;
   }
 }
 

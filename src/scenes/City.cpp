@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "missions/OutOfPlay.h"
-#include "missions/PrefKeys.h"
 #include "missions/WaterCollider.h"
 #include "platform/core/Engine.h"
 #include "platform/kit/TrafficVehicleDriver.h"
@@ -17,7 +16,6 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/storage/Prefs.h"
 #include "scenes/EnemyPrefabs.h"
 #include "scenes/PrefabParts.h"
 
@@ -370,22 +368,13 @@ void BuildCity(Scene& scene, const WorldDefinition& world) {
 }
 
 // A few traffic cars, each lapping one block of the inner city in the lane
-// nearest the kerb. Loops keep well away from the places the bus may start
-// from in this load (the level's start point in a career level, every
-// free-mode start in free mode), from the water and from each other, so the
-// bus never starts in a car's path and two cars never meet at a crossing.
-void BuildTraffic(Scene& scene, const LevelFile& file) {
-  const WorldDefinition& world = file.world;
+// nearest the kerb. Loops keep well away from the start points, from the
+// water and from each other, so the bus never starts in a car's path and two
+// cars never meet at a crossing.
+void BuildTraffic(Scene& scene, const WorldDefinition& world, const std::vector<Vec3>& starts) {
   constexpr float kLane = kRoadSpacing * 0.5f - 6.0f;  // from the block's centre
   constexpr float kKeepClear = 30.0f;
   constexpr int kCars = 4;
-  std::vector<Vec3> starts;
-  int level = Prefs::GetInt(pref::kCurrentLevel);
-  if (Prefs::GetInt(pref::kSelectedMode) == pref::kProgressionMode && level >= 1 &&
-      level <= static_cast<int>(file.levels.size()))
-    starts.push_back(file.levels[static_cast<size_t>(level - 1)].PlayerSpawnPoint.position);
-  else
-    for (const Pose& p : world.freeModeStartingPositions) starts.push_back(p.position);
 
   GameObject& traffic = scene.CreateObject("Traffic");
   Vec3 area = world.playArea.size;

@@ -5,6 +5,8 @@
 // banks and road-end barriers, the edge kerbs and play-area volume, the sun,
 // and the traffic lapping the inner blocks.
 
+#include <vector>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/math/Math.h"
@@ -18,8 +20,8 @@ inline constexpr float kStreetLevel = 0.0f;
 // Ground, blocks, parks, the plaza, water, edge kerbs, the play area and the sun.
 void BuildCity(Scene& scene, const WorldDefinition& world);
 
-// The traffic cars, kept clear of the start points the current selection
-// (career level or free mode, read from the preference store) can use.
-void BuildTraffic(Scene& scene, const LevelFile& file);
+// The traffic cars, their loops kept clear of `starts` (where this load may
+// put the bus).
+void BuildTraffic(Scene& scene, const WorldDefinition& world, const std::vector<Vec3>& starts);
 
 }  // namespace rb

@@ -154,12 +154,15 @@ std::string MissionStartProblem(const LevelFile& file, int selectedMode, int cur
 }
 
 void BuildGamePlayFrom(Scene& scene, const LevelFile& file) {
-  std::string problem =
-      MissionStartProblem(file, Prefs::GetInt(pref::kSelectedMode), Prefs::GetInt(pref::kCurrentLevel));
+  int mode = Prefs::GetInt(pref::kSelectedMode), levelNumber = Prefs::GetInt(pref::kCurrentLevel);
+  std::string problem = MissionStartProblem(file, mode, levelNumber);
   if (!problem.empty()) {
     BuildMissionError(scene, problem);
     return;
   }
+  // The career level being played; null in free mode.
+  const LevelDefinition* level =
+      mode == pref::kProgressionMode ? &file.levels[static_cast<size_t>(levelNumber - 1)] : nullptr;
 
   // The game manager first: it is torn down first, so the triggers and
   // messages that report their deactivation find no mission to change.
@@ -192,9 +195,16 @@ void BuildGamePlayFrom(Scene& scene, const LevelFile& file) {
   // Free mode draws its enemies from the variants (every kind but the walking
   // robot, in a few strengths; more than its 14 draws).
   gm.Enemies = FreeModeEnemyVariants();
-  BuildTraffic(scene, file);
+  // Where the bus may start in this load: the level's start point, or any of
+  // free mode's.
+  std::vector<Vec3> starts;
+  if (level)
+    starts.push_back(level->PlayerSpawnPoint.position);
+  else
+    for (const Pose& p : file.world.freeModeStartingPositions) starts.push_back(p.position);
+  BuildTraffic(scene, file.world, starts);
 
-  BuildMissionScreens(scene, gm);
+  BuildMissionScreens(scene, gm, level);
 
   // The enemies' ground, kept for the process, so a restart does not build it
   // again. It is built on the main thread, in one step of the load: a load

@@ -11,7 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "scenes/LevelMarks.h"
+#include "scenes/LevelFile.h"
 #include "scenes/ScreenBuilder.h"
 
 namespace rb {
@@ -125,7 +125,7 @@ void BuildHud(Scene& scene, Transform* canvas, GameManager& gm) {
 
 }  // namespace
 
-void BuildMissionScreens(Scene& scene, GameManager& gm) {
+void BuildMissionScreens(Scene& scene, GameManager& gm, const LevelDefinition* level) {
   GameManager* g = &gm;
   GameObject& canvasObject = CanvasRoot(scene, "Canvas");
   Transform* canvas = &canvasObject.transform();
@@ -161,7 +161,7 @@ void BuildMissionScreens(Scene& scene, GameManager& gm) {
   // In a career level, its accomplishment marks: dim slots, and gold discs
   // lit by what the level holds when the screen first shows (this win
   // included; marks are never lowered).
-  if (Prefs::GetInt(pref::kSelectedMode) == pref::kProgressionMode) {
+  if (level) {
     const Place row{kCenter, {0, 62}, {180, 48}};
     GameObject& slots = Group(scene, "MarkSlots", &win, row);
     GameObject& marks = Group(scene, "Marks", &win, row);
@@ -173,8 +173,7 @@ void BuildMissionScreens(Scene& scene, GameManager& gm) {
       mark.texture = kCircleTexture;
       mark.SetEnabled(false);
     }
-    marks.AddComponent<CheckLevelAccomplisment>().AccomplishmentChecker =
-        LevelAccomplishmentKey(Prefs::GetInt(pref::kCurrentLevel));
+    marks.AddComponent<CheckLevelAccomplisment>().AccomplishmentChecker = level->AccomplishmentKey;
   }
   LeaveButtons(scene, win, gm, true, false);
 

@@ -9,7 +9,10 @@
 namespace rb {
 
 class GameManager;
+struct LevelDefinition;
 
-void BuildMissionScreens(Scene& scene, GameManager& gm);
+// `level` is the career level being played, null in free mode: its win
+// screen shows the level's accomplishment marks.
+void BuildMissionScreens(Scene& scene, GameManager& gm, const LevelDefinition* level);
 
 }  // namespace rb

@@ -3,8 +3,6 @@
 #include "missions/CheckLevelAccomplisment.h"
 #include "missions/FadeInOut.h"
 #include "missions/GameManager.h"
-#include "missions/PrefKeys.h"
-#include "platform/storage/Prefs.h"
 #include "missions/TimedDeactivate.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
@@ -139,9 +137,7 @@ void BuildMissionScreens(Scene& scene, GameManager& gm, const LevelDefinition* l
   gm.Fader = fader.gameObject();
 
   // The mode and level the scene is built for are the ones the game manager starts.
-  std::string title = Prefs::GetInt(pref::kSelectedMode) == pref::kProgressionMode
-                          ? "LEVEL " + std::to_string(Prefs::GetInt(pref::kCurrentLevel))
-                          : std::string("FREE MODE");
+  std::string title = level ? "LEVEL " + std::to_string(level->number) : std::string("FREE MODE");
   Transform& start = ModalScreen(scene, "LevelStartScreen", canvas, title, gm.LevelStartScreen);
   gm.StartingDialogText = Label(scene, "StartingDialogText", &start, "", {kCenter, {0, -30}, {580, 180}}, 32.0f);
   Label(scene, "ControlsHint", &start, "Stick or arrow keys to drive. Tap an enemy to shoot.",

@@ -20,8 +20,9 @@ namespace {
 const Vec4 kCompassColor(1.0f, 0.38f, 0.3f, 1.0f);
 constexpr float kMarkHeight = 2.0f;  // aimed a little above the enemy's root
 
-// The live enemies of the fight under way: those of the current wave stage,
-// or every one in free mode. None while a checkpoint is the stage.
+// The live enemies of the fight under way (both searches see active objects
+// only): those of the current wave stage, or every one in free mode. None
+// while a checkpoint is the stage.
 std::vector<MuscleCarHealthFunctionality*> Fighting(GameManager& gm, Scene& scene) {
   std::vector<MuscleCarHealthFunctionality*> all;
   if (gm.progressionMode()) {
@@ -33,7 +34,7 @@ std::vector<MuscleCarHealthFunctionality*> Fighting(GameManager& gm, Scene& scen
   }
   std::vector<MuscleCarHealthFunctionality*> live;
   for (MuscleCarHealthFunctionality* h : all)
-    if (!h->Dead && !h->gameObject().CompareTag("Vehicle") && h->gameObject().activeInHierarchy()) live.push_back(h);
+    if (!h->Dead && !h->gameObject().CompareTag("Vehicle")) live.push_back(h);
   return live;
 }
 

@@ -65,7 +65,7 @@ int Run(int argc, const char* const argv[], std::vector<SceneDefinition> buildLi
 
   // Synthesise every sound before the first scene so no frame stalls on one.
   SoundBank::Preload();
-  RunSession session(options, std::move(buildList), script, out, err);
+  RunSession session(options, std::move(buildList), std::move(script), out, err);
   session.Start();
   int code = options.headless ? session.RunHeadless() : RunWindowed(session, options);
   out << session.StatusLine() << '\n';

@@ -5,6 +5,7 @@
 
 #include "missions/GameManager.h"
 #include "vehicles/FlyingBusFunctions.h"
+#include "vehicles/PlayerVehicle.h"
 
 namespace rb {
 
@@ -25,9 +26,12 @@ void RegisterGameStatusReporter() {
   RegisterStatusReporter([](Engine&) {
     const GameManager* manager = GameManager::instance;
     StatusReport report = GameStatusOf(manager);
-    // Where the bus is in its transformation: ground, take-off, air or landing.
-    if (manager && manager->BusPlayer) {
-      if (auto* bus = manager->BusPlayer->GetComponentInChildren<FlyingBusFunctions>(true))
+    // The vehicle the player is in, and with the bus where it is in its
+    // transformation: ground, take-off, air or landing.
+    if (GameObject* player = manager ? manager->activePlayer.get() : nullptr) {
+      if (auto* vehicle = player->GetComponent<PlayerVehicle>())
+        report.extra.emplace_back("vehicle", PlayerVehicle::KindName(vehicle->kind));
+      if (auto* bus = player->GetComponentInChildren<FlyingBusFunctions>(true))
         report.extra.emplace_back("bus", FlyingBusFunctions::StateName(bus->state()));
     }
     return report;

@@ -14,7 +14,7 @@ const std::vector<std::string>& ShippedKeys() {
   static const std::vector<std::string> keys = [] {
     std::vector<std::string> out;
     std::string error;
-    if (std::optional<LevelFile> file = LoadLevelFile(DefaultLevelFilePath(), error))
+    if (std::optional<LevelFile> file = LoadLevelFile(LevelFilePath(), error))
       for (const LevelDefinition& def : file->levels) out.push_back(def.AccomplishmentKey);
     return out;
   }();

@@ -39,6 +39,9 @@ struct AppOption {
   bool flag = false;  // a switch without a value
   // For options with a value: returns an error text for a bad value, or "".
   std::function<std::string(const std::string& value)> check;
+  // Called with the value (or "1" for a flag) once the command line is read
+  // and checked, before any scene is built; for settings that scenes read.
+  std::function<void(const std::string& value)> apply;
 };
 
 // What a run mode gets to work with.

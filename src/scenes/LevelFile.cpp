@@ -352,7 +352,7 @@ void RegisterLevelFileOption() {
                        std::string error;
                        return LoadLevelFile(path, error) ? std::string() : error;
                      },
-                     [](const std::string& path) { SetLevelFilePath(path); }});
+                     "PATH", [](const std::string& path) { SetLevelFilePath(path); }});
 }
 
 std::string DefaultLevelFilePath() {

@@ -81,7 +81,7 @@ struct Mission {
   void Ok() { Find("LevelStartScreen/OkayLevelStart")->GetComponent<Button>()->Click(); }
   void Seconds(float s) { engine.Step(s, kFrame); }
   std::string Status(const std::string& key) {
-    for (const auto& [k, v] : RegisteredStatusReporter()(engine).extra)
+    for (const auto& [k, v] : RegisteredStatusReporter()(engine))
       if (k == key) return v;
     return "-";
   }

@@ -197,5 +197,20 @@ TEST_F(AudioSourceTest, RecordOfALongSessionKeepsTheLatestPlays) {
   EXPECT_EQ(AudioRecord::plays().back().clip, "Last");
 }
 
+TEST_F(AudioSourceTest, ClipStillBeingMadeStartsOnceItIsThere) {
+  auto late = std::make_shared<AudioClip>("Late", 1000);
+  AudioSource& src = Source("Speaker", late);
+  src.Play();
+  EXPECT_EQ(AudioRecord::Count("Late"), 1) << "the play counts at once";
+  EXPECT_TRUE(src.isPlaying());
+  engine.Step(0.5f);
+  EXPECT_FLOAT_EQ(src.time(), 0.0f) << "nothing to play yet, so it has not begun";
+  late->Fill(std::vector<float>(1000, 0.5f));
+  engine.Step(0.25f);
+  EXPECT_NEAR(src.time(), 0.25f, 1e-4f) << "it began once the samples came, from the start";
+  engine.Step(1.0f);
+  EXPECT_FALSE(src.isPlaying());
+}
+
 }  // namespace
 }  // namespace rb

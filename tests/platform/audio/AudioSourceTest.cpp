@@ -38,6 +38,7 @@ class AudioSourceTest : public ::testing::Test {
 TEST_F(AudioSourceTest, NullDeviceStandsInAndNothingFails) {
   EXPECT_TRUE(AudioDevice::isNull());
   EXPECT_EQ(AudioDevice::deviceName(), "null");
+  SoundBank::Preload();  // the click is made, so its timing starts at the play
   AudioSource& src = Source("Speaker", SoundBank::Get("Click"));
   src.Play();
   EXPECT_TRUE(src.isPlaying()) << "timing is kept on the null device";

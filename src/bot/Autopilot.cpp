@@ -412,6 +412,12 @@ void Autopilot::Play(GameManager& gm) {
   if (now - huntedTappedAt_ > 2.0 * kOutOfSight && now >= closeInUntil_ && !(height > kFlightHeight && Wings(*bus))) {
     closeInUntil_ = now + 6.0;
     huntedTappedAt_ = now;
+    // A low flyer that hangs over the bus, out of the camera's sight from the
+    // street, is met in the air for a while.
+    if (airborne && Wings(*bus)) {
+      riseOver_ = chosen->object;
+      riseUntil_ = now + kRiseSeconds;
+    }
   }
   if (now < closeInUntil_ || !SeesFrom(vantage_, *chosen)) {
     // Nowhere in the open to see it from: right up to it, the camera looks

@@ -36,7 +36,7 @@ class GameManager : public Component {
   static GameManager* instance;
 
   // Scene references.
-  Ref<GameObject> BusPlayer;
+  Ref<GameObject> BusPlayer;  // the vehicle the mission starts in
   Ref<GameObject> activePlayer;
   Ref<GameObject> Levels;  // child N-1 carries the LevelStats of level N
   Ref<GameObject> spawnPoints;
@@ -101,6 +101,9 @@ class GameManager : public Component {
   std::string LoseReason;
   // False once a win could not be stored (a full disk): nothing of it was.
   bool ProgressSaved = true;
+  // The lose screen's reason when the health runs out: that of the vehicle
+  // the player is in.
+  std::string PlayerDamagedReason = "Bus Damaged!";
 
   void Awake() override;
   void OnEnable() override;
@@ -136,6 +139,10 @@ class GameManager : public Component {
   void HealthIncrease();
   void TimeIncrease();
   void CheckForRespawnEnemies();
+  // The player has changed vehicles: enemies, hazards and the HUD follow
+  // `vehicle` from now on, and running out of health loses with `damagedReason`.
+  // Health, time and kills carry over.
+  void SetActivePlayer(GameObject& vehicle, std::string damagedReason);
 
   // UI buttons.
   void OkayLevelStart();

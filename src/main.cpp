@@ -5,7 +5,7 @@
 #include "bot/AutoplayMode.h"
 #include "platform/app/App.h"
 #include "scenes/BuildList.h"
-#include "scenes/GameStatus.h"
+#include "scenes/city/GameStatus.h"
 
 int main(int argc, char** argv) {
   // Extensions (status reporter, extra options, run modes) register before the

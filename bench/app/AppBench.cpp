@@ -11,7 +11,7 @@
 
 #include "platform/app/RunSession.h"
 #include "scenes/BuildList.h"
-#include "scenes/GameStatus.h"
+#include "scenes/city/GameStatus.h"
 
 namespace rb {
 namespace {

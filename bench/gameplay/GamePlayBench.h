@@ -30,8 +30,8 @@
 #include "platform/core/Scene.h"
 #include "platform/navigation/NavigationWorld.h"
 #include "scenes/BuildList.h"
-#include "scenes/EnemyPrefabs.h"
-#include "scenes/GameStatus.h"
+#include "scenes/city/GameStatus.h"
+#include "scenes/prefabs/EnemyPrefabs.h"
 #include "scenes/SceneNames.h"
 
 extern char** environ;

@@ -20,7 +20,7 @@
 #include "platform/app/WindowedRun.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/storage/Prefs.h"
-#include "scenes/LevelFile.h"
+#include "scenes/city/LevelFile.h"
 #include "scenes/SceneNames.h"
 
 namespace rb {

@@ -7,7 +7,7 @@ namespace rb {
 
 void OutOfPlay::OnTriggerExit(Collider& other) {
   if (once || !other.CompareTag("Player")) return;
-  if (GameManager::instance) GameManager::instance->DieMotherFucker("Out Of Play");
+  if (GameManager::instance) GameManager::instance->LoseMission("Out Of Play");
   once = true;
 }
 

@@ -46,11 +46,7 @@ void EnemyTapDetection::TapAt(Vec2 screenPoint) {
     if (LengthSquared(TargetPosition - gunner->transform().position()) > kEpsilon)
       gunner->transform().LookAt(TargetPosition);
   }
-  for (auto& c : gameObject().components())
-    if (auto* gun = dynamic_cast<HandleGun*>(c.get()); gun && !c->engineState().destroyed) {
-      gun->FireHandleGun();
-      break;
-    }
+  if (auto* gun = GetComponent<HandleGun>()) gun->FireHandleGun();
 
   Ref<EnemyVehicleHealth> struck(health);
   health->ShowAimingReticle();

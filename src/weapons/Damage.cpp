@@ -8,6 +8,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "weapons/BodyCentre.h"
 #include "weapons/DamageReceiver.h"
 #include "weapons/Explosion.h"
 #include "weapons/ObjectPool.h"
@@ -18,7 +19,12 @@ namespace rb {
 
 namespace {
 constexpr float kUpwardsModifier = 3.0f;
-}
+constexpr float kEdgeShare = 0.25f;  // of the blast damage, at DamageRadius
+// A shell that touched a body bursts about its own size off it.
+constexpr float kTouching = 0.5f;
+
+bool Hurtable(const GameObject& go) { return go.CompareTag("Enemy") || go.CompareTag("Vehicle"); }
+}  // namespace
 
 void Damage::Awake() {
   objPool = GetComponent<ObjectPool>();
@@ -75,7 +81,7 @@ void Damage::NormalDamage(Collider& hitCollider) {
   EnemyVehicleHealth* health = HealthOf(hitCollider);
   if (!health) return;
   const GameObject& hit = health->gameObject();
-  if (!hit.CompareTag("Enemy") && !hit.CompareTag("Vehicle")) return;
+  if (!Hurtable(hit)) return;
   health->ReduceEnemyHealth(static_cast<float>(DamageMultiplier));
 }
 
@@ -89,7 +95,8 @@ void Damage::Active() {
 
 void Damage::ExplosionDamage() {
   Vec3 centre = transform().position();
-  PushBodiesAround(centre, ExplosionForce, ExplosionRadius, kUpwardsModifier, &gameObject());
+  if (ExplosionForce > 0.0f && ExplosionRadius > 0.0f)
+    PushBodiesAround(centre, ExplosionForce, ExplosionRadius, kUpwardsModifier, &gameObject());
   // One message per object in reach, however many colliders it has.
   std::vector<GameObject*> told;
   GameObject* owner = Owner.get();
@@ -100,6 +107,36 @@ void Damage::ExplosionDamage() {
     if (std::find(told.begin(), told.end(), &other) != told.end()) continue;
     told.push_back(&other);
     SendApplyDamage(other, pack);
+  }
+  HurtEnemiesAround(centre);
+}
+
+float Damage::BlastShare(float distance, float radius) {
+  if (radius <= 0.0f || distance > radius) return 0.0f;
+  return 1.0f - (1.0f - kEdgeShare) * std::max(distance - kTouching, 0.0f) / radius;
+}
+
+// Each enemy once, by the part of its body nearest the burst: a wide gun tower
+// beside the blast is as near as its wall.
+void Damage::HurtEnemiesAround(const Vec3& centre) {
+  struct Struck {
+    EnemyVehicleHealth* health;
+    float distance;
+  };
+  std::vector<Struck> struck;
+  GameObject* owner = Owner.get();
+  for (Collider* c : Physics::OverlapSphere(centre, DamageRadius)) {
+    EnemyVehicleHealth* health = HealthOf(*c);
+    if (!health || !Hurtable(health->gameObject())) continue;
+    if (owner && SameRoot(health->gameObject(), *owner)) continue;
+    float distance = DistanceToBounds(*c, centre);
+    auto it = std::find_if(struck.begin(), struck.end(), [&](const Struck& s) { return s.health == health; });
+    if (it == struck.end()) struck.push_back({health, distance});
+    else it->distance = std::min(it->distance, distance);
+  }
+  for (const Struck& s : struck) {
+    float share = BlastShare(s.distance, DamageRadius);
+    if (share > 0.0f) s.health->ReduceEnemyHealth(static_cast<float>(DamageMultiplier) * share);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/physics/Rigidbody.h"
+#include "weapons/BodyCentre.h"
 #include "weapons/Damage.h"
 #include "weapons/ObjectPool.h"
 #include "weapons/TargetFinder.h"
@@ -62,7 +63,7 @@ void MoverMissile::Update() {
   }
 
   if (GameObject* target = Target.get()) {
-    Vec3 to = target->transform().position() - transform().position();
+    Vec3 to = AimPoint(*target) - transform().position();
     if (LengthSquared(to) > kEpsilon) {
       transform().SetRotation(Slerp(transform().rotation(), LookRotation(to), Time::deltaTime() * Damping));
       if (Dot(Normalized(to), transform().forward()) < TargetLockDirection) Target = nullptr;
@@ -78,6 +79,16 @@ void MoverMissile::Update() {
     }
     if (!Target) locked_ = false;
   }
+}
+
+// The middle of the target's body, found once per target as an offset from its
+// root so a turning car keeps it.
+Vec3 MoverMissile::AimPoint(GameObject& target) {
+  if (aimedAt_.get() != &target) {
+    aimedAt_ = target;
+    aimOffset_ = target.transform().InverseTransformPoint(BodyCentre(target));
+  }
+  return target.transform().TransformPoint(aimOffset_);
 }
 
 void MoverMissile::Seek() {

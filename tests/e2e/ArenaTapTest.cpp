@@ -14,6 +14,7 @@
 #include "platform/render/Camera.h"
 #include "platform/storage/TestFolder.h"
 #include "scenes/BuildList.h"
+#include "scenes/GameExtensions.h"
 #include "weapons/DamageBase.h"
 
 namespace rb {
@@ -25,7 +26,7 @@ AppOptions ArenaRun(const std::string& dataDir) {
   AppOptions options;
   options.headless = true;
   options.scene = "EnemyArena";
-  options.mode = StartMode::Free;
+  SelectMode(options, false);
   options.dataDir = dataDir;
   options.seconds = 3.5f;
   options.secondsGiven = true;
@@ -61,6 +62,7 @@ std::optional<std::pair<Vec2, EnemyVehicleHealth*>> FindEnemyOnScreen(Scene& sce
 }
 
 TEST(ArenaTapTest, AScriptThatTapsAnEnemyThreeTimesTakesThirtyHealth) {
+  RegisterGameExtensions();
   testing_support::TestFolder folder;
   std::ostringstream out, err;
 

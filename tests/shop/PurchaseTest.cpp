@@ -117,7 +117,8 @@ TEST(PurchaseTest, ABoughtBusIsUnlockedOnTheNextVisitWhichStartsAtTheFirstBus) {
   world.Tap("OnBuyYes");
   world.Tap("OnBuySuccessOkay");
 
-  // A fresh launch: the store read back from the file.
+  // A fresh launch: the store read back from the file, once the last one is closed.
+  Prefs::Install(MakeMemoryPrefStore());
   Prefs::Install(OpenSqlitePrefStore(folder.path()));
   EXPECT_EQ(Prefs::GetInt("BusUnlocked3"), 1);
   EXPECT_EQ(Prefs::GetInt("Cash"), 10);

@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Tags, DirectHitTest,
                                            HitCase{"Untagged", "Untagged", 0.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ProjectileTest, ExplosiveHitPushesAndMessagesButDealsNoDirectDamage) {
+TEST(ProjectileTest, ExplosiveHitPushesMessagesAndHurtsTheEnemyItBurstOn) {
   Prefab bullet{"Shell", [](GameObject& r) {
                   BuildBullet(r, {.more = [](GameObject& g) {
                     auto* d = g.GetComponent<Damage>();
@@ -126,7 +126,8 @@ TEST(ProjectileTest, ExplosiveHitPushesAndMessagesButDealsNoDirectDamage) {
   ASSERT_TRUE(world.FramesUntil([&] { return !copy->Active; }, 2.0f));
   world.Frames(3);
 
-  EXPECT_FLOAT_EQ(enemy->EnemyHealth, 100.0f) << "enemy health only listens to direct hits";
+  EXPECT_FLOAT_EQ(enemy->EnemyHealth, 75.0f) << "a burst on the enemy's body deals the whole blast damage";
+  EXPECT_FLOAT_EQ(shooter.hull->EnemyHealth, 100.0f) << "the blast spares the one who fired it";
   ASSERT_EQ(enemyMessages->damage.size(), 1u);
   EXPECT_EQ(enemyMessages->damage[0].Damage, 20);
   EXPECT_EQ(drone->HP, 80);

@@ -2,36 +2,55 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "missions/GameManager.h"
+#include "platform/app/StatusLine.h"
 #include "vehicles/FlyingBusFunctions.h"
 
 namespace rb {
 
-StatusReport GameStatusOf(const GameManager* manager) {
-  StatusReport report;
-  if (!manager) return report;
-  report.phase = MissionPhaseName(manager->phase());
-  report.reason = manager->loseReason();
+namespace {
+
+std::string Int(const std::optional<int>& v) { return v ? std::to_string(*v) : "-"; }
+
+std::string Seconds(const std::optional<float>& v) {
+  if (!v) return "-";
+  // A timer that ran a hair past zero reads 0.0, not -0.0.
+  double s = std::max(0.0, static_cast<double>(*v));
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", s);
+  return text;
+}
+
+}  // namespace
+
+MissionStatus GameStatusOf(const GameManager* manager) {
+  MissionStatus status;
+  if (!manager) return status;
+  status.phase = MissionPhaseName(manager->phase());
+  status.reason = manager->loseReason();
   // The HUD bar empties only at 0, so a sliver of health left shows as 1.
-  report.health = static_cast<int>(std::ceil(std::max(0.0f, manager->PlayerHealth)));
-  if (manager->hasTimeLimit()) report.timeLeft = std::max(0.0f, manager->TimeSlice);
-  report.kills = manager->MissionKills;
-  report.cash = manager->shownCash();
-  return report;
+  status.health = static_cast<int>(std::ceil(std::max(0.0f, manager->PlayerHealth)));
+  if (manager->hasTimeLimit()) status.timeLeft = std::max(0.0f, manager->TimeSlice);
+  status.kills = manager->MissionKills;
+  status.cash = manager->shownCash();
+  if (manager->BusPlayer)
+    if (auto* bus = manager->BusPlayer->GetComponentInChildren<FlyingBusFunctions>(true))
+      status.bus = FlyingBusFunctions::StateName(bus->state());
+  return status;
+}
+
+StatusFields MissionStatusFields(const MissionStatus& status) {
+  StatusFields fields = {{"phase", status.phase},          {"reason", QuotedStatusValue(status.reason)},
+                         {"health", Int(status.health)},   {"time_left", Seconds(status.timeLeft)},
+                         {"kills", Int(status.kills)},     {"cash", Int(status.cash)}};
+  if (!status.bus.empty()) fields.emplace_back("bus", status.bus);
+  return fields;
 }
 
 void RegisterGameStatusReporter() {
-  RegisterStatusReporter([](Engine&) {
-    const GameManager* manager = GameManager::instance;
-    StatusReport report = GameStatusOf(manager);
-    // Where the bus is in its transformation: ground, take-off, air or landing.
-    if (manager && manager->BusPlayer) {
-      if (auto* bus = manager->BusPlayer->GetComponentInChildren<FlyingBusFunctions>(true))
-        report.extra.emplace_back("bus", FlyingBusFunctions::StateName(bus->state()));
-    }
-    return report;
-  });
+  RegisterStatusReporter([](Engine&) { return MissionStatusFields(GameStatusOf(GameManager::instance)); });
 }
 
 }  // namespace rb

@@ -184,8 +184,8 @@ const Prefab& HandleGunRound() {
 }
 
 // A lobbed grenade: thrown by force, falls under gravity, goes off on the
-// first thing it touches (or after 3 s). Its direct hit carries the damage;
-// the blast it leaves pushes.
+// first thing it touches (or after 3 s). Its burst hurts the enemies within
+// 8 units, less the farther they stand; the blast it leaves pushes.
 const Prefab& Grenade() {
   static const Prefab prefab{"BusGrenade", [](GameObject& root) {
                                root.SetTag(kShotTag);
@@ -199,6 +199,9 @@ const Prefab& Grenade() {
                                mover.Lifetime = 4;
                                auto& damage = root.AddComponent<Damage>();
                                damage.DamageMultiplier = 60;
+                               damage.Explosive = true;
+                               damage.DamageRadius = 8.0f;
+                               damage.ExplosionRadius = 0.0f;  // the blast effect does the pushing
                                damage.TimeActive = 3.0f;
                                damage.Effect = &Blast();
                                root.AddComponent<ObjectPool>();
@@ -206,7 +209,7 @@ const Prefab& Grenade() {
   return prefab;
 }
 
-// A seeking rocket with a smoke trail; its direct hit carries the damage.
+// A seeking rocket with a smoke trail; its burst hurts what is near it.
 const Prefab& Rocket() {
   static const Prefab prefab{"BusRocket", [](GameObject& root) {
                                prefab_parts::RocketSetup r;

@@ -283,6 +283,9 @@ void Rocket(GameObject& root, const RocketSetup& r) {
   mover.LifeTime = r.lifeTime;
   auto& hit = root.AddComponent<Damage>();
   hit.DamageMultiplier = r.damage;
+  hit.Explosive = true;
+  hit.DamageRadius = r.blastRadius;
+  hit.ExplosionRadius = 0.0f;  // the blast effect does the pushing
   hit.Effect = r.blast;
   root.AddComponent<ObjectPool>();
 }

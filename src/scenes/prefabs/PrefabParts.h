@@ -148,7 +148,8 @@ struct RocketSetup {
   int distanceLock = 150;
   int durationLock = 8;
   float lifeTime = 4.0f;
-  int damage = 0;
+  int damage = 0;        // at the heart of the burst
+  float blastRadius = 6.0f;  // enemies within it are hurt, less the farther
   const Prefab* blast = nullptr;
 };
 void Rocket(GameObject& root, const RocketSetup& r);

@@ -280,22 +280,40 @@ void Autopilot::Drive(GameObject& bus, float throttle, float steer) {
   Vec3 right = Normalized(Flat(bus.transform().right()));
   float speed = 0.0f;
   if (auto* body = bus.GetComponent<Rigidbody>()) speed = Dot(body->velocity(), fwd);
-  // Where the end of the bus that leads is heading: straight on, and the way
-  // the wheels swing it (backwards the nose and tail swap sides).
+  // Where the end of the bus that leads is heading straight on.
   auto wet = [&](const Vec3& dir) { return planner_.Unsafe(pos + dir * kShoreLook, 0.5f); };
+  // The bus's footprint a moment on, turned `yaw` degrees to the right: any
+  // corner of it over the water.
+  auto footprintWet = [&](float yaw, float direction) {
+    float a = yaw * kDeg2Rad;
+    Vec3 f = fwd * std::cos(a) + right * std::sin(a), r = right * std::cos(a) - fwd * std::sin(a);
+    Vec3 centre = pos + f * (direction * kSwingStep);
+    for (float along : {-kHalfLength, kHalfLength})
+      for (float side : {-kHalfWidth, kHalfWidth})
+        if (planner_.Unsafe(centre + f * along + r * side, 0.5f)) return true;
+    return false;
+  };
   float direction = throttle > 0.05f ? 1.0f : throttle < -0.05f ? -1.0f : 0.0f;
   if (direction != 0.0f) {
-    Vec3 lead = fwd * direction;
-    if (wet(lead)) {
+    // The turn asked for, else straight on along the shore, else the other
+    // way (backing round, the wheels turned right swing the tail right and the
+    // nose wide to the left), whichever keeps every corner dry.
+    bool dry = false;
+    if (!wet(fwd * direction)) {
+      for (float option : {steer, 0.0f, -steer, 1.0f, -1.0f}) {
+        if (footprintWet(option * direction * kSwing, direction)) continue;
+        steer = option;
+        dry = true;
+        break;
+      }
+    }
+    if (!dry) {
       // Straight at the water: brake if already rolling that way, else stay
       // put (the way out is the other way); a reverse that ran out of room
       // ends here.
       throttle = speed * direction > 0.5f ? -direction : 0.0f;
       if (engine_.clock().time < reverseUntil_ && reverseThrottle_ * direction > 0.0f)
         reverseUntil_ = engine_.clock().time;
-    } else if (wet(Normalized(lead + right * (steer * direction * 0.6f)))) {
-      // Only the turn would take it in: go straight on, along the shore.
-      steer = 0.0f;
     }
   }
   input.SetAxis(kSource, "Vertical", throttle);
@@ -412,6 +430,12 @@ void Autopilot::Play(GameManager& gm) {
   if (now - huntedTappedAt_ > 2.0 * kOutOfSight && now >= closeInUntil_ && !(height > kFlightHeight && Wings(*bus))) {
     closeInUntil_ = now + 6.0;
     huntedTappedAt_ = now;
+    // A low flyer that hangs over the bus, out of the camera's sight from the
+    // street, is met in the air for a while.
+    if (airborne && Wings(*bus)) {
+      riseOver_ = chosen->object;
+      riseUntil_ = now + kRiseSeconds;
+    }
   }
   if (now < closeInUntil_ || !SeesFrom(vantage_, *chosen)) {
     // Nowhere in the open to see it from: right up to it, the camera looks

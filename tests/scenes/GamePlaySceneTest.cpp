@@ -26,6 +26,8 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLayer.h"
 #include "scenes/BuildList.h"
+#include "scenes/city/CityDistricts.h"
+#include "scenes/city/CityParts.h"
 #include "scenes/city/GamePlayScene.h"
 #include "scenes/city/LevelFile.h"
 
@@ -431,6 +433,31 @@ TEST(GamePlayScene, EveryPlaceTheLevelsNameIsOnOpenGround) {
     for (const auto& [centre, size] : water)
       EXPECT_FALSE(std::abs(p.x - centre.x) < size.x * 0.5f && std::abs(p.z - centre.z) < size.z * 0.5f)
           << "in the water";
+  }
+}
+
+// The districts stand in their squares of the street grid: nothing solid of
+// theirs reaches into the roads around them, and something of each stands.
+TEST(GamePlayScene, EveryDistrictKeepsToItsSquare) {
+  Game g;
+  Prefs::SetInt("SelectedMode", 2);
+  g.Load("GamePlay");
+  for (const CityDistrict& d : CityDistricts()) {
+    SCOPED_TRACE(d.name);
+    GameObject* root = g.Find("City/" + d.name);
+    ASSERT_NE(root, nullptr);
+    int solids = 0;
+    for (Collider* c : root->GetComponentsInChildren<Collider>()) {
+      if (c->isTrigger()) continue;
+      ++solids;
+      Vec3 lo, hi;
+      c->GetWorldBounds(lo, hi);
+      for (int axis : {0, 2}) {
+        EXPECT_GE(lo[axis], d.centre[axis] - kBlockSize * 0.5f - 0.01f) << c->gameObject().path();
+        EXPECT_LE(hi[axis], d.centre[axis] + kBlockSize * 0.5f + 0.01f) << c->gameObject().path();
+      }
+    }
+    EXPECT_GT(solids, 0);
   }
 }
 

@@ -71,8 +71,9 @@ int Run(int argc, const char* const argv[], std::vector<SceneDefinition> buildLi
   if (options.headless && !options.screenshot.empty())
     throw AppError("--screenshot needs a window: run without --headless", 2);
 
-  // Synthesise every sound before the first scene so no frame stalls on one.
-  SoundBank::Preload();
+  // The sounds are made on worker threads while the first scenes run; no
+  // frame waits for them.
+  SoundBank::StartBuilding();
   RunSession session(options, std::move(buildList), std::move(script), out, err);
   session.Start();
   int code = options.headless ? session.RunHeadless() : RunWindowed(session, options);

@@ -14,6 +14,10 @@
 
 namespace rb {
 
+namespace audio {
+struct VoiceParams;
+}
+
 class AudioSource : public Component {
  public:
   AudioSource();
@@ -59,6 +63,7 @@ class AudioSource : public Component {
     bool oneShot = false;
     double position = 0.0;  // seconds of clip time played
     uint32_t backend = 0;   // device voice id, 0 = none
+    bool waiting = false;   // its clip is still being made: not begun yet
   };
   const std::vector<Voice>& voices() const { return voices_; }
   // Moves the voices on by real (unscaled) time: sounds ignore the time scale.
@@ -67,7 +72,9 @@ class AudioSource : public Component {
  private:
   void StopVoices(bool keepOneShots);
   void StartVoice(Voice voice);
+  void StartWaitingVoices();
   void SyncVoice(Voice& voice);
+  audio::VoiceParams ParamsOf(const Voice& voice) const;
   std::vector<Voice> voices_;
 };
 

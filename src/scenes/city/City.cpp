@@ -16,6 +16,8 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
+#include "scenes/city/CityDistricts.h"
+#include "scenes/city/CityParts.h"
 #include "scenes/prefabs/EnemyPrefabs.h"
 #include "scenes/prefabs/PrefabParts.h"
 
@@ -23,27 +25,8 @@ namespace rb {
 
 namespace {
 
-constexpr float kRoadSpacing = 80.0f;  // roads run along every multiple of this
-constexpr float kBlockSize = 48.0f;
 constexpr float kShoreClearance = 5.0f;  // how far the navigation mesh keeps from water
 const Vec3 kPlazaCell(280.0f, 0.0f, 120.0f);  // a block of the east bank, between two bridges
-
-// The city is drawn from a few shared meshes and paints, so the renderer
-// draws every block of one shade, every tree and every kerb in one batch each.
-// Boxes of any size come from the one unit box, stretched by a child "Shape"
-// object; colliders and nav mesh sources stay on the unscaled parent.
-MeshRenderer& CityBox(GameObject& parent, const Vec3& size, const Vec4& color, const Vec3& glow = Vec3(0.0f)) {
-  GameObject& shape = prefab_parts::Child(parent, "Shape");
-  shape.transform().SetLocalScale(size);
-  return prefab_parts::Shape(shape, prefab_parts::mesh::Box(Vec3(1.0f)), color, glow);
-}
-
-
-// Solid, and cut out of the enemies' navigation mesh.
-void AddObstacle(GameObject& object, const Vec3& size, const Vec3& center) {
-  prefab_parts::SolidBox(object, size, center);
-  prefab_parts::KeepOffNavMesh(object, size, center);
-}
 
 // A block of flats of one of five heights. The block nearest the centre of
 // the map is the town hall, tall and with a red beacon, to steer by.
@@ -332,6 +315,7 @@ void BuildCity(Scene& scene, const WorldDefinition& world) {
       bool wet = false;
       for (const Box& w : world.water) wet = wet || FootprintsOverlap(w, Square(c, kBlockSize * 0.5f));
       if (wet) continue;
+      if (BuildDistrict(scene, city.transform(), c)) continue;
       if (Distance(c, kPlazaCell) < 1.0f)
         BuildPlaza(scene, city.transform(), c);
       else if ((ix * 3 + iz * 5) % 7 == 0)

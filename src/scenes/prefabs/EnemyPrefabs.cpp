@@ -126,6 +126,10 @@ const std::vector<EnemyVariant>& EnemyVariants() {
       {"GunTowerFortress", K::GunTower, {600, 0, 1.4f, 50, 1.15f, {0.35f, 0.36f, 0.4f, 1}}},
       {"ShootingCar", K::ShootingCar, {}},
       {"ShootingCarGatling", K::ShootingCar, {220, 8, 0.5f, 10, 1.05f, {0.25f, 0.3f, 0.15f, 1}}},
+      // The career's later variants, each met first in a mission built round
+      // it. They come last: free mode draws from the front of the list.
+      {"MuscleCarPack", K::MuscleCar, {110, 17, 0, 0, 0.85f, {0.85f, 0.85f, 0.9f, 1}}},
+      {"FlyingCarBomber", K::FlyingCar, {260, 9, 2.6f, 60, 1.25f, {0.3f, 0.3f, 0.55f, 1}}},
   };
   return variants;
 }

@@ -46,7 +46,8 @@ EnemyTuning ResolvedTuning(EnemyKind kind, const EnemyTuning& tuning);
 const Prefab& EnemyPrefab(EnemyKind kind);
 const Prefab& EnemyPrefab(const EnemyVariant& variant);
 
-// The free-mode variants: every kind, most in two or three strengths.
+// Every variant: every kind, most in two or three strengths, then the
+// variants the later career missions bring in.
 const std::vector<EnemyVariant>& EnemyVariants();
 // The templates free mode draws from, in the order of EnemyVariants(): every
 // variant but the walking robots, whose deaths free mode cannot count.

@@ -1,11 +1,13 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/math/Math.h"
 
 namespace rb {
 
-// A chase camera that rides behind and above its target, easing towards the
-// spot `distance` behind and `height` above it and looking just over it
-// (the sandbox car, the truck and the planes).
+// A chase camera that rides behind and above its target, easing towards its
+// seat `distance` behind and `height` above it and looking just over it (the
+// sandbox car, the truck and the planes). Switched on (a vehicle taken over
+// behind the fader), it starts at its seat instead of sweeping there.
 class FollowCamera : public Component {
  public:
   Ref<GameObject> target;
@@ -13,7 +15,11 @@ class FollowCamera : public Component {
   float height = 3.5f;
   float follow = 4.0f;  // 1/s
 
+  void OnEnable() override;
   void LateUpdate() override;
+
+ private:
+  Vec3 Seat(const GameObject& target) const;
 };
 
 }  // namespace rb

@@ -5,8 +5,10 @@
 
 namespace rb {
 
-void AimAtActivePlayer::Start() {
-  if (auto* look = GetComponent<LookAt>(); look && !look->target) look->target = enemy::ActivePlayer();
+void AimAtActivePlayer::Update() {
+  // Every frame: the player may have changed vehicles.
+  if (auto* look = GetComponent<LookAt>())
+    if (GameObject* player = enemy::ActivePlayer()) look->target = player;
 }
 
 }  // namespace rb

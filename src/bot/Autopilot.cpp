@@ -321,7 +321,7 @@ void Autopilot::Drive(GameObject& bus, float throttle, float steer) {
 }
 
 void Autopilot::Play(GameManager& gm) {
-  GameObject* bus = gm.BusPlayer.get();
+  GameObject* bus = gm.activePlayer.get();
   if (!bus || !bus->activeInHierarchy()) {
     ClearControls();
     return;

@@ -143,7 +143,7 @@ LevelCheck CheckLevel(const AppContext& ctx, const LevelDefinition& def) {
 
 int RunCheckLevels(const AppContext& ctx) {
   std::string error;
-  std::optional<LevelFile> file = LoadLevelFile(DefaultLevelFilePath(), error);
+  std::optional<LevelFile> file = LoadLevelFile(LevelFilePath(), error);
   if (!file) throw AppError(error, 2);
   int count = static_cast<int>(file->levels.size());
   LevelRange range{1, count};

@@ -44,7 +44,7 @@ void EnemyCompass::OnInterface(Painter& painter) {
   GameManager* gm = GameManager::instance;
   Camera* camera = Camera::main();
   if (!gm || gm->phase() != MissionPhase::Playing || !camera) return;
-  const GameObject* bus = gm->BusPlayer.get();
+  const GameObject* bus = gm->activePlayer.get();
   if (!bus) return;
   Vec3 here = bus->transform().position();
 

@@ -170,7 +170,12 @@ void GameManager::ReducePlayerHealth(float Damage) {
 }
 
 void GameManager::CheckForDeath() {
-  if (PlayerHealth <= 0.0f) DieMotherFucker("Bus Damaged!");
+  if (PlayerHealth <= 0.0f) DieMotherFucker(PlayerDamagedReason);
+}
+
+void GameManager::SetActivePlayer(GameObject& vehicle, std::string damagedReason) {
+  activePlayer = vehicle;
+  PlayerDamagedReason = std::move(damagedReason);
 }
 
 void GameManager::DieMotherFucker(std::string Message) {

@@ -35,7 +35,7 @@ class GameManager : public Component {
   static GameManager* instance;
 
   // Scene references.
-  Ref<GameObject> BusPlayer;
+  Ref<GameObject> BusPlayer;  // the vehicle the mission starts in
   Ref<GameObject> activePlayer;
   Ref<GameObject> Levels;  // child N-1 carries the LevelStats of level N
   Ref<GameObject> spawnPoints;
@@ -95,6 +95,9 @@ class GameManager : public Component {
   // Enemies destroyed in this mission (both modes), for the HUD and the run status.
   int MissionKills = 0;
   std::string LoseReason;
+  // The lose screen's reason when the health runs out: that of the vehicle
+  // the player is in.
+  std::string PlayerDamagedReason = "Bus Damaged!";
 
   void Awake() override;
   void OnEnable() override;
@@ -130,6 +133,10 @@ class GameManager : public Component {
   void HealthIncrease();
   void TimeIncrease();
   void CheckForRespawnEnemies();
+  // The player has changed vehicles: enemies, hazards and the HUD follow
+  // `vehicle` from now on, and running out of health loses with `damagedReason`.
+  // Health, time and kills carry over.
+  void SetActivePlayer(GameObject& vehicle, std::string damagedReason);
 
   // UI buttons.
   void OkayLevelStart();

@@ -91,7 +91,7 @@ void ObjectiveMarker::OnInterface(Painter& painter) {
   const GameObject* stage = gm->LevelMg->currentStage();
   const CheckpointTrigger* goal = stage ? stage->GetComponentInChildren<CheckpointTrigger>() : nullptr;
   Camera* camera = Camera::main();
-  const GameObject* bus = gm->BusPlayer.get();
+  const GameObject* bus = gm->activePlayer.get();
   if (!goal || !camera || !bus) return;
 
   Vec3 spot = goal->transform().position();

@@ -30,6 +30,7 @@
 #include "scenes/PrefabParts.h"
 #include "scenes/ScreenBuilder.h"
 #include "vehicles/FlyingBusFunctions.h"
+#include "vehicles/PlayerVehicle.h"
 #include "shop/PreferenceColorChanger.h"
 #include "shop/ShopCatalogue.h"
 #include "vehicles/TransformationAudioDisabler.h"
@@ -456,7 +457,9 @@ GameObject& SoundHolder(Scene& scene, const char* name, Transform* parent, GameO
   return holder;
 }
 
-GameObject& MissionMusic(Scene& scene) {
+}  // namespace
+
+GameObject& BuildMissionMusic(Scene& scene) {
   GameObject& music = scene.CreateObject("BGM");
   auto& source = music.AddComponent<AudioSource>();
   source.clip = SoundBank::Get("MissionMusic");
@@ -466,12 +469,14 @@ GameObject& MissionMusic(Scene& scene) {
   return music;
 }
 
+namespace {
+
 // ---- On-screen controls --------------------------------------------------
 
 using prefab_parts::HoldButton;
 using prefab_parts::TapButton;
 
-void Controls(Scene& scene, FlyingBusFunctions& bus) {
+GameObject& Controls(Scene& scene, FlyingBusFunctions& bus) {
   using namespace screen;
   // Under the mission screens: a start, pause or end screen covers them.
   GameObject& canvas = CanvasRoot(scene, "BusControls", -1);
@@ -523,6 +528,7 @@ void Controls(Scene& scene, FlyingBusFunctions& bus) {
                          [b] { b->GroundMode(); });
   land->SetActive(false);
   bus.GroundModeButton = *land;
+  return canvas;
 }
 
 GameObject& Build(Scene& scene, GameObject* music, GameManager* gm) {
@@ -585,9 +591,9 @@ GameObject& Build(Scene& scene, GameObject* music, GameManager* gm) {
   rotor.volume = 0.5f;
   rotor.SetEnabled(false);
   // The engine hums while the bus is on its wheels: it sits with them.
-  prefab_parts::EngineHum(scene, &bus.ActualWheels->transform());
+  GameObject& hum = prefab_parts::EngineHum(scene, &bus.ActualWheels->transform());
 
-  GameObject& tunes = music ? *music : MissionMusic(scene);
+  GameObject& tunes = music ? *music : BuildMissionMusic(scene);
   bus.TransformAudio = SoundHolder(scene, "TransformAudio", &root.transform(), tunes);
   bus.TransformReverseAudio = SoundHolder(scene, "TransformReverseAudio", &root.transform(), tunes);
 
@@ -596,30 +602,29 @@ GameObject& Build(Scene& scene, GameObject* music, GameManager* gm) {
   GameObject& pivot = Child(scene, "CameraPivot", &root.transform());
   pivot.AddComponent<ChaseCameraSwing>();
   GameObject& camera = Child(scene, "MainCamera", &pivot.transform(), Vec3(0.0f, 12.0f, -18.0f), Vec3(20.0f, 0.0f, 0.0f));
-  camera.SetTag("MainCamera");
-  camera.AddComponent<Camera>();
-  auto& effect = camera.AddComponent<CameraScreenEffect>();
-  effect.color = Vec4(0.05f, 0.04f, 0.02f, 0.75f);
-  effect.vignette = 0.6f;
-  effect.SetEnabled(false);
-  auto& animator = camera.AddComponent<Animator>();
-  animator.controller = MakeCamEffectController();
-  animator.SetEnabled(false);
-  camera.AddComponent<CamEffectDriver>();
+  prefab_parts::VehicleCameraParts view = prefab_parts::VehicleCamera(camera);
   GameObject& missileCam = Child(scene, "MissileCam", &root.transform(), Vec3(0.0f, 3.0f, 6.0f));
   Camera& pip = missileCam.AddComponent<Camera>();
   pip.rect = ViewportRect{0.68f, 0.05f, 0.3f, 0.3f};
   pip.depth = 1.0f;
   missileCam.SetActive(false);
-  camera.AddComponent<CameraEffectComponent>();
-  root.AddComponent<EnemyTapDetection>().Drumbellow = gunner;
+  auto& taps = root.AddComponent<EnemyTapDetection>();
+  taps.Drumbellow = gunner;
   if (gm) {
-    gm->CamEffect = effect;
-    gm->CamEffectAnimator = animator;
+    gm->CamEffect = *view.effect;
+    gm->CamEffectAnimator = *view.effectAnimator;
     gm->MissileCam = missileCam;
   }
 
-  Controls(scene, bus);
+  auto& vehicle = root.AddComponent<PlayerVehicle>();
+  vehicle.kind = PlayerVehicle::Kind::Bus;
+  vehicle.Camera = pivot;
+  vehicle.Controls = Controls(scene, bus);
+  vehicle.InputReaders = {Ref<Component>(bus), Ref<Component>(taps), Ref<Component>(flightController)};
+  vehicle.Wheels = driveController;
+  vehicle.EngineSounds = {hum};
+  vehicle.ScreenEffect = *view.effect;
+  vehicle.ScreenEffectAnimator = *view.effectAnimator;
   return root;
 }
 

@@ -27,6 +27,9 @@ GameObject& BuildBusPrefab(Scene& scene, GameManager& gm, GameObject* music = nu
 // manager to hand the cameras to. The object is active.
 GameObject& BuildBusPrefab(Scene& scene, GameObject* music = nullptr);
 
+// The mission music ("BGM"), on when the music is on.
+GameObject& BuildMissionMusic(Scene& scene);
+
 // The weapon services the bus's launchers use (object pool, target finder,
 // camera shake), once per scene; an object without components when the
 // weapon system is not part of the build.

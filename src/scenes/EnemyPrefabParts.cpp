@@ -24,8 +24,10 @@ namespace rb {
 
 namespace prefab_parts {
 
-void AimAtActivePlayer::Start() {
-  if (auto* look = GetComponent<LookAt>(); look && !look->target) look->target = enemy::ActivePlayer();
+void AimAtActivePlayer::Update() {
+  // Every frame: the player may have changed vehicles.
+  if (auto* look = GetComponent<LookAt>())
+    if (GameObject* player = enemy::ActivePlayer()) look->target = player;
 }
 
 }  // namespace prefab_parts

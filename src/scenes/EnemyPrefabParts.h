@@ -33,11 +33,11 @@ class Slider;
 
 namespace prefab_parts {
 
-// Points the look-at component on its object at the mission's player: a
-// template cannot name the scene's player itself.
+// Keeps the look-at component on its object on the mission's player (the
+// vehicle the player is in): a template cannot name the scene's player itself.
 class AimAtActivePlayer : public Component {
  public:
-  void Start() override;
+  void Update() override;
 };
 
 }  // namespace prefab_parts

@@ -7,7 +7,6 @@
 
 #include "enemies/EnemyCompass.h"
 #include "missions/DropOffPassengers.h"
-#include "missions/DropOffPlane.h"
 #include "missions/GameManager.h"
 #include "missions/LevelStats.h"
 #include "missions/ObjectiveMarker.h"
@@ -17,7 +16,6 @@
 #include "missions/PrefKeys.h"
 #include "missions/TransformationPrompt.h"
 #include "missions/UserMessages.h"
-#include "missions/VehiclesSwitcher.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
@@ -33,9 +31,12 @@
 #include "scenes/EnemyPrefabs.h"
 #include "scenes/EnemyTemplates.h"
 #include "scenes/GamePlayScreens.h"
+#include "scenes/MissionVehicles.h"
 #include "scenes/PrefabParts.h"
 #include "scenes/SceneNames.h"
 #include "scenes/ScreenBuilder.h"
+#include "vehicles/DropOffPlane.h"
+#include "vehicles/VehiclesSwitcher.h"
 
 namespace rb {
 
@@ -57,7 +58,12 @@ GameObject& CheckpointObject(Scene& scene, const StageDefinition& stage, Transfo
   if (stage.trigger == "PickUpPassengers") go.AddComponent<PickUpPassengers>();
   else if (stage.trigger == "DropOffPassengers") go.AddComponent<DropOffPassengers>();
   else if (stage.trigger == "DropOffPlane") go.AddComponent<DropOffPlane>();
-  else go.AddComponent<VehiclesSwitcher>();
+  else {
+    auto& change = go.AddComponent<VehiclesSwitcher>();
+    change.Vehicle = PlayerVehicle::ParseKind(stage.vehicle);
+    // The spot stays with the stage: the trigger goes once it has fired.
+    if (stage.vehicleAt) change.VehicleAt = Point(scene, "VehicleAt", parent, *stage.vehicleAt);
+  }
   prefab_parts::TriggerBox(go, stage.volume.size);
   // A glowing marker the player drives into.
   auto& marker = go.AddComponent<MeshRenderer>(meshes::Cylinder(stage.volume.size.x * 0.5f, 0.3f, 24),
@@ -179,7 +185,7 @@ void BuildGamePlayFrom(Scene& scene, const LevelFile& file) {
 
   BuildCity(scene, file.world);
   BuildWeaponServices(scene);
-  gm.BusPlayer = BuildBusPrefab(scene, gm);
+  BuildMissionVehicles(scene, gm, level);
 
   GameObject& levels = scene.CreateObject("Levels");
   gm.Levels = levels;
@@ -234,7 +240,7 @@ void BuildMissionError(Scene& scene, const std::string& message) {
 
 void BuildGamePlay(Scene& scene) {
   std::string error;
-  std::optional<LevelFile> file = LoadLevelFile(DefaultLevelFilePath(), error);
+  std::optional<LevelFile> file = LoadLevelFile(LevelFilePath(), error);
   if (!file) {
     BuildMissionError(scene, error);
     return;

@@ -16,7 +16,7 @@
 
 namespace rb {
 
-// Reads data/levels.json (DefaultLevelFilePath) and the stored mode and level.
+// Reads the level file (LevelFilePath) and the stored mode and level.
 void BuildGamePlay(Scene& scene);
 // The same from a level file already loaded (tests, other data folders).
 void BuildGamePlayFrom(Scene& scene, const LevelFile& file);

@@ -42,6 +42,13 @@ Transform& ModalScreen(Scene& scene, const std::string& name, Transform* canvas,
   return backdrop.transform();
 }
 
+// How the mission's first vehicle is handled, in a line.
+const char* ControlsHint(const std::string& vehicle) {
+  if (vehicle == "truck") return "Stick or arrow keys to drive. GUNS, VOLLEY and MISSILES fire.";
+  if (vehicle == "plane") return "Throttle up (lever or E), pull the stick back to climb. LOCK, then MISSILE.";
+  return "Stick or arrow keys to drive. Tap an enemy to shoot.";
+}
+
 // Buttons of a screen's bottom row, left to right.
 Place RowButton(int index, int count) {
   constexpr float kWidth = 180.0f, kGap = 20.0f;
@@ -140,8 +147,8 @@ void BuildMissionScreens(Scene& scene, GameManager& gm, const LevelDefinition* l
   std::string title = level ? "LEVEL " + std::to_string(level->number) : std::string("FREE MODE");
   Transform& start = ModalScreen(scene, "LevelStartScreen", canvas, title, gm.LevelStartScreen);
   gm.StartingDialogText = Label(scene, "StartingDialogText", &start, "", {kCenter, {0, -30}, {580, 180}}, 32.0f);
-  Label(scene, "ControlsHint", &start, "Stick or arrow keys to drive. Tap an enemy to shoot.",
-        {kCenter, {0, 70}, {580, 40}}, 20.0f, Color(0.7f, 0.75f, 0.85f, 1.0f));
+  Label(scene, "ControlsHint", &start, ControlsHint(level ? level->vehicle : "bus"), {kCenter, {0, 70}, {580, 40}},
+        20.0f, Color(0.7f, 0.75f, 0.85f, 1.0f));
   MakeButton(scene, "OkayLevelStart", &start, "OK", {kCenter, {0, 150}, {240, 80}}, gm, [g] { g->OkayLevelStart(); });
 
   Transform& pause = ModalScreen(scene, "PauseScreen", canvas, "PAUSED", gm.PauseScreen);

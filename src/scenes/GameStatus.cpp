@@ -7,6 +7,7 @@
 #include "missions/GameManager.h"
 #include "platform/app/StatusLine.h"
 #include "vehicles/FlyingBusFunctions.h"
+#include "vehicles/PlayerVehicle.h"
 
 namespace rb {
 
@@ -35,9 +36,13 @@ MissionStatus GameStatusOf(const GameManager* manager) {
   if (manager->hasTimeLimit()) status.timeLeft = std::max(0.0f, manager->TimeSlice);
   status.kills = manager->MissionKills;
   status.cash = manager->shownCash();
-  if (manager->BusPlayer)
-    if (auto* bus = manager->BusPlayer->GetComponentInChildren<FlyingBusFunctions>(true))
+  // The vehicle the player is in, and with the bus where it is in its
+  // transformation.
+  if (GameObject* player = manager->activePlayer.get()) {
+    if (auto* vehicle = player->GetComponent<PlayerVehicle>()) status.vehicle = PlayerVehicle::KindName(vehicle->kind);
+    if (auto* bus = player->GetComponentInChildren<FlyingBusFunctions>(true))
       status.bus = FlyingBusFunctions::StateName(bus->state());
+  }
   return status;
 }
 
@@ -45,6 +50,7 @@ StatusFields MissionStatusFields(const MissionStatus& status) {
   StatusFields fields = {{"phase", status.phase},          {"reason", QuotedStatusValue(status.reason)},
                          {"health", Int(status.health)},   {"time_left", Seconds(status.timeLeft)},
                          {"kills", Int(status.kills)},     {"cash", Int(status.cash)}};
+  if (!status.vehicle.empty()) fields.emplace_back("vehicle", status.vehicle);
   if (!status.bus.empty()) fields.emplace_back("bus", status.bus);
   return fields;
 }

@@ -1,14 +1,17 @@
 #include "scenes/LevelFile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/app/AppExtensions.h"
 #include "scenes/EnemyPrefabs.h"
 #include "scenes/EnemyTemplates.h"
+#include "vehicles/PlayerVehicle.h"
 
 namespace rb {
 
@@ -128,6 +131,34 @@ WorldDefinition ReadWorld(const json& w) {
   return world;
 }
 
+std::string VehicleName(const json& obj, const std::string& key, const std::string& field) {
+  std::string name = String(obj, key, field, true);
+  if (!PlayerVehicle::ParseKind(name)) Fail(Join(field, key), "must be \"bus\", \"truck\" or \"plane\", not \"" + name + "\"");
+  return name;
+}
+
+// A switch names the vehicle the player leaves in and where it waits, near
+// enough to the trigger for the camera to cut across behind the fader.
+void ReadSwitch(const json& s, const std::string& field, StageDefinition& stage) {
+  bool names = s.contains("vehicle"), spot = s.contains("vehicleAt");
+  if (stage.trigger != "VehiclesSwitcher") {
+    if (names || spot) Fail(Join(field, names ? "vehicle" : "vehicleAt"), "only a VehiclesSwitcher stage names a vehicle");
+    return;
+  }
+  if (!names) {
+    if (spot) Fail(Join(field, "vehicle"), "is missing: \"vehicleAt\" says where a vehicle waits, but not which");
+    return;
+  }
+  stage.vehicle = VehicleName(s, "vehicle", field);
+  if (!spot) Fail(Join(field, "vehicleAt"), "is missing: a switch says where its vehicle waits");
+  stage.vehicleAt = ReadPose(s.at("vehicleAt"), Join(field, "vehicleAt"));
+  Vec3 gap = stage.vehicleAt->position - stage.volume.position;
+  if (std::hypot(gap.x, gap.z) > kSwitchReach)
+    Fail(Join(field, "vehicleAt.position"), "is " + std::to_string(static_cast<int>(std::hypot(gap.x, gap.z))) +
+                                                " units from the trigger; a switch's vehicle waits within " +
+                                                std::to_string(static_cast<int>(kSwitchReach)));
+}
+
 StageDefinition ReadStage(const json& s, const std::string& field) {
   if (!s.is_object()) Fail(field, "must be an object");
   StageDefinition stage;
@@ -158,6 +189,7 @@ StageDefinition ReadStage(const json& s, const std::string& field) {
     if (std::find(names.begin(), names.end(), stage.trigger) == names.end())
       Fail(Join(field, "trigger"), "unknown checkpoint trigger \"" + stage.trigger + "\"");
     stage.volume = ReadBox(s, field);
+    ReadSwitch(s, field, stage);
   } else {
     Fail(Join(field, "kind"), "must be \"wave\" or \"trigger\", not \"" + kind + "\"");
   }
@@ -204,6 +236,16 @@ LevelDefinition ReadLevel(const json& l, int expectedNumber) {
   level.PlayerSpawnPoint = ReadPose(Member(l, "PlayerSpawnPoint", ""), "PlayerSpawnPoint");
   const json& stages = Array(l, "stages", "", 1);
   for (size_t i = 0; i < stages.size(); ++i) level.stages.push_back(ReadStage(stages[i], "stages[" + std::to_string(i) + "]"));
+  if (l.contains("vehicle")) level.vehicle = VehicleName(l, "vehicle", "");
+  // Each switch hands the player a vehicle other than the one they are in.
+  std::string in = level.vehicle;
+  for (size_t i = 0; i < level.stages.size(); ++i) {
+    const std::string& next = level.stages[i].vehicle;
+    if (next.empty()) continue;
+    if (next == in)
+      Fail("stages[" + std::to_string(i) + "].vehicle", "is \"" + next + "\", the vehicle the player is in already");
+    in = next;
+  }
   level.NumberOfCheckpoints = static_cast<int>(level.stages.size());
   if (l.contains("NumberOfCheckpoints")) {
     level.NumberOfCheckpoints = Integer(l, "NumberOfCheckpoints", "", 1);
@@ -224,6 +266,20 @@ const std::vector<std::string>& CheckpointTriggerNames() {
   static const std::vector<std::string> names = {"PickUpPassengers", "DropOffPassengers", "DropOffPlane",
                                                  "VehiclesSwitcher"};
   return names;
+}
+
+std::vector<std::string> LevelDefinition::Vehicles() const {
+  std::vector<std::string> out = {vehicle};
+  for (const StageDefinition& s : stages)
+    if (!s.vehicle.empty() && std::find(out.begin(), out.end(), s.vehicle) == out.end()) out.push_back(s.vehicle);
+  return out;
+}
+
+const Pose* LevelDefinition::WaitingSpot(const std::string& name) const {
+  if (name == vehicle) return nullptr;
+  for (const StageDefinition& s : stages)
+    if (s.vehicle == name && s.vehicleAt) return &*s.vehicleAt;
+  return nullptr;
 }
 
 std::vector<int> LevelDefinition::NumberOfEnemies() const {
@@ -276,6 +332,27 @@ std::optional<LevelFile> LoadLevelFile(const std::string& path, std::string& err
   std::stringstream buffer;
   buffer << in.rdbuf();
   return ParseLevelFile(buffer.str(), path, error);
+}
+
+namespace {
+std::string& LevelFileOverride() {
+  static std::string path;
+  return path;
+}
+}  // namespace
+
+std::string LevelFilePath() { return LevelFileOverride().empty() ? DefaultLevelFilePath() : LevelFileOverride(); }
+
+void SetLevelFilePath(std::string path) { LevelFileOverride() = std::move(path); }
+
+void RegisterLevelFileOption() {
+  RegisterAppOption({"level-file",
+                     "play the missions of this level file instead of data/levels.json (test missions, drafts)", false,
+                     [](const std::string& path) {
+                       std::string error;
+                       return LoadLevelFile(path, error) ? std::string() : error;
+                     },
+                     "PATH", [](const std::string& path) { SetLevelFilePath(path); }});
 }
 
 std::string DefaultLevelFilePath() {

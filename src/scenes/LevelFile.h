@@ -15,12 +15,18 @@
 //                   "PlayerHealth": 1500, "RewardCash": 1000, "TotalEnemies": 3,
 //                   "AccomplishmentKey": "Level1Accomplishment" (optional, unique),
 //                   "PlayerSpawnPoint": pose, "NumberOfCheckpoints": 2 (optional,
-//                   defaults to the number of stages), "stages": [stage] } ] }
+//                   defaults to the number of stages), "vehicle": "bus" | "truck" |
+//                   "plane" (optional, the bus when absent: what the player starts
+//                   in), "stages": [stage] } ] }
 //   pose:  { "position": [x,y,z], "rotation": [x,y,z] (optional) }
 //   box:   { "position": [x,y,z], "size": [x,y,z] }
 //   stage: { "kind": "wave", "kills": 3, "enemies": [{ "template": "EnemyCar", pose }] }
 //        | { "kind": "trigger", "trigger": "PickUpPassengers" | "DropOffPassengers" |
 //            "DropOffPlane" | "VehiclesSwitcher", "position": [..], "size": [..] }
+//     a "VehiclesSwitcher" may add "vehicle": "bus" | "truck" | "plane" (the vehicle
+//     the player leaves in, not the one they arrive in) with "vehicleAt": pose (where
+//     it waits, on the ground within 40 units of the trigger; the first switch to a
+//     vehicle puts it there when the mission starts).
 //     any stage may add "startMessage", "endMessage" (information box when the stage
 //     begins / ends), "transformationPrompt": true (the prompt shows with the stage)
 //     and "pickups": [{ "type": 1, "position": [..] }] (items that vanish when touched).
@@ -69,6 +75,8 @@ struct StageDefinition {
   std::string endMessage;
   bool transformationPrompt = false;
   std::vector<PickupDefinition> pickups;
+  std::string vehicle;             // VehiclesSwitcher: the vehicle the player leaves in, "" for none
+  std::optional<Pose> vehicleAt;   // with vehicle: where it waits
 };
 
 struct LevelDefinition {
@@ -81,9 +89,16 @@ struct LevelDefinition {
   std::string AccomplishmentKey;  // preference key of the level's marks (0..3)
   Pose PlayerSpawnPoint;
   int NumberOfCheckpoints = 0;
+  std::string vehicle = "bus";  // what the player starts in
   std::vector<StageDefinition> stages;
 
   std::vector<int> NumberOfEnemies() const;
+  // Every vehicle the level uses: its start vehicle first, then those its
+  // switches name, each once.
+  std::vector<std::string> Vehicles() const;
+  // Where a vehicle the level switches to waits when the mission starts: the
+  // spot of the first switch to it (null for the start vehicle or one never named).
+  const Pose* WaitingSpot(const std::string& vehicle) const;
 };
 
 struct WorldDefinition {
@@ -106,6 +121,10 @@ struct LevelFile {
 // "Level<n>Accomplishment": the key of a level whose entry names none.
 std::string DefaultAccomplishmentKey(int levelNumber);
 
+// How far from its trigger a switch's vehicle may wait (on the ground plane):
+// the camera cuts from one to the other behind the fader.
+inline constexpr float kSwitchReach = 40.0f;
+
 // Names the checkpoint trigger components a stage may use.
 const std::vector<std::string>& CheckpointTriggerNames();
 
@@ -119,5 +138,12 @@ std::optional<LevelFile> LoadLevelFile(const std::string& path, std::string& err
 // data/levels.json under $ROTORBUS_SOURCE_DIR, else under the source folder the
 // game was built from.
 std::string DefaultLevelFilePath();
+
+// The level file the game plays: the one --level-file names (test missions,
+// a designer's drafts), else DefaultLevelFilePath(). "" goes back to the default.
+std::string LevelFilePath();
+void SetLevelFilePath(std::string path);
+// Registers --level-file PATH; the file is checked when the command line is read.
+void RegisterLevelFileOption();
 
 }  // namespace rb

@@ -9,15 +9,19 @@ namespace rb {
 
 namespace {
 
-// The shipped file does not change while the game runs: it is read once.
+// The level file does not change while the game runs: it is read once (and
+// again only if --level-file names another one after the first read).
 const std::vector<std::string>& ShippedKeys() {
-  static const std::vector<std::string> keys = [] {
-    std::vector<std::string> out;
+  static std::string readFrom;
+  static std::vector<std::string> keys;
+  std::string path = LevelFilePath();
+  if (path != readFrom) {
+    readFrom = path;
+    keys.clear();
     std::string error;
-    if (std::optional<LevelFile> file = LoadLevelFile(DefaultLevelFilePath(), error))
-      for (const LevelDefinition& def : file->levels) out.push_back(def.AccomplishmentKey);
-    return out;
-  }();
+    if (std::optional<LevelFile> file = LoadLevelFile(path, error))
+      for (const LevelDefinition& def : file->levels) keys.push_back(def.AccomplishmentKey);
+  }
   return keys;
 }
 

@@ -62,7 +62,11 @@ class SandboxChaseCamera : public Component {
   float height = 3.5f;
   float follow = 4.0f;  // 1/s
 
+  void OnEnable() override;
   void LateUpdate() override;
+
+ private:
+  Vec3 Seat(const GameObject& target) const;
 };
 
 void BuildPhysicsSandbox(Scene& scene);

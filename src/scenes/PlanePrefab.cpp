@@ -7,7 +7,9 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/animation/Animator.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CameraScreenEffect.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -22,6 +24,8 @@
 #include "vehicles/PlaneController.h"
 #include "vehicles/PlaneEngineFanForce.h"
 #include "vehicles/PlaneFanRotator.h"
+#include "vehicles/PlaneThrottle.h"
+#include "vehicles/PlayerVehicle.h"
 
 namespace rb {
 
@@ -90,13 +94,18 @@ void Airframe(Scene& scene, Transform* body) {
     Part(scene, "GearWheel", body, mesh::Cylinder(0.3f, 0.2f, 10), kDark, Vec3(x, -1.4f, 1.0f),
          Vec3(0.0f, 0.0f, 90.0f));
   }
+  // The tail wheel, so the plane stands level on the runway.
+  Part(scene, "TailStrut", body, mesh::Box(Vec3(0.1f, 1.0f, 0.1f)), kDark, Vec3(0.0f, -0.95f, -3.3f));
+  Part(scene, "TailWheel", body, mesh::Cylinder(0.25f, 0.15f, 10), kDark, Vec3(0.0f, -1.45f, -3.3f),
+       Vec3(0.0f, 0.0f, 90.0f));
   // Missiles under the wings.
   for (float x : {-2.4f, 2.4f})
     Part(scene, "PylonMissile", body, mesh::Cylinder(0.14f, 1.4f, 8), kSteel, Vec3(x, -0.7f, 0.8f),
          Vec3(90.0f, 0.0f, 0.0f));
 }
 
-void Controls(Scene& scene, PlaneController& plane, PlaneTargetLock& lock, float throttle) {
+GameObject& Controls(Scene& scene, PlaneController& plane, PlaneTargetLock& lock, PlaneThrottle& keys,
+                     float throttle) {
   using namespace screen;
   GameObject& canvas = CanvasRoot(scene, "PlaneControls", -1);
   Transform* c = &canvas.transform();
@@ -114,6 +123,7 @@ void Controls(Scene& scene, PlaneController& plane, PlaneTargetLock& lock, float
   PlaneController* p = &plane;
   slider.SetValueWithoutNotify(throttle);
   slider.onValueChanged.AddListener(plane, [p](float value) { p->PlaneForward(value); });
+  keys.Lever = slider;
 
   HoldButton(scene, "FireMissile", c, "MISSILE", "FireMissile", kBottomRight, {-40, -40}, 150.0f,
              Color(0.85f, 0.18f, 0.12f, 0.85f));
@@ -121,6 +131,7 @@ void Controls(Scene& scene, PlaneController& plane, PlaneTargetLock& lock, float
   Button& lockButton = TapButton(scene, "LockTarget", c, "LOCK", kBottomRight, {-210, -50}, 110.0f,
                                  Color(0.2f, 0.55f, 0.9f, 0.9f), lock, [l] { l->ToggleLock(); });
   lock.caption = *lockButton.gameObject().transform().Find("Caption")->gameObject().GetComponent<Text>();
+  return canvas;
 }
 
 }  // namespace
@@ -201,8 +212,13 @@ GameObject& BuildPlanePrefab(Scene& scene, const PlaneStart& start) {
   capsule.SetDirection(2);
   capsule.SetRadius(0.8f);
   capsule.SetHeight(7.5f);
+  // What it stands on: a skid as long as the wheelbase, down to the tyres.
+  GameObject& gear = Child(scene, "Gear", &root.transform(), Vec3(0.0f, -(kPlaneRestHeight - 0.25f), -1.1f));
+  gear.SetTag("Player");
+  SolidBox(gear, Vec3(2.6f, 0.5f, 4.8f));
   auto& fan = root.AddComponent<PlaneEngineFanForce>();
-  auto& engine = root.AddComponent<AudioSource>();
+  GameObject& sound = Child(scene, "EngineSound", &root.transform());
+  auto& engine = sound.AddComponent<AudioSource>();
   engine.clip = SoundBank::Get("EngineLoop");
   engine.loop = true;
   engine.volume = 0.35f;
@@ -227,14 +243,25 @@ GameObject& BuildPlanePrefab(Scene& scene, const PlaneStart& start) {
   plane.missleSpawnLocation = spawn;
   root.SetLayerRecursively(kPlaneLayer);
 
-  auto& chase = ChaseCamera(scene, "PlaneCamera", root, start.position + facing * Vec3(0.0f, 4.0f, -16.0f), 16.0f, 4.0f);
-  chase.follow = 5.0f;
-  plane.mainCam = chase.gameObject();
+  ChaseCameraParts camera =
+      ChaseCamera(scene, "PlaneCamera", root, start.position + facing * Vec3(0.0f, 4.0f, -16.0f), 16.0f, 4.0f);
+  camera.rig->follow = 5.0f;
+  plane.mainCam = *camera.camera;
 
   auto& lock = root.AddComponent<PlaneTargetLock>();
   lock.plane = plane;
-  Controls(scene, plane, lock, start.throttle);
+  auto& throttle = root.AddComponent<PlaneThrottle>();
+  GameObject& controls = Controls(scene, plane, lock, throttle, start.throttle);
   plane.PlaneForward(start.throttle);
+
+  auto& vehicle = root.AddComponent<PlayerVehicle>();
+  vehicle.kind = PlayerVehicle::Kind::Plane;
+  vehicle.Camera = camera.rig->gameObject();
+  vehicle.Controls = controls;
+  vehicle.InputReaders = {Ref<Component>(plane), Ref<Component>(lock), Ref<Component>(throttle)};
+  vehicle.EngineSounds = {sound};
+  vehicle.ScreenEffect = *camera.parts.effect;
+  vehicle.ScreenEffectAnimator = *camera.parts.effectAnimator;
   return root;
 }
 

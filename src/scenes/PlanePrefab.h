@@ -4,10 +4,14 @@
 // speed the throttle sets, a seeking missile, a chase camera and its
 // on-screen controls.
 //
+// It stands on its wheels (a skid under them) kPlaneRestHeight above the
+// ground, and is a mission vehicle (PlayerVehicle "plane").
+//
 // Built as three root objects: "Plane" (the aircraft, on layer 8 so its own
-// ground probe never sees it), "PlaneCamera" (the chase camera) and
-// "PlaneControls" (the flight stick, the "Throttle" slider calling
-// PlaneForward, the held "FireMissile" button and the "LockTarget" button).
+// ground probe never sees it), "PlaneCameraRig" (its chase camera
+// "PlaneCamera", which shakes with the blasts) and "PlaneControls" (the
+// flight stick, the "Throttle" slider calling PlaneForward, which the "Lift"
+// axis also moves, the held "FireMissile" button and the "LockTarget" button).
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -40,6 +44,9 @@ class PlaneTargetLock : public Component {
  private:
   void ShowCaption();
 };
+
+// Height of the plane's root above the ground it stands on.
+inline constexpr float kPlaneRestHeight = 1.7f;
 
 struct PlaneStart {
   Vec3 position{0.0f};

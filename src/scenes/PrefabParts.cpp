@@ -4,6 +4,8 @@
 #include <map>
 #include <tuple>
 
+#include "missions/CamEffectDriver.h"
+#include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
@@ -13,6 +15,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CameraScreenEffect.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -22,6 +25,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/VirtualButton.h"
 #include "scenes/PhysicsSandbox.h"
+#include "weapons/CameraEffectComponent.h"
 #include "weapons/Damage.h"
 #include "weapons/Explosion.h"
 #include "weapons/MoverBullet.h"
@@ -144,17 +148,38 @@ GameObject& EngineHum(Scene& scene, Transform* parent) {
   return engine;
 }
 
-SandboxChaseCamera& ChaseCamera(Scene& scene, const std::string& name, GameObject& target, const Vec3& at,
-                                float distance, float height) {
-  GameObject& camera = scene.CreateObject(name);
+VehicleCameraParts VehicleCamera(GameObject& camera) {
+  VehicleCameraParts parts;
   camera.SetTag("MainCamera");
-  camera.transform().SetPosition(at);
-  camera.AddComponent<Camera>();
-  auto& chase = camera.AddComponent<SandboxChaseCamera>();
+  parts.camera = &camera.AddComponent<Camera>();
+  auto& effect = camera.AddComponent<CameraScreenEffect>();
+  effect.color = Vec4(0.05f, 0.04f, 0.02f, 0.75f);
+  effect.vignette = 0.6f;
+  effect.SetEnabled(false);
+  parts.effect = &effect;
+  auto& animator = camera.AddComponent<Animator>();
+  animator.controller = MakeCamEffectController();
+  animator.SetEnabled(false);
+  parts.effectAnimator = &animator;
+  camera.AddComponent<CamEffectDriver>();
+  camera.AddComponent<CameraEffectComponent>();
+  return parts;
+}
+
+ChaseCameraParts ChaseCamera(Scene& scene, const std::string& name, GameObject& target, const Vec3& at, float distance,
+                             float height) {
+  ChaseCameraParts out;
+  GameObject& rig = scene.CreateObject(name + "Rig");
+  rig.transform().SetPosition(at);
+  auto& chase = rig.AddComponent<SandboxChaseCamera>();
   chase.target = target;
   chase.distance = distance;
   chase.height = height;
-  return chase;
+  out.rig = &chase;
+  GameObject& camera = scene.CreateObject(name, &rig.transform());
+  out.parts = VehicleCamera(camera);
+  out.camera = &camera;
+  return out;
 }
 
 BoxCollider& SolidBox(GameObject& go, const Vec3& size, const Vec3& center) {

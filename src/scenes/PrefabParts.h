@@ -24,8 +24,11 @@
 
 namespace rb {
 
+class Animator;
 class BoxCollider;
 class Button;
+class Camera;
+class CameraScreenEffect;
 class Image;
 class MeshRenderer;
 class Object;
@@ -104,10 +107,27 @@ WheelSet DrivenWheels(Scene& scene, GameObject& root, const std::string& modelsN
 // "EngineSound": the engine's idle loop, quiet, on a child of `parent`.
 GameObject& EngineHum(Scene& scene, Transform* parent);
 
-// A root "MainCamera" object named `name` at `at` that chases `target` from
-// `distance` behind and `height` above.
-SandboxChaseCamera& ChaseCamera(Scene& scene, const std::string& name, GameObject& target, const Vec3& at,
-                                float distance, float height);
+// What a vehicle's camera is made of: the "MainCamera" itself, the screen
+// effect the game manager plays at a mission's start and win (off until
+// then, driven by its animator) and the shake of the weapon system's camera
+// shaker, around the camera's seat on its parent.
+struct VehicleCameraParts {
+  Camera* camera = nullptr;
+  CameraScreenEffect* effect = nullptr;
+  Animator* effectAnimator = nullptr;
+};
+VehicleCameraParts VehicleCamera(GameObject& camera);
+
+// A chase camera for `target`: a root rig named `name` + "Rig" at `at` that
+// follows from `distance` behind and `height` above (and jumps there when it
+// is switched on), carrying the vehicle camera `name` as its child.
+struct ChaseCameraParts {
+  SandboxChaseCamera* rig = nullptr;
+  GameObject* camera = nullptr;
+  VehicleCameraParts parts;
+};
+ChaseCameraParts ChaseCamera(Scene& scene, const std::string& name, GameObject& target, const Vec3& at, float distance,
+                             float height);
 
 // A one-off burst of sparks on a pooled effect object.
 void Burst(GameObject& root, const Vec4& color, float size, int count, float speed, float life);

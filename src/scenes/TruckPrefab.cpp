@@ -8,7 +8,9 @@
 #include "platform/kit/WheeledVehicleController.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/animation/Animator.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CameraScreenEffect.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
@@ -19,6 +21,7 @@
 #include "scenes/PhysicsSandbox.h"
 #include "scenes/PrefabParts.h"
 #include "scenes/ScreenBuilder.h"
+#include "vehicles/PlayerVehicle.h"
 #include "vehicles/TruckGunMode.h"
 #include "weapons/Damage.h"
 #include "weapons/Explosion.h"
@@ -224,7 +227,7 @@ void Wheels(Scene& scene, GameObject& root) {
   });
 }
 
-void Controls(Scene& scene, TruckGunMode& guns) {
+GameObject& Controls(Scene& scene, TruckGunMode& guns) {
   using namespace screen;
   GameObject& canvas = CanvasRoot(scene, "TruckControls", -1);
   Transform* c = &canvas.transform();
@@ -245,6 +248,7 @@ void Controls(Scene& scene, TruckGunMode& guns) {
             [g] { g->FireShotGun(); });
   TapButton(scene, "FirePrismLaser", c, "LASER", kBottomRight, {-320, -170}, 100.0f, Color(0.55f, 0.3f, 0.85f, 0.9f),
             guns, [g] { g->FirePrismLaser(); });
+  return canvas;
 }
 
 }  // namespace
@@ -253,8 +257,10 @@ GameObject& BuildTruckPrefab(Scene& scene, const Vec3& position, float heading) 
   GameObject& root = scene.CreateObject("GunTruck");
   root.SetTag("Player");
   root.transform().SetPositionAndRotation(position, Euler(0.0f, heading, 0.0f));
+  // Heavier than the bus (2000) and quicker on the road: an armoured truck
+  // that shoulders cars aside. It has no wings.
   auto& rb = root.AddComponent<Rigidbody>();
-  rb.SetMass(1800.0f);
+  rb.SetMass(3200.0f);
   rb.SetDrag(0.05f);
   rb.SetAngularDrag(0.5f);
   rb.SetCenterOfMass(Vec3(0.0f, 0.8f, 0.0f));
@@ -275,16 +281,27 @@ GameObject& BuildTruckPrefab(Scene& scene, const Vec3& position, float heading) 
   fire.volume = 0.8f;
   guns.AudioPlayer = fire;
   guns.FireSound = SoundBank::Get("Cannon");
-  prefab_parts::EngineHum(scene, &root.transform());
+  GameObject& hum = prefab_parts::EngineHum(scene, &root.transform());
 
   auto& drive = root.AddComponent<WheeledVehicleController>();
-  drive.maxSpeed = 26.0f;
-  drive.acceleration = 10.0f;
+  drive.maxSpeed = 28.0f;
+  drive.acceleration = 11.0f;
+  drive.brakeDeceleration = 20.0f;
+  drive.maxSteerAngle = 30.0f;
+  drive.highSpeedSteerAngle = 12.0f;
 
-  ChaseCamera(scene, "TruckCamera", root, position + Euler(0.0f, heading, 0.0f) * Vec3(0.0f, 4.0f, -11.0f), 11.0f,
-              4.5f);
+  ChaseCameraParts camera = ChaseCamera(scene, "TruckCamera", root,
+                                        position + Euler(0.0f, heading, 0.0f) * Vec3(0.0f, 4.0f, -11.0f), 11.0f, 4.5f);
 
-  Controls(scene, guns);
+  auto& vehicle = root.AddComponent<PlayerVehicle>();
+  vehicle.kind = PlayerVehicle::Kind::Truck;
+  vehicle.Camera = camera.rig->gameObject();
+  vehicle.Controls = Controls(scene, guns);
+  vehicle.InputReaders = {Ref<Component>(guns)};
+  vehicle.Wheels = drive;
+  vehicle.EngineSounds = {hum};
+  vehicle.ScreenEffect = *camera.parts.effect;
+  vehicle.ScreenEffectAnimator = *camera.parts.effectAnimator;
   return root;
 }
 

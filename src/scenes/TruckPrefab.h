@@ -6,8 +6,12 @@
 // shotgun and a prism laser that is a ray shot), four bumper guns for the
 // volleys and a roof rack of two missiles.
 //
-// Built as three root objects: "GunTruck" (the vehicle), "TruckCamera" (its
-// chase camera) and "TruckControls" (its on-screen canvas: drive stick, the
+// It is a mission vehicle (PlayerVehicle "truck"): heavier and quicker on
+// the road than the bus, and it cannot fly.
+//
+// Built as three root objects: "GunTruck" (the vehicle), "TruckCameraRig"
+// (its chase camera "TruckCamera", which shakes with the weapons' blasts) and
+// "TruckControls" (its on-screen canvas: drive stick, the
 // held "FireMachineGuns" button, and buttons named after the operation they
 // call: "FireBulletsB" (the volley button, TruckGunMode's FireButton),
 // "FireMissiles", "FireChaserRocket", "FireShotGun", "FirePrismLaser").

@@ -71,7 +71,7 @@ void PlaneController::TakeInputs() {
   Transform& plane = transform();
   Transform* body = planeBody.get() ? &planeBody->transform() : nullptr;
 
-  const float h = input.GetAxis("Horizontal");
+  const float h = takesPlayerInput ? input.GetAxis("Horizontal") : 0.0f;
   if (h == 0.0f || !takeHorizontalInput_) {
     if (body) {
       float roll = body->localEulerAngles().z;
@@ -96,7 +96,7 @@ void PlaneController::TakeInputs() {
   }
   // A small deflection with turning accepted leaves everything as it is.
 
-  const float v = input.GetAxis("Vertical");
+  const float v = takesPlayerInput ? input.GetAxis("Vertical") : 0.0f;
   if (v == 0.0f || !takeVerticalInput_) {
     Vec3 e = plane.localEulerAngles();
     float t = dt * tiltBackSpeed;
@@ -138,7 +138,7 @@ void PlaneController::Update() {
     body->SetUseGravity(false);
 
   const float now = Time::time();
-  if (Engine::Current().input().GetButtonDown("FireMissile") && now > nextFireTime_ + missileRate) {
+  if (takesPlayerInput && Engine::Current().input().GetButtonDown("FireMissile") && now > nextFireTime_ + missileRate) {
     nextFireTime_ = now;
     GameObject* spawn = missleSpawnLocation.get();
     if (missile && spawn) {

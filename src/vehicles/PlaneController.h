@@ -43,6 +43,9 @@ class PlaneController : public Component {
   static constexpr float kMaxBank = 30.0f;
   static constexpr float kFanPerThrottle = 250.0f;
   static constexpr int kGroundLayers = (1 << 0) | (1 << 9);  // 513
+  // The probe finds the ground this near below the plane: it stands (or
+  // rolls) on its wheels, landed, not skimming over the field.
+  static constexpr float kTouchdownHeight = 2.5f;
 
   // Scene references and tuning.
   Ref<GameObject> planeBody;            // the visible body, a child of the root
@@ -59,6 +62,10 @@ class PlaneController : public Component {
   float missileSpeedAdjustment = 1.0f;
   Ref<PlaneEngineFanForce> PEFF;
   bool lookAtTarget = false;
+  // False while nobody flies it (a plane the player has left in the air): the
+  // stick and the missile button no longer reach it, it holds its throttle
+  // and levels itself.
+  bool takesPlayerInput = true;
 
   void OnEnable() override;
   void FixedUpdate() override;
@@ -78,6 +85,7 @@ class PlaneController : public Component {
   // State, for the controls, the camera and tests.
   float forwardInput() const { return forwardInput_; }
   bool isGrounded() const { return isGrounded_; }
+  bool onWheels() const { return isGrounded_ && hit_.distance <= kTouchdownHeight; }
   bool takesVerticalInput() const { return takeVerticalInput_; }
   bool takesHorizontalInput() const { return takeHorizontalInput_; }
   float nextFireTime() const { return nextFireTime_; }

@@ -184,7 +184,7 @@ TEST(Airfield, ViewButtonsHandTheControlsFromVehicleToVehicle) {
   };
 
   EXPECT_EQ(show.view(), AirfieldShowcase::View::Truck);
-  EXPECT_TRUE(shown("TruckCamera"));
+  EXPECT_TRUE(shown("TruckCameraRig/TruckCamera"));
   EXPECT_TRUE(shown("TruckControls"));
   EXPECT_FALSE(shown("Plane"));
   EXPECT_TRUE(truck.GetComponent<WheeledVehicleController>()->canControl);
@@ -192,13 +192,13 @@ TEST(Airfield, ViewButtonsHandTheControlsFromVehicleToVehicle) {
 
   click("ViewPlane");
   EXPECT_TRUE(shown("Plane"));
-  EXPECT_TRUE(shown("PlaneCamera"));
+  EXPECT_TRUE(shown("PlaneCameraRig/PlaneCamera"));
   EXPECT_TRUE(shown("PlaneControls"));
-  EXPECT_FALSE(shown("TruckCamera"));
+  EXPECT_FALSE(shown("TruckCameraRig/TruckCamera"));
   EXPECT_FALSE(shown("TruckControls"));
   EXPECT_FALSE(truck.GetComponent<WheeledVehicleController>()->canControl);
   EXPECT_FALSE(truck.GetComponent<TruckGunMode>()->enabled());
-  EXPECT_EQ(Camera::main(), Find(scene, "PlaneCamera").GetComponent<Camera>());
+  EXPECT_EQ(Camera::main(), Find(scene, "PlaneCameraRig/PlaneCamera").GetComponent<Camera>());
   // On its approach: in the air and flying.
   engine.Step(2.0f, kFrame);
   EXPECT_GT(plane.transform().position().y, 30.0f);

@@ -72,7 +72,7 @@ TEST(GameStatusTest, FreeModeHasNoTimeLimitAndShowsItsCashBox) {
   m.gm->OkayLevelStart();
   m.engine.Step(0.5f);
   EXPECT_EQ(m.Line(), "status scene=GamePlay phase=Playing reason=\"\" health=4000 time_left=- kills=0 cash=" +
-                          std::to_string(m.gm->PlayerCash) + " bus=ground");
+                          std::to_string(m.gm->PlayerCash) + " vehicle=bus bus=ground");
 }
 
 TEST(GameStatusTest, OutsideAMissionOnlyThePhaseIsSaid) {

@@ -6,11 +6,9 @@
 #include "MissionScene.h"
 #include "missions/CheckpointTrigger.h"
 #include "missions/DropOffPassengers.h"
-#include "missions/DropOffPlane.h"
 #include "missions/OutOfPlay.h"
 #include "missions/PickUpItem.h"
 #include "missions/PickUpPassengers.h"
-#include "missions/VehiclesSwitcher.h"
 #include "missions/WaterCollider.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -57,10 +55,9 @@ TEST(CheckpointTriggers, ThePlayerAdvancesTheLevelOnceEvenWhenReentering) {
   const Make kinds[] = {
       [](const std::string& n, Vec3 a, Vec3 s, Transform* p) -> CheckpointTrigger& { return Volume<PickUpPassengers>(n, a, s, p); },
       [](const std::string& n, Vec3 a, Vec3 s, Transform* p) -> CheckpointTrigger& { return Volume<DropOffPassengers>(n, a, s, p); },
-      [](const std::string& n, Vec3 a, Vec3 s, Transform* p) -> CheckpointTrigger& { return Volume<DropOffPlane>(n, a, s, p); },
-      [](const std::string& n, Vec3 a, Vec3 s, Transform* p) -> CheckpointTrigger& { return Volume<VehiclesSwitcher>(n, a, s, p); },
+      [](const std::string& n, Vec3 a, Vec3 s, Transform* p) -> CheckpointTrigger& { return Volume<CheckpointTrigger>(n, a, s, p); },
   };
-  for (int kind = 0; kind < 4; ++kind) {
+  for (int kind = 0; kind < 3; ++kind) {
     MissionWorld w({three});
     GameManager& gm = w.Start(1);
     w.Play();

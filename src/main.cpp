@@ -5,12 +5,12 @@
 #include "bot/AutoplayMode.h"
 #include "platform/app/App.h"
 #include "scenes/BuildList.h"
-#include "scenes/GameStatus.h"
+#include "scenes/GameExtensions.h"
 
 int main(int argc, char** argv) {
-  // Extensions (status reporter, extra options, run modes) register before the
+  // Extensions (options, status fields, run modes) register before the
   // command line is read, so their flags are known to it.
-  rb::RegisterGameStatusReporter();
+  rb::RegisterGameExtensions();
   rb::RegisterAutoplay();
   return rb::RunApp(argc, argv, rb::MakeBuildList(), std::cout, std::cerr);
 }

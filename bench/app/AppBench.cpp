@@ -9,9 +9,11 @@
 #include <memory>
 #include <sstream>
 
+#include "missions/GameManager.h"
 #include "platform/app/RunSession.h"
 #include "scenes/BuildList.h"
-#include "scenes/GameStatus.h"
+#include "scenes/city/GameStatus.h"
+#include "scenes/GameExtensions.h"
 
 namespace rb {
 namespace {
@@ -30,7 +32,7 @@ AppOptions FreeMode() {
   o.headless = true;
   o.dataDir = BenchFolder();
   o.scene = "GamePlay";
-  o.mode = StartMode::Free;
+  SelectMode(o, false);
   o.seconds = 1e6f;
   return o;
 }
@@ -54,7 +56,7 @@ void BM_FreeModeTenSeconds(benchmark::State& state) {
   std::ostringstream out, err;
   constexpr int kFrames = 600;
   int playing = 0;
-  RegisterGameStatusReporter();
+  RegisterGameExtensions();
   for (auto _ : state) {
     state.PauseTiming();
     {
@@ -64,7 +66,7 @@ void BM_FreeModeTenSeconds(benchmark::State& state) {
       state.ResumeTiming();
       for (int i = 0; i < kFrames; ++i) session->Frame(kHeadlessFrameTime);
       state.PauseTiming();
-      playing += session->Status().phase == "Playing" ? 1 : 0;
+      playing += GameStatusOf(GameManager::instance).phase == "Playing" ? 1 : 0;
       session.reset();
     }
     state.ResumeTiming();

@@ -30,8 +30,9 @@
 #include "platform/core/Scene.h"
 #include "platform/navigation/NavigationWorld.h"
 #include "scenes/BuildList.h"
-#include "scenes/EnemyPrefabs.h"
-#include "scenes/GameStatus.h"
+#include "scenes/city/GameStatus.h"
+#include "scenes/GameExtensions.h"
+#include "scenes/prefabs/EnemyPrefabs.h"
 #include "scenes/SceneNames.h"
 
 extern char** environ;
@@ -54,7 +55,7 @@ inline AppOptions FreeModeOptions(bool headless) {
   o.headless = headless;
   o.dataDir = DataFolder();
   o.scene = scene_names::kGamePlay;
-  o.mode = StartMode::Free;
+  SelectMode(o, false);
   o.seconds = 1e6f;
   return o;
 }
@@ -128,7 +129,7 @@ inline int RunMenuProbe(int argc, char** argv) {
   o.dataDir = argv[4];
   o.seconds = 60.0f;
   int fd = std::atoi(argv[5]);
-  RegisterGameStatusReporter();
+  RegisterGameExtensions();
   Script none;
   std::ostringstream out, err;
   RunSession session(o, MakeBuildList(), none, out, err);

@@ -79,12 +79,12 @@ void CountPairs(Scene& scene, benchmark::State& state) {
 
 void BM_GamePlayFrame(benchmark::State& state) {
   const int wanted = static_cast<int>(state.range(0));
-  RegisterGameStatusReporter();
+  RegisterGameExtensions();
   std::ostringstream out, err;
   RunSession session(FreeModeOptions(true), MakeBuildList(), DismissStartScreen(), out, err);
   session.Start();
   for (int i = 0; i < kFramesToStart; ++i) session.Frame(kHeadlessFrameTime);
-  if (session.Status().phase != "Playing") {
+  if (GameStatusOf(GameManager::instance).phase != "Playing") {
     state.SkipWithError(("the mission did not start: " + session.StatusLine()).c_str());
     return;
   }
@@ -113,7 +113,7 @@ void BM_GamePlayFrame(benchmark::State& state) {
   state.counters["moving_agents"] = scene.System<NavigationWorld>().agentCount();
   state.counters["objects"] = static_cast<double>(scene.objects().size());
   CountPairs(scene, state);
-  state.SetLabel(session.Status().phase);
+  state.SetLabel(GameStatusOf(GameManager::instance).phase);
 }
 BENCHMARK(BM_GamePlayFrame)->ArgName("enemies")->Arg(20)->Arg(60)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

@@ -23,7 +23,7 @@ constexpr int kTimedFrames = 300;
 
 void BM_WindowGamePlayFrame(benchmark::State& state) {
   const int wanted = static_cast<int>(state.range(0));
-  RegisterGameStatusReporter();
+  RegisterGameExtensions();
   for (auto _ : state) {
     std::ostringstream out, err;
     AppOptions options = FreeModeOptions(false);
@@ -36,7 +36,7 @@ void BM_WindowGamePlayFrame(benchmark::State& state) {
       auto now = std::chrono::steady_clock::now();
       double seconds = std::chrono::duration<double>(now - last).count();
       last = now;
-      if (s.Status().phase != "Playing") {
+      if (GameStatusOf(GameManager::instance).phase != "Playing") {
         if (s.runTime() > 10.0) s.Stop(1);  // never got going
         return;
       }

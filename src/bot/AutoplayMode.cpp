@@ -20,7 +20,9 @@
 #include "platform/app/WindowedRun.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/storage/Prefs.h"
-#include "scenes/LevelFile.h"
+#include "scenes/city/GameStatus.h"
+#include "scenes/city/LevelFile.h"
+#include "scenes/GameExtensions.h"
 #include "scenes/SceneNames.h"
 
 namespace rb {
@@ -48,10 +50,10 @@ class NullBuffer : public std::streambuf {
   int overflow(int c) override { return c; }
 };
 
-void PrintSummary(RunSession& session, const Autopilot& pilot, std::ostream& out) {
-  StatusReport r = session.Status();
-  const AutopilotLog& log = pilot.log();
+void PrintSummary(const Autopilot& pilot, std::ostream& out) {
   GameManager* gm = GameManager::instance;
+  MissionStatus r = GameStatusOf(gm);
+  const AutopilotLog& log = pilot.log();
   bool free = gm && !gm->progressionMode();
   std::ostringstream line;
   line << std::fixed << std::setprecision(1);
@@ -76,7 +78,7 @@ int RunAutoplay(const AppContext& ctx) {
     ctx.err << "rotorbus: no display and no flags: the autopilot plays " << kDefaultRunSeconds
             << " s of free mode (see --help for the rest)\n";
     options.headless = true;
-    options.mode = StartMode::Free;
+    SelectMode(options, false);
     options.seconds = kDefaultRunSeconds;
     options.secondsGiven = true;
     options.extra[kAutoplay] = "1";
@@ -92,7 +94,7 @@ int RunAutoplay(const AppContext& ctx) {
   RunSession session(options, ctx.buildList, ctx.script, ctx.out, ctx.err);
   session.Start();
   int code = options.headless ? session.RunHeadless() : RunWindowed(session, options);
-  if (auto pilot = AttachedAutopilot()) PrintSummary(session, *pilot, ctx.out);
+  if (auto pilot = AttachedAutopilot()) PrintSummary(*pilot, ctx.out);
   ctx.out << session.StatusLine() << '\n';
   ctx.out.flush();
   return code;
@@ -107,8 +109,7 @@ std::string MakeCheckFolder() {
 LevelCheck CheckLevel(const AppContext& ctx, const LevelDefinition& def) {
   AppOptions options = ctx.options;
   options.headless = true;
-  options.mode = StartMode::Progression;
-  options.level = def.number;
+  SelectLevel(options, def.number);
   options.scene = scene_names::kGamePlay;
   options.script.clear();
   options.seconds = def.TimeToComplete + kCheckSlack + 10.0f;
@@ -122,13 +123,12 @@ LevelCheck CheckLevel(const AppContext& ctx, const LevelDefinition& def) {
   row.timeLimit = def.TimeToComplete;
   row.healthStart = def.PlayerHealth;
   {
-    Script none;
     NullBuffer sink;
     std::ostream quiet(&sink);
-    RunSession session(options, ctx.buildList, none, quiet, ctx.err);
+    RunSession session(options, ctx.buildList, Script{}, quiet, ctx.err);
     session.Start();
     session.RunHeadless();
-    StatusReport r = session.Status();
+    MissionStatus r = GameStatusOf(GameManager::instance);
     row.result = r.phase;
     row.reason = r.reason;
     row.timeLeft = r.timeLeft.value_or(0.0f);
@@ -143,7 +143,7 @@ LevelCheck CheckLevel(const AppContext& ctx, const LevelDefinition& def) {
 
 int RunCheckLevels(const AppContext& ctx) {
   std::string error;
-  std::optional<LevelFile> file = LoadLevelFile(DefaultLevelFilePath(), error);
+  std::optional<LevelFile> file = LoadLevelFile(LevelFilePath(), error);
   if (!file) throw AppError(error, 2);
   int count = static_cast<int>(file->levels.size());
   LevelRange range{1, count};
@@ -195,7 +195,7 @@ std::shared_ptr<Autopilot> AttachAutopilot(RunSession& session) {
 }
 
 bool IsDefaultRun(const AppOptions& o) {
-  return o.extra.empty() && o.mode == StartMode::Unset && !o.level && o.script.empty() && o.scene.empty() &&
+  return o.extra.empty() && o.script.empty() && o.scene.empty() &&
          !o.analytics && !o.printPrefs && o.screenshot.empty() && !o.secondsGiven && !o.at &&
          (o.headless || !HasDisplay());
 }

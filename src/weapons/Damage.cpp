@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
-#include "enemies/MuscleCarHealthFunctionality.h"
+#include "enemies/EnemyVehicleHealth.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "weapons/BodyCentre.h"
 #include "weapons/DamageReceiver.h"
 #include "weapons/Explosion.h"
 #include "weapons/ObjectPool.h"
@@ -18,7 +19,12 @@ namespace rb {
 
 namespace {
 constexpr float kUpwardsModifier = 3.0f;
-}
+constexpr float kEdgeShare = 0.25f;  // of the blast damage, at DamageRadius
+// A shell that touched a body bursts about its own size off it.
+constexpr float kTouching = 0.5f;
+
+bool Hurtable(const GameObject& go) { return go.CompareTag("Enemy") || go.CompareTag("Vehicle"); }
+}  // namespace
 
 void Damage::Awake() {
   objPool = GetComponent<ObjectPool>();
@@ -26,13 +32,13 @@ void Damage::Awake() {
 }
 
 void Damage::OnEnable() {
-  prevpos = transform().position() - transform().forward();
-  timetemp = Time::time();
+  previousPosition = transform().position() - transform().forward();
+  launchTime = Time::time();
   wentOff_ = false;
 }
 
 void Damage::Start() {
-  if (Owner && Owner->GetComponent<Collider>()) timetemp = Time::time();
+  if (Owner && Owner->GetComponent<Collider>()) launchTime = Time::time();
 }
 
 // A pooled copy waiting in the pool does nothing.
@@ -41,7 +47,7 @@ bool Damage::Dormant() const { return objPool && objPool->Prefab && !objPool->Ac
 void Damage::Update() {
   if (Dormant() || wentOff_) return;
   Vec3 position = transform().position();
-  float d = Distance(prevpos, position);
+  float d = Distance(previousPosition, position);
   if (RayChecker && d > 0.0f) {
     Vec3 forward = transform().forward();
     GameObject* owner = Owner.get();
@@ -54,13 +60,13 @@ void Damage::Update() {
       return;
     }
   }
-  prevpos = position;
-  if (!(HitedActive && TimeActive <= 0.0f) && Time::time() >= timetemp + TimeActive) Active();
+  previousPosition = position;
+  if (!(ActivateOnHit && TimeActive <= 0.0f) && Time::time() >= launchTime + TimeActive) Active();
 }
 
 void Damage::OnCollisionEnter(const Collision& collision) {
   if (wentOff_ || (Dormant() && WeaponSystem::Pool)) return;
-  if (!HitedActive || !collision.collider) return;
+  if (!ActivateOnHit || !collision.collider) return;
   GameObject& other = collision.gameObject();
   if (!DoDamageCheck(other) || other.tag() == gameObject().tag()) return;
   if (!Explosive) NormalDamage(collision);
@@ -72,10 +78,10 @@ void Damage::NormalDamage(const Collision& collision) {
 }
 
 void Damage::NormalDamage(Collider& hitCollider) {
-  MuscleCarHealthFunctionality* health = HealthOf(hitCollider);
+  EnemyVehicleHealth* health = HealthOf(hitCollider);
   if (!health) return;
   const GameObject& hit = health->gameObject();
-  if (!hit.CompareTag("Enemy") && !hit.CompareTag("Vehicle")) return;
+  if (!Hurtable(hit)) return;
   health->ReduceEnemyHealth(static_cast<float>(DamageMultiplier));
 }
 
@@ -89,7 +95,8 @@ void Damage::Active() {
 
 void Damage::ExplosionDamage() {
   Vec3 centre = transform().position();
-  PushBodiesAround(centre, ExplosionForce, ExplosionRadius, kUpwardsModifier, &gameObject());
+  if (ExplosionForce > 0.0f && ExplosionRadius > 0.0f)
+    PushBodiesAround(centre, ExplosionForce, ExplosionRadius, kUpwardsModifier, &gameObject());
   // One message per object in reach, however many colliders it has.
   std::vector<GameObject*> told;
   GameObject* owner = Owner.get();
@@ -100,6 +107,36 @@ void Damage::ExplosionDamage() {
     if (std::find(told.begin(), told.end(), &other) != told.end()) continue;
     told.push_back(&other);
     SendApplyDamage(other, pack);
+  }
+  HurtEnemiesAround(centre);
+}
+
+float Damage::BlastShare(float distance, float radius) {
+  if (radius <= 0.0f || distance > radius) return 0.0f;
+  return 1.0f - (1.0f - kEdgeShare) * std::max(distance - kTouching, 0.0f) / radius;
+}
+
+// Each enemy once, by the part of its body nearest the burst: a wide gun tower
+// beside the blast is as near as its wall.
+void Damage::HurtEnemiesAround(const Vec3& centre) {
+  struct Struck {
+    EnemyVehicleHealth* health;
+    float distance;
+  };
+  std::vector<Struck> struck;
+  GameObject* owner = Owner.get();
+  for (Collider* c : Physics::OverlapSphere(centre, DamageRadius)) {
+    EnemyVehicleHealth* health = HealthOf(*c);
+    if (!health || !Hurtable(health->gameObject())) continue;
+    if (owner && SameRoot(health->gameObject(), *owner)) continue;
+    float distance = DistanceToBounds(*c, centre);
+    auto it = std::find_if(struck.begin(), struck.end(), [&](const Struck& s) { return s.health == health; });
+    if (it == struck.end()) struck.push_back({health, distance});
+    else it->distance = std::min(it->distance, distance);
+  }
+  for (const Struck& s : struck) {
+    float share = BlastShare(s.distance, DamageRadius);
+    if (share > 0.0f) s.health->ReduceEnemyHealth(static_cast<float>(DamageMultiplier) * share);
   }
 }
 

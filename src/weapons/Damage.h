@@ -1,18 +1,21 @@
 #pragma once
-// The damage carrier of a solid projectile. It goes off on contact (HitedActive),
+// The damage carrier of a solid projectile. It goes off on contact (ActivateOnHit),
 // after TimeActive seconds, or when its path sweep (RayChecker) crosses
 // something that is neither its own hierarchy nor its owner's. Going off leaves
 // the Effect behind and, when Explosive, pushes bodies within ExplosionRadius
 // and sends "ApplyDamage" within DamageRadius. A non-explosive hit on an
-// "Enemy" or "Vehicle" with enemy health deals DamageMultiplier directly:
-// the enemies' health components only listen to direct hits. A hit found by
-// the path sweep counts as a direct hit too: the sweep is there for fast
-// shots whose contact would come a step late or never.
+// "Enemy" or "Vehicle" with enemy health deals DamageMultiplier directly. A
+// hit found by the path sweep counts as a direct hit too: the sweep is there
+// for fast shots whose contact would come a step late or never.
+// An explosive one hurts every "Enemy" or "Vehicle" whose body lies within
+// DamageRadius of the burst instead: DamageMultiplier when the burst touches
+// it, falling off with the distance to its body to a quarter at the edge, so
+// a near miss still counts and a direct hit is simply the nearest burst.
 // Contact with an object carrying the projectile's own tag is ignored, so
 // projectiles of one kind do not set each other off.
 
-#include "weapons/DamageBase.h"
 #include "platform/math/Math.h"
+#include "weapons/DamageBase.h"
 
 namespace rb {
 
@@ -23,7 +26,7 @@ class Damage : public DamageBase {
   bool RayChecker = false;
   float ExplosionRadius = 20.0f;
   float ExplosionForce = 1000.0f;
-  bool HitedActive = true;
+  bool ActivateOnHit = true;
   float TimeActive = 0.0f;
   int DamageMultiplier = 0;  // what a direct hit takes from an enemy's health
 
@@ -42,11 +45,17 @@ class Damage : public DamageBase {
   void NormalDamage(const Collision& collision);
   void NormalDamage(Collider& hit);
 
+  // The share of DamageMultiplier a body at that distance from the burst
+  // takes: 1 touching it (within half a unit), about a quarter at the
+  // radius, 0 beyond.
+  static float BlastShare(float distance, float radius);
+
  private:
   bool Dormant() const;
-  float timetemp = 0.0f;
+  void HurtEnemiesAround(const Vec3& centre);
+  float launchTime = 0.0f;
   Ref<ObjectPool> objPool;
-  Vec3 prevpos{0.0f};
+  Vec3 previousPosition{0.0f};
   bool wentOff_ = false;
 };
 

@@ -2,7 +2,7 @@
 // Flies a rocket. Each physics step its velocity is forward x Speed x the step
 // time plus a random jitter of up to Noise per axis, so it flies at
 // Speed x 0.02 units per second: a template wanting 60 units/s sets Speed 3000. Each frame it
-// turns towards its Target (Slerp at Damping) and drops a target that slips out
+// turns towards the middle of its Target's body (Slerp at Damping) and drops a target that slips out
 // of its TargetLockDirection cone. A Seeker without a target looks for the
 // nearest one in its cone within DistanceLock every DurationLock + 2 frames.
 // It goes off 0.5 s before the end of its LifeTime if it carries a Damage.
@@ -33,19 +33,22 @@ class MoverMissile : public WeaponBase {
   void Update() override;
 
   bool locked() const { return locked_; }
-  int framesSinceSearch() const { return timetorock; }
+  int framesSinceSearch() const { return searchFrameCount; }
   // Frames in which a search for a target ran (tests and tuning).
   int searches() const { return searches_; }
 
  private:
   void Seek();
+  Vec3 AimPoint(GameObject& target);
   bool locked_ = false;
-  int timetorock = 0;
-  float timeCount = 0.0f;
-  float speedTemp = 80.0f;
+  int searchFrameCount = 0;
+  float lifeStart = 0.0f;
+  float baseSpeed = 80.0f;
   Ref<Rigidbody> rigidBody;
   bool started_ = false;
   int searches_ = 0;
+  Ref<GameObject> aimedAt_;
+  Vec3 aimOffset_{0.0f};
 };
 
 }  // namespace rb

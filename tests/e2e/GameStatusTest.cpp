@@ -8,7 +8,7 @@
 #include "platform/storage/Analytics.h"
 #include "platform/storage/Prefs.h"
 #include "scenes/BuildList.h"
-#include "scenes/GameStatus.h"
+#include "scenes/city/GameStatus.h"
 #include "support/ShippedGamePlay.h"
 
 namespace rb {
@@ -22,7 +22,7 @@ struct Mission {
     EXPECT_NE(test::LoadShippedGamePlay(engine, mode, 1), nullptr);
     gm = GameManager::instance;
   }
-  std::string Line() { return FormatStatusLine(engine.activeScene()->name(), GameStatusOf(gm)); }
+  std::string Line() { return FormatStatusLine(engine.activeScene()->name(), MissionStatusFields(GameStatusOf(gm))); }
 
   Engine engine;
   GameManager* gm = nullptr;
@@ -35,7 +35,7 @@ TEST(GameStatusTest, FollowsAProgressionMissionFromStartToLoss) {
   ASSERT_GT(limit, 10.0f);
   const int health = static_cast<int>(m.gm->PlayerHealth);
 
-  StatusReport start = GameStatusOf(m.gm);
+  MissionStatus start = GameStatusOf(m.gm);
   EXPECT_EQ(start.phase, "LevelStart");
   EXPECT_EQ(start.health, health);
   ASSERT_TRUE(start.timeLeft);
@@ -45,7 +45,7 @@ TEST(GameStatusTest, FollowsAProgressionMissionFromStartToLoss) {
 
   m.gm->OkayLevelStart();
   m.engine.Step(2.0f);
-  StatusReport playing = GameStatusOf(m.gm);
+  MissionStatus playing = GameStatusOf(m.gm);
   EXPECT_EQ(playing.phase, "Playing");
   EXPECT_NEAR(*playing.timeLeft, limit - 2.0f, 0.1f);
 
@@ -58,9 +58,9 @@ TEST(GameStatusTest, FollowsAProgressionMissionFromStartToLoss) {
   EXPECT_EQ(GameStatusOf(m.gm).health, 1);
   EXPECT_EQ(GameStatusOf(m.gm).phase, "Playing");
 
-  m.gm->DieMotherFucker("Bus Damaged!");
+  m.gm->LoseMission("Bus Damaged!");
   m.engine.Step(0.1f);
-  StatusReport lost = GameStatusOf(m.gm);
+  MissionStatus lost = GameStatusOf(m.gm);
   EXPECT_EQ(lost.phase, "Lost");
   EXPECT_EQ(lost.reason, "Bus Damaged!");
   EXPECT_NE(m.Line().find(" phase=Lost reason=\"Bus Damaged!\" "), std::string::npos) << m.Line();
@@ -72,11 +72,11 @@ TEST(GameStatusTest, FreeModeHasNoTimeLimitAndShowsItsCashBox) {
   m.gm->OkayLevelStart();
   m.engine.Step(0.5f);
   EXPECT_EQ(m.Line(), "status scene=GamePlay phase=Playing reason=\"\" health=4000 time_left=- kills=0 cash=" +
-                          std::to_string(m.gm->PlayerCash));
+                          std::to_string(m.gm->PlayerCash) + " vehicle=bus bus=ground");
 }
 
 TEST(GameStatusTest, OutsideAMissionOnlyThePhaseIsSaid) {
-  EXPECT_EQ(FormatStatusLine("MainMenu", GameStatusOf(nullptr)),
+  EXPECT_EQ(FormatStatusLine("MainMenu", MissionStatusFields(GameStatusOf(nullptr))),
             "status scene=MainMenu phase=None reason=\"\" health=- time_left=- kills=- cash=-");
 }
 

@@ -1,11 +1,11 @@
 #pragma once
-// Extension points for code above the engine (the autopilot, level checks):
-// extra command-line options, run modes that replace the ordinary run, and
-// set-up steps applied to every run session. Register them before RunApp.
+// Extension points for the game and the code above it (the autopilot, level
+// checks): extra command-line options, run modes that replace the ordinary
+// run, set-up steps applied to every run session, the fields of the status
+// line and where the render quality level is kept. Register them before RunApp.
 
 #include <functional>
 #include <iosfwd>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,19 +19,11 @@ class Engine;
 class RunSession;
 struct Script;
 
-// The game's part of the run status line. The app adds the scene name; fields
-// left empty print as "-".
-struct StatusReport {
-  std::string phase = "None";  // LevelStart|Playing|Paused|Won|Lost|Loading|None
-  std::string reason;          // why the mission was lost, "" otherwise
-  std::optional<int> health;
-  std::optional<float> timeLeft;  // seconds; empty when there is no time limit
-  std::optional<int> kills;
-  std::optional<int> cash;
-  // Further "key=value" fields the game appends after cash (the bus's mode).
-  std::vector<std::pair<std::string, std::string>> extra;
-};
-using StatusReporter = std::function<StatusReport(Engine&)>;
+// The game's part of the run status line: "key=value" fields that follow the
+// scene name, in order. Values are printed as given (see StatusLine.h for a
+// quoted text).
+using StatusFields = std::vector<std::pair<std::string, std::string>>;
+using StatusReporter = std::function<StatusFields(Engine&)>;
 
 struct AppOption {
   std::string name;  // long name without the dashes: "levels" for --levels
@@ -39,6 +31,10 @@ struct AppOption {
   bool flag = false;  // a switch without a value
   // For options with a value: returns an error text for a bad value, or "".
   std::function<std::string(const std::string& value)> check;
+  std::string typeName;  // what the help shows after the name ("N"); empty: TEXT
+  // Called with the value (or "1" for a flag) once the command line is read
+  // and checked, before any scene is built; for settings that scenes read.
+  std::function<void(const std::string& value)> apply;
 };
 
 // What a run mode gets to work with.
@@ -60,15 +56,23 @@ struct RunMode {
 
 void RegisterAppOption(AppOption option);
 void RegisterRunMode(RunMode mode);
+// Called on every RunSession the app creates, just before its first scene
+// loads (the game stores what its options select, as its menus would).
+void RegisterSessionPrelude(std::function<void(RunSession&)> prelude);
 // Called on every RunSession the app creates, after its first scene is loaded.
 void RegisterSessionSetup(std::function<void(RunSession&)> setup);
 // The game's status reporter; a later registration replaces an earlier one.
-// Without one, the status line says phase=None and "-" for the rest.
+// Without one, the status line names only the scene.
 void RegisterStatusReporter(StatusReporter reporter);
+// The render quality level (1 lowest to 3) a windowed run draws at, read
+// every frame; without one, the renderer's own default.
+void RegisterQualityLevel(std::function<int()> level);
 
 const std::vector<AppOption>& RegisteredAppOptions();
 const std::vector<RunMode>& RegisteredRunModes();
+const std::vector<std::function<void(RunSession&)>>& RegisteredSessionPreludes();
 const std::vector<std::function<void(RunSession&)>>& RegisteredSessionSetups();
+const std::function<int()>& RegisteredQualityLevel();  // may be empty
 const StatusReporter& RegisteredStatusReporter();  // may be empty
 // Forgets every registration (tests).
 void ClearAppExtensions();

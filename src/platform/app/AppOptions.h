@@ -9,8 +9,6 @@
 
 namespace rb {
 
-enum class StartMode { Unset = 0, Progression = 1, Free = 2 };
-
 struct AppOptions {
   bool headless = false;
   float seconds = 60.0f;        // run length in seconds of frames
@@ -18,8 +16,6 @@ struct AppOptions {
   uint64_t seed = 1;
   std::string dataDir;          // empty: environment or default folder
   std::string scene;            // empty: build index 0
-  StartMode mode = StartMode::Unset;
-  std::optional<int> level;     // --level N
   std::string script;           // --script FILE
   bool analytics = false;       // print the analytics events and exit
   bool printPrefs = false;      // print the preference store and exit
@@ -29,7 +25,7 @@ struct AppOptions {
   std::string screenshot;       // --screenshot FILE: save a frame and exit
   std::optional<float> at;      // --at T: when to take the screenshot (run seconds)
 
-  // Values of options registered by game code (CommandLine.h), by long name
+  // Values of the options the game registers (AppExtensions.h), by long name
   // without the dashes. Flags store "1"; options store their text.
   std::map<std::string, std::string, std::less<>> extra;
   bool Has(const std::string& name) const { return extra.count(name) != 0; }

@@ -44,21 +44,11 @@ std::string NonNegativeSeconds(const std::string& text) {
   return v >= 0 ? "" : "must be 0 seconds or more, got " + text;
 }
 
-std::string LevelNumber(const std::string& text) {
-  long long v = 0;
-  if (auto e = ParseInt(text, v); !e.empty()) return e;
-  return v >= 1 && v <= 1000000 ? "" : "must be a level number from 1, got " + text;
-}
-
 std::string Seed(const std::string& text) {
   uint64_t v = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
   if (ec != std::errc() || end != text.data() + text.size()) return "\"" + text + "\" is not a whole number from 0";
   return "";
-}
-
-std::string Mode(const std::string& text) {
-  return text == "progression" || text == "free" ? "" : "must be progression or free, got \"" + text + "\"";
 }
 
 bool ParseWindowSize(const std::string& text, int& width, int& height) {
@@ -87,7 +77,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const argv[], std::ostr
   CLI::App app("Rotorbus: a transforming bus that drives and flies.", "rotorbus");
   app.get_formatter()->column_width(34);
 
-  std::string seconds, seed, mode, level, window, at;
+  std::string seconds, seed, window, at;
   app.add_flag("--headless", o.headless, "Run without a window, sound or GPU, at 1/60 s per frame");
   auto* secondsOpt = app.add_option("--seconds", seconds, "Stop after S seconds of frames (headless: 60)")
                          ->type_name("S")->check(Check(PositiveSeconds, "S > 0"));
@@ -96,10 +86,6 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const argv[], std::ostr
       ->type_name("DIR")->check(Check(NotEmpty, "DIR"));
   app.add_option("--scene", o.scene, "Start at this scene instead of the first one")
       ->type_name("NAME")->check(Check(NotEmpty, "NAME"));
-  app.add_option("--mode", mode, "Select the game mode first, as the mode screen would")
-      ->type_name("progression|free")->check(Check(Mode, "progression|free"));
-  app.add_option("--level", level, "Select the level first, as the level screen would (implies progression)")
-      ->type_name("N")->check(Check(LevelNumber, "N >= 1"));
   app.add_option("--script", o.script, "Play the timed input lines of FILE")->type_name("FILE")->check(Check(NotEmpty, "FILE"));
   app.add_flag("--analytics", o.analytics, "Print the recorded analytics events and exit");
   app.add_flag("--print-prefs", o.printPrefs, "Print the preference store as sorted key=value lines and exit");
@@ -119,7 +105,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const argv[], std::ostr
       extraOpts[extra.name] = app.add_flag(flagName, extra.help);
     } else {
       CLI::Option* opt = app.add_option(flagName, extraValues[extra.name], extra.help);
-      if (extra.check) opt->check(Check(extra.check, extra.name));
+      if (!extra.typeName.empty()) opt->type_name(extra.typeName);
+      if (extra.check) opt->check(Check(extra.check, extra.typeName.empty() ? extra.name : extra.typeName));
       extraOpts[extra.name] = opt;
     }
   }
@@ -141,12 +128,6 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const argv[], std::ostr
     o.secondsGiven = secondsOpt->count() > 0;
   }
   if (!seed.empty()) std::from_chars(seed.data(), seed.data() + seed.size(), o.seed);
-  if (!mode.empty()) o.mode = mode == "progression" ? StartMode::Progression : StartMode::Free;
-  if (!level.empty()) {
-    long long v = 0;
-    ParseInt(level, v);
-    o.level = static_cast<int>(v);
-  }
   if (!window.empty()) ParseWindowSize(window, o.windowWidth, o.windowHeight);
   if (!at.empty()) {
     float t = 0;
@@ -155,6 +136,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const argv[], std::ostr
   }
   for (auto& [name, opt] : extraOpts)
     if (opt->count() > 0) o.extra[name] = extraValues.count(name) ? extraValues[name] : "1";
+  for (const AppOption& extra : RegisteredAppOptions())
+    if (extra.apply && o.Has(extra.name)) extra.apply(o.extra[extra.name]);
   return result;
 }
 

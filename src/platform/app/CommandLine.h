@@ -1,9 +1,9 @@
 #pragma once
 // The command line:
 //   rotorbus [--headless] [--seconds S] [--seed N] [--data-dir DIR] [--scene NAME]
-//            [--mode progression|free] [--level N] [--script FILE] [--analytics]
-//            [--print-prefs] [--window WxH] [--fullscreen] [--screenshot FILE] [--at T]
-// plus the options registered through AppExtensions.h.
+//            [--script FILE] [--analytics] [--print-prefs] [--window WxH]
+//            [--fullscreen] [--screenshot FILE] [--at T]
+// plus the options the game registers through AppExtensions.h.
 
 #include <iosfwd>
 #include <optional>

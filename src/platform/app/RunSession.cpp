@@ -21,19 +21,16 @@ namespace {
 // "--seconds 7" at exactly 420 frames of 1/60 s.
 constexpr double kTimeSlack = 1e-6;
 
-// The keys the mode and level screens write; the gameplay scene reads them.
-constexpr const char* kSelectedModeKey = "SelectedMode";
-constexpr const char* kCurrentLevelKey = "CurrentLevel";
-
-void WriteIfDifferent(const char* key, int value) {
-  if (!Prefs::HasKey(key) || Prefs::GetInt(key) != value) Prefs::SetInt(key, value);
-}
-
 }  // namespace
 
-RunSession::RunSession(const AppOptions& options, std::vector<SceneDefinition> buildList, const Script& script,
+RunSession::RunSession(const AppOptions& options, std::vector<SceneDefinition> buildList, Script script,
                        std::ostream& out, std::ostream& err)
-    : options_(options), buildList_(std::move(buildList)), script_(&script), out_(out), err_(err), player_(script) {
+    : options_(options),
+      buildList_(std::move(buildList)),
+      script_(std::move(script)),
+      out_(out),
+      err_(err),
+      player_(script_) {
   dataFolder_ = PrepareDataFolder(ChooseDataFolder(options_.dataDir));
   // Open both before installing either, so a failure leaves the program's
   // stores as they were.
@@ -72,14 +69,6 @@ RunSession::~RunSession() {
   Analytics::Install(std::move(previousAnalytics_));
 }
 
-void RunSession::WriteStartSelections() {
-  if (options_.mode != StartMode::Unset)
-    WriteIfDifferent(kSelectedModeKey, static_cast<int>(options_.mode));
-  else if (options_.level)
-    WriteIfDifferent(kSelectedModeKey, static_cast<int>(StartMode::Progression));  // a level implies progression
-  if (options_.level) WriteIfDifferent(kCurrentLevelKey, *options_.level);
-}
-
 void CheckStartScene(const AppOptions& options, const std::vector<SceneDefinition>& buildList) {
   if (options.scene.empty()) return;
   std::string names;
@@ -96,15 +85,12 @@ void RunSession::Start() {
   int index = options_.scene.empty() ? 0 : engine_->scenes().IndexOf(options_.scene);
   if (buildList_.empty()) throw AppError("the build list is empty: nothing to run", 1);
 
-  if (timeLimit_ && !script_->empty() && script_->lastTime() > *timeLimit_ + kTimeSlack)
-    err_ << "rotorbus: the script runs to " << script_->lastTime() << " s but the run stops after " << *timeLimit_
+  if (timeLimit_ && !script_.empty() && script_.lastTime() > *timeLimit_ + kTimeSlack)
+    err_ << "rotorbus: the script runs to " << script_.lastTime() << " s but the run stops after " << *timeLimit_
          << " s (--seconds); later lines will not play\n";
 
-  // As the menus would, before the first scene reads them; and once more after
-  // it has woken, since a first launch's boot scene writes its defaults over them.
-  WriteStartSelections();
+  for (const auto& prelude : RegisteredSessionPreludes()) prelude(*this);
   engine_->scenes().LoadImmediately(index);
-  WriteStartSelections();
   started_ = true;
 
   for (const auto& setup : RegisteredSessionSetups()) setup(*this);
@@ -143,9 +129,9 @@ int RunSession::RunHeadless() {
     if (auto code = Frame(kHeadlessFrameTime)) return *code;
 }
 
-StatusReport RunSession::Status() {
+StatusFields RunSession::Status() {
   const StatusReporter& reporter = RegisteredStatusReporter();
-  return reporter ? reporter(*engine_) : StatusReport{};
+  return reporter ? reporter(*engine_) : StatusFields{};
 }
 
 std::string RunSession::StatusLine() {

@@ -3,7 +3,7 @@
 // analytics log in the data folder, the build list, the script. The headless
 // runner and the windowed loop both drive it one frame at a time.
 //
-//   RunSession session(options, MakeBuildList(), script, std::cout, std::cerr);
+//   RunSession session(options, MakeBuildList(), LoadScript(path), std::cout, std::cerr);
 //   session.Start();
 //   int code = session.RunHeadless();      // or: while (!session.Frame(dt)) ...
 //   std::cout << session.StatusLine() << "\n";
@@ -39,17 +39,17 @@ class RunSession {
   // $XDG_DATA_HOME/rotorbus, ~/.local/share/rotorbus), opens the preference
   // store and the analytics log there and installs them for the game, and
   // makes the engine seeded with --seed. Throws StorageError when the folder
-  // cannot be used. The script must outlive the session.
-  RunSession(const AppOptions& options, std::vector<SceneDefinition> buildList, const Script& script,
-             std::ostream& out, std::ostream& err);
+  // cannot be used. The session keeps its own copy of the script.
+  RunSession(const AppOptions& options, std::vector<SceneDefinition> buildList, Script script, std::ostream& out,
+             std::ostream& err);
   // Unloads the scene, then puts back the stores that were installed before.
   ~RunSession();
   RunSession(const RunSession&) = delete;
   RunSession& operator=(const RunSession&) = delete;
 
-  // Writes "SelectedMode" and "CurrentLevel" for --mode and --level, loads
-  // --scene (or build index 0) and runs the registered session setups.
-  // Throws AppError (exit code 2) for a scene name not in the build list.
+  // Runs the registered session preludes, loads --scene (or build index 0)
+  // and runs the registered session setups. Throws AppError (exit code 2) for
+  // a scene name not in the build list.
   void Start();
 
   // One frame of realDeltaSeconds: the script's due lines, then the engine's
@@ -76,18 +76,17 @@ class RunSession {
   std::ostream& out() { return out_; }
   std::ostream& err() { return err_; }
 
-  // The game's report on the mission (the registered reporter), and the line
-  // a run prints last.
-  StatusReport Status();
+  // The game's fields of the status line (the registered reporter), and the
+  // line a run prints last.
+  StatusFields Status();
   std::string StatusLine();
 
  private:
-  void WriteStartSelections();
   bool TimeIsUp() const;
 
   AppOptions options_;
   std::vector<SceneDefinition> buildList_;
-  const Script* script_;
+  Script script_;  // before player_, which plays it
   std::ostream& out_;
   std::ostream& err_;
   std::string dataFolder_;

@@ -3,15 +3,10 @@
 #include "platform/app/AppOptions.h"
 #include "platform/app/RunSession.h"
 #include "platform/render/gl/WindowLoop.h"
-#include "platform/storage/Prefs.h"
+#include "platform/app/AppExtensions.h"
 #include "platform/ui/UiLayer.h"
 
 namespace rb {
-
-namespace {
-// The graphics panel of the main menu stores the chosen level here (1 to 3).
-constexpr const char* kGraphicsQualityKey = "GraphicsQuality";
-}  // namespace
 
 int RunWindowed(RunSession& session, const AppOptions& options) {
   gl::WindowLoopConfig config;
@@ -27,7 +22,7 @@ int RunWindowed(RunSession& session, const AppOptions& options) {
   gl::WindowLoopHooks hooks;
   hooks.step = [&session](float dt) { return session.Frame(dt); };
   hooks.ui = [&ui] { return &ui.drawList(); };
-  hooks.qualityLevel = [] { return Prefs::GetInt(kGraphicsQualityKey); };
+  hooks.qualityLevel = RegisteredQualityLevel();
   hooks.mouseOnUi = [&ui] { return ui.events().IsPointerOverUi(-1); };
   int code = gl::RunWindowLoop(session.engine(), config, hooks, session.out(), session.err());
   ui.viewProvider = nullptr;

@@ -21,7 +21,7 @@ ParsedCommandLine Parse(std::vector<std::string> args, std::string* err = nullpt
 
 TEST(CommandLineTest, EveryFlagLandsInTheOptions) {
   ParsedCommandLine p = Parse({"--headless", "--seconds", "7.5", "--seed", "18446744073709551615", "--data-dir", "D",
-                               "--scene", "GamePlay", "--mode", "free", "--level", "12", "--script", "s.txt",
+                               "--scene", "GamePlay", "--script", "s.txt",
                                "--analytics", "--print-prefs", "--window", "800x600", "--fullscreen", "--screenshot",
                                "a.png", "--at", "2"});
   ASSERT_FALSE(p.exitCode);
@@ -32,8 +32,6 @@ TEST(CommandLineTest, EveryFlagLandsInTheOptions) {
   EXPECT_EQ(o.seed, 18446744073709551615ull);
   EXPECT_EQ(o.dataDir, "D");
   EXPECT_EQ(o.scene, "GamePlay");
-  EXPECT_EQ(o.mode, StartMode::Free);
-  EXPECT_EQ(o.level, 12);
   EXPECT_EQ(o.script, "s.txt");
   EXPECT_TRUE(o.analytics && o.printPrefs && o.fullscreen);
   EXPECT_EQ(o.windowWidth, 800);
@@ -45,8 +43,7 @@ TEST(CommandLineTest, EveryFlagLandsInTheOptions) {
   EXPECT_FALSE(defaults.headless);
   EXPECT_FLOAT_EQ(defaults.seconds, 60.0f);
   EXPECT_FALSE(defaults.secondsGiven);
-  EXPECT_EQ(defaults.mode, StartMode::Unset);
-  EXPECT_FALSE(defaults.level);
+  EXPECT_TRUE(defaults.extra.empty());
 }
 
 TEST(CommandLineTest, ABadFlagOrValueIsOneMessageNamingItAndExitCode2) {
@@ -60,9 +57,6 @@ TEST(CommandLineTest, ABadFlagOrValueIsOneMessageNamingItAndExitCode2) {
       {{"--seconds", "ten"}, "--seconds"},
       {{"--seconds"}, "--seconds"},
       {{"--seed", "-1"}, "--seed"},
-      {{"--level", "0"}, "--level"},
-      {{"--level", "2.5"}, "--level"},
-      {{"--mode", "Free"}, "--mode"},
       {{"--window", "10x10"}, "--window"},
       {{"--data-dir", ""}, "--data-dir"},
       {{"--at", "1"}, "--at"},  // only with --screenshot

@@ -10,6 +10,7 @@
 #include "AppRun.h"
 #include "platform/app/AppExtensions.h"
 #include "platform/app/RunSession.h"
+#include "platform/app/StatusLine.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -103,51 +104,33 @@ TEST_F(RunSessionTest, AHeadlessRunStepsSixtiethsForItsSecondsAndEndsWithTheStat
     AppResult r = RunAppWith(args, ProbeList());
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(seen.updates, c.frames);
-    EXPECT_EQ(r.LastLine(), "status scene=First phase=None reason=\"\" health=- time_left=- kills=- cash=-");
+    EXPECT_EQ(r.LastLine(), "status scene=First");  // no game has registered its fields
   }
   EXPECT_TRUE(fs::exists(data + "/prefs.sqlite3"));
   EXPECT_TRUE(fs::exists(data + "/analytics.sqlite3"));
 }
 
-TEST_F(RunSessionTest, ModeAndLevelAreStoredBeforeTheFirstSceneWakes) {
-  struct Case {
-    std::vector<std::string> flags;
-    int mode, level;
-    const char* stored;
-  };
-  const Case cases[] = {
-      {{}, 0, 0, ""},
-      {{"--mode", "free"}, 2, 0, "SelectedMode=2\n"},
-      {{"--mode", "progression", "--level", "7"}, 1, 7, "CurrentLevel=7\nSelectedMode=1\n"},
-      {{"--level", "4"}, 1, 4, "CurrentLevel=4\nSelectedMode=1\n"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.stored);
-    TestFolder own;
-    std::vector<std::string> args = {"--headless", "--seconds", "0.1", "--data-dir", own.path()};
-    args.insert(args.end(), c.flags.begin(), c.flags.end());
-    AppResult r = RunAppWith(args, ProbeList());
-    ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(seen.selectedModeAtAwake, c.mode);
-    EXPECT_EQ(seen.currentLevelAtAwake, c.level);
-    EXPECT_EQ(StoredPrefs(own.path()), c.stored);
-  }
-}
-
-TEST_F(RunSessionTest, TheFlagsOutliveAFirstSceneThatWritesItsOwnDefaults) {
+TEST_F(RunSessionTest, PreludesRunBeforeTheFirstSceneWakesAndSetupsAfter) {
+  // A boot scene that writes its own first-run value over what a prelude stored.
   std::vector<SceneDefinition> list = {{"Boot", [](Scene& s) {
                                           struct Defaults : Component {
                                             void Awake() override {
+                                              seen.selectedModeAtAwake = Prefs::GetInt("SelectedMode");
                                               Prefs::SetInt("SelectedMode", 1);
-                                              Prefs::SetInt("CurrentLevel", 1);
                                             }
                                           };
                                           s.CreateObject("Boot").AddComponent<Defaults>();
                                         }}};
-  AppResult r = RunAppWith({"--headless", "--seconds", "0.1", "--data-dir", data, "--mode", "free", "--level", "3"},
-                           list);
+  RegisterAppOption({"pick", "a value to store", false, {}, "N"});
+  auto store = [](RunSession& session) {
+    if (session.options().Has("pick")) Prefs::SetInt("SelectedMode", std::stoi(session.options().extra.at("pick")));
+  };
+  RegisterSessionPrelude(store);
+  RegisterSessionSetup(store);
+  AppResult r = RunAppWith({"--headless", "--seconds", "0.1", "--data-dir", data, "--pick", "2"}, list);
   ASSERT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(StoredPrefs(data), "CurrentLevel=3\nSelectedMode=2\n");
+  EXPECT_EQ(seen.selectedModeAtAwake, 2);
+  EXPECT_EQ(StoredPrefs(data), "SelectedMode=2\n");
 }
 
 TEST_F(RunSessionTest, ScriptLinesActAtUnscaledRunTimeWhileTheGameIsFrozen) {
@@ -167,7 +150,7 @@ TEST_F(RunSessionTest, ScriptLinesActAtUnscaledRunTimeWhileTheGameIsFrozen) {
   EXPECT_FLOAT_EQ(seen.axisValue, -0.5f);
   EXPECT_EQ(seen.updates, 90);  // quit at 1.5 s: no frame after it
   EXPECT_NEAR(seen.gameTimeAtEnd, frame, 1e-6);  // only the first frame ran before Start froze time
-  EXPECT_EQ(r.LastLine().rfind("status scene=First ", 0), 0u);
+  EXPECT_EQ(r.LastLine(), "status scene=First");
 }
 
 TEST_F(RunSessionTest, TheGameAskingToQuitEndsTheRunAfterThatFrame) {
@@ -234,7 +217,6 @@ TEST_F(RunSessionTest, ProblemsBeforeTheRunGiveOneMessageAndExitCode2) {
        false},
       {{"--headless", "--data-dir", data, "--script", folder / "none.txt"}, folder / "none.txt", false},
       {{"--headless", "--data-dir", data, "--seconds", "soon"}, "--seconds", false},
-      {{"--headless", "--data-dir", data, "--mode", "arcade"}, "must be progression or free", false},
       {{"--headless", "--data-dir", data, "--frobnicate"}, "--frobnicate", false},
       {{"--headless", "--data-dir", data, "--screenshot", folder / "a.png"}, "--screenshot needs a window", false},
   };
@@ -288,18 +270,12 @@ TEST_F(RunSessionTest, WithoutADisplayTheRunGoesHeadlessAndSaysSo) {
 
 TEST_F(RunSessionTest, TheRegisteredReporterFillsTheStatusLine) {
   RegisterStatusReporter([](Engine& engine) {
-    StatusReport s;
-    s.phase = "Lost";
-    s.reason = "Bus \"Damaged\"!";
-    s.health = 0;
-    s.timeLeft = static_cast<float>(engine.clock().unscaledTime);  // 0.5 at the end
-    s.kills = 2;
-    s.cash = 150;
-    return s;
+    return StatusFields{{"phase", "Lost"},
+                        {"reason", QuotedStatusValue("Bus \"Damaged\"!\nAgain")},
+                        {"at", std::to_string(static_cast<int>(engine.clock().unscaledTime * 10))}};
   });
   AppResult r = RunAppWith({"--headless", "--seconds", "0.5", "--data-dir", data}, ProbeList());
-  EXPECT_EQ(r.LastLine(),
-            "status scene=First phase=Lost reason=\"Bus \\\"Damaged\\\"!\" health=0 time_left=0.5 kills=2 cash=150");
+  EXPECT_EQ(r.LastLine(), "status scene=First phase=Lost reason=\"Bus \\\"Damaged\\\"! Again\" at=5");
 }
 
 TEST_F(RunSessionTest, ExtensionsAddOptionsRunModesAndPerFrameWork) {

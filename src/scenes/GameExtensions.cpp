@@ -1,0 +1,95 @@
+#include "scenes/GameExtensions.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "missions/PrefKeys.h"
+#include "platform/app/AppExtensions.h"
+#include "platform/app/RunSession.h"
+#include "platform/storage/Prefs.h"
+#include "scenes/city/GameStatus.h"
+#include "scenes/city/LevelFile.h"
+#include "scenes/city/LevelMarks.h"
+
+namespace rb {
+
+namespace {
+
+constexpr const char* kModeOption = "mode";
+constexpr const char* kLevelOption = "level";
+constexpr const char* kProgression = "progression";
+constexpr const char* kFree = "free";
+// "SelectedMode" of free mode, as the mode screen stores it.
+constexpr int kFreeMode = 2;
+
+std::string CheckMode(const std::string& text) {
+  return text == kProgression || text == kFree ? "" : "must be progression or free, got \"" + text + "\"";
+}
+
+std::optional<int> ParseLevel(const std::string& text) {
+  int value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value < 1) return std::nullopt;
+  return value;
+}
+
+// A level the level file does not define cannot start; when the file itself
+// does not load, the gameplay scene says why.
+std::string CheckLevel(const std::string& text) {
+  std::optional<int> level = ParseLevel(text);
+  if (!level) return "must be a level number from 1, got " + text;
+  int count = ShippedLevelCount();
+  if (count > 0 && *level > count)
+    return "there is no level " + text + ": " + LevelFilePath() + " defines levels 1 to " +
+           std::to_string(count);
+  return "";
+}
+
+void WriteIfDifferent(const char* key, int value) {
+  if (!Prefs::HasKey(key) || Prefs::GetInt(key) != value) Prefs::SetInt(key, value);
+}
+
+void WriteStartSelections(const RunSession& session) {
+  StartSelections wanted = StartSelectionsOf(session.options());
+  if (wanted.mode) WriteIfDifferent(pref::kSelectedMode, *wanted.mode);
+  if (wanted.level) WriteIfDifferent(pref::kCurrentLevel, *wanted.level);
+}
+
+bool AlreadyRegistered() {
+  const auto& options = RegisteredAppOptions();
+  return std::any_of(options.begin(), options.end(), [](const AppOption& o) { return o.name == kModeOption; });
+}
+
+}  // namespace
+
+StartSelections StartSelectionsOf(const AppOptions& options) {
+  StartSelections out;
+  if (auto it = options.extra.find(kModeOption); it != options.extra.end())
+    out.mode = it->second == kProgression ? pref::kProgressionMode : kFreeMode;
+  if (auto it = options.extra.find(kLevelOption); it != options.extra.end()) {
+    out.level = ParseLevel(it->second);
+    if (out.level && !out.mode) out.mode = pref::kProgressionMode;  // a level implies progression
+  }
+  return out;
+}
+
+void SelectMode(AppOptions& options, bool progression) { options.extra[kModeOption] = progression ? kProgression : kFree; }
+void SelectLevel(AppOptions& options, int level) { options.extra[kLevelOption] = std::to_string(level); }
+
+void RegisterGameExtensions() {
+  if (AlreadyRegistered()) return;
+  RegisterAppOption({kModeOption, "Select the game mode first, as the mode screen would", false, CheckMode,
+                     "progression|free"});
+  RegisterAppOption({kLevelOption, "Select the level first, as the level screen would (implies progression)", false,
+                     CheckLevel, "N"});
+  // As the menus would, before the first scene reads them; and once more after
+  // it has woken, since a first launch's boot scene writes its defaults over them.
+  RegisterSessionPrelude(WriteStartSelections);
+  RegisterLevelFileOption();
+  RegisterSessionSetup(WriteStartSelections);
+  // The graphics panel of the main menu stores the chosen level (1 to 3).
+  RegisterQualityLevel([] { return Prefs::GetInt(pref::kGraphicsQuality); });
+  RegisterGameStatusReporter();
+}
+
+}  // namespace rb

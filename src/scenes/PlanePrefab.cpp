@@ -22,6 +22,7 @@
 #include "scenes/ScreenBuilder.h"
 #include "scenes/PrefabParts.h"
 #include "vehicles/PlaneController.h"
+#include "vehicles/PlaneCrashDamage.h"
 #include "vehicles/PlaneEngineFanForce.h"
 #include "vehicles/PlaneFanRotator.h"
 #include "vehicles/PlaneThrottle.h"
@@ -223,6 +224,7 @@ GameObject& BuildPlanePrefab(Scene& scene, const PlaneStart& start) {
   engine.loop = true;
   engine.volume = 0.35f;
 
+  root.AddComponent<PlaneCrashDamage>();
   auto& plane = root.AddComponent<PlaneController>();
   plane.PEFF = fan;
   plane.missile = &PlaneMissile();

@@ -20,9 +20,9 @@
 #include "platform/app/WindowedRun.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/storage/Prefs.h"
+#include "scenes/city/GameStatus.h"
+#include "scenes/city/LevelFile.h"
 #include "scenes/GameExtensions.h"
-#include "scenes/GameStatus.h"
-#include "scenes/LevelFile.h"
 #include "scenes/SceneNames.h"
 
 namespace rb {

@@ -67,7 +67,7 @@ void MainMenu::ExitGame() { Device::Quit(); }
 void MainMenu::PlayClickSound() { PlayClickIfSoundOn(SFXPlayer.get(), ClickSound); }
 
 Routine MainMenu::Loading(std::string LevelName) {
-  asyncLevelLoad = BeginSceneHandOver(LoadingDailog, IsLoading, LevelName);
+  asyncLevelLoad = BeginSceneHandOver(LoadingDialog, IsLoading, LevelName);
   co_await UntilLoaded(asyncLevelLoad);
 }
 

@@ -88,18 +88,18 @@ void GameManager::StartGame() {
     GameObject* levelObject = nullptr;
     if (Levels && level >= 1 && level <= Levels->transform().childCount())
       levelObject = &Levels->transform().GetChild(level - 1)->gameObject();
-    LevelMg = levelObject ? levelObject->GetComponent<LevelStats>() : nullptr;
+    ActiveLevel = levelObject ? levelObject->GetComponent<LevelStats>() : nullptr;
     // A stored level the scene has no definition for cannot be played; the
     // scene checks this before it builds a GameManager, so this is a guard only.
-    if (!LevelMg) return;
+    if (!ActiveLevel) return;
     levelObject->SetActive(true);
-    Show(StartingDialogText, LevelMg->LevelStartingText);
-    FillSlider(TimeSlider, LevelMg->TimeToComplete);
-    TimeSlice = LevelMg->TimeToComplete;
-    FillSlider(HealthSlider, static_cast<float>(LevelMg->PlayerHealth));
-    PlayerHealth = static_cast<float>(LevelMg->PlayerHealth);
+    Show(StartingDialogText, ActiveLevel->LevelStartingText);
+    FillSlider(TimeSlider, ActiveLevel->TimeToComplete);
+    TimeSlice = ActiveLevel->TimeToComplete;
+    FillSlider(HealthSlider, static_cast<float>(ActiveLevel->PlayerHealth));
+    PlayerHealth = static_cast<float>(ActiveLevel->PlayerHealth);
     if (BusPlayer) {
-      PlaceAt(*BusPlayer, LevelMg->PlayerSpawnPoint);
+      PlaceAt(*BusPlayer, ActiveLevel->PlayerSpawnPoint);
       BusPlayer->SetActive(true);
     }
     TimeStart = true;
@@ -110,7 +110,7 @@ void GameManager::StartGame() {
         if (Text* number = t.GetChild(0)->gameObject().GetComponent<Text>()) number->SetText(std::to_string(level));
     }
     ActivateLevelStartScreen();
-    TotalEnemies = LevelMg->TotalEnemies;
+    TotalEnemies = ActiveLevel->TotalEnemies;
     Show(EnemiesLeftText, std::to_string(TotalEnemies));
     SetActive(EnemiesLeftObject, true);
     Analytics::ProgressionEvent("Start", "GamePlay Level Progression");
@@ -139,7 +139,7 @@ void GameManager::StartGame() {
 void GameManager::ActivateLevelStartScreen() {
   SetWorldRunning(false);
   if (progressionMode()) {
-    if (LevelMg) LevelMg->StartCheckpoint();
+    if (ActiveLevel) ActiveLevel->StartCheckpoint();
   } else {
     InstantiateRandomEnemies();
   }
@@ -160,7 +160,7 @@ void GameManager::Update() {
 }
 
 void GameManager::CheckTimer() {
-  if (TimeSlice <= 0.0f) DieMotherFucker("Out Of Time");
+  if (TimeSlice <= 0.0f) LoseMission("Out Of Time");
 }
 
 void GameManager::ReducePlayerHealth(float Damage) {
@@ -170,7 +170,7 @@ void GameManager::ReducePlayerHealth(float Damage) {
 }
 
 void GameManager::CheckForDeath() {
-  if (PlayerHealth <= 0.0f) DieMotherFucker(PlayerDamagedReason);
+  if (PlayerHealth <= 0.0f) LoseMission(PlayerDamagedReason);
 }
 
 void GameManager::SetActivePlayer(GameObject& vehicle, std::string damagedReason) {
@@ -178,7 +178,7 @@ void GameManager::SetActivePlayer(GameObject& vehicle, std::string damagedReason
   PlayerDamagedReason = std::move(damagedReason);
 }
 
-void GameManager::DieMotherFucker(std::string Message) {
+void GameManager::LoseMission(std::string Message) {
   TimeStart = false;
   // The first outcome stands: a second hazard, or a hit during the win
   // countdown, does not overwrite it or report a second loss.
@@ -229,7 +229,7 @@ void GameManager::InstantiateRandomEnemies() {
 }
 
 void GameManager::UpdateCheckpoint() {
-  if (LevelMg) LevelMg->UpdateCheckpoint();
+  if (ActiveLevel) ActiveLevel->UpdateCheckpoint();
 }
 
 void GameManager::WinSignal() {
@@ -244,7 +244,7 @@ void GameManager::WinSignal() {
 
 void GameManager::WinLevel() {
   TimeStart = false;
-  int reward = LevelMg ? LevelMg->RewardCash : 0;
+  int reward = ActiveLevel ? ActiveLevel->RewardCash : 0;
   int cash = Prefs::GetInt(pref::kCash) + reward;
   Show(CashText, std::to_string(cash));
   Show(RewardText, "+" + std::to_string(reward));
@@ -267,7 +267,7 @@ void GameManager::CheckLevelUnlock() {
 }
 
 void GameManager::InitiateLevelEnemies() {
-  if (progressionMode() && LevelMg) LevelMg->StartCheckpoint();
+  if (progressionMode() && ActiveLevel) ActiveLevel->StartCheckpoint();
 }
 
 void GameManager::ActivateFader() {

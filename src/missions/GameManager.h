@@ -76,7 +76,7 @@ class GameManager : public Component {
   int LastLevel = pref::kLastLevel;
 
   // Mission state.
-  LevelStats* LevelMg = nullptr;  // null in free mode
+  LevelStats* ActiveLevel = nullptr;  // null in free mode
   float PlayerHealth = 0.0f;
   float TimeSlice = 0.0f;
   bool TimeStart = false;
@@ -120,7 +120,7 @@ class GameManager : public Component {
 
   // Called by other components.
   void ReducePlayerHealth(float Damage);
-  void DieMotherFucker(std::string Message);
+  void LoseMission(std::string Message);
   void UpdateEnemyCountText();
   void UpdateFreeModeKillCount();
   void UpdateCheckpoint();

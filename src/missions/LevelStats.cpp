@@ -1,7 +1,7 @@
 #include "missions/LevelStats.h"
 
-#include "missions/CheckLevelAccomplisment.h"
 #include "missions/GameManager.h"
+#include "missions/LevelAccomplishment.h"
 
 namespace rb {
 

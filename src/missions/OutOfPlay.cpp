@@ -22,7 +22,7 @@ void OutOfPlay::OnTriggerExit(Collider& other) {
 }
 
 void OutOfPlay::Lose() {
-  if (GameManager::instance) GameManager::instance->DieMotherFucker("Out Of Play");
+  if (GameManager::instance) GameManager::instance->LoseMission("Out Of Play");
   once = true;
 }
 

@@ -4,14 +4,14 @@
 #include "platform/core/Engine.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "scenes/Airfield.h"
-#include "scenes/EnemyArena.h"
-#include "scenes/GamePlayScene.h"
-#include "scenes/MenuScenes.h"
-#include "scenes/PhysicsSandbox.h"
+#include "scenes/city/GamePlayScene.h"
+#include "scenes/grounds/Airfield.h"
+#include "scenes/grounds/EnemyArena.h"
+#include "scenes/grounds/PhysicsSandbox.h"
 #include "scenes/SceneNames.h"
-#include "scenes/ScreenBuilder.h"
-#include "scenes/ShopScenes.h"
+#include "scenes/screens/MenuScenes.h"
+#include "scenes/screens/ScreenBuilder.h"
+#include "scenes/screens/ShopScenes.h"
 
 namespace rb {
 

@@ -7,9 +7,9 @@
 #include "platform/app/AppExtensions.h"
 #include "platform/app/RunSession.h"
 #include "platform/storage/Prefs.h"
-#include "scenes/GameStatus.h"
-#include "scenes/LevelFile.h"
-#include "scenes/LevelMarks.h"
+#include "scenes/city/GameStatus.h"
+#include "scenes/city/LevelFile.h"
+#include "scenes/city/LevelMarks.h"
 
 namespace rb {
 

@@ -50,7 +50,7 @@ class PlaneController : public Component {
   // Scene references and tuning.
   Ref<GameObject> planeBody;            // the visible body, a child of the root
   Ref<GameObject> mainCam;              // carries the plane's Camera
-  Ref<GameObject> missleSpawnLocation;  // where missiles appear
+  Ref<GameObject> missileSpawnLocation;  // where missiles appear
   float missileRate = 2.0f;
   float rotationSpeedH = 1.0f;
   float rotationSpeedV = 1.0f;
@@ -60,7 +60,7 @@ class PlaneController : public Component {
   float tiltBackSpeedMesh = 5.0f;
   const Prefab* missile = nullptr;  // must carry a Rigidbody
   float missileSpeedAdjustment = 1.0f;
-  Ref<PlaneEngineFanForce> PEFF;
+  Ref<PlaneEngineFanForce> FanForce;
   bool lookAtTarget = false;
   // False while nobody flies it (a plane the player has left in the air): the
   // stick and the missile button no longer reach it, it holds its throttle
@@ -75,7 +75,7 @@ class PlaneController : public Component {
   void PlaneForward(float inputValue);
   // Missile lock.
   void SetEnemy(GameObject& target);
-  void UnSetEnemy();
+  void ClearEnemy();
 
   // |angle|, less 360 when above 270: an Euler reading of 350 gives -10.
   static float ClampAngle(float angle);

@@ -8,7 +8,7 @@
 #include "platform/storage/Analytics.h"
 #include "platform/storage/Prefs.h"
 #include "scenes/BuildList.h"
-#include "scenes/GameStatus.h"
+#include "scenes/city/GameStatus.h"
 #include "support/ShippedGamePlay.h"
 
 namespace rb {
@@ -58,7 +58,7 @@ TEST(GameStatusTest, FollowsAProgressionMissionFromStartToLoss) {
   EXPECT_EQ(GameStatusOf(m.gm).health, 1);
   EXPECT_EQ(GameStatusOf(m.gm).phase, "Playing");
 
-  m.gm->DieMotherFucker("Bus Damaged!");
+  m.gm->LoseMission("Bus Damaged!");
   m.engine.Step(0.1f);
   MissionStatus lost = GameStatusOf(m.gm);
   EXPECT_EQ(lost.phase, "Lost");

@@ -10,7 +10,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/kit/LookAt.h"
 #include "platform/navigation/NavMeshAgent.h"
-#include "scenes/EnemyPrefabs.h"
+#include "scenes/prefabs/EnemyPrefabs.h"
 
 namespace rb::test {
 namespace {

@@ -34,7 +34,7 @@ TEST(GameManager, ProgressionStartSetsUpTheChosenLevelBehindTheStartScreen) {
   MissionWorld w({LevelSetup{}, second});
   GameManager& gm = w.Start(1, 2);
 
-  ASSERT_NE(gm.LevelMg, nullptr);
+  ASSERT_NE(gm.ActiveLevel, nullptr);
   EXPECT_TRUE(w.Shown("Levels/Level2"));
   EXPECT_FALSE(w.Shown("Levels/Level1"));
   EXPECT_TRUE(w.Shown("Levels/Level2/Stage0"));
@@ -69,7 +69,7 @@ TEST(GameManager, FreeModeHasNoTimeLimitAndStartsWithTwoEnemies) {
   Prefs::SetInt("Cash", 1234);
   GameManager& gm = w.Start(2);
 
-  EXPECT_EQ(gm.LevelMg, nullptr);
+  EXPECT_EQ(gm.ActiveLevel, nullptr);
   EXPECT_FLOAT_EQ(gm.PlayerHealth, 4000.0f);
   EXPECT_FLOAT_EQ(gm.HealthSlider->maxValue, 4000.0f);
   EXPECT_FALSE(w.Shown("Canvas/TimeBar"));
@@ -207,7 +207,7 @@ TEST(GameManager, TheFirstOutcomeStands) {
   w.Play();
   gm.WinSignal();
   w.Step(1.0f);
-  gm.DieMotherFucker("Out Of Play");
+  gm.LoseMission("Out Of Play");
   EXPECT_TRUE(gm.gameOver);
   w.Step(2.0f);
   EXPECT_EQ(gm.phase(), MissionPhase::Won);
@@ -233,7 +233,7 @@ TEST(GameManager, ALossIsNotFollowedByAWin) {
   MissionWorld w2;
   GameManager& gm2 = w2.Start(1);
   w2.Play();
-  gm2.DieMotherFucker("Avoid Getting In Water");
+  gm2.LoseMission("Avoid Getting In Water");
   gm2.WinSignal();
   w2.Step(3.0f);
   EXPECT_EQ(gm2.phase(), MissionPhase::Lost);

@@ -76,12 +76,12 @@ TEST(CheckpointTriggers, ThePlayerAdvancesTheLevelOnceEvenWhenReentering) {
     w.Step(0.3f);
     bus.SetVelocity(Vec3(0.0f));
     w.Step(0.6f);  // 1.35 s after the first touch
-    EXPECT_EQ(gm.LevelMg->currentCheckpoint(), 0);
+    EXPECT_EQ(gm.ActiveLevel->currentCheckpoint(), 0);
     w.Step(0.3f);
-    EXPECT_EQ(gm.LevelMg->currentCheckpoint(), 1) << kind;
+    EXPECT_EQ(gm.ActiveLevel->currentCheckpoint(), 1) << kind;
     EXPECT_TRUE(w.Find("Levels/Level1/Stage1"));
     w.Step(3.0f);
-    EXPECT_EQ(gm.LevelMg->currentCheckpoint(), 1) << kind;
+    EXPECT_EQ(gm.ActiveLevel->currentCheckpoint(), 1) << kind;
     EXPECT_FALSE(triggerObject) << "the checkpoint removes itself";
     EXPECT_FALSE(gm.Fader->activeSelf());
   }
@@ -102,7 +102,7 @@ TEST(CheckpointTriggers, OnlyThePlayerSetsThemOff) {
   EXPECT_FALSE(checkpoint.fired());
   EXPECT_FALSE(gm.Fader->activeSelf());
   EXPECT_TRUE(pickup.gameObject().activeSelf());
-  EXPECT_EQ(gm.LevelMg->currentCheckpoint(), 0);
+  EXPECT_EQ(gm.ActiveLevel->currentCheckpoint(), 0);
   EXPECT_EQ(gm.phase(), MissionPhase::Playing);
   (void)water;
 }

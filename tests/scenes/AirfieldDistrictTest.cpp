@@ -10,11 +10,11 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
-#include "scenes/AirfieldDistrict.h"
-#include "scenes/GamePlayScene.h"
-#include "scenes/LevelFile.h"
-#include "scenes/PlanePrefab.h"
-#include "vehicles/C17Controller.h"
+#include "scenes/city/AirfieldDistrict.h"
+#include "scenes/city/GamePlayScene.h"
+#include "scenes/city/LevelFile.h"
+#include "scenes/prefabs/PlanePrefab.h"
+#include "vehicles/CargoPlaneController.h"
 #include "vehicles/PlaneController.h"
 #include "vehicles/PlaneCrashDamage.h"
 
@@ -94,7 +94,7 @@ TEST(AirfieldDistrict, TheRunwayIsOpenEndToEndAndTheCityRoadsLeadToIt) {
 
   GameObject* cargo = city.engine.activeScene()->Find("City/Airfield/CargoPlane");
   ASSERT_NE(cargo, nullptr);
-  EXPECT_TRUE(cargo->GetComponent<C17Controller>()->DemoStart) << "it cycles its ramp and gear";
+  EXPECT_TRUE(cargo->GetComponent<CargoPlaneController>()->DemoStart) << "it cycles its ramp and gear";
 }
 
 // The landing checkpoint on the runway: a pass over it at low height does
@@ -113,13 +113,13 @@ TEST(AirfieldDistrict, TheLandingCheckpointWaitsForThePlaneToLand) {
     city.Seconds(kFrame);
   }
   EXPECT_TRUE(plane->isGrounded());
-  EXPECT_EQ(city.gm().LevelMg->currentCheckpoint(), 0) << "a low pass is not a landing";
+  EXPECT_EQ(city.gm().ActiveLevel->currentCheckpoint(), 0) << "a low pass is not a landing";
   // Back, and down on the wheels inside it.
   body.MovePosition(pad + Vec3(0.0f, -6.0f + kPlaneRestHeight, 0.0f));
   body.SetVelocity(Vec3(0.0f, 0.0f, 8.0f));
   city.Seconds(2.5f);
   EXPECT_TRUE(plane->onWheels());
-  EXPECT_EQ(city.gm().LevelMg->currentCheckpoint(), 1) << "landed: the stage is done";
+  EXPECT_EQ(city.gm().ActiveLevel->currentCheckpoint(), 1) << "landed: the stage is done";
 }
 
 TEST(PlaneCrashDamage, OnlyAnImpactAboveTheSafeSpeedHurts) {

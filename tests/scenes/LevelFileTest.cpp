@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "scenes/LevelFile.h"
+#include "scenes/city/LevelFile.h"
 
 namespace rb {
 namespace {

@@ -10,15 +10,15 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
-#include "scenes/EnemyPrefabs.h"
-#include "scenes/GamePlayScene.h"
-#include "scenes/GameStatus.h"
-#include "scenes/LevelFile.h"
+#include "scenes/prefabs/EnemyPrefabs.h"
+#include "scenes/city/GamePlayScene.h"
+#include "scenes/city/GameStatus.h"
+#include "scenes/city/LevelFile.h"
 #include "vehicles/FlyingBusFunctions.h"
 #include "vehicles/PlaneController.h"
 #include "vehicles/PlayerVehicle.h"
 #include "vehicles/TruckGunMode.h"
-#include "weapons/CameraEffectComponent.h"
+#include "cameras/CameraEffectComponent.h"
 #include "weapons/CameraEffects.h"
 
 namespace rb::test {
@@ -172,7 +172,7 @@ TEST(MissionVehicles, ASwitchHandsThePlayerTheWaitingVehicle) {
   EXPECT_EQ(m.Status("vehicle"), "plane");
   EXPECT_EQ(m.gm().activePlayer.get(), &plane);
   EXPECT_FLOAT_EQ(m.gm().PlayerHealth, 5000.0f - 25.0f);
-  EXPECT_EQ(m.gm().LevelMg->currentCheckpoint(), 1);
+  EXPECT_EQ(m.gm().ActiveLevel->currentCheckpoint(), 1);
   EXPECT_TRUE(bus.activeSelf()) << "the bus stays, parked";
   EXPECT_TRUE(bus.CompareTag("ParkedVehicle"));
   EXPECT_FALSE(bus.GetComponent<FlyingBusFunctions>()->enabled());

@@ -12,7 +12,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/storage/Prefs.h"
-#include "scenes/BusPrefab.h"
+#include "scenes/prefabs/BusPrefab.h"
 #include "vehicles/FlyingBusFunctions.h"
 
 namespace rb::test {
@@ -66,7 +66,7 @@ class EdgeWorld {
   void Place(const Vec3& at) {
     Transform& t = bus_->transform();
     t.SetPositionAndRotation(at, Quat(1.0f, 0.0f, 0.0f, 0.0f));
-    bus_->RGBD->SetVelocity(Vec3(0.0f));
+    bus_->BusRigidbody->SetVelocity(Vec3(0.0f));
   }
   void Seconds(float s) {
     for (float t = 0.0f; t < s; t += kFrame) engine.Frame(kFrame);
@@ -74,7 +74,7 @@ class EdgeWorld {
   // One frame of sideways drift towards the edge (the tyres and the rotors
   // would hold back a push; the drift stands for a gust or a shove).
   void Drift() {
-    bus_->RGBD->MovePosition(bus_->RGBD->position() + Vec3(kDrift * kFrame, 0.0f, 0.0f));
+    bus_->BusRigidbody->MovePosition(bus_->BusRigidbody->position() + Vec3(kDrift * kFrame, 0.0f, 0.0f));
     engine.Frame(kFrame);
   }
   float x() const { return bus_->transform().position().x; }

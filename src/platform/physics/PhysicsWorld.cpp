@@ -841,9 +841,7 @@ void PhysicsWorld::FixedStep(float dt) {
     GameObject* second = self->body_ && &self->body_->gameObject() != first ? &self->body_->gameObject() : nullptr;
     for (GameObject* go : {first, second}) {
       if (!go) continue;
-      size_t count = go->components().size();
-      for (size_t i = 0; i < count && i < go->components().size(); ++i) {
-        Component* comp = go->components()[i].get();
+      for (Component* comp : go->components()) {
         if (!comp->isActiveAndEnabled()) continue;
         if (!valid(self, selfSerial) || !valid(other, otherSerial)) return;
         switch (ev.type) {

@@ -166,7 +166,25 @@ TEST_F(LifecycleTest, RefOfComponentDestroyedAloneTurnsNullButObjectLives) {
   EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
   engine.Frame(1.0f / 60.0f);
   EXPECT_TRUE(go->alive());
-  EXPECT_TRUE(go->components().empty());
+  EXPECT_EQ(go->components().begin(), go->components().end());
+}
+
+TEST_F(LifecycleTest, ComponentsListsOnlyLiveOnesAndSkipsOnesAddedDuringTheLoop) {
+  GameObject* go = nullptr;
+  engine.scenes().LoadImmediately("T", [&](Scene& s) {
+    go = &s.CreateObject("A");
+    for (const char* id : {"a", "b", "c"}) go->AddComponent<Recorder>().id = id;
+  });
+  Destroy(*go->GetComponents<Recorder>()[1]);
+  std::vector<std::string> seen;
+  for (Component* c : go->components()) {
+    seen.push_back(static_cast<Recorder*>(c)->id);
+    if (seen.size() == 1) go->AddComponent<Recorder>().id = "late";  // may grow the list under the loop
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"a", "c"})) << "the destroyed one is gone at once, the new one waits";
+  seen.clear();
+  for (Component* c : go->components()) seen.push_back(static_cast<Recorder*>(c)->id);
+  EXPECT_EQ(seen, (std::vector<std::string>{"a", "c", "late"}));
 }
 
 }  // namespace

@@ -15,8 +15,9 @@ namespace {
 
 double GameTime() { return Engine::HasCurrent() ? Engine::Current().clock().time : 0.0; }
 
-// Once per frame, whichever source gets there first places the ear.
-void PlaceListener(Scene& scene) {
+// Once per frame, whichever source gets there first places the ear and lets
+// the mix look ahead from there.
+void UpdateEarAndMix(Scene& scene) {
   static const Engine* placedBy = nullptr;
   static long placedFrame = -1;
   Engine* engine = &Engine::Current();
@@ -29,6 +30,7 @@ void PlaceListener(Scene& scene) {
   else if (GameObject* cam = scene.FindWithTag("MainCamera")) ear = &cam->transform();
   if (ear) audio::SetListenerPose(ear->position(), ear->forward(), ear->up());
   else audio::SetListenerPose(vec3::zero, vec3::forward, vec3::up);
+  audio::UpdateMix(engine->clock().unscaledDeltaTime);
 }
 
 }  // namespace
@@ -54,6 +56,7 @@ audio::VoiceParams AudioSource::ParamsOf(const Voice& v) const {
   p.position = transform().position();
   p.minDistance = minDistance;
   p.maxDistance = maxDistance;
+  p.group = group;
   return p;
 }
 
@@ -158,7 +161,7 @@ void AudioSource::LateUpdate() {
   StartWaitingVoices();
   AdvanceVoices(Engine::Current().clock().unscaledDeltaTime);
   if (!audio::DeviceOpen()) return;
-  PlaceListener(scene());
+  UpdateEarAndMix(scene());
   for (Voice& v : voices_) SyncVoice(v);
 }
 

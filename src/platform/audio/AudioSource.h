@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioMix.h"
 #include "platform/core/Component.h"
 
 namespace rb {
@@ -34,6 +35,7 @@ class AudioSource : public Component {
   float spatialBlend = 0.0f;
   float minDistance = 1.0f;    // full gain inside this distance
   float maxDistance = 500.0f;  // no further attenuation beyond this
+  AudioGroup group = AudioGroup::Effects;  // where it sums in the mix (AudioMix.h)
 
   // Starts `clip` from its beginning (restarts it when already playing).
   void Play();

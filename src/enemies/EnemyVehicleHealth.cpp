@@ -6,6 +6,7 @@
 #include "missions/GameManager.h"
 #include "missions/LevelStats.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/EnabledComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/kit/MeshExploder.h"
@@ -26,6 +27,9 @@ constexpr float kBlastVolume = 0.7f;
 void EnemyVehicleHealth::Awake() {
   if (!gameObject().CompareTag(enemy::kVehicleTag)) audioSource = GetComponent<AudioSource>();
 }
+
+void EnemyVehicleHealth::OnEnable() { EnabledComponents<EnemyVehicleHealth>::Add(*this); }
+void EnemyVehicleHealth::OnDisable() { EnabledComponents<EnemyVehicleHealth>::Remove(*this); }
 
 void EnemyVehicleHealth::Start() {
   if (!HealthSlider) return;

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "enemies/EnemyCompass.h"
+#include "menus/IgnoreListenerVolume.h"
 #include "missions/DropOffPassengers.h"
 #include "missions/GameManager.h"
 #include "missions/LevelStats.h"
@@ -178,8 +179,13 @@ void BuildGamePlayFrom(Scene& scene, const LevelFile& file) {
   managerObject.AddComponent<PauseOnCancel>();
   managerObject.AddComponent<ObjectiveMarker>();
   managerObject.AddComponent<EnemyCompass>();
-  auto& sfx = scene.CreateObject("SFXPlayer", &managerObject.transform()).AddComponent<AudioSource>();
+  // The mission screens' own clicks: heard while those screens hold the
+  // listener volume at 0.
+  GameObject& clicks = scene.CreateObject("SFXPlayer", &managerObject.transform());
+  auto& sfx = clicks.AddComponent<AudioSource>();
   sfx.playOnAwake = false;
+  sfx.group = AudioGroup::Interface;
+  clicks.AddComponent<IgnoreListenerVolume>();
   gm.SFXPlayer = sfx;
   gm.ClickSound = SoundBank::Get("Click");
 

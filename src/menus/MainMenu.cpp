@@ -4,6 +4,7 @@
 
 #include "menus/SceneHandOver.h"
 #include "menus/StorePages.h"
+#include "missions/Cash.h"
 #include "missions/PrefKeys.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -20,7 +21,7 @@ void MainMenu::Awake() {
   // A mission's pause, win or lose screen may have left time and sound stopped.
   Time::SetTimeScale(1.0f);
   AudioListener::SetVolume(1.0f);
-  CashBoxText->SetText(std::to_string(Prefs::GetInt(pref::kCash)));
+  CashBoxText->SetText(std::to_string(cash::Stored()));
   StorePages::CheckOnce();
 }
 

@@ -1,5 +1,7 @@
 #include "missions/GameManager.h"
 
+#include "missions/Cash.h"
+#include "missions/LevelAccomplishment.h"
 #include "missions/LevelStats.h"
 #include "missions/PrefKeys.h"
 #include "missions/SoundSettings.h"
@@ -66,7 +68,7 @@ bool GameManager::progressionMode() const {
 void GameManager::Awake() {
   instance = this;
   SetWorldRunning(true);
-  PlayerCash = Prefs::GetInt(pref::kCash);
+  PlayerCash = cash::Stored();
   activePlayer = BusPlayer;
   StartGame();
 }
@@ -204,7 +206,7 @@ void GameManager::UpdateEnemyCountText() {
 void GameManager::UpdateFreeModeKillCount() {
   ++MissionKills;
   ++EnemyKillCount;
-  PlayerCash += kFreeModeKillReward;
+  PlayerCash = cash::After(PlayerCash, kFreeModeKillReward);
   Show(GameplayCashBoxText, std::to_string(PlayerCash));
   CheckForRespawnEnemies();
 }
@@ -246,13 +248,22 @@ void GameManager::WinSignal() {
 void GameManager::WinLevel() {
   TimeStart = false;
   int reward = ActiveLevel ? ActiveLevel->RewardCash : 0;
-  int cash = Prefs::GetInt(pref::kCash) + reward;
-  Show(CashText, std::to_string(cash));
+  // Reward, unlock and marks are one transaction: a crash or a full disk
+  // leaves the progress as it was before the win or with all of it.
+  Prefs::Transaction win;
+  int cash = cash::After(cash::Stored(), reward);
+  win.SetInt(pref::kCash, cash);
+  CheckLevelUnlock(win);
+  if (ActiveLevel) RecordAccomplishment(win, ActiveLevel->AccomplishmentKey, ActiveLevel->earnedMarks());
+  ProgressSaved = win.Commit();
+  Show(CashText, std::to_string(ProgressSaved ? cash : cash::Stored()));
   Show(RewardText, "+" + std::to_string(reward));
-  Prefs::SetInt(pref::kCash, cash);
+  if (SaveProblemText) {
+    SaveProblemText->SetText(ProgressSaved ? "" : "Your progress could not be saved");
+    SaveProblemText->gameObject().SetActive(!ProgressSaved);
+  }
   SetWorldRunning(false);
   CheckWinButtonAvailability();
-  CheckLevelUnlock();
   SetActive(WinScreen, true);
   if (progressionMode())
     Analytics::ProgressionEvent("Start", "Completed Level " + std::to_string(Prefs::GetInt(pref::kCurrentLevel)));
@@ -262,9 +273,9 @@ void GameManager::CheckWinButtonAvailability() {
   if (Prefs::GetInt(pref::kCurrentLevel) >= LastLevel) SetActive(NextWinButton, false);
 }
 
-void GameManager::CheckLevelUnlock() {
+void GameManager::CheckLevelUnlock(Prefs::Transaction& win) {
   int current = Prefs::GetInt(pref::kCurrentLevel);
-  if (current >= Prefs::GetInt(pref::kLevelsUnlocked)) Prefs::SetInt(pref::kLevelsUnlocked, current + 1);
+  if (current >= Prefs::GetInt(pref::kLevelsUnlocked)) win.SetInt(pref::kLevelsUnlocked, current + 1);
 }
 
 void GameManager::InitiateLevelEnemies() {
@@ -333,7 +344,7 @@ const char* MissionPhaseName(MissionPhase phase) {
   return "None";
 }
 
-int GameManager::shownCash() const { return progressionMode() ? Prefs::GetInt(pref::kCash) : PlayerCash; }
+int GameManager::shownCash() const { return progressionMode() ? cash::Stored() : PlayerCash; }
 
 void GameManager::Pause() {
   // Pausing over the start, win or lose screen would let Resume restart the

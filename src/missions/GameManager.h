@@ -14,6 +14,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/SceneManager.h"
+#include "platform/storage/Prefs.h"
 
 namespace rb {
 
@@ -68,6 +69,9 @@ class GameManager : public Component {
   Ref<Text> LoseReasonText;
   Ref<Text> CashText;
   Ref<Text> RewardText;  // win screen: the reward just paid, "+1000" (optional)
+  // Win screen: says so when the win could not be saved (optional; hidden
+  // while all is well).
+  Ref<Text> SaveProblemText;
   Ref<GameObject> NextWinButton;
   Ref<AudioSource> SFXPlayer;
   AudioClipPtr ClickSound;
@@ -95,6 +99,8 @@ class GameManager : public Component {
   // Enemies destroyed in this mission (both modes), for the HUD and the run status.
   int MissionKills = 0;
   std::string LoseReason;
+  // False once a win could not be stored (a full disk): nothing of it was.
+  bool ProgressSaved = true;
   // The lose screen's reason when the health runs out: that of the vehicle
   // the player is in.
   std::string PlayerDamagedReason = "Bus Damaged!";
@@ -155,7 +161,7 @@ class GameManager : public Component {
   void CheckTimer();
   void CheckForDeath();
   void CheckWinButtonAvailability();
-  void CheckLevelUnlock();
+  void CheckLevelUnlock(Prefs::Transaction& win);
   void NextLevelIterator();
   void PlayClickSound();
   void ActivatePowerUpMessage(std::string ThisPowerUpText);

@@ -19,11 +19,11 @@ int AccomplishmentMarks(float healthLeft, float startingHealth, float timeLeft, 
   return 3;
 }
 
-int RecordAccomplishment(const std::string& key, int marks) {
+int RecordAccomplishment(Prefs::Transaction& transaction, const std::string& key, int marks) {
   if (key.empty()) return 0;
-  int stored = Prefs::GetInt(key);
+  int stored = transaction.GetInt(key);
   if (marks <= stored) return stored;
-  Prefs::SetInt(key, marks);
+  transaction.SetInt(key, marks);
   return marks;
 }
 

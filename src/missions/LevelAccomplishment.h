@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/storage/Prefs.h"
 
 namespace rb {
 
@@ -13,9 +14,10 @@ namespace rb {
 // health is left, 3 when in addition at least 40 % of the time limit is left.
 // A level with no health or time budget counts that share as fully left.
 int AccomplishmentMarks(float healthLeft, float startingHealth, float timeLeft, float timeLimit);
-// Stores marks under key unless the key already holds as many or more; an
-// empty key stores nothing. Returns the value the key holds afterwards.
-int RecordAccomplishment(const std::string& key, int marks);
+// Adds marks under key to the transaction unless the key already holds as
+// many or more; an empty key adds nothing. Returns the value the key holds
+// once the transaction is stored.
+int RecordAccomplishment(Prefs::Transaction& transaction, const std::string& key, int marks);
 
 class LevelAccomplishment : public Component {
  public:

@@ -26,8 +26,13 @@ void BuildBoot(Scene& scene) {
   Label(scene, "Subtitle", &backdrop.transform(), "drive it, fly it, save the city", {kCenter, {0, 60}, {900, 50}},
         30.0f);
 
+  Text& problem = Label(scene, "SaveProblemText", &backdrop.transform(), "", {kCenter, {0, 140}, {1000, 40}}, 26.0f,
+                        Color(1.0f, 0.45f, 0.4f, 1.0f));
+  problem.gameObject().SetActive(false);
+
   GameObject& boot = scene.CreateObject("Boot");
   auto& start = boot.AddComponent<StartNextScene>();
+  start.SaveProblemText = problem;
   start.mNextScene = 1;
   start.mPlaySceneInSeconds = 6.0f;
 }

@@ -164,6 +164,9 @@ TEST(Accomplishment, AWinStoresItsMarksWithoutLoweringABetterResult) {
     l.w.Step(c.seconds);
     l.w.gm().UpdateCheckpoint();
     ASSERT_TRUE(l.WinSent());
+    // Judged now, stored with the reward when the win screen comes up.
+    EXPECT_EQ(Prefs::GetInt("Level1Marks"), c.storedBefore);
+    l.w.Step(2.6f);
     EXPECT_EQ(Prefs::GetInt("Level1Marks"), c.storedAfter)
         << c.damage << " damage, " << c.seconds << " s, stored " << c.storedBefore;
   }
@@ -179,6 +182,7 @@ TEST(Accomplishment, ALostMissionEarnsNoMarks) {
   l.w.gm().ReducePlayerHealth(5000);
   ASSERT_TRUE(l.w.gm().gameOver);
   l.w.gm().UpdateCheckpoint();
+  l.w.Step(3.0f);
   EXPECT_EQ(Prefs::GetInt("Level1Marks"), 0);
 }
 

@@ -20,6 +20,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/render/MeshBuilder.h"
@@ -230,7 +231,7 @@ void BuildGamePlayFrom(Scene& scene, const LevelFile& file) {
 }
 
 void BuildMissionError(Scene& scene, const std::string& message) {
-  std::fprintf(stderr, "rotorbus: the mission cannot start: %s\n", message.c_str());
+  log::Error("the mission cannot start: " + message);
   using namespace screen;
   GameObject& canvas = CanvasRoot(scene, "Canvas");
   Image& backdrop = FullScreenPanel(scene, "MissionError", &canvas.transform(), Color(0.06f, 0.07f, 0.1f, 1.0f));

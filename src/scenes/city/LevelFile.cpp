@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/app/AppExtensions.h"
+#include "platform/storage/InstalledData.h"
 #include "scenes/prefabs/EnemyPrefabs.h"
 #include "scenes/prefabs/EnemyTemplates.h"
 #include "vehicles/PlayerVehicle.h"
@@ -122,6 +124,15 @@ WorldDefinition ReadWorld(const json& w) {
   if (w.contains("water")) {
     const json& list = Array(w, "water", "", 0);
     for (size_t i = 0; i < list.size(); ++i) world.water.push_back(ReadBox(list[i], "water[" + std::to_string(i) + "]"));
+  }
+  if (w.contains("airfield")) {
+    world.airfield = ReadBox(w.at("airfield"), "airfield");
+    const Box& a = *world.airfield;
+    const Box& p = world.playArea;
+    for (int axis : {0, 2})
+      if (a.position[axis] - a.size[axis] * 0.5f < p.position[axis] - p.size[axis] * 0.5f - 0.5f ||
+          a.position[axis] + a.size[axis] * 0.5f > p.position[axis] + p.size[axis] * 0.5f + 0.5f)
+        Fail("airfield", "must lie inside the play area");
   }
   if (w.contains("bridges")) {
     const json& list = Array(w, "bridges", "", 0);
@@ -256,6 +267,20 @@ LevelDefinition ReadLevel(const json& l, int expectedNumber) {
   return level;
 }
 
+// The world of another level file, named relative to this one: test
+// missions and drafts play in the shipped city as it is.
+WorldDefinition BorrowedWorld(const std::string& name, const std::string& fileName) {
+  static int depth = 0;
+  if (depth > 3) Fail("worldFrom", "borrows from a file that borrows its world in turn, too deep");
+  std::filesystem::path from = std::filesystem::path(fileName).parent_path() / name;
+  std::string error;
+  ++depth;
+  std::optional<LevelFile> other = LoadLevelFile(from.string(), error);
+  --depth;
+  if (!other) Fail("worldFrom", error);
+  return other->world;
+}
+
 }  // namespace
 
 std::string DefaultAccomplishmentKey(int levelNumber) {
@@ -302,9 +327,13 @@ std::optional<LevelFile> ParseLevelFile(std::string_view text, const std::string
   std::string where;
   try {
     if (!doc.is_object()) Fail("", "the file must hold an object with \"world\" and \"levels\"");
-    where = "world: ";
-    file.world = ReadWorld(Member(doc, "world", ""));
-    where = "";
+    if (doc.contains("worldFrom") && !doc.contains("world")) {
+      file.world = BorrowedWorld(String(doc, "worldFrom", "", true), fileName);
+    } else {
+      where = "world: ";
+      file.world = ReadWorld(Member(doc, "world", ""));
+      where = "";
+    }
     const json& levels = Array(doc, "levels", "", 1);
     for (size_t i = 0; i < levels.size(); ++i) {
       where = "level " + std::to_string(i + 1) + ": ";
@@ -323,7 +352,27 @@ std::optional<LevelFile> ParseLevelFile(std::string_view text, const std::string
   return file;
 }
 
+namespace {
+constexpr const char* kLevelFileName = "levels.json";
+
+// A developer's or a test's source tree first ($ROTORBUS_SOURCE_DIR), then
+// the data installed with the game or linked into its build folder.
+std::vector<std::string> LevelFileFolders() {
+  std::vector<std::string> folders;
+  if (const char* source = std::getenv("ROTORBUS_SOURCE_DIR"); source && *source)
+    folders.push_back(std::string(source) + "/data");
+  for (std::string& folder : DataSearchFolders("rotorbus")) folders.push_back(std::move(folder));
+  return folders;
+}
+}  // namespace
+
 std::optional<LevelFile> LoadLevelFile(const std::string& path, std::string& error) {
+  if (path.empty()) {
+    error = std::string(kLevelFileName) + " was not found in any of:";
+    for (const std::string& folder : LevelFileFolders()) error += " " + folder;
+    error += " (is the game installed?)";
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = path + ": cannot be opened";
@@ -355,10 +404,6 @@ void RegisterLevelFileOption() {
                      "PATH", [](const std::string& path) { SetLevelFilePath(path); }});
 }
 
-std::string DefaultLevelFilePath() {
-  const char* source = std::getenv("ROTORBUS_SOURCE_DIR");
-  std::string root = source && *source ? source : ROTORBUS_DEFAULT_SOURCE_DIR;
-  return root + "/data/levels.json";
-}
+std::string DefaultLevelFilePath() { return FindDataFile(LevelFileFolders(), kLevelFileName); }
 
 }  // namespace rb

@@ -99,12 +99,12 @@ void BuildHud(Scene& scene, Transform* canvas, GameManager& gm) {
   gm.EnemiesLeftText = Label(scene, "EnemiesLeftText", &enemies.transform(), "0", {kRight, {-16, 0}, {80, 40}},
                              30.0f, kGold, TextAlignment::MiddleRight);
 
-  Image& cash = Panel(scene, "GameplayCashBox", canvas, {kTopRight, {-130, 18}, {250, 56}});
+  Image& cash = Panel(scene, "GameplayCashBox", canvas, {kTopRight, {-130, 18}, {280, 56}});
   cash.gameObject().SetActive(false);
   gm.GameplayCashBox = cash.gameObject();
   Label(scene, "GameplayCashLabel", &cash.transform(), "CASH", {kLeft, {16, 0}, {100, 40}}, 22.0f, kTextLight,
         TextAlignment::MiddleLeft);
-  gm.GameplayCashBoxText = Label(scene, "GameplayCashBoxText", &cash.transform(), "0", {kRight, {-16, 0}, {130, 40}},
+  gm.GameplayCashBoxText = Label(scene, "GameplayCashBoxText", &cash.transform(), "0", {kRight, {-16, 0}, {180, 40}},
                                  30.0f, kGold, TextAlignment::MiddleRight);
 
   for (GameObject* shown : {&gm.HealthSlider->gameObject(), &timeBar, &levelNo.gameObject(), &enemies.gameObject(),
@@ -178,6 +178,10 @@ void BuildMissionScreens(Scene& scene, GameManager& gm, const LevelDefinition* l
     }
     marks.AddComponent<LevelAccomplishment>().AccomplishmentChecker = level->AccomplishmentKey;
   }
+  // Shown only when the win could not be stored (a full disk).
+  gm.SaveProblemText = Label(scene, "SaveProblemText", &win, "", {kCenter, {0, 100}, {600, 28}}, 22.0f,
+                             Color(1.0f, 0.45f, 0.4f, 1.0f));
+  gm.SaveProblemText->gameObject().SetActive(false);
   LeaveButtons(scene, win, gm, true, false);
 
   Transform& lose = ModalScreen(scene, "LoseScreen", canvas, "MISSION FAILED", gm.LoseScreen);

@@ -73,7 +73,7 @@ void GatedMenuMusic(Scene& scene) {
 
 // The back key of a screen: clicks the first of these buttons that can be
 // clicked, unless the screen is loading.
-void BackKey(Scene& scene, const Ref<GameObject>& loadingDialog, std::initializer_list<Button*> buttons) {
+void BackKey(Scene& scene, const Ref<GameObject>& loadingDialog, const std::vector<Button*>& buttons) {
   auto& cancel = scene.CreateObject("CancelButtons").AddComponent<CancelButtons>();
   cancel.LoadingDialog = loadingDialog;
   for (Button* b : buttons) cancel.Buttons.push_back(Ref<Button>(b));

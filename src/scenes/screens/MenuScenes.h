@@ -31,7 +31,7 @@ AudioSource& ClickSource(Scene& scene, const std::string& name);
 void GatedMenuMusic(Scene& scene);
 // The back key of a screen: clicks the first of these buttons that can be
 // clicked, unless the screen is loading.
-void BackKey(Scene& scene, const Ref<GameObject>& loadingDialog, std::initializer_list<Button*> buttons);
+void BackKey(Scene& scene, const Ref<GameObject>& loadingDialog, const std::vector<Button*>& buttons);
 // A round-cornered back button at the top left of a screen.
 Button& BackButton(Scene& scene, const std::string& name, Transform& canvas);
 }  // namespace menu_ui

@@ -117,13 +117,14 @@ Toggle& SwitchRow(Scene& scene, const std::string& name, Transform& parent, Vec2
 }
 
 Text& CashBoxWidget(Scene& scene, Transform& parent) {
-  GameObject& box = Box(scene, "CashBox", parent, anchor::kTopRight, {-36.0f, 36.0f}, {280.0f, 84.0f});
+  // Wide enough for the most cash there can be (eight digits).
+  GameObject& box = Box(scene, "CashBox", parent, anchor::kTopRight, {-36.0f, 36.0f}, {320.0f, 84.0f});
   AddImage(box, {0.02f, 0.05f, 0.12f, 0.78f}, 42.0f);
   GameObject& coin = Box(scene, "Coin", box.transform(), {0.0f, 0.5f}, {14.0f, 0.0f}, {60.0f, 60.0f});
   coin.GetComponent<RectTransform>()->pivot = {0.0f, 0.5f};
   AddImage(coin, palette::kText).texture = menu_art::Coin();
   // The balance sits centred in the space right of the coin.
-  return Label(scene, "CashBoxText", box.transform(), {1.0f, 0.5f}, {-14.0f, 0.0f}, {190.0f, 70.0f}, "0", 42.0f,
+  return Label(scene, "CashBoxText", box.transform(), {1.0f, 0.5f}, {-14.0f, 0.0f}, {230.0f, 70.0f}, "0", 42.0f,
                palette::kGold, TextAlignment::MiddleCenter);
 }
 

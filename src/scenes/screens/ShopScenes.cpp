@@ -390,36 +390,40 @@ GameObject& MessageDialog(Scene& scene, const std::string& name, Transform& canv
   return window;
 }
 
-struct ItemCaption {
+// One item on a shop screen: its caption, a line about it, its price (0: free).
+struct ShopItem {
   std::string name;
   std::string detail;
+  int price = 0;
 };
 
-// Everything the two screens share, wired to the screen's component. Returns
-// the back button for the back key.
-Button& BuildShopUi(Scene& scene, ShopScreen& shop, const std::string& title, const std::string& noun,
-                    const std::vector<ItemCaption>& captions, std::vector<Ref<GameObject>>& names,
-                    const std::string& forwardCaption, const std::vector<int>& prices,
-                    const std::vector<bool>& freeItems, bool statsAreGuns, Vec2 lockAt) {
-  shop.AudioPlayer = ClickSource(scene, "AudioPlayer");
-  shop.ClickSound = SoundBank::Get("Click");
-  GatedMenuMusic(scene);
+// What sets one shop screen apart from the other.
+struct ShopLayout {
+  std::string title;           // "BUS GARAGE"
+  std::string noun;            // "BUS", in the question "BUY THIS BUS?"
+  std::string forwardCaption;  // the bottom bar's forward button
+  std::vector<ShopItem> items;
+  bool statsAreGuns = true;  // GunStats on the vehicle screen, SuitStats on the suit screen
+  Vec2 lockAt{0.0f, 0.0f};   // where the lock mark sits over the item
+};
 
-  // The stats objects, one per item.
+// The stats objects, one per item.
+void AddShopStats(Scene& scene, ShopScreen& shop, const ShopLayout& layout) {
   GameObject& statsRoot = scene.CreateObject("ShopStats");
-  for (size_t i = 0; i < captions.size(); ++i) {
+  for (size_t i = 0; i < layout.items.size(); ++i) {
     GameObject& go = scene.CreateObject("Stats" + std::to_string(i + 1), &statsRoot.transform());
-    ShopItemStats& stats = statsAreGuns ? static_cast<ShopItemStats&>(go.AddComponent<GunStats>())
-                                        : static_cast<ShopItemStats&>(go.AddComponent<SuitStats>());
+    ShopItemStats& stats = layout.statsAreGuns ? static_cast<ShopItemStats&>(go.AddComponent<GunStats>())
+                                               : static_cast<ShopItemStats&>(go.AddComponent<SuitStats>());
     stats.Index = static_cast<int>(i) + 1;
-    stats.Price = prices[i];
-    stats.IsUnlocked = freeItems[i];
+    stats.Price = layout.items[i].price;
+    stats.IsUnlocked = layout.items[i].price == 0;
     shop.StatsObject.push_back(Ref<GameObject>(go));
   }
+}
 
-  // The canvas over the 3D showroom, which stands in for the menu backdrop.
-  GameObject& canvasObject = ScreenCanvas(scene);
-  Transform& canvas = canvasObject.transform();
+// The canvas over the 3D showroom, which stands in for the menu backdrop:
+// shades, title, cash, back and the two arrows. Returns the back button.
+Button& ShopFrame(Scene& scene, ShopScreen& shop, Transform& canvas, const std::string& title) {
   canvas.GetChild(0)->gameObject().SetActive(false);
   GameObject& topShade = Box(scene, "TopShade", canvas, a::kTop, {0.0f, 0.0f}, {1280.0f, 150.0f});
   AddImage(topShade, {0.01f, 0.03f, 0.08f, 0.55f});
@@ -429,28 +433,33 @@ Button& BuildShopUi(Scene& scene, ShopScreen& shop, const std::string& title, co
   shop.CashText = CashBoxWidget(scene, canvas);
   Button& back = BackButton(scene, "Back", canvas);
   back.onClick.AddListener(shop, [&shop] { shop.Back(); });
-
   Action(scene, "Left", canvas, a::kCenter, {-540.0f, -20.0f}, {120.0f, 150.0f}, p::kSlate, "<", 80.0f, shop,
          [&shop] { shop.Left(); });
   Action(scene, "Right", canvas, a::kCenter, {540.0f, -20.0f}, {120.0f, 150.0f}, p::kSlate, ">", 80.0f, shop,
          [&shop] { shop.Right(); });
+  return back;
+}
 
-  // The item's name, one label per item, above the bottom bar.
+// The item's name, one label per item, above the bottom bar; only the first shows.
+void ItemNames(Scene& scene, Transform& canvas, const std::vector<ShopItem>& items,
+               std::vector<Ref<GameObject>>& names) {
   GameObject& nameRoot = Box(scene, "ItemNames", canvas, a::kBottom, {0.0f, -160.0f}, {760.0f, 96.0f});
-  for (size_t i = 0; i < captions.size(); ++i) {
+  for (size_t i = 0; i < items.size(); ++i) {
     GameObject& label = Box(scene, "Name" + std::to_string(i + 1), nameRoot.transform(), a::kCenter, {0.0f, 0.0f},
                             {760.0f, 96.0f});
-    Label(scene, "Caption", label.transform(), a::kTop, {0.0f, 0.0f}, {760.0f, 60.0f}, captions[i].name, 50.0f,
+    Label(scene, "Caption", label.transform(), a::kTop, {0.0f, 0.0f}, {760.0f, 60.0f}, items[i].name, 50.0f,
           p::kText, TextAlignment::MiddleCenter, true);
     Label(scene, "Detail", label.transform(), a::kTop, {0.0f, 60.0f}, {760.0f, 34.0f},
-          std::to_string(i + 1) + " / " + std::to_string(captions.size()) + "  \u00b7  " + captions[i].detail, 24.0f,
+          std::to_string(i + 1) + " / " + std::to_string(items.size()) + "  \u00b7  " + items[i].detail, 24.0f,
           p::kSoftText);
     label.SetActive(i == 0);
     names.push_back(Ref<GameObject>(label));
   }
+}
 
-  // The lock mark over a locked item.
-  GameObject& lock = Box(scene, "LockImage", canvas, a::kCenter, lockAt, {240.0f, 64.0f});
+// The lock mark over a locked item.
+void LockMark(Scene& scene, ShopScreen& shop, Transform& canvas, Vec2 at) {
+  GameObject& lock = Box(scene, "LockImage", canvas, a::kCenter, at, {240.0f, 64.0f});
   AddImage(lock, {0.02f, 0.04f, 0.10f, 0.78f}, 32.0f);
   GameObject& padlock = Box(scene, "Padlock", lock.transform(), {0.0f, 0.5f}, {18.0f, 0.0f}, {44.0f, 44.0f});
   padlock.GetComponent<RectTransform>()->pivot = {0.0f, 0.5f};
@@ -459,8 +468,10 @@ Button& BuildShopUi(Scene& scene, ShopScreen& shop, const std::string& title, co
         p::kGold);
   lock.SetActive(false);
   shop.LockImage = lock;
+}
 
-  // The bottom bar: forward for an unlocked item, price and buy for a locked one.
+// The bottom bar: forward for an unlocked item, price and buy for a locked one.
+void BottomBar(Scene& scene, ShopScreen& shop, Transform& canvas, const std::string& forwardCaption) {
   Button& forward = Action(scene, "OnForward", canvas, a::kBottom, {0.0f, -30.0f}, {380.0f, 104.0f}, p::kOrange,
                            forwardCaption, 42.0f, shop, [&shop] { shop.OnForward(); });
   forward.gameObject().AddComponent<Pulse>();
@@ -473,8 +484,22 @@ Button& BuildShopUi(Scene& scene, ShopScreen& shop, const std::string& title, co
                        "BUY", 44.0f, shop, [&shop] { shop.OnBuy(); });
   buy.gameObject().SetActive(false);
   shop.UnlockButton = Ref<GameObject>(buy.gameObject());
+}
 
-  // The three dialogs.
+// A dialog that only says something, with one button that closes it.
+template <class F>
+Button& NoticeDialog(Scene& scene, ShopScreen& shop, Transform& canvas, const std::string& name,
+                     const std::string& title, Color titleColor, const std::string& line, Ref<GameObject>& field,
+                     const std::string& buttonName, Color buttonColor, const std::string& caption, F&& onOkay) {
+  GameObject& window = MessageDialog(scene, name, canvas, title, titleColor, line);
+  field = Ref<GameObject>(window.transform().parent()->gameObject());
+  return Action(scene, buttonName, window.transform(), a::kBottom, {0.0f, -30.0f}, {260.0f, 96.0f}, buttonColor,
+                caption, 40.0f, shop, std::forward<F>(onOkay));
+}
+
+// The purchase's dialogs: the question, and its three answers (bought, not
+// enough cash, could not be saved). Returns the buttons the back key presses.
+std::vector<Button*> PurchaseDialogs(Scene& scene, ShopScreen& shop, Transform& canvas, const std::string& noun) {
   GameObject& ask = MessageDialog(scene, "BuyDialogBox", canvas, "BUY THIS " + noun + "?", p::kText,
                                   "It stays yours for good.");
   shop.BuyDialogBox = Ref<GameObject>(ask.transform().parent()->gameObject());
@@ -485,23 +510,39 @@ Button& BuildShopUi(Scene& scene, ShopScreen& shop, const std::string& title, co
   Action(scene, "OnBuyYes", ask.transform(), a::kBottom, {150.0f, -30.0f}, {240.0f, 96.0f}, p::kTeal, "YES", 40.0f,
          shop, [&shop] { shop.OnBuyYes(); });
 
-  GameObject& yay = MessageDialog(scene, "BuySuccessDialog", canvas, "UNLOCKED!", p::kGold,
-                                  "The " + std::string(noun == "BUS" ? "bus" : "suit") + " is yours. Enjoy it!");
-  shop.BuySuccessDialog = Ref<GameObject>(yay.transform().parent()->gameObject());
-  Button& yayOk = Action(scene, "OnBuySuccessOkay", yay.transform(), a::kBottom, {0.0f, -30.0f}, {260.0f, 96.0f},
-                         p::kOrange, "GREAT", 40.0f, shop, [&shop] { shop.OnBuySuccessOkay(); });
+  std::string item = noun == "BUS" ? "bus" : "suit";
+  Button& yay = NoticeDialog(scene, shop, canvas, "BuySuccessDialog", "UNLOCKED!", p::kGold,
+                             "The " + item + " is yours. Enjoy it!", shop.BuySuccessDialog, "OnBuySuccessOkay",
+                             p::kOrange, "GREAT", [&shop] { shop.OnBuySuccessOkay(); });
+  Button& nay = NoticeDialog(scene, shop, canvas, "BuyFailureDialog", "NOT ENOUGH CASH", p::kRed,
+                             "Win missions to earn more cash.", shop.BuyFailureDialog, "OnBuyFailureOkay", p::kSlate,
+                             "OK", [&shop] { shop.OnBuyFailureOkay(); });
+  Button& unsaved = NoticeDialog(scene, shop, canvas, "BuyErrorDialog", "NOT BOUGHT", p::kRed,
+                                 "The purchase could not be saved. Nothing was paid.", shop.BuyErrorDialog,
+                                 "OnBuyErrorOkay", p::kSlate, "OK", [&shop] { shop.OnBuyErrorOkay(); });
+  return {&no, &yay, &nay, &unsaved};
+}
 
-  GameObject& nay = MessageDialog(scene, "BuyFailureDialog", canvas, "NOT ENOUGH CASH", p::kRed,
-                                  "Win missions to earn more cash.");
-  shop.BuyFailureDialog = Ref<GameObject>(nay.transform().parent()->gameObject());
-  Button& nayOk = Action(scene, "OnBuyFailureOkay", nay.transform(), a::kBottom, {0.0f, -30.0f}, {260.0f, 96.0f},
-                         p::kSlate, "OK", 40.0f, shop, [&shop] { shop.OnBuyFailureOkay(); });
+// Everything the two screens share, wired to the screen's component; the
+// item name labels go into names.
+void BuildShopUi(Scene& scene, ShopScreen& shop, const ShopLayout& layout, std::vector<Ref<GameObject>>& names) {
+  shop.AudioPlayer = ClickSource(scene, "AudioPlayer");
+  shop.ClickSound = SoundBank::Get("Click");
+  GatedMenuMusic(scene);
+  AddShopStats(scene, shop, layout);
+
+  Transform& canvas = ScreenCanvas(scene).transform();
+  Button& back = ShopFrame(scene, shop, canvas, layout.title);
+  ItemNames(scene, canvas, layout.items, names);
+  LockMark(scene, shop, canvas, layout.lockAt);
+  BottomBar(scene, shop, canvas, layout.forwardCaption);
+  std::vector<Button*> closers = PurchaseDialogs(scene, shop, canvas, layout.noun);
 
   Image* fill = nullptr;
   shop.LoadingDialog = LoadingDialog(scene, "LoadingDialog", canvas, &fill);
   shop.LoadingImage = fill;
-  BackKey(scene, shop.LoadingDialog, {&no, &yayOk, &nayOk, &back});
-  return back;
+  closers.push_back(&back);
+  BackKey(scene, shop.LoadingDialog, closers);
 }
 
 }  // namespace
@@ -515,18 +556,12 @@ void BuildSuitSelection(Scene& scene) {
   screen.Renderer = Ref<SkinnedMeshRenderer>(BuildHero(scene, stand.transform(), screen.SuitMaterials[0]));
   screen.AnimatorCalls.assign(std::begin(kMoves), std::end(kMoves));
 
-  std::vector<ItemCaption> captions;
-  std::vector<int> prices;
-  std::vector<bool> free;
+  ShopLayout layout{"SUIT LOCKER", "SUIT", "NEXT  >", {}, false, {-330.0f, -150.0f}};
   const char* details[shop::kSuits] = {"everyday overalls", "heat-proof and bright", "sand camouflage",
                                        "insulated flight suit", "glows after dark", "for the best of the best"};
-  for (int i = 1; i <= shop::kSuits; ++i) {
-    captions.push_back({shop::SuitInfo(i).name, details[i - 1]});
-    prices.push_back(shop::SuitInfo(i).price);
-    free.push_back(shop::SuitInfo(i).price == 0);
-  }
-  BuildShopUi(scene, screen, "SUIT LOCKER", "SUIT", captions, screen.SuitNames, "NEXT  >", prices, free, false,
-              {-330.0f, -150.0f});
+  for (int i = 1; i <= shop::kSuits; ++i)
+    layout.items.push_back({shop::SuitInfo(i).name, details[i - 1], shop::SuitInfo(i).price});
+  BuildShopUi(scene, screen, layout, screen.SuitNames);
 }
 
 void BuildGunSelection(Scene& scene) {
@@ -535,9 +570,7 @@ void BuildGunSelection(Scene& scene) {
   Showroom(scene, Vec3(0.0f, 6.0f, -17.0f), Vec3(14.0f, 0.0f, 0.0f), 44.0f);
   GameObject& top = Turntable(scene, "Turntable", 6.4f, 24.0f);
   top.transform().SetLocalEulerAngles(Vec3(0.0f, 35.0f, 0.0f));
-  std::vector<ItemCaption> captions;
-  std::vector<int> prices;
-  std::vector<bool> free;
+  ShopLayout layout{"BUS GARAGE", "BUS", "PLAY  >", {}, true, {0.0f, -150.0f}};
   const char* details[shop::kBusVariants] = {"the one that started it all", "ladder and beacon",
                                              "twin beacons",                 "roof rack and bull bar",
                                              "roof box for the cold",        "matte black, glowing trim",
@@ -545,12 +578,9 @@ void BuildGunSelection(Scene& scene) {
                                              "solid gold paint"};
   for (int i = 1; i <= shop::kBusVariants; ++i) {
     screen.Guns.push_back(Ref<GameObject>(BusPreview(scene, top.transform(), i)));
-    captions.push_back({shop::BusVariantInfo(i).name, details[i - 1]});
-    prices.push_back(shop::BusVariantInfo(i).price);
-    free.push_back(shop::BusVariantInfo(i).price == 0);
+    layout.items.push_back({shop::BusVariantInfo(i).name, details[i - 1], shop::BusVariantInfo(i).price});
   }
-  BuildShopUi(scene, screen, "BUS GARAGE", "BUS", captions, screen.GunNames, "PLAY  >", prices, free, true,
-              {0.0f, -150.0f});
+  BuildShopUi(scene, screen, layout, screen.GunNames);
 }
 
 }  // namespace rb

@@ -11,7 +11,7 @@
 #include "missions/GameManager.h"
 #include "missions/LevelStats.h"
 #include "missions/ObjectiveMarker.h"
-#include "missions/PauseOnCancel.h"
+#include "missions/MissionPause.h"
 #include "missions/PickUpItem.h"
 #include "missions/PickUpPassengers.h"
 #include "missions/PrefKeys.h"
@@ -169,7 +169,7 @@ void BuildGamePlayFrom(Scene& scene, const LevelFile& file) {
   GameObject& managerObject = scene.CreateObject("GameManager");
   managerObject.SetActive(false);
   GameManager& gm = managerObject.AddComponent<GameManager>();
-  managerObject.AddComponent<PauseOnCancel>();
+  managerObject.AddComponent<MissionPause>();
   managerObject.AddComponent<ObjectiveMarker>();
   managerObject.AddComponent<EnemyCompass>();
   auto& sfx = scene.CreateObject("SFXPlayer", &managerObject.transform()).AddComponent<AudioSource>();

@@ -6,7 +6,10 @@
 
 #include "missions/GameManager.h"
 #include "platform/app/StatusLine.h"
+#include "platform/physics/Rigidbody.h"
 #include "vehicles/FlyingBusFunctions.h"
+#include "weapons/WeaponController.h"
+#include "weapons/WeaponLauncher.h"
 
 namespace rb {
 
@@ -36,8 +39,12 @@ MissionStatus GameStatusOf(const GameManager* manager) {
   status.kills = manager->MissionKills;
   status.cash = manager->shownCash();
   if (manager->BusPlayer)
-    if (auto* bus = manager->BusPlayer->GetComponentInChildren<FlyingBusFunctions>(true))
+    if (auto* bus = manager->BusPlayer->GetComponentInChildren<FlyingBusFunctions>(true)) {
       status.bus = FlyingBusFunctions::StateName(bus->state());
+      if (Rigidbody* body = bus->RGBD.get()) status.speed = Length(body->velocity());
+      if (WeaponController* rockets = bus->RocketLauncherController.get())
+        if (WeaponLauncher* launcher = rockets->GetCurrentWeapon()) status.rockets = launcher->Ammo;
+    }
   return status;
 }
 
@@ -45,7 +52,13 @@ StatusFields MissionStatusFields(const MissionStatus& status) {
   StatusFields fields = {{"phase", status.phase},          {"reason", QuotedStatusValue(status.reason)},
                          {"health", Int(status.health)},   {"time_left", Seconds(status.timeLeft)},
                          {"kills", Int(status.kills)},     {"cash", Int(status.cash)}};
-  if (!status.bus.empty()) fields.emplace_back("bus", status.bus);
+  if (!status.bus.empty()) {
+    char speed[32];
+    std::snprintf(speed, sizeof speed, "%.1f", static_cast<double>(status.speed));
+    fields.emplace_back("bus", status.bus);
+    fields.emplace_back("speed", speed);
+    fields.emplace_back("rockets", Int(status.rockets));
+  }
   return fields;
 }
 

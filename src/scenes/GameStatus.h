@@ -1,7 +1,7 @@
 #pragma once
 // What the run status line says about the mission: read from the game
 // manager of the gameplay scene; outside it, phase None and "-" elsewhere.
-//   ... phase=Playing reason="" health=4000 time_left=- kills=0 cash=0 bus=Ground
+//   ... phase=Playing reason="" health=4000 time_left=- kills=0 cash=0 bus=ground speed=12.5 rockets=4
 
 #include <optional>
 #include <string>
@@ -20,12 +20,15 @@ struct MissionStatus {
   std::optional<int> kills;
   std::optional<int> cash;
   std::string bus;  // where the bus is in its transformation; "" without one
+  float speed = 0.0f;  // the bus's, in units per second
+  std::optional<int> rockets;  // left in the bus's rocket launcher
 };
 
 // The status of this game manager's mission (null: no mission is running).
 MissionStatus GameStatusOf(const GameManager* manager);
 // The fields of the status line: time_left with one decimal, "-" for what
-// does not apply, the reason quoted; bus only when there is one.
+// does not apply, the reason quoted; bus, speed and rockets only when there
+// is a bus.
 StatusFields MissionStatusFields(const MissionStatus& status);
 // Registers the reporter that the app's status line uses.
 void RegisterGameStatusReporter();

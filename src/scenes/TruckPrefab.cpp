@@ -234,10 +234,12 @@ void Controls(Scene& scene, TruckGunMode& guns) {
   TruckGunMode* g = &guns;
   HoldButton(scene, "FireMachineGuns", c, "GUNS", "FireMachineGuns", kBottomRight, {-40, -40}, 150.0f,
              Color(0.85f, 0.18f, 0.12f, 0.85f));
-  guns.FireButton = TapButton(scene, "FireBulletsB", c, "VOLLEY", kBottomRight, {-210, -40}, 110.0f,
-                              Color(0.9f, 0.55f, 0.1f, 0.9f), guns, [g] { g->FireBulletsB(); });
-  guns.MissileButton = TapButton(scene, "FireMissiles", c, "MISSILES", kBottomRight, {-50, -210}, 110.0f,
-                                 Color(0.7f, 0.15f, 0.15f, 0.9f), guns, [g] { g->FireMissiles(); })
+  guns.FireButton = PressedBy(TapButton(scene, "FireBulletsB", c, "VOLLEY", kBottomRight, {-210, -40}, 110.0f,
+                                        Color(0.9f, 0.55f, 0.1f, 0.9f), guns, [g] { g->FireBulletsB(); }),
+                              "FireVolley");
+  guns.MissileButton = PressedBy(TapButton(scene, "FireMissiles", c, "MISSILES", kBottomRight, {-50, -210}, 110.0f,
+                                           Color(0.7f, 0.15f, 0.15f, 0.9f), guns, [g] { g->FireMissiles(); }),
+                                 "FireTruckMissiles")
                            .gameObject();
   TapButton(scene, "FireChaserRocket", c, "CHASER", kBottomRight, {-190, -190}, 100.0f, Color(0.2f, 0.45f, 0.85f, 0.9f),
             guns, [g] { g->FireChaserRocket(); });

@@ -13,7 +13,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/BuildList.h"
 
-#include "enemies/MuscleCarHealthFunctionality.h"
+#include "enemies/EnemyVehicleHealth.h"
 #include "support/ShippedGamePlay.h"
 
 namespace rb::test {
@@ -29,12 +29,12 @@ TEST(TapTargeting, TappingAnEnemyWearsItDownAndCountsTheKill) {
   engine.Step(0.1f);
 
   // The car straight ahead of the bus.
-  MuscleCarHealthFunctionality* target = nullptr;
-  for (auto* health : gm.LevelMg->Checkpoints[0]->GetComponentsInChildren<MuscleCarHealthFunctionality>())
+  EnemyVehicleHealth* target = nullptr;
+  for (auto* health : gm.ActiveLevel->Checkpoints[0]->GetComponentsInChildren<EnemyVehicleHealth>())
     if (std::abs(health->transform().position().x - gm.BusPlayer->transform().position().x) < 1.0f) target = health;
   ASSERT_NE(target, nullptr);
   float before = target->EnemyHealth;
-  Ref<MuscleCarHealthFunctionality> car(*target);
+  Ref<EnemyVehicleHealth> car(*target);
 
   auto tap = [&] {
     Camera* camera = Camera::main();
@@ -51,7 +51,7 @@ TEST(TapTargeting, TappingAnEnemyWearsItDownAndCountsTheKill) {
   EXPECT_TRUE(!car || car->Dead);
   engine.Step(0.5f);
   EXPECT_EQ(gm.MissionKills, 1);
-  EXPECT_EQ(gm.LevelMg->enemyKillCount(), 1);
+  EXPECT_EQ(gm.ActiveLevel->enemyKillCount(), 1);
   EXPECT_EQ(gm.EnemiesLeftText->text, "2");
 }
 
@@ -65,14 +65,14 @@ TEST(TapTargeting, TheGunnerKeyShootsTheNearestEnemyInView) {
   engine.Step(0.1f);
   // Level 1: a gun post, nearest but round the corner behind a block, and
   // three cars up the road ahead.
-  std::vector<MuscleCarHealthFunctionality*> enemies =
-      gm.LevelMg->Checkpoints[0]->GetComponentsInChildren<MuscleCarHealthFunctionality>();
+  std::vector<EnemyVehicleHealth*> enemies =
+      gm.ActiveLevel->Checkpoints[0]->GetComponentsInChildren<EnemyVehicleHealth>();
   ASSERT_EQ(enemies.size(), 4u);
   Vec3 bus = gm.BusPlayer->transform().position();
   std::sort(enemies.begin(), enemies.end(), [&](auto* a, auto* b) {
     return Distance(a->transform().position(), bus) < Distance(b->transform().position(), bus);
   });
-  MuscleCarHealthFunctionality *post = enemies[0], *ahead = enemies[1];
+  EnemyVehicleHealth *post = enemies[0], *ahead = enemies[1];
   ASSERT_EQ(post->gameObject().name(), "GunPost");
   std::vector<float> before;
   for (auto* e : enemies) before.push_back(e->EnemyHealth);

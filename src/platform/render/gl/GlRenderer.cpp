@@ -31,6 +31,13 @@ namespace rb::gl {
 namespace {
 
 // A run of the per-frame colour geometry drawn with one blend and fog setting.
+// The sun of the frame and the shadow map it cast (shadowsOn false: none).
+struct SunShadow {
+  const Light* light = nullptr;
+  Mat4 viewProj{1.0f};
+  bool shadowsOn = false;
+};
+
 struct ColorRange {
   int first = 0, count = 0;
   bool additive = false;
@@ -38,14 +45,11 @@ struct ColorRange {
   float fogAmount = 1.0f;
 };
 
-
-
 const Camera* MainCameraOf(const RenderWorld& world) {
   for (const Camera* c : world.cameras())
     if (c->CompareTag("MainCamera")) return c;
   return world.cameras().empty() ? nullptr : world.cameras().front();
 }
-
 
 }  // namespace
 
@@ -62,6 +66,7 @@ struct GlRenderer::Impl {
   std::vector<size_t> batchOffsets;
   std::vector<size_t> batchCounts;
   std::vector<size_t> drawOrder;
+  std::vector<std::pair<float, size_t>> transparentOrder;  // distance, batch
   std::vector<ColorVertex> colorVertices;
   std::vector<ColorRange> colorRanges;
   FrameStats stats;
@@ -74,7 +79,12 @@ struct GlRenderer::Impl {
   void UploadInstances(const RenderQueue& queue, const Mat4* lightViewProj);
   void DrawShadows(const RenderQueue& queue, const Mat4& lightViewProj);
   void DrawCamera(const Camera& camera, const RenderWorld& world, const RenderQueue& queue, const PixelRect& target,
-                  const Mat4& lightViewProj, bool shadowsOn, const Light* sun, double gameTime);
+                  const SunShadow& sun, double gameTime);
+  void BeginViewport(const Camera& camera, const PixelRect& target);
+  void DrawSky(const Camera& camera, const Mat4& viewProj);
+  void SetUpMeshProgram(const Mat4& viewProj, const Vec3& cameraPosition, const SunShadow& sun);
+  void OrderBatches(const RenderQueue& queue, const Vec3& cameraPosition);
+  void DrawMeshBatch(const RenderQueue& queue, size_t i, bool shadowsOn);
   void DrawColorGeometry(const Camera& camera, const RenderWorld& world, const Mat4& viewProj, double gameTime);
   void DrawScreenEffect(const Camera& camera);
   void DrawUi(const UiDrawList& ui, int width, int height);
@@ -135,12 +145,6 @@ GlRenderer::Impl::~Impl() {
   glDeleteBuffers(1, &uiVbo);
   glDeleteBuffers(1, &uiIbo);
 }
-
-
-
-
-
-
 
 // All batches' matrices go into one buffer; each draw points its instance
 // attributes at its own run.
@@ -205,10 +209,51 @@ void GlRenderer::Impl::DrawShadows(const RenderQueue& queue, const Mat4& lightVi
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
+// One camera's picture, in the order the steps depend on: its viewport
+// cleared, the sky behind everything, the mesh program set up once, the opaque
+// batches, then the ribbons and particles, then the transparent batches (so
+// glass in front of a line or smoke still tints it), and the camera's screen
+// effect over the lot.
 void GlRenderer::Impl::DrawCamera(const Camera& camera, const RenderWorld& world, const RenderQueue& queue,
-                                  const PixelRect& target, const Mat4& lightViewProj, bool shadowsOn, const Light* sun,
-                                  double gameTime) {
-  const RenderSettings& settings = RenderSettings::current();
+                                  const PixelRect& target, const SunShadow& sun, double gameTime) {
+  const Mat4 viewProj = camera.projectionMatrix() * camera.viewMatrix();
+  const Vec3 cameraPosition = camera.transform().position();
+  BeginViewport(camera, target);
+  if (camera.clearColor && RenderSettings::current().fog) DrawSky(camera, viewProj);
+  UploadInstances(queue, nullptr);
+  SetUpMeshProgram(viewProj, cameraPosition, sun);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  // Front faces wind clockwise in our left-handed world, and the view keeps
+  // that winding on screen.
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+  glDisable(GL_BLEND);
+  const size_t opaque = static_cast<size_t>(queue.opaqueCount());
+  OrderBatches(queue, cameraPosition);
+  for (size_t n = 0; n < opaque; ++n) DrawMeshBatch(queue, drawOrder[n], sun.shadowsOn);
+
+  glDisable(GL_CULL_FACE);
+  DrawColorGeometry(camera, world, viewProj, gameTime);
+
+  meshProgram.Use();
+  glActiveTexture(GL_TEXTURE0);
+  glEnable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (size_t n = opaque; n < drawOrder.size(); ++n) DrawMeshBatch(queue, drawOrder[n], sun.shadowsOn);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  DrawScreenEffect(camera);
+}
+
+// The camera's rectangle of the target, scissored so a picture-in-picture
+// clears only its own part, cleared to the background or only in depth.
+void GlRenderer::Impl::BeginViewport(const Camera& camera, const PixelRect& target) {
   PixelRect vp = ViewportPixels(camera.rect, target.width, target.height);
   glViewport(vp.x, vp.y, vp.width, vp.height);
   glEnable(GL_SCISSOR_TEST);
@@ -221,31 +266,36 @@ void GlRenderer::Impl::DrawCamera(const Camera& camera, const RenderWorld& world
   } else {
     glClear(GL_DEPTH_BUFFER_BIT);
   }
-  Mat4 viewProj = camera.projectionMatrix() * camera.viewMatrix();
-  Vec3 cameraPosition = camera.transform().position();
-  if (camera.clearColor && settings.fog) {
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_BLEND);
-    skyProgram.Use();
-    skyProgram.Set("uInverseViewProj", glm::inverse(viewProj));
-    skyProgram.Set("uCameraPosition", cameraPosition);
-    skyProgram.Set("uTop", Vec3(camera.backgroundColor));
-    skyProgram.Set("uHorizon", settings.fogColor);
-    glBindVertexArray(effectVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glDepthMask(GL_TRUE);
-  }
+}
 
-  UploadInstances(queue, nullptr);
+void GlRenderer::Impl::DrawSky(const Camera& camera, const Mat4& viewProj) {
+  const RenderSettings& settings = RenderSettings::current();
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  skyProgram.Use();
+  skyProgram.Set("uInverseViewProj", glm::inverse(viewProj));
+  skyProgram.Set("uCameraPosition", camera.transform().position());
+  skyProgram.Set("uTop", Vec3(camera.backgroundColor));
+  skyProgram.Set("uHorizon", settings.fogColor);
+  glBindVertexArray(effectVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+}
+
+// The uniforms every mesh batch of the camera shares: view, sun and its
+// shadow, ambient light and fog; the shadow map on texture unit 1.
+void GlRenderer::Impl::SetUpMeshProgram(const Mat4& viewProj, const Vec3& cameraPosition, const SunShadow& sun) {
+  const RenderSettings& settings = RenderSettings::current();
+  const Light* light = sun.light;
   meshProgram.Use();
   meshProgram.Set("uViewProj", viewProj);
-  meshProgram.Set("uLightViewProj", lightViewProj);
-  meshProgram.Set("uShadowOn", shadowsOn ? 1 : 0);
-  meshProgram.Set("uShadowStrength", sun ? Clamp01(sun->shadowStrength) : 0.0f);
+  meshProgram.Set("uLightViewProj", sun.viewProj);
+  meshProgram.Set("uShadowOn", sun.shadowsOn ? 1 : 0);
+  meshProgram.Set("uShadowStrength", light ? Clamp01(light->shadowStrength) : 0.0f);
   meshProgram.Set("uShadowTexel", res->shadowSize() > 0 ? 1.0f / static_cast<float>(res->shadowSize()) : 0.0f);
-  meshProgram.Set("uSunDirection", sun ? Normalized(sun->direction()) : Vec3(0.0f, -1.0f, 0.0f));
-  meshProgram.Set("uSunColor", sun ? sun->color * sun->intensity : Vec3(0.0f));
+  meshProgram.Set("uSunDirection", light ? Normalized(light->direction()) : Vec3(0.0f, -1.0f, 0.0f));
+  meshProgram.Set("uSunColor", light ? light->color * light->intensity : Vec3(0.0f));
   meshProgram.Set("uAmbient", settings.ambientLight);
   meshProgram.Set("uCameraPosition", cameraPosition);
   meshProgram.Set("uFogOn", settings.fog ? 1 : 0);
@@ -254,79 +304,51 @@ void GlRenderer::Impl::DrawCamera(const Camera& camera, const RenderWorld& world
   meshProgram.Set("uTexture", 0);
   meshProgram.Set("uShadowMap", 1);
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadowsOn ? res->shadowTexture() : 0);
+  glBindTexture(GL_TEXTURE_2D, sun.shadowsOn ? res->shadowTexture() : 0);
   glActiveTexture(GL_TEXTURE0);
+}
 
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  // Front faces wind clockwise in our left-handed world, and the view keeps
-  // that winding on screen.
-  glEnable(GL_CULL_FACE);
-  glFrontFace(GL_CW);
-  glCullFace(GL_BACK);
-  bool blending = false;
-  glDisable(GL_BLEND);
-
-  // Opaque batches, then the ribbons and particles, then the transparent
-  // batches, so glass in front of a line or smoke still tints it.
+// drawOrder: the opaque batches as queued, then the transparent ones farthest
+// first (by their nearest instance), so nearer glass blends over farther glass.
+void GlRenderer::Impl::OrderBatches(const RenderQueue& queue, const Vec3& cameraPosition) {
   const auto& batches = queue.batches();
-  size_t opaque = static_cast<size_t>(queue.opaqueCount());
-  // Transparent batches go farthest first (by their nearest instance), so
-  // nearer glass blends over farther glass.
+  const size_t opaque = static_cast<size_t>(queue.opaqueCount());
   drawOrder.resize(batches.size());
-  for (size_t i = 0; i < batches.size(); ++i) drawOrder[i] = i;
-  auto nearest = [&](size_t i) {
-    float best = std::numeric_limits<float>::max();
-    for (const Mat4& m : batches[i].models) best = std::min(best, Distance(Vec3(m[3]), cameraPosition));
-    return best;
-  };
-  std::vector<std::pair<float, size_t>> keyed;
-  for (size_t i = opaque; i < batches.size(); ++i) keyed.push_back({nearest(i), i});
-  std::stable_sort(keyed.begin(), keyed.end(), [](auto& a, auto& b) { return a.first > b.first; });
-  for (size_t k = 0; k < keyed.size(); ++k) drawOrder[opaque + k] = keyed[k].second;
-  for (size_t n = 0; n < batches.size(); ++n) {
-    size_t i = drawOrder[n];
-    if (n == opaque) {
-      glDepthMask(GL_TRUE);
-      glDisable(GL_CULL_FACE);
-      DrawColorGeometry(camera, world, viewProj, gameTime);
-      meshProgram.Use();
-      glActiveTexture(GL_TEXTURE0);
-      glEnable(GL_CULL_FACE);
-    }
-    const DrawBatch& b = batches[i];
-    if (b.models.empty()) continue;
-    SubMesh sm = b.mesh->subMesh(b.subMesh);
-    if (sm.indexCount == 0) continue;
-    const Material& m = *b.material;
-    if (m.transparent && !blending) {
-      blending = true;
-      glEnable(GL_BLEND);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      glDepthMask(GL_FALSE);
-    }
-    GpuMesh& g = res->MeshFor(*b.mesh);
-    meshProgram.Set("uShadowOn", shadowsOn && b.receiveShadows ? 1 : 0);
-    meshProgram.Set("uColor", m.color);
-    meshProgram.Set("uEmissive", m.emissive);
-    meshProgram.Set("uUvScale", m.textureScale);
-    meshProgram.Set("uUvOffset", m.textureOffset);
-    glBindTexture(GL_TEXTURE_2D, res->TextureFor(m.texture.get()));
-    glBindVertexArray(g.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    SetInstanceAttributes(batchOffsets[i]);
-    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
-                            reinterpret_cast<const void*>(static_cast<size_t>(sm.firstIndex) * sizeof(uint32_t)),
-                            static_cast<GLsizei>(b.models.size()));
-    ++stats.meshDrawCalls;
-    ++stats.batches;
-    stats.instances += static_cast<int>(b.models.size());
+  for (size_t i = 0; i < opaque; ++i) drawOrder[i] = i;
+  transparentOrder.clear();
+  for (size_t i = opaque; i < batches.size(); ++i) {
+    float nearest = std::numeric_limits<float>::max();
+    for (const Mat4& m : batches[i].models) nearest = std::min(nearest, Distance(Vec3(m[3]), cameraPosition));
+    transparentOrder.push_back({nearest, i});
   }
-  glDepthMask(GL_TRUE);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_BLEND);
-  if (opaque >= batches.size()) DrawColorGeometry(camera, world, viewProj, gameTime);
-  DrawScreenEffect(camera);
+  std::stable_sort(transparentOrder.begin(), transparentOrder.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (size_t k = 0; k < transparentOrder.size(); ++k) drawOrder[opaque + k] = transparentOrder[k].second;
+}
+
+// One instanced call for batch i, its instances already in the buffer.
+void GlRenderer::Impl::DrawMeshBatch(const RenderQueue& queue, size_t i, bool shadowsOn) {
+  const DrawBatch& b = queue.batches()[i];
+  if (b.models.empty()) return;
+  SubMesh sm = b.mesh->subMesh(b.subMesh);
+  if (sm.indexCount == 0) return;
+  const Material& m = *b.material;
+  GpuMesh& g = res->MeshFor(*b.mesh);
+  meshProgram.Set("uShadowOn", shadowsOn && b.receiveShadows ? 1 : 0);
+  meshProgram.Set("uColor", m.color);
+  meshProgram.Set("uEmissive", m.emissive);
+  meshProgram.Set("uUvScale", m.textureScale);
+  meshProgram.Set("uUvOffset", m.textureOffset);
+  glBindTexture(GL_TEXTURE_2D, res->TextureFor(m.texture.get()));
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+  SetInstanceAttributes(batchOffsets[i]);
+  glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
+                          reinterpret_cast<const void*>(static_cast<size_t>(sm.firstIndex) * sizeof(uint32_t)),
+                          static_cast<GLsizei>(b.models.size()));
+  ++stats.meshDrawCalls;
+  ++stats.batches;
+  stats.instances += static_cast<int>(b.models.size());
 }
 
 void GlRenderer::Impl::DrawColorGeometry(const Camera& camera, const RenderWorld& world, const Mat4& viewProj,
@@ -511,6 +533,7 @@ void GlRenderer::RenderFrame(Scene* scene, const UiDrawList* ui, int windowWidth
     }
   }
   m.stats.shadows = shadowsOn;
+  const SunShadow sunShadow{sun, lightViewProj, shadowsOn};
 
   // Where the 3D view goes: a multisampled target when smoothing is on, the
   // scaled target below full scale, else straight into the window.
@@ -533,7 +556,7 @@ void GlRenderer::RenderFrame(Scene* scene, const UiDrawList* ui, int windowWidth
       m.cameraQueue.Build(*world, camera);
       queue = &m.cameraQueue;
     }
-    m.DrawCamera(*camera, *world, *queue, target, lightViewProj, shadowsOn, sun, gameTime);
+    m.DrawCamera(*camera, *world, *queue, target, sunShadow, gameTime);
     ++m.stats.cameras;
   }
   glDisable(GL_SCISSOR_TEST);

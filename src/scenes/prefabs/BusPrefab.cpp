@@ -7,8 +7,10 @@
 #include "cameras/CameraEffectComponent.h"
 #include "cameras/ChaseCameraSwing.h"
 #include "cameras/EnemyTapDetection.h"
+#include "menus/IgnoreListenerVolume.h"
+#include "menus/MusicGate.h"
 #include "missions/GameManager.h"
-#include "missions/PrefKeys.h"
+#include "missions/MusicBed.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundBank.h"
@@ -24,7 +26,6 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/storage/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -248,6 +249,7 @@ struct LauncherSetup {
 WeaponController& Arm(GameObject& mount, const LauncherSetup& s, std::vector<Ref<GameObject>> points = {}) {
   auto& controller = mount.AddComponent<WeaponController>();
   controller.ShowCrosshair = s.crosshair;
+  prefab_parts::LauncherSound(mount, s.fireRate);
   auto& launcher = mount.AddComponent<WeaponLauncher>();
   launcher.Missile = s.round;
   launcher.FireRate = s.fireRate;
@@ -453,6 +455,8 @@ GameObject& SoundHolder(Scene& scene, const char* name, Transform* parent, GameO
   auto& source = holder.AddComponent<AudioSource>();
   source.clip = SoundBank::Get("Transformation");
   source.playOnAwake = true;
+  prefab_parts::VehicleSound(source);
+  prefab_parts::FollowEffectsSwitch(source);
   holder.AddComponent<TransformationAudioDisabler>().BGM = music;
   holder.SetActive(false);
   return holder;
@@ -461,12 +465,17 @@ GameObject& SoundHolder(Scene& scene, const char* name, Transform* parent, GameO
 }  // namespace
 
 GameObject& BuildMissionMusic(Scene& scene) {
-  GameObject& music = scene.CreateObject("BGM");
+  GameObject& gate = scene.CreateObject("MusicGate");
+  gate.AddComponent<MusicGate>();
+  GameObject& music = scene.CreateObject("BGM", &gate.transform());
+  music.SetActive(false);
   auto& source = music.AddComponent<AudioSource>();
   source.clip = SoundBank::Get("MissionMusic");
   source.loop = true;
   source.volume = 0.6f;
-  music.SetActive(Prefs::GetInt(pref::kBGMPlayerActive) == 1);
+  source.group = AudioGroup::Music;
+  music.AddComponent<IgnoreListenerVolume>();
+  music.AddComponent<MusicBed>();
   return music;
 }
 
@@ -592,6 +601,8 @@ GameObject& Build(Scene& scene, GameObject* music, GameManager* gm) {
   rotor.clip = SoundBank::Get("RotorLoop");
   rotor.loop = true;
   rotor.volume = 0.5f;
+  prefab_parts::VehicleSound(rotor);
+  prefab_parts::FollowEffectsSwitch(rotor);
   rotor.SetEnabled(false);
   // The engine hums while the bus is on its wheels: it sits with them.
   GameObject& hum = prefab_parts::EngineHum(scene, &bus.ActualWheels->transform());

@@ -152,6 +152,7 @@ void Weapons(Scene& scene, GameObject& body, TruckGunMode& guns) {
          s.name == std::string("PrismLaser") ? Vec4(0.55f, 0.35f, 0.9f, 1.0f) : kSteel, Vec3(0.0f, 0.0f, 0.1f),
          rocket ? Vec3(0.0f) : Vec3(90.0f, 0.0f, 0.0f),
          s.name == std::string("PrismLaser") ? Vec3(0.3f, 0.15f, 0.5f) : Vec3(0.0f));
+    LauncherSound(mount, s.fireRate);
     auto& launcher = mount.AddComponent<WeaponLauncher>();
     launcher.Missile = s.round;
     launcher.FireRate = s.fireRate;
@@ -281,6 +282,7 @@ GameObject& BuildTruckPrefab(Scene& scene, const Vec3& position, float heading) 
   auto& fire = root.AddComponent<AudioSource>();
   fire.playOnAwake = false;
   fire.volume = 0.8f;
+  VehicleSound(fire);
   guns.AudioPlayer = fire;
   guns.FireSound = SoundBank::Get("Cannon");
   GameObject& hum = prefab_parts::EngineHum(scene, &root.transform());

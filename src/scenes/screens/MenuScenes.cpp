@@ -47,6 +47,7 @@ GameObject& MusicPlayer(Scene& scene, const std::string& name, Transform* parent
   source.loop = true;
   source.volume = 0.6f;
   source.playOnAwake = true;
+  source.group = AudioGroup::Music;
   return music;
 }
 
@@ -59,6 +60,7 @@ namespace menu_ui {
 AudioSource& ClickSource(Scene& scene, const std::string& name) {
   auto& source = scene.CreateObject(name).AddComponent<AudioSource>();
   source.playOnAwake = false;
+  source.group = AudioGroup::Interface;
   return source;
 }
 

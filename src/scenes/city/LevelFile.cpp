@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/app/AppExtensions.h"
+#include "platform/storage/InstalledData.h"
 #include "scenes/prefabs/EnemyPrefabs.h"
 #include "scenes/prefabs/EnemyTemplates.h"
 #include "vehicles/PlayerVehicle.h"
@@ -351,7 +352,27 @@ std::optional<LevelFile> ParseLevelFile(std::string_view text, const std::string
   return file;
 }
 
+namespace {
+constexpr const char* kLevelFileName = "levels.json";
+
+// A developer's or a test's source tree first ($ROTORBUS_SOURCE_DIR), then
+// the data installed with the game or linked into its build folder.
+std::vector<std::string> LevelFileFolders() {
+  std::vector<std::string> folders;
+  if (const char* source = std::getenv("ROTORBUS_SOURCE_DIR"); source && *source)
+    folders.push_back(std::string(source) + "/data");
+  for (std::string& folder : DataSearchFolders("rotorbus")) folders.push_back(std::move(folder));
+  return folders;
+}
+}  // namespace
+
 std::optional<LevelFile> LoadLevelFile(const std::string& path, std::string& error) {
+  if (path.empty()) {
+    error = std::string(kLevelFileName) + " was not found in any of:";
+    for (const std::string& folder : LevelFileFolders()) error += " " + folder;
+    error += " (is the game installed?)";
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = path + ": cannot be opened";
@@ -383,10 +404,6 @@ void RegisterLevelFileOption() {
                      "PATH", [](const std::string& path) { SetLevelFilePath(path); }});
 }
 
-std::string DefaultLevelFilePath() {
-  const char* source = std::getenv("ROTORBUS_SOURCE_DIR");
-  std::string root = source && *source ? source : ROTORBUS_DEFAULT_SOURCE_DIR;
-  return root + "/data/levels.json";
-}
+std::string DefaultLevelFilePath() { return FindDataFile(LevelFileFolders(), kLevelFileName); }
 
 }  // namespace rb

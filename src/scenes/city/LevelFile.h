@@ -141,8 +141,10 @@ std::optional<LevelFile> ParseLevelFile(std::string_view text, const std::string
                                         std::string& error);
 std::optional<LevelFile> LoadLevelFile(const std::string& path, std::string& error);
 
-// data/levels.json under $ROTORBUS_SOURCE_DIR, else under the source folder the
-// game was built from.
+// levels.json in $ROTORBUS_SOURCE_DIR/data, else in the game's installed data
+// (share/rotorbus beside the program, or in $XDG_DATA_DIRS; a build folder
+// links share/rotorbus to the source tree's data). "" when it is nowhere:
+// LoadLevelFile("") then names every folder it looked in.
 std::string DefaultLevelFilePath();
 
 // The level file the game plays: the one --level-file names (test missions,

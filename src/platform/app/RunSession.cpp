@@ -33,6 +33,7 @@ RunSession::RunSession(const AppOptions& options, std::vector<SceneDefinition> b
       out_(out),
       err_(err),
       player_(script_) {
+  player_.printStatus = [this] { out_ << StatusLine() << std::endl; };
   dataFolder_ = PrepareDataFolder(ChooseDataFolder(options_.dataDir));
   // Open both before installing either, so a failure leaves the program's
   // stores as they were.

@@ -484,6 +484,7 @@ namespace {
 // ---- On-screen controls --------------------------------------------------
 
 using prefab_parts::HoldButton;
+using prefab_parts::PressedBy;
 using prefab_parts::TapButton;
 
 GameObject& Controls(Scene& scene, FlyingBusFunctions& bus) {
@@ -525,17 +526,18 @@ GameObject& Controls(Scene& scene, FlyingBusFunctions& bus) {
              Color(0.85f, 0.45f, 0.12f, 0.85f), 26.0f);
 
   auto tap = [&](const std::string& name, const std::string& caption, const screen::Place& place, const Color& color,
-                 std::function<void()> call) {
-    return &TapButton(scene, name, c, caption, place, color, 20.0f, bus, std::move(call)).gameObject();
+                 std::function<void()> call, const char* input) {
+    return &PressedBy(TapButton(scene, name, c, caption, place, color, 20.0f, bus, std::move(call)), input).gameObject();
   };
   tap("FireGrenades", "GRENADE", {kBottomRight, {-50, -215}, {110, 110}}, Color(0.3f, 0.5f, 0.25f, 0.9f),
-      [b] { b->FireGrenades(); });
+      [b] { b->FireGrenades(); }, "FireGrenades");
   tap("FireRocket", "ROCKET", {kBottomRight, {-175, -195}, {110, 110}}, Color(0.55f, 0.2f, 0.5f, 0.9f),
-      [b] { b->FireRocket(); });
+      [b] { b->FireRocket(); }, "FireRocket");
+  // One key flies and lands: it presses whichever of the two buttons shows.
   bus.AirModeButton = *tap("AirMode", "FLY", {kRight, {-40, -40}, {130, 130}}, Color(0.2f, 0.6f, 0.95f, 0.9f),
-                           [b] { b->AirMode(); });
+                           [b] { b->AirMode(); }, "ToggleFlight");
   GameObject* land = tap("GroundMode", "DRIVE", {kRight, {-40, -40}, {130, 130}}, Color(0.95f, 0.65f, 0.1f, 0.9f),
-                         [b] { b->GroundMode(); });
+                         [b] { b->GroundMode(); }, "ToggleFlight");
   land->SetActive(false);
   bus.GroundModeButton = *land;
   return canvas;

@@ -130,8 +130,9 @@ GameObject& Controls(Scene& scene, PlaneController& plane, PlaneTargetLock& lock
   HoldButton(scene, "FireMissile", c, "MISSILE", "FireMissile", kBottomRight, {-40, -40}, 150.0f,
              Color(0.85f, 0.18f, 0.12f, 0.85f));
   PlaneTargetLock* l = &lock;
-  Button& lockButton = TapButton(scene, "LockTarget", c, "LOCK", kBottomRight, {-210, -50}, 110.0f,
-                                 Color(0.2f, 0.55f, 0.9f, 0.9f), lock, [l] { l->ToggleLock(); });
+  Button& lockButton = PressedBy(TapButton(scene, "LockTarget", c, "LOCK", kBottomRight, {-210, -50}, 110.0f,
+                                           Color(0.2f, 0.55f, 0.9f, 0.9f), lock, [l] { l->ToggleLock(); }),
+                                 "LockTarget");
   lock.caption = *lockButton.gameObject().transform().Find("Caption")->gameObject().GetComponent<Text>();
   return canvas;
 }

@@ -27,6 +27,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/ButtonShortcut.h"
 #include "platform/ui/VirtualButton.h"
 #include "cameras/CameraEffectComponent.h"
 #include "weapons/Damage.h"
@@ -362,6 +363,7 @@ Button& TapButton(Scene& scene, const std::string& name, Transform* parent, cons
                   std::function<void()> call) {
   Image& face = RoundButton(scene, name, parent, caption, place, color, fontSize);
   auto& button = face.gameObject().AddComponent<Button>();
+  button.navigable = false;
   button.onClick.AddListener(owner, std::move(call));
   return button;
 }
@@ -371,6 +373,7 @@ VirtualButton& HoldButton(Scene& scene, const std::string& name, Transform* pare
                           float fontSize) {
   Image& face = RoundButton(scene, name, parent, caption, place, color, fontSize);
   auto& button = face.gameObject().AddComponent<VirtualButton>();
+  button.navigable = false;
   button.buttonName = buttonName;
   return button;
 }
@@ -395,6 +398,11 @@ GameObject& HoldButton(Scene& scene, const std::string& name, Transform* parent,
                        const std::string& buttonName, Vec2 anchor, Vec2 position, float size, const Color& color) {
   return HoldButton(scene, name, parent, caption, buttonName, Square(anchor, position, size), color, CaptionSize(size))
       .gameObject();
+}
+
+Button& PressedBy(Button& button, const std::string& input) {
+  button.gameObject().AddComponent<ButtonShortcut>().buttonName = input;
+  return button;
 }
 
 }  // namespace rb::prefab_parts

@@ -187,7 +187,9 @@ struct RocketSetup {
 };
 void Rocket(GameObject& root, const RocketSetup& r);
 
-// A round button with a caption on a controls canvas.
+// A round button with a caption on a controls canvas. The on-screen controls
+// are for fingers and the mouse: the keys and the pad reach them through
+// their bindings, never by moving the menu focus onto them.
 Image& RoundButton(Scene& scene, const std::string& name, Transform* parent, const std::string& caption,
                    const screen::Place& place, const Color& color, float fontSize);
 // The same with a push Button calling `call` while `owner` lives.
@@ -206,6 +208,9 @@ Button& TapButton(Scene& scene, const std::string& name, Transform* parent, cons
                   Vec2 position, float size, const Color& color, Object& owner, std::function<void()> call);
 GameObject& HoldButton(Scene& scene, const std::string& name, Transform* parent, const std::string& caption,
                        const std::string& buttonName, Vec2 anchor, Vec2 position, float size, const Color& color);
+// The virtual button `input` (a key or pad button through the bindings)
+// presses this button as a tap would.
+Button& PressedBy(Button& button, const std::string& input);
 
 }  // namespace prefab_parts
 }  // namespace rb

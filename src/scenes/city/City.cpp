@@ -21,6 +21,7 @@
 #include "scenes/city/CityParts.h"
 #include "scenes/prefabs/EnemyPrefabs.h"
 #include "scenes/prefabs/PrefabParts.h"
+#include "scenes/Layers.h"
 
 namespace rb {
 
@@ -226,6 +227,7 @@ void BuildWater(Scene& scene, Transform& city, const WorldDefinition& world) {
     CityBox(surface, Vec3(w.size.x, 0.1f, w.size.z), Vec4(0.12f, 0.38f, 0.72f, 1.0f), Vec3(0.02f, 0.06f, 0.12f))
         .castShadows = false;
     prefab_parts::TriggerBox(water, w.size);
+    layers::PutOnLayer(water, layers::kMissionZone, false);
     water.AddComponent<WaterCollider>();
     // The enemies keep a little back from the shore, and so do the paths the
     // autopilot plans over the same mesh.
@@ -352,6 +354,7 @@ void BuildCity(Scene& scene, const WorldDefinition& world) {
   GameObject& playArea = scene.CreateObject("PlayArea");
   playArea.transform().SetPosition(world.playArea.position);
   prefab_parts::TriggerBox(playArea, world.playArea.size);
+  layers::PutOnLayer(playArea, layers::kMissionZone, false);
   playArea.AddComponent<OutOfPlay>();
 
   GameObject& sun = scene.CreateObject("Sun");

@@ -26,6 +26,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/prefabs/EnemyPrefabs.h"
 #include "scenes/prefabs/PrefabParts.h"
+#include "scenes/Layers.h"
 
 namespace rb {
 
@@ -120,6 +121,7 @@ GameObject& BuildPlayer(Scene& scene) {
   rb.SetConstraints(kFreezeRotation);
   prefab_parts::SolidBox(player, Vec3(2.6f, 3.2f, 8.0f), Vec3(0.0f, 1.7f, 0.0f));
 
+  layers::PutOnLayer(player, layers::kPlayer);
   auto& driver = player.AddComponent<ArenaPlayerDriver>();
   driver.projectile = &OrbProjectilePrefab();
   driver.muzzle = muzzle;

@@ -35,7 +35,6 @@ namespace {
 
 using namespace prefab_parts;
 
-constexpr int kPlaneLayer = layers::kPlane;
 constexpr Vec4 kRed{0.82f, 0.16f, 0.12f, 1.0f};
 constexpr Vec4 kWhite{0.93f, 0.93f, 0.95f, 1.0f};
 constexpr Vec4 kGlass{0.15f, 0.25f, 0.35f, 1.0f};
@@ -179,7 +178,7 @@ GameObject& BuildPlanePrefab(Scene& scene, const PlaneStart& start) {
 
   GameObject& spawn = Child(scene, "MissileSpawn", &root.transform(), Vec3(0.0f, -0.9f, 4.2f));
   plane.missileSpawnLocation = spawn;
-  root.SetLayerRecursively(kPlaneLayer);
+  layers::PutOnLayer(root, layers::kPlayer);
 
   ChaseCameraParts camera =
       ChaseCamera(scene, "PlaneCamera", root, start.position + facing * Vec3(0.0f, 4.0f, -16.0f), 16.0f, 4.0f);

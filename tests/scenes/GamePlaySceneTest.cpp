@@ -400,7 +400,13 @@ TEST(GamePlayScene, FreeModeHasNoCheckpointMarker) {
 // pickup lies on open ground of the shipped city: not inside a building, a
 // tree, a railing or a barrier, and not in the water.
 TEST(GamePlayScene, EveryPlaceTheLevelsNameIsOnOpenGround) {
-  LevelFile file = ShippedLevels();
+  // The shipped career and the test missions that play on its city.
+  std::vector<LevelFile> files = {ShippedLevels()};
+  std::string error;
+  std::filesystem::path root = std::filesystem::path(DefaultLevelFilePath()).parent_path().parent_path();
+  auto tests = LoadLevelFile((root / "tests/data/vehicle_levels.json").string(), error);
+  ASSERT_TRUE(tests) << error;
+  files.push_back(*tests);
   Game g;
   Prefs::SetInt("SelectedMode", 2);
   g.Load("GamePlay");
@@ -411,8 +417,9 @@ TEST(GamePlayScene, EveryPlaceTheLevelsNameIsOnOpenGround) {
   ASSERT_FALSE(water.empty());
 
   std::vector<std::pair<std::string, Vec3>> places;
+  for (const LevelFile& file : files)
   for (const LevelDefinition& def : file.levels) {
-    std::string level = "level " + std::to_string(def.number);
+    std::string level = file.path + " level " + std::to_string(def.number);
     places.emplace_back(level + " start", def.PlayerSpawnPoint.position);
     for (size_t i = 0; i < def.stages.size(); ++i) {
       const StageDefinition& stage = def.stages[i];
@@ -420,10 +427,11 @@ TEST(GamePlayScene, EveryPlaceTheLevelsNameIsOnOpenGround) {
       if (stage.kind == StageKind::Trigger) places.emplace_back(at + " " + stage.trigger, stage.volume.position);
       for (const EnemySpawn& e : stage.enemies) places.emplace_back(at + " " + e.kind, e.pose.position);
       for (const PickupDefinition& p : stage.pickups) places.emplace_back(at + " pickup", p.position);
+      if (stage.vehicleAt) places.emplace_back(at + " waiting " + stage.vehicle, stage.vehicleAt->position);
     }
   }
-  for (const auto* list : {&file.world.freeModeStartingPositions, &file.world.freeModeEnemyLocations,
-                           &file.world.patrolPoints})
+  const WorldDefinition& world = files.front().world;
+  for (const auto* list : {&world.freeModeStartingPositions, &world.freeModeEnemyLocations, &world.patrolPoints})
     for (const Pose& p : *list) places.emplace_back("a world point", p.position);
 
   for (const auto& [what, p] : places) {

@@ -16,6 +16,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
+#include "scenes/city/AirfieldDistrict.h"
 #include "scenes/city/CityDistricts.h"
 #include "scenes/city/CityParts.h"
 #include "scenes/prefabs/EnemyPrefabs.h"
@@ -279,6 +280,12 @@ void BuildPlaza(Scene& scene, Transform& city, const Vec3& c) {
   }
 }
 
+// Whether a city cell (the block square round `c`), or a footprint, lies on the airfield.
+bool OnAirfield(const WorldDefinition& world, const Box& footprint) {
+  return world.airfield && FootprintsOverlap(*world.airfield, footprint);
+}
+bool OnAirfield(const WorldDefinition& world, const Vec3& c) { return OnAirfield(world, Square(c, kBlockSize * 0.5f)); }
+
 // Distance on the ground from `p` to the outline of the square of half side
 // `half` around `c`.
 float DistanceToLoop(const Vec3& p, const Vec3& c, float half) {
@@ -314,7 +321,7 @@ void BuildCity(Scene& scene, const WorldDefinition& world) {
              world.playArea.position.z - area.z * 0.5f + (static_cast<float>(iz) + 0.5f) * kRoadSpacing);
       bool wet = false;
       for (const Box& w : world.water) wet = wet || FootprintsOverlap(w, Square(c, kBlockSize * 0.5f));
-      if (wet) continue;
+      if (wet || OnAirfield(world, c)) continue;
       if (BuildDistrict(scene, city.transform(), c)) continue;
       if (Distance(c, kPlazaCell) < 1.0f)
         BuildPlaza(scene, city.transform(), c);
@@ -326,6 +333,7 @@ void BuildCity(Scene& scene, const WorldDefinition& world) {
   }
 
   BuildWater(scene, city.transform(), world);
+  if (world.airfield) BuildAirfieldDistrict(scene, city.transform(), *world.airfield);
 
   // Red and white kerbs along the edge of the map show where the play area ends.
   for (int side = 0; side < 4; ++side) {
@@ -371,6 +379,7 @@ void BuildTraffic(Scene& scene, const WorldDefinition& world, const std::vector<
              world.playArea.position.z - area.z * 0.5f + (static_cast<float>(iz) + 0.5f) * kRoadSpacing);
       bool clear = true;
       for (const Box& w : world.water) clear = clear && !FootprintsOverlap(w, Square(c, kRoadSpacing * 0.5f + 8.0f));
+      clear = clear && !OnAirfield(world, Square(c, kRoadSpacing * 0.5f + 8.0f));
       for (const Vec3& s : starts) clear = clear && DistanceToLoop(s, c, kLane) >= kKeepClear;
       for (auto [tx, tz] : taken) clear = clear && (std::abs(tx - ix) >= 2 || std::abs(tz - iz) >= 2);
       if (!clear) continue;

@@ -20,6 +20,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/render/MeshBuilder.h"
@@ -225,7 +226,7 @@ void BuildGamePlayFrom(Scene& scene, const LevelFile& file) {
 }
 
 void BuildMissionError(Scene& scene, const std::string& message) {
-  std::fprintf(stderr, "rotorbus: the mission cannot start: %s\n", message.c_str());
+  log::Error("the mission cannot start: " + message);
   // No one sees this screen in a headless run: it ends as a bad data file does.
   EndHeadlessRun(2);
   using namespace screen;

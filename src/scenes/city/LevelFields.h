@@ -30,6 +30,7 @@ inline constexpr size_t kMaxPoints = 1000;  // each list of world points
 inline constexpr size_t kMaxBoxes = 200;    // water, bridges
 inline constexpr size_t kMaxTextBytes = 500;  // mission texts and messages (a few lines on screen)
 inline constexpr size_t kMaxNameBytes = 64;    // keys and names
+inline constexpr size_t kMaxPathBytes = 400;   // a file another file names
 inline constexpr double kMaxSeconds = 36000.0;
 inline constexpr int kMaxHealth = 1'000'000;
 inline constexpr int kMaxReward = 1'000'000;

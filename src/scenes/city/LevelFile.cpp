@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/app/AppExtensions.h"
+#include "platform/storage/InstalledData.h"
 #include "scenes/city/LevelFields.h"
 #include "scenes/prefabs/EnemyPrefabs.h"
 #include "scenes/prefabs/EnemyTemplates.h"
@@ -85,6 +86,10 @@ WorldDefinition ReadWorld(const json& w) {
   if (w.contains("patrolPoints")) world.patrolPoints = PoseList(w, "patrolPoints", 0);
   world.playArea = ReadPlayArea(w);
   world.water = BoxList(w, "water", world.playArea);
+  if (w.contains("airfield")) {
+    world.airfield = ReadBox(w.at("airfield"), "airfield");
+    FootprintInside(world.playArea, *world.airfield, "airfield");
+  }
   world.bridges = BoxList(w, "bridges", world.playArea);
   return world;
 }
@@ -229,6 +234,20 @@ LevelDefinition ReadLevel(const json& l, int expectedNumber) {
   return level;
 }
 
+// The world of another level file, named relative to this one: test
+// missions and drafts play in the shipped city as it is.
+WorldDefinition BorrowedWorld(const std::string& name, const std::string& fileName) {
+  static int depth = 0;
+  if (depth > 3) Fail("worldFrom", "borrows from a file that borrows its world in turn, too deep");
+  std::filesystem::path from = std::filesystem::path(fileName).parent_path() / name;
+  std::string error;
+  ++depth;
+  std::optional<LevelFile> other = LoadLevelFile(from.string(), error);
+  --depth;
+  if (!other) Fail("worldFrom", error);
+  return other->world;
+}
+
 }  // namespace
 
 std::string DefaultAccomplishmentKey(int levelNumber) {
@@ -276,9 +295,13 @@ std::string ParserReason(const json::exception& e) {
 
 void ReadFile(const json& doc, LevelFile& file, std::string& where) {
   if (!doc.is_object()) Fail("", "the file must hold an object with \"world\" and \"levels\"");
-  where = "world: ";
-  file.world = ReadWorld(Member(doc, "world", ""));
-  where = "";
+  if (doc.contains("worldFrom") && !doc.contains("world")) {
+    file.world = BorrowedWorld(Text(doc, "worldFrom", "", true, kMaxPathBytes), file.path);
+  } else {
+    where = "world: ";
+    file.world = ReadWorld(Member(doc, "world", ""));
+    where = "";
+  }
   const json& levels = Array(doc, "levels", "", 1, kMaxLevels);
   for (size_t i = 0; i < levels.size(); ++i) {
     where = "level " + std::to_string(i + 1) + ": ";
@@ -326,7 +349,27 @@ std::optional<LevelFile> ParseLevelFile(std::string_view text, const std::string
   return file;
 }
 
+namespace {
+constexpr const char* kLevelFileName = "levels.json";
+
+// A developer's or a test's source tree first ($ROTORBUS_SOURCE_DIR), then
+// the data installed with the game or linked into its build folder.
+std::vector<std::string> LevelFileFolders() {
+  std::vector<std::string> folders;
+  if (const char* source = std::getenv("ROTORBUS_SOURCE_DIR"); source && *source)
+    folders.push_back(std::string(source) + "/data");
+  for (std::string& folder : DataSearchFolders("rotorbus")) folders.push_back(std::move(folder));
+  return folders;
+}
+}  // namespace
+
 std::optional<LevelFile> LoadLevelFile(const std::string& path, std::string& error) {
+  if (path.empty()) {
+    error = std::string(kLevelFileName) + " was not found in any of:";
+    for (const std::string& folder : LevelFileFolders()) error += " " + folder;
+    error += " (is the game installed?)";
+    return std::nullopt;
+  }
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
     error = path + (std::filesystem::exists(path, ec) ? ": is not a file" : ": cannot be opened");
@@ -368,10 +411,6 @@ void RegisterLevelFileOption() {
                      "PATH", [](const std::string& path) { SetLevelFilePath(path); }});
 }
 
-std::string DefaultLevelFilePath() {
-  const char* source = std::getenv("ROTORBUS_SOURCE_DIR");
-  std::string root = source && *source ? source : ROTORBUS_DEFAULT_SOURCE_DIR;
-  return root + "/data/levels.json";
-}
+std::string DefaultLevelFilePath() { return FindDataFile(LevelFileFolders(), kLevelFileName); }
 
 }  // namespace rb

@@ -7,10 +7,14 @@
 // message naming the file, the level and the field.
 //
 // Schema (angles in degrees, X pitch, Y heading, Z roll):
+//   A file may borrow the world of another instead of its own:
+//   "worldFrom": "../../data/levels.json" (relative to the file).
 //   { "world": { "freeModeStartingPositions": [pose x>=10],
 //                "freeModeEnemyLocations": [pose x>=17], "patrolPoints": [pose],
 //                "playArea": box, "water": [box], "bridges": [box] (optional; a
-//                bridge takes its footprint out of the water it crosses) },
+//                bridge takes its footprint out of the water it crosses),
+//                "airfield": box (optional; the airfield district, inside the
+//                play area, its east edge on a road) },
 //     "levels": [ { "number": 1, "LevelStartingText": "...", "TimeToComplete": 120,
 //                   "PlayerHealth": 1500, "RewardCash": 1000, "TotalEnemies": 3,
 //                   "AccomplishmentKey": "Level1Accomplishment" (optional, unique),
@@ -110,6 +114,8 @@ struct WorldDefinition {
   // Road decks across the water: each takes its footprint out of the water
   // it crosses, and has a railing along both long sides.
   std::vector<Box> bridges;
+  // The airfield district's ground (AirfieldDistrict.h): no blocks stand on it.
+  std::optional<Box> airfield;
 };
 
 struct LevelFile {
@@ -135,8 +141,10 @@ std::optional<LevelFile> ParseLevelFile(std::string_view text, const std::string
                                         std::string& error);
 std::optional<LevelFile> LoadLevelFile(const std::string& path, std::string& error);
 
-// data/levels.json under $ROTORBUS_SOURCE_DIR, else under the source folder the
-// game was built from.
+// levels.json in $ROTORBUS_SOURCE_DIR/data, else in the game's installed data
+// (share/rotorbus beside the program, or in $XDG_DATA_DIRS; a build folder
+// links share/rotorbus to the source tree's data). "" when it is nowhere:
+// LoadLevelFile("") then names every folder it looked in.
 std::string DefaultLevelFilePath();
 
 // The level file the game plays: the one --level-file names (test missions,

@@ -1,6 +1,6 @@
 #pragma once
-// The showcase scene "Airfield": an airstrip with its apron, hangars and
-// tower, the gun truck at the near end of the strip, the propeller plane on
+// The showcase scene "Airfield": the city's airfield district (strip, apron,
+// hangars, tower) on open grass, the gun truck at the near end of the strip, the propeller plane on
 // its approach over it, the cargo plane parked on the apron cycling its
 // landing and take-off poses, and a handful of enemies down the field to
 // shoot at (they stand their ground: no mission runs here).

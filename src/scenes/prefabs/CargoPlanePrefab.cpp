@@ -140,15 +140,18 @@ GameObject& BuildCargoPlanePrefab(Scene& scene, const Vec3& position, float head
   c17.LocalAnimator = animator;
   c17.RampDoors = rampClips;
   c17.DemoStart = demo;
+  return root;
+}
 
+GameObject& BuildCargoPlaneCamera(Scene& scene, GameObject& cargoPlane) {
   // A view from behind and to the side, onto the ramp.
   GameObject& camera = scene.CreateObject("CargoPlaneCamera");
   camera.SetTag("MainCamera");
-  Vec3 eye = root.transform().TransformPoint(Vec3(16.0f, 6.0f, -34.0f));
-  camera.transform().SetPosition(eye);
-  camera.transform().LookAt(root.transform().TransformPoint(Vec3(0.0f, 3.5f, -8.0f)));
+  const Transform& plane = cargoPlane.transform();
+  camera.transform().SetPosition(plane.TransformPoint(Vec3(16.0f, 6.0f, -34.0f)));
+  camera.transform().LookAt(plane.TransformPoint(Vec3(0.0f, 3.5f, -8.0f)));
   camera.AddComponent<Camera>();
-  return root;
+  return camera;
 }
 
 }  // namespace rb

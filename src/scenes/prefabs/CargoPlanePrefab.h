@@ -5,8 +5,8 @@
 // lowers, driven by CargoPlaneController. A static showpiece with solid colliders:
 // vehicles drive round it, not through it.
 //
-// Built as "CargoPlane" (the aircraft) and "CargoPlaneCamera" (a camera on
-// the ramp side, tagged "MainCamera"). Objects the clips move:
+// Built as "CargoPlane"; BuildCargoPlaneCamera adds "CargoPlaneCamera" (a
+// camera on the ramp side, tagged "MainCamera"). Objects the clips move:
 // "CargoPlane/Fuselage/Ramp" and "CargoPlane/Gear/NoseGear", ".../MainGearL",
 // ".../MainGearR".
 
@@ -30,5 +30,6 @@ AnimationClipPtr RampDoorsOpenClip();
 AnimatorControllerPtr CargoGearController();
 
 GameObject& BuildCargoPlanePrefab(Scene& scene, const Vec3& position, float heading, bool demo = true);
+GameObject& BuildCargoPlaneCamera(Scene& scene, GameObject& cargoPlane);
 
 }  // namespace rb

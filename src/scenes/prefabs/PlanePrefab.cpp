@@ -22,6 +22,7 @@
 #include "scenes/prefabs/PrefabParts.h"
 #include "scenes/screens/ScreenBuilder.h"
 #include "vehicles/PlaneController.h"
+#include "vehicles/PlaneCrashDamage.h"
 #include "vehicles/PlaneEngineFanForce.h"
 #include "vehicles/PlaneFanRotator.h"
 #include "vehicles/PlaneTargetLock.h"
@@ -162,6 +163,7 @@ GameObject& BuildPlanePrefab(Scene& scene, const PlaneStart& start) {
   engine.loop = true;
   engine.volume = 0.35f;
 
+  root.AddComponent<PlaneCrashDamage>();
   auto& plane = root.AddComponent<PlaneController>();
   plane.FanForce = fan;
   plane.missile = &PlaneMissile();

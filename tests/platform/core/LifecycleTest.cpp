@@ -1,6 +1,7 @@
 // The component moments, in the order later code relies on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,40 @@ TEST_F(LifecycleTest, PhysicsStepsFollowScaledTimeAtFixedCadence) {
   EXPECT_EQ(r->fixedUpdates, 50) << "no physics at time scale 0";
   EXPECT_EQ(r->updates, updates + 60) << "Update keeps running while paused";
   EXPECT_EQ(Time::deltaTime(), 0.0f);
+}
+
+// Whole steps of the frames' time, counted in integer nanoseconds: long runs
+// at any frame rate take exactly their time's worth of steps, and no frame
+// runs more than kMaxStepsPerFrame.
+TEST_F(LifecycleTest, PhysicsStepsAreWholeStepsOfTheFramesTime) {
+  struct Case {
+    const char* name;
+    float frameTime;
+    int frames;
+    long steps;
+  };
+  const Case cases[] = {
+      {"an hour at 60 Hz", 1.0f / 60.0f, 216'000, 180'000},
+      {"a minute at 128 Hz", 1.0f / 128.0f, 7'680, 3'000},
+      {"a minute at 50 Hz", 0.02f, 3'000, 3'000},
+      {"frames of 0.15 s", 0.15f, 40, 300},
+      {"frames of half a second: the cap", 0.5f, 10, 10L * kMaxStepsPerFrame},
+  };
+  for (const Case& c : cases) {
+    Engine engine;
+    engine.scenes().LoadImmediately("T", [](Scene&) {});
+    long most = 0;
+    for (int i = 0; i < c.frames; ++i) {
+      long before = engine.clock().fixedSteps;
+      engine.Frame(c.frameTime);
+      most = std::max(most, engine.clock().fixedSteps - before);
+    }
+    EXPECT_EQ(engine.clock().fixedSteps, c.steps) << c.name;
+    EXPECT_LE(most, kMaxStepsPerFrame) << c.name;
+    EXPECT_EQ(engine.clock().fixedTime(), static_cast<double>(kFixedStep) * static_cast<double>(c.steps)) << c.name;
+    EXPECT_GE(engine.clock().stepFraction(), 0.0f) << c.name;
+    EXPECT_LT(engine.clock().stepFraction(), 1.0f) << c.name;
+  }
 }
 
 TEST_F(LifecycleTest, DestroyNullsRefsAtOnceAndCallsOnDestroyAtFrameEnd) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "controls/GameControls.h"
 #include "missions/PrefKeys.h"
 #include "platform/app/AppError.h"
 #include "platform/app/AppExtensions.h"
@@ -93,6 +94,8 @@ void RegisterGameExtensions() {
     RefuseUndefinedLevel(session);
     WriteStartSelections(session);
   });
+  // The player's keys and pad controls, before anything reads them.
+  RegisterSessionPrelude([](RunSession& session) { controls::ApplyBindings(session.engine().input()); });
   RegisterLevelFileOption();
   RegisterSessionSetup(WriteStartSelections);
   // The graphics panel of the main menu stores the chosen level (1 to 3).

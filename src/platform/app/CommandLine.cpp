@@ -100,7 +100,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const argv[], std::ostr
   app.get_formatter()->column_width(34);
 
   std::string seconds, seed, window, at;
-  app.add_flag("--headless", o.headless, "Run without a window, sound or GPU, at 1/60 s per frame");
+  app.add_flag("--headless", o.headless, "Run without a window or GPU, at 1/60 s per frame (silent unless ALSOFT_DRIVERS asks for a sound driver; then in real time)");
   auto* secondsOpt = app.add_option("--seconds", seconds, "Stop after S seconds of frames (headless: 60)")
                          ->type_name("S")->check(Check(PositiveSeconds, "S > 0"));
   app.add_option("--seed", seed, "Seed of the random generator")->type_name("N")->check(Check(Seed, "N >= 0"));

@@ -6,11 +6,12 @@
 #include <optional>
 
 #include "enemies/EnemyCompass.h"
+#include "menus/IgnoreListenerVolume.h"
 #include "missions/DropOffPassengers.h"
 #include "missions/GameManager.h"
 #include "missions/LevelStats.h"
 #include "missions/ObjectiveMarker.h"
-#include "missions/PauseOnCancel.h"
+#include "missions/MissionPause.h"
 #include "missions/PickUpItem.h"
 #include "missions/PickUpPassengers.h"
 #include "missions/PrefKeys.h"
@@ -177,11 +178,16 @@ void BuildGamePlayFrom(Scene& scene, const LevelFile& file) {
   GameObject& managerObject = scene.CreateObject("GameManager");
   managerObject.SetActive(false);
   GameManager& gm = managerObject.AddComponent<GameManager>();
-  managerObject.AddComponent<PauseOnCancel>();
+  managerObject.AddComponent<MissionPause>();
   managerObject.AddComponent<ObjectiveMarker>();
   managerObject.AddComponent<EnemyCompass>();
-  auto& sfx = scene.CreateObject("SFXPlayer", &managerObject.transform()).AddComponent<AudioSource>();
+  // The mission screens' own clicks: heard while those screens hold the
+  // listener volume at 0.
+  GameObject& clicks = scene.CreateObject("SFXPlayer", &managerObject.transform());
+  auto& sfx = clicks.AddComponent<AudioSource>();
   sfx.playOnAwake = false;
+  sfx.group = AudioGroup::Interface;
+  clicks.AddComponent<IgnoreListenerVolume>();
   gm.SFXPlayer = sfx;
   gm.ClickSound = SoundBank::Get("Click");
 

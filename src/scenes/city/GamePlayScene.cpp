@@ -65,7 +65,8 @@ GameObject& CheckpointObject(Scene& scene, const StageDefinition& stage, Transfo
     auto& change = go.AddComponent<VehiclesSwitcher>();
     change.Vehicle = PlayerVehicle::ParseKind(stage.vehicle);
     // The spot stays with the stage: the trigger goes once it has fired.
-    if (stage.vehicleAt) change.VehicleAt = Point(scene, "VehicleAt", parent, *stage.vehicleAt);
+    if (stage.vehicleAt)
+      change.VehicleAt = Point(scene, "VehicleAt", parent, VehiclePose(stage.vehicle, *stage.vehicleAt));
   }
   prefab_parts::TriggerBox(go, stage.volume.size);
   // A glowing marker the player drives into.
@@ -111,7 +112,8 @@ void BuildLevel(Scene& scene, const LevelDefinition& def, Transform* levels) {
   stats.AccomplishmentKey = def.AccomplishmentKey;
   stats.NumberOfCheckpoints = def.NumberOfCheckpoints;
   stats.NumberOfEnemies = def.NumberOfEnemies();
-  stats.PlayerSpawnPoint = Point(scene, "PlayerSpawnPoint", &level.transform(), def.PlayerSpawnPoint);
+  stats.PlayerSpawnPoint =
+      Point(scene, "PlayerSpawnPoint", &level.transform(), VehiclePose(def.vehicle, def.PlayerSpawnPoint));
   for (size_t s = 0; s < def.stages.size(); ++s) {
     const StageDefinition& stageDef = def.stages[s];
     GameObject& stage = scene.CreateObject("Stage" + std::to_string(s), &level.transform());

@@ -89,7 +89,7 @@ void ObjectiveMarker::OnInterface(Painter& painter) {
   GameManager* gm = GameManager::instance;
   if (!gm || gm->phase() != MissionPhase::Playing || !gm->progressionMode() || !gm->ActiveLevel) return;
   const GameObject* stage = gm->ActiveLevel->currentStage();
-  const CheckpointTrigger* goal = stage ? stage->GetComponentInChildren<CheckpointTrigger>() : nullptr;
+  const CheckpointTrigger* goal = stage ? CheckpointTrigger::In(*stage) : nullptr;
   Camera* camera = Camera::main();
   const GameObject* bus = gm->activePlayer.get();
   if (!goal || !camera || !bus) return;

@@ -31,6 +31,7 @@
 #include "scenes/ScreenBuilder.h"
 #include "vehicles/FlyingBusFunctions.h"
 #include "shop/PreferenceColorChanger.h"
+#include "shop/SuitDresser.h"
 #include "shop/ShopCatalogue.h"
 #include "vehicles/TransformationAudioDisabler.h"
 #include "vehicles/TurnOnWindPartices.h"
@@ -391,12 +392,16 @@ GameObject& Wing(Scene& scene, const char* name, Transform* body, float side) {
 GameObject& Gunner(Scene& scene, Transform* body) {
   GameObject& gunner = Child(scene, "Gunner", body, Vec3(0.0f, 1.3f, -0.6f));
   Part(scene, "Hatch", &gunner.transform(), mesh::Cylinder(0.6f, 0.15f, 12), kDark, Vec3(0.0f, 0.05f, 0.0f));
-  Part(scene, "Torso", &gunner.transform(), mesh::Capsule(0.28f, 0.9f, 8, 2), Vec4(0.2f, 0.35f, 0.6f, 1.0f),
-       Vec3(0.0f, 0.55f, 0.0f));
+  // Built in the everyday suit; the suit chosen in the shop replaces it.
+  const Vec4 everyday = shop::SuitInfo(1).color;
+  GameObject& torso = Part(scene, "Torso", &gunner.transform(), mesh::Capsule(0.28f, 0.9f, 8, 2), everyday,
+                           Vec3(0.0f, 0.55f, 0.0f));
   Part(scene, "Head", &gunner.transform(), mesh::Sphere(0.2f, 8, 6), Vec4(0.85f, 0.65f, 0.5f, 1.0f),
        Vec3(0.0f, 1.15f, 0.0f));
-  Part(scene, "Helmet", &gunner.transform(), mesh::Sphere(0.22f, 8, 4), Vec4(0.25f, 0.3f, 0.2f, 1.0f),
-       Vec3(0.0f, 1.22f, 0.0f));
+  GameObject& helmet = Part(scene, "Helmet", &gunner.transform(), mesh::Sphere(0.22f, 8, 4), everyday,
+                            Vec3(0.0f, 1.22f, 0.0f));
+  gunner.AddComponent<SuitDresser>().Parts = {Ref<MeshRenderer>(torso.GetComponent<MeshRenderer>()),
+                                              Ref<MeshRenderer>(helmet.GetComponent<MeshRenderer>())};
   GameObject& gun = Child(scene, "HandleMachineGun", &gunner.transform(), Vec3(0.0f, 0.8f, 0.45f));
   Part(scene, "Receiver", &gun.transform(), mesh::Box(Vec3(0.22f, 0.24f, 0.7f)), kDark, Vec3(0.0f));
   Part(scene, "Barrel", &gun.transform(), mesh::Cylinder(0.05f, 1.0f, 6), kSteel, Vec3(0.0f, 0.0f, 0.75f),

@@ -589,6 +589,8 @@ GameObject& Build(Scene& scene, GameObject* music, GameManager* gm) {
   rotor.loop = true;
   rotor.volume = 0.5f;
   rotor.SetEnabled(false);
+  // A hurt bus smokes, then burns, from its engine at the back of the roof.
+  prefab_parts::DamageSmokeAndFire(scene, root, kBodyAt + Vec3(0.0f, 1.4f, -3.6f), 1.2f);
   // The engine hums while the bus is on its wheels: it sits with them.
   prefab_parts::EngineHum(scene, &bus.ActualWheels->transform());
 

@@ -33,6 +33,7 @@
 #include "scenes/EnemyPrefabs.h"
 #include "scenes/EnemyTemplates.h"
 #include "scenes/GamePlayScreens.h"
+#include "scenes/MissionHud.h"
 #include "scenes/PrefabParts.h"
 #include "scenes/SceneNames.h"
 #include "scenes/ScreenBuilder.h"
@@ -205,6 +206,7 @@ void BuildGamePlayFrom(Scene& scene, const LevelFile& file) {
   BuildTraffic(scene, file.world, starts);
 
   BuildMissionScreens(scene, gm, level);
+  if (GameObject* hud = scene.Find("Canvas")) BuildMissionHud(scene, gm, hud->transform(), file.world);
 
   // The enemies' ground, kept for the process, so a restart does not build it
   // again. It is built on the main thread, in one step of the load: a load

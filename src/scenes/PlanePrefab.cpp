@@ -225,6 +225,8 @@ GameObject& BuildPlanePrefab(Scene& scene, const PlaneStart& start) {
 
   GameObject& spawn = Child(scene, "MissileSpawn", &root.transform(), Vec3(0.0f, -0.9f, 4.2f));
   plane.missleSpawnLocation = spawn;
+  // Smoke and fire stream from the engine behind the propeller.
+  prefab_parts::DamageSmokeAndFire(scene, root, Vec3(0.0f, 0.3f, 2.6f), 0.9f);
   root.SetLayerRecursively(kPlaneLayer);
 
   auto& chase = ChaseCamera(scene, "PlaneCamera", root, start.position + facing * Vec3(0.0f, 4.0f, -16.0f), 16.0f, 4.0f);

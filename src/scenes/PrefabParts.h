@@ -101,6 +101,10 @@ struct WheelSet {
 WheelSet DrivenWheels(Scene& scene, GameObject& root, const std::string& modelsName, const Axles& axles,
                       const std::function<void(GameObject& tyre)>& dressTyre);
 
+// "DamageSmoke" on `root`: smoke below half health and fire below a quarter,
+// rising from `at` (in the root's frame, where the engine sits).
+void DamageSmokeAndFire(Scene& scene, GameObject& root, const Vec3& at, float size = 1.0f);
+
 // "EngineSound": the engine's idle loop, quiet, on a child of `parent`.
 GameObject& EngineHum(Scene& scene, Transform* parent);
 

@@ -276,6 +276,7 @@ GameObject& BuildTruckPrefab(Scene& scene, const Vec3& position, float heading) 
   guns.AudioPlayer = fire;
   guns.FireSound = SoundBank::Get("Cannon");
   prefab_parts::EngineHum(scene, &root.transform());
+  prefab_parts::DamageSmokeAndFire(scene, root, Vec3(0.0f, 2.0f, 1.9f));
 
   auto& drive = root.AddComponent<WheeledVehicleController>();
   drive.maxSpeed = 26.0f;

@@ -20,6 +20,7 @@ const std::map<std::string, Recipe, std::less<>>& Recipes() {
       {"RotorLoop", &sounds::RotorLoop},   {"Transformation", &sounds::Transformation},
       {"Footstep", &sounds::Footstep},     {"MenuMusic", &sounds::MenuMusic},
       {"MissionMusic", &sounds::MissionMusic},
+      {"LowHealthWarning", &sounds::LowHealthWarning},
   };
   return recipes;
 }

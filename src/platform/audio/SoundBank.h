@@ -1,7 +1,8 @@
 #pragma once
 // The game's sounds, synthesised in code at start-up and cached by name:
 //   "Click", "MachineGun", "Cannon", "Rocket", "Explosion", "EngineLoop",
-//   "RotorLoop", "Transformation", "Footstep", "MenuMusic", "MissionMusic".
+//   "RotorLoop", "Transformation", "Footstep", "MenuMusic", "MissionMusic",
+//   "LowHealthWarning".
 // Loops ("EngineLoop", "RotorLoop", the two musics) end where they begin.
 
 #include <string>

@@ -17,5 +17,7 @@ AudioClipPtr Transformation();
 AudioClipPtr Footstep();
 AudioClipPtr MenuMusic();
 AudioClipPtr MissionMusic();
+// SoundAlerts.cpp
+AudioClipPtr LowHealthWarning();
 
 }  // namespace rb::sounds

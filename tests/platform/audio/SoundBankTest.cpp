@@ -42,7 +42,8 @@ TEST(SoundBankTest, EveryGameSoundIsBuiltAndShaped) {
   const Case cases[] = {{"Click", 0.02f, 0.15f},     {"MachineGun", 0.05f, 0.3f}, {"Cannon", 0.3f, 1.5f},
                         {"Rocket", 0.5f, 2.5f},      {"Explosion", 1.0f, 4.0f},   {"EngineLoop", 0.5f, 4.0f},
                         {"RotorLoop", 0.5f, 4.0f},   {"Transformation", 0.8f, 3.0f}, {"Footstep", 0.08f, 0.4f},
-                        {"MenuMusic", 8.0f, 40.0f},  {"MissionMusic", 8.0f, 40.0f}};
+                        {"MenuMusic", 8.0f, 40.0f},  {"MissionMusic", 8.0f, 40.0f},
+                        {"LowHealthWarning", 0.15f, 0.6f}};
   ASSERT_EQ(SoundBank::Names().size(), std::size(cases));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

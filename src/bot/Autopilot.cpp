@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "bot/AutopilotTuning.h"
-#include "enemies/EnemyFireGroundedRobot.h"
-#include "enemies/MuscleCarHealthFunctionality.h"
+#include "enemies/EnemyVehicleHealth.h"
+#include "enemies/WalkingRobotHealth.h"
 #include "missions/CheckpointTrigger.h"
 #include "missions/GameManager.h"
 #include "missions/LevelStats.h"
@@ -36,8 +36,8 @@ Vec3 AimPoint(GameObject& enemy) {
 }
 
 bool Alive(Component* health) {
-  if (auto* car = dynamic_cast<MuscleCarHealthFunctionality*>(health)) return !car->Dead;
-  if (auto* robot = dynamic_cast<EnemyFireGroundedRobot*>(health)) return !robot->dead;
+  if (auto* car = dynamic_cast<EnemyVehicleHealth*>(health)) return !car->Dead;
+  if (auto* robot = dynamic_cast<WalkingRobotHealth*>(health)) return !robot->dead;
   return false;
 }
 
@@ -153,15 +153,15 @@ void Autopilot::NoteEnemies() {
     seen_.emplace_back(c);
     ++log_.enemiesSeen;
   };
-  for (auto* c : scene->FindObjectsOfType<MuscleCarHealthFunctionality>()) note(c);
-  for (auto* c : scene->FindObjectsOfType<EnemyFireGroundedRobot>()) note(c);
+  for (auto* c : scene->FindObjectsOfType<EnemyVehicleHealth>()) note(c);
+  for (auto* c : scene->FindObjectsOfType<WalkingRobotHealth>()) note(c);
   // Forget the ones that are gone, so the list stays short.
   seen_.erase(std::remove_if(seen_.begin(), seen_.end(), [](const Ref<Component>& r) { return !r; }), seen_.end());
 }
 
 std::vector<Autopilot::Target> Autopilot::Targets(GameManager& gm, Vec3* goal, bool* goalIsCheckpoint) const {
   *goalIsCheckpoint = false;
-  GameObject* stage = gm.LevelMg ? gm.LevelMg->currentStage() : nullptr;
+  GameObject* stage = gm.ActiveLevel ? gm.ActiveLevel->currentStage() : nullptr;
   if (stage) {
     if (auto* trigger = stage->GetComponentInChildren<CheckpointTrigger>(); trigger && !trigger->fired()) {
       *goal = trigger->transform().position();
@@ -175,8 +175,8 @@ std::vector<Autopilot::Target> Autopilot::Targets(GameManager& gm, Vec3* goal, b
     if (!Alive(c) || c->gameObject().CompareTag("Vehicle")) return;
     all.push_back({&c->gameObject(), c, AimPoint(c->gameObject()), counted});
   };
-  for (auto* c : scene.FindObjectsOfType<MuscleCarHealthFunctionality>()) add(c, true);
-  for (auto* c : scene.FindObjectsOfType<EnemyFireGroundedRobot>()) add(c, false);
+  for (auto* c : scene.FindObjectsOfType<EnemyVehicleHealth>()) add(c, true);
+  for (auto* c : scene.FindObjectsOfType<WalkingRobotHealth>()) add(c, false);
   // The current wave's own enemies come first; any counted enemy also counts.
   if (stage && !*goalIsCheckpoint) {
     std::stable_partition(all.begin(), all.end(), [&](const Target& t) {
@@ -280,22 +280,40 @@ void Autopilot::Drive(GameObject& bus, float throttle, float steer) {
   Vec3 right = Normalized(Flat(bus.transform().right()));
   float speed = 0.0f;
   if (auto* body = bus.GetComponent<Rigidbody>()) speed = Dot(body->velocity(), fwd);
-  // Where the end of the bus that leads is heading: straight on, and the way
-  // the wheels swing it (backwards the nose and tail swap sides).
+  // Where the end of the bus that leads is heading straight on.
   auto wet = [&](const Vec3& dir) { return planner_.Unsafe(pos + dir * kShoreLook, 0.5f); };
+  // The bus's footprint a moment on, turned `yaw` degrees to the right: any
+  // corner of it over the water.
+  auto footprintWet = [&](float yaw, float direction) {
+    float a = yaw * kDeg2Rad;
+    Vec3 f = fwd * std::cos(a) + right * std::sin(a), r = right * std::cos(a) - fwd * std::sin(a);
+    Vec3 centre = pos + f * (direction * kSwingStep);
+    for (float along : {-kHalfLength, kHalfLength})
+      for (float side : {-kHalfWidth, kHalfWidth})
+        if (planner_.Unsafe(centre + f * along + r * side, 0.5f)) return true;
+    return false;
+  };
   float direction = throttle > 0.05f ? 1.0f : throttle < -0.05f ? -1.0f : 0.0f;
   if (direction != 0.0f) {
-    Vec3 lead = fwd * direction;
-    if (wet(lead)) {
+    // The turn asked for, else straight on along the shore, else the other
+    // way (backing round, the wheels turned right swing the tail right and the
+    // nose wide to the left), whichever keeps every corner dry.
+    bool dry = false;
+    if (!wet(fwd * direction)) {
+      for (float option : {steer, 0.0f, -steer, 1.0f, -1.0f}) {
+        if (footprintWet(option * direction * kSwing, direction)) continue;
+        steer = option;
+        dry = true;
+        break;
+      }
+    }
+    if (!dry) {
       // Straight at the water: brake if already rolling that way, else stay
       // put (the way out is the other way); a reverse that ran out of room
       // ends here.
       throttle = speed * direction > 0.5f ? -direction : 0.0f;
       if (engine_.clock().time < reverseUntil_ && reverseThrottle_ * direction > 0.0f)
         reverseUntil_ = engine_.clock().time;
-    } else if (wet(Normalized(lead + right * (steer * direction * 0.6f)))) {
-      // Only the turn would take it in: go straight on, along the shore.
-      steer = 0.0f;
     }
   }
   input.SetAxis(kSource, "Vertical", throttle);
@@ -303,7 +321,7 @@ void Autopilot::Drive(GameObject& bus, float throttle, float steer) {
 }
 
 void Autopilot::Play(GameManager& gm) {
-  GameObject* bus = gm.BusPlayer.get();
+  GameObject* bus = gm.activePlayer.get();
   if (!bus || !bus->activeInHierarchy()) {
     ClearControls();
     return;
@@ -412,6 +430,12 @@ void Autopilot::Play(GameManager& gm) {
   if (now - huntedTappedAt_ > 2.0 * kOutOfSight && now >= closeInUntil_ && !(height > kFlightHeight && Wings(*bus))) {
     closeInUntil_ = now + 6.0;
     huntedTappedAt_ = now;
+    // A low flyer that hangs over the bus, out of the camera's sight from the
+    // street, is met in the air for a while.
+    if (airborne && Wings(*bus)) {
+      riseOver_ = chosen->object;
+      riseUntil_ = now + kRiseSeconds;
+    }
   }
   if (now < closeInUntil_ || !SeesFrom(vantage_, *chosen)) {
     // Nowhere in the open to see it from: right up to it, the camera looks

@@ -33,6 +33,12 @@ inline constexpr float kMaxStandOff = 150.0f;
 // How far ahead of the bus's middle, in the way it moves, the shore stops it
 // (half the bus's length and room to brake at crawling speed).
 inline constexpr float kShoreLook = 7.0f;
+// The bus's footprint, and how far a turn swings it in a moment (degrees and
+// units travelled), for the shore guard's look at its corners.
+inline constexpr float kHalfLength = 4.5f;
+inline constexpr float kHalfWidth = 1.3f;
+inline constexpr float kSwing = 25.0f;
+inline constexpr float kSwingStep = 2.0f;
 // Where the bus's camera rides relative to the bus.
 inline constexpr float kCameraBack = 18.0f;
 inline constexpr float kCameraHeight = 12.0f;

@@ -86,8 +86,8 @@ void DrawObjectiveMarker(Painter& painter, const ObjectivePlacement& place, floa
 }
 
 const Transform* CurrentCheckpoint(const GameManager& gm) {
-  if (!gm.progressionMode() || !gm.LevelMg) return nullptr;
-  const GameObject* stage = gm.LevelMg->currentStage();
+  if (!gm.progressionMode() || !gm.ActiveLevel) return nullptr;
+  const GameObject* stage = gm.ActiveLevel->currentStage();
   const CheckpointTrigger* goal = stage ? stage->GetComponentInChildren<CheckpointTrigger>() : nullptr;
   return goal ? &goal->transform() : nullptr;
 }
@@ -97,7 +97,7 @@ void ObjectiveMarker::OnInterface(Painter& painter) {
   if (!gm || gm->phase() != MissionPhase::Playing) return;
   const Transform* goal = CurrentCheckpoint(*gm);
   Camera* camera = Camera::main();
-  const GameObject* bus = gm->BusPlayer.get();
+  const GameObject* bus = gm->activePlayer.get();
   if (!goal || !camera || !bus) return;
 
   Vec3 spot = goal->position();

@@ -15,7 +15,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiLayer.h"
 #include "scenes/BuildList.h"
-#include "scenes/LevelFile.h"
+#include "scenes/city/LevelFile.h"
 #include "support/ShippedGamePlay.h"
 
 namespace rb::test {
@@ -130,31 +130,41 @@ TEST(Autopilot, FollowsARestartIntoTheReloadedSceneAndWinsAgain) {
   EXPECT_EQ(Prefs::GetInt("Cash"), 2 * Level(1).RewardCash);
 }
 
-// Set down on the river's east bank with its nose at the water and its goal
-// across the river, the bus backs away from the bank and sets off for a
-// bridge: it neither drives in nor stands pressing against the shore.
-TEST(Autopilot, NosedAtTheRiverItBacksAwayAndSetsOff) {
-  FreshStores stores;
-  Engine engine;
-  UiLayer ui(engine);
-  StartLevel(engine, 2);  // its first goal is the station on the far west side
-  Autopilot pilot(engine);
-  GameManager& gm = *GameManager::instance;
-  for (int i = 0; i < 180 && gm.phase() != MissionPhase::Playing; ++i) {
-    engine.Frame(kFrame);
-    pilot.Tick();
+// Set down on the river's east bank, its goal across the river, the bus gets
+// away from the bank and sets off for a bridge: it neither drives in nor
+// stands pressing against the shore. Nosed at the water it backs away; beside
+// it, facing away from the goal, it backs round without swinging its nose or
+// tail over the edge.
+TEST(Autopilot, BesideTheRiverItGetsAwayWithoutATouchOfWater) {
+  struct Case {
+    const char* what;
+    Vec3 start;  // the river's east edge is x 224
+    float heading;
+    bool unsticks;  // it has to back out of a stand-off with the shore
+  };
+  for (const Case& c : {Case{"nosed at it, 7 units off", {231.0f, 0.5f, -30.0f}, -114.0f, true},
+                        Case{"alongside, 4 units off", {229.0f, 0.5f, 150.0f}, 20.0f, false}}) {
+    SCOPED_TRACE(c.what);
+    FreshStores stores;
+    Engine engine;
+    UiLayer ui(engine);
+    StartLevel(engine, 2);  // its first goal is the station on the far west side
+    Autopilot pilot(engine);
+    GameManager& gm = *GameManager::instance;
+    for (int i = 0; i < 180 && gm.phase() != MissionPhase::Playing; ++i) {
+      engine.Frame(kFrame);
+      pilot.Tick();
+    }
+    ASSERT_EQ(gm.phase(), MissionPhase::Playing);
+    PlayUntilDone(engine, pilot, 0.5);
+    gm.BusPlayer->transform().SetPositionAndRotation(c.start, Euler(0.0f, c.heading, 0.0f));
+    PlayUntilDone(engine, pilot, 12.0);
+    EXPECT_EQ(gm.phase(), MissionPhase::Playing) << gm.loseReason();
+    Vec3 now = gm.BusPlayer->transform().position();
+    EXPECT_GT(Length(Vec3(now.x - c.start.x, 0.0f, now.z - c.start.z)), 20.0f)
+        << "still at (" << now.x << ", " << now.z << "): " << pilot.intent();
+    if (c.unsticks) EXPECT_GT(pilot.log().recoveries, 0) << "it backed away from the bank";
   }
-  ASSERT_EQ(gm.phase(), MissionPhase::Playing);
-  PlayUntilDone(engine, pilot, 0.5);
-  // The river's east edge is x 224; facing west-south-west, 7 units off it.
-  const Vec3 start(231.0f, 0.5f, -30.0f);
-  gm.BusPlayer->transform().SetPositionAndRotation(start, Euler(0.0f, -114.0f, 0.0f));
-  PlayUntilDone(engine, pilot, 12.0);
-  EXPECT_EQ(gm.phase(), MissionPhase::Playing) << gm.loseReason();
-  Vec3 now = gm.BusPlayer->transform().position();
-  EXPECT_GT(Length(Vec3(now.x - start.x, 0.0f, now.z - start.z)), 20.0f)
-      << "still at (" << now.x << ", " << now.z << "): " << pilot.intent();
-  EXPECT_GT(pilot.log().recoveries, 0) << "it backed away from the bank";
 }
 
 TEST(Autopilot, OutsideAMissionItTouchesNothing) {

@@ -26,11 +26,10 @@ struct Finished {
   }
 };
 
-inline Finished RunRotorbus(const std::vector<std::string>& args) {
+// Runs the program args[0] with the rest as its arguments.
+inline Finished RunProgram(std::vector<std::string> all) {
   TestFolder streams;
   std::string outPath = streams / "out", errPath = streams / "err";
-  std::vector<std::string> all = {ROTORBUS_BINARY};
-  all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -53,6 +52,12 @@ inline Finished RunRotorbus(const std::vector<std::string>& args) {
   f.out = ReadFile(outPath);
   f.err = ReadFile(errPath);
   return f;
+}
+
+inline Finished RunRotorbus(const std::vector<std::string>& args) {
+  std::vector<std::string> all = {ROTORBUS_BINARY};
+  all.insert(all.end(), args.begin(), args.end());
+  return RunProgram(all);
 }
 
 }  // namespace rb::testing_support

@@ -142,8 +142,8 @@ TEST(RotorbusTest, MissionsAreLostThroughPlay) {
       // Level 2 starts 80 units from the map's southern edge heading north,
       // with no enemy about until its first pick-up: reverse off the map...
       {"2", "at 0.5 click OkayLevelStart\nat 1 axis Vertical -1\n", "20", "Out Of Play"},
-      // ... or stay put while its 70 seconds run out.
-      {"2", "at 0.5 click OkayLevelStart\n", "73", "Out Of Time"},
+      // ... or stay put while its 80 seconds run out.
+      {"2", "at 0.5 click OkayLevelStart\n", "83", "Out Of Time"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reason);

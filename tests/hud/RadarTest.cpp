@@ -63,7 +63,7 @@ TEST(RadarTest, InPlayItDrawsInsideItsCornerWithTheWaterAndTheEnemies) {
   GameManager::instance->OkayLevelStart();
   engine.Step(0.2f);
   // The roster the dots come from holds the wave in play, and only it.
-  const GameObject* wave = GameManager::instance->LevelMg->currentStage();
+  const GameObject* wave = GameManager::instance->ActiveLevel->currentStage();
   EXPECT_EQ(engine.activeScene()->System<EnemyRoster>().labels().size(),
             wave->GetComponentsInChildren<EnemyLabel>().size());
   UiDrawList list;

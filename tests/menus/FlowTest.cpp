@@ -45,7 +45,7 @@ TEST(FlowTest, PlayThenProgressionThenLevelTwoStartsLevelTwo) {
     EXPECT_EQ(Prefs::GetInt("SelectedMode"), 1);
     EXPECT_EQ(clicksFromScreens, c.clicks);
     // What the next launch reads back from the file.
-    auto onDisk = OpenSqlitePrefStore(folder.path());
+    auto onDisk = ReadSqlitePrefStore(folder.path());
     EXPECT_EQ(onDisk->GetInt("CurrentLevel"), 2);
     EXPECT_EQ(onDisk->GetInt("SelectedMode"), 1);
     Prefs::Install(MakeMemoryPrefStore());

@@ -3,33 +3,38 @@
 #include <gtest/gtest.h>
 
 #include "MissionScene.h"
+#include "support/RefusingPrefStore.h"
 #include "missions/StartNextScene.h"
 #include "platform/storage/Device.h"
+#include "platform/ui/Text.h"
 
 namespace rb::test {
 namespace {
 
-// The in-memory store, with a log of every write in order.
+// The in-memory store, with a log of every write in order and of how many
+// transactions carried them.
 class LoggingStore : public PrefStore {
  public:
-  explicit LoggingStore(std::vector<std::string>& log) : inner_(MakeMemoryPrefStore()), log_(log) {}
+  LoggingStore(std::vector<std::string>& log, int& transactions)
+      : inner_(MakeMemoryPrefStore()), log_(log), transactions_(transactions) {}
   int GetInt(std::string_view key) const override { return inner_->GetInt(key); }
-  void SetInt(std::string_view key, int value) override {
-    log_.emplace_back(key);
-    inner_->SetInt(key, value);
-  }
   bool HasKey(std::string_view key) const override { return inner_->HasKey(key); }
-  void DeleteKey(std::string_view key) override { inner_->DeleteKey(key); }
   std::vector<std::pair<std::string, int>> All() const override { return inner_->All(); }
+  bool Apply(const std::vector<PrefWrite>& writes) override {
+    ++transactions_;
+    for (const PrefWrite& w : writes) log_.push_back(w.key);
+    return inner_->Apply(writes);
+  }
 
  private:
   std::unique_ptr<PrefStore> inner_;
   std::vector<std::string>& log_;
+  int& transactions_;
 };
 
 struct BootWorld {
   explicit BootWorld(int memoryMB = 2048) {
-    Prefs::Install(std::make_unique<LoggingStore>(writes));
+    Prefs::Install(std::make_unique<LoggingStore>(writes, transactions));
     Device::OverrideSystemMemoryMB(memoryMB);
     engine.scenes().SetBuildList({
         {"Boot", [](Scene& s) { s.CreateObject("Boot").AddComponent<StartNextScene>(); }},
@@ -40,6 +45,7 @@ struct BootWorld {
   void Boot() { engine.scenes().LoadImmediately(0); }
 
   std::vector<std::string> writes;
+  int transactions = 0;
   FreshStores stores;
   Engine engine;
 };
@@ -67,10 +73,30 @@ TEST(Boot, FirstRunWritesExactlyTheDefaultsWithFirstRunLast) {
   ASSERT_FALSE(w.writes.empty());
   EXPECT_EQ(w.writes.back(), "FirstRun");
   EXPECT_EQ(w.writes.size(), expected.size());
+  EXPECT_EQ(w.transactions, 1) << "the defaults are stored together or not at all";
   // Never written: the controls panel lights no scheme, no suit is owned.
   EXPECT_FALSE(Prefs::HasKey("TruckController"));
   EXPECT_EQ(Prefs::GetInt("TruckController"), 0);
   EXPECT_FALSE(Prefs::HasKey("SuitUnlocked1"));
+}
+
+TEST(Boot, AFirstRunTheStoreRefusesLeavesItEmptyAndSaysSo) {
+  FreshStores stores;
+  RefusingPrefStore& refusing = FillTheDisk();
+  Engine engine;
+  Text* problem = nullptr;
+  engine.scenes().SetBuildList({{"Boot", [&problem](Scene& s) {
+                                   Text& text = s.CreateObject("SaveProblemText").AddComponent<Text>();
+                                   text.gameObject().SetActive(false);
+                                   problem = &text;
+                                   s.CreateObject("Boot").AddComponent<StartNextScene>().SaveProblemText = text;
+                                 }}});
+  engine.scenes().LoadImmediately(0);
+  EXPECT_EQ(refusing.refused, 1);
+  EXPECT_TRUE(Prefs::store().All().empty());
+  ASSERT_NE(problem, nullptr);
+  EXPECT_TRUE(problem->gameObject().activeSelf());
+  EXPECT_EQ(problem->text, "Progress cannot be saved on this device right now");
 }
 
 TEST(Boot, LaterLaunchesRewriteNothing) {

@@ -14,6 +14,7 @@
 #include "shop/ShopCatalogue.h"
 #include "shop/ShopItemStats.h"
 #include "shop/ShopScreen.h"
+#include "support/RefusingPrefStore.h"
 
 namespace rb::test {
 namespace {
@@ -88,6 +89,32 @@ TEST(PurchaseTest, ABalanceEqualToThePriceBuysAndOneLessStoresNothing) {
   }
 }
 
+TEST(PurchaseTest, APurchaseTheStoreRefusesTakesNothingAndSaysSo) {
+  for (const Screen& s : kScreens) {
+    SCOPED_TRACE(s.scene);
+    MenuWorld world;
+    const int price = s.priceOf(3);
+    Prefs::SetInt("Cash", price + 5);
+    world.Open(s.scene);
+    world.Frame();
+    ShowItem(world, 3);
+    RefusingPrefStore& refusing = FillTheDisk();
+    world.Tap("UnlockButton");
+    world.Tap("OnBuyYes");
+    EXPECT_EQ(refusing.refused, 1) << "the price and the unlock are one transaction";
+    EXPECT_FALSE(Shown(world, "BuyDialogBox"));
+    EXPECT_FALSE(Shown(world, "BuySuccessDialog"));
+    EXPECT_TRUE(Shown(world, "BuyErrorDialog"));
+    EXPECT_EQ(Prefs::GetInt("Cash"), price + 5);
+    EXPECT_FALSE(Prefs::HasKey(std::string(s.keyPrefix) + "3"));
+    EXPECT_EQ(world.Get<Text>("CashBoxText").text, std::to_string(price + 5));
+    world.Tap("OnBuyErrorOkay");
+    EXPECT_FALSE(Shown(world, "BuyErrorDialog"));
+    EXPECT_TRUE(Shown(world, "LockImage"));
+    EXPECT_TRUE(Shown(world, "UnlockButton"));
+  }
+}
+
 TEST(PurchaseTest, NoClosesTheQuestionWithoutBuyingAndTheDialogKeepsTheScreenFromTaps) {
   MenuWorld world;
   Prefs::SetInt("Cash", 100000);
@@ -117,7 +144,8 @@ TEST(PurchaseTest, ABoughtBusIsUnlockedOnTheNextVisitWhichStartsAtTheFirstBus) {
   world.Tap("OnBuyYes");
   world.Tap("OnBuySuccessOkay");
 
-  // A fresh launch: the store read back from the file.
+  // A fresh launch: the store read back from the file, once the last one is closed.
+  Prefs::Install(MakeMemoryPrefStore());
   Prefs::Install(OpenSqlitePrefStore(folder.path()));
   EXPECT_EQ(Prefs::GetInt("BusUnlocked3"), 1);
   EXPECT_EQ(Prefs::GetInt("Cash"), 10);

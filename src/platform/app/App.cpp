@@ -1,6 +1,8 @@
 #include "platform/app/App.h"
 
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <ostream>
 
 #include "platform/app/AppError.h"
@@ -24,15 +26,21 @@ bool EnvSet(const char* name) {
   return v && *v;
 }
 
-// --analytics and --print-prefs: what the data folder holds, then exit.
+// --analytics and --print-prefs: what the data folder holds, then exit. They
+// only read: a folder or store that is not there prints nothing, a damaged
+// one is reported and left for the game to deal with, and a game running on
+// the folder meanwhile is not disturbed.
 int PrintStores(const AppOptions& options, std::ostream& out, std::ostream& err) {
-  std::string folder = PrepareDataFolder(ChooseDataFolder(options.dataDir));
+  std::string folder = ChooseDataFolder(options.dataDir);
+  std::error_code ec;
+  if (std::filesystem::exists(folder, ec) && !std::filesystem::is_directory(folder, ec))
+    throw StorageError(folder, "the data folder " + folder + " is not a folder");
   if (options.analytics) {
-    auto sink = OpenSqliteAnalyticsSink(folder, err);
+    auto sink = ReadSqliteAnalyticsSink(folder, err);
     for (const ProgressionEvent& e : sink->All()) out << e.status << ' ' << e.name << '\n';
   }
   if (options.printPrefs) {
-    auto prefs = OpenSqlitePrefStore(folder, err);
+    auto prefs = ReadSqlitePrefStore(folder, err);
     for (const auto& [key, value] : prefs->All()) out << key << '=' << value << '\n';
   }
   out.flush();
@@ -63,8 +71,9 @@ int Run(int argc, const char* const argv[], std::vector<SceneDefinition> buildLi
   if (options.headless && !options.screenshot.empty())
     throw AppError("--screenshot needs a window: run without --headless", 2);
 
-  // Synthesise every sound before the first scene so no frame stalls on one.
-  SoundBank::Preload();
+  // The sounds are made on worker threads while the first scenes run; no
+  // frame waits for them.
+  SoundBank::StartBuilding();
   RunSession session(options, std::move(buildList), std::move(script), out, err);
   session.Start();
   int code = options.headless ? session.RunHeadless() : RunWindowed(session, options);
@@ -79,6 +88,9 @@ bool HasDisplay() { return EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY"); }
 
 int RunApp(int argc, const char* const argv[], std::vector<SceneDefinition> buildList, std::ostream& out,
            std::ostream& err) {
+  // Past a file size limit (ulimit -f) a write should fail and be reported
+  // like a full disk, not kill the game with SIGXFSZ.
+  std::signal(SIGXFSZ, SIG_IGN);
   try {
     return Run(argc, argv, std::move(buildList), out, err);
   } catch (const AppError& e) {

@@ -136,6 +136,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const argv[], std::ostr
   }
   for (auto& [name, opt] : extraOpts)
     if (opt->count() > 0) o.extra[name] = extraValues.count(name) ? extraValues[name] : "1";
+  for (const AppOption& extra : RegisteredAppOptions())
+    if (extra.apply && o.Has(extra.name)) extra.apply(o.extra[extra.name]);
   return result;
 }
 

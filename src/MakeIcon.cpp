@@ -1,0 +1,25 @@
+// rotorbus-icon SIZE FILE.png: draws the game's icon with the menus' own art
+// code and saves it. The build runs it to make the desktop launcher's icon.
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "menus/MenuArt.h"
+#include "platform/render/gl/Screenshot.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: rotorbus-icon SIZE FILE.png\n";
+    return 2;
+  }
+  int size = std::atoi(argv[1]);
+  if (size < 16 || size > 1024) {
+    std::cerr << "rotorbus-icon: SIZE must be 16 to 1024 pixels, not \"" << argv[1] << "\"\n";
+    return 2;
+  }
+  if (std::string error = rb::gl::WritePng(argv[2], size, size, rb::menu_art::AppIconPixels(size)); !error.empty()) {
+    std::cerr << "rotorbus-icon: " << error << '\n';
+    return 1;
+  }
+  return 0;
+}

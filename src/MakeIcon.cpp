@@ -5,20 +5,22 @@
 #include <string>
 
 #include "menus/MenuArt.h"
+#include "platform/core/Log.h"
 #include "platform/render/gl/Screenshot.h"
 
 int main(int argc, char** argv) {
+  rb::LogRoute route("rotorbus-icon", rb::LogLevel::Info, rb::StreamLogSink(std::cerr));
   if (argc != 3) {
-    std::cerr << "usage: rotorbus-icon SIZE FILE.png\n";
+    rb::log::Error("usage: rotorbus-icon SIZE FILE.png");
     return 2;
   }
   int size = std::atoi(argv[1]);
   if (size < 16 || size > 1024) {
-    std::cerr << "rotorbus-icon: SIZE must be 16 to 1024 pixels, not \"" << argv[1] << "\"\n";
+    rb::log::Error(std::string("SIZE must be 16 to 1024 pixels, not \"") + argv[1] + "\"");
     return 2;
   }
   if (std::string error = rb::gl::WritePng(argv[2], size, size, rb::menu_art::AppIconPixels(size)); !error.empty()) {
-    std::cerr << "rotorbus-icon: " << error << '\n';
+    rb::log::Error(error);
     return 1;
   }
   return 0;

@@ -3,6 +3,7 @@
 #include "enemies/EnemyContext.h"
 #include "enemies/EnemyRobotMover.h"
 #include "enemies/EnemyRobotShooter.h"
+#include "missions/SoundSettings.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -57,7 +58,7 @@ void WalkingRobotHealth::ReduceEnemyHealth(float damage) {
 }
 
 void WalkingRobotHealth::PlayExplosionSound() {
-  if (!enemy::SoundEffectsOn() || !audioSource) return;
+  if (!SoundEffectsOn() || !audioSource) return;
   audioSource->volume = kBlastVolume;
   audioSource->pitch = Random::Range(LowPitch, HighPitch);
   audioSource->PlayOneShot(BlastSound);

@@ -5,12 +5,11 @@
 #include <vector>
 
 #include "missions/GameManager.h"
-#include "missions/PrefKeys.h"
+#include "missions/SoundSettings.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
-#include "platform/storage/Prefs.h"
 #include "platform/ui/Painter.h"
 #include "platform/ui/UiTextures.h"
 #include "weapons/CameraEffects.h"
@@ -101,7 +100,7 @@ void HitFeedback::SoundWarning(float dt) {
   if (toneWait_ > 0.0f) return;
   toneWait_ = kToneFast + (kToneSlow - kToneFast) * (health / LowHealth);
   AudioSource* speaker = Speaker.get();
-  if (speaker && WarningTone && Prefs::GetInt(pref::kSFXPlayerActive) == 1) speaker->PlayOneShot(WarningTone);
+  if (speaker && WarningTone && SoundEffectsOn()) speaker->PlayOneShot(WarningTone);
 }
 
 void HitFeedback::OnInterface(Painter& painter) {

@@ -4,6 +4,7 @@
 #include "missions/LevelAccomplishment.h"
 #include "missions/LevelStats.h"
 #include "missions/PrefKeys.h"
+#include "missions/SoundSettings.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -379,7 +380,7 @@ void GameManager::Resume() {
 }
 
 void GameManager::PlayClickSound() {
-  if (Prefs::GetInt(pref::kSFXPlayerActive) == 1 && SFXPlayer) SFXPlayer->PlayOneShot(ClickSound);
+  if (SoundEffectsOn() && SFXPlayer) SFXPlayer->PlayOneShot(ClickSound);
 }
 
 void GameManager::NextLevelIterator() {

@@ -4,6 +4,7 @@
 
 #include "missions/PrefKeys.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/storage/Device.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Text.h"
@@ -46,7 +47,7 @@ void StartNextScene::QualityManager(Prefs::Transaction& defaults) {
   int memory = Device::SystemMemoryMB();
   int quality = QualityForMemory(memory);
   defaults.SetInt(pref::kGraphicsQuality, quality);
-  std::fprintf(stderr, "graphics quality %d for %d MB of memory\n", quality, memory);
+  log::Info(log::Format("graphics quality %d for %d MB of memory", quality, memory));
 }
 
 Routine StartNextScene::PlayScene() {

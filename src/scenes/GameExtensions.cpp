@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "controls/GameControls.h"
 #include "missions/PrefKeys.h"
 #include "platform/app/AppExtensions.h"
 #include "platform/app/RunSession.h"
@@ -85,6 +86,8 @@ void RegisterGameExtensions() {
   // As the menus would, before the first scene reads them; and once more after
   // it has woken, since a first launch's boot scene writes its defaults over them.
   RegisterSessionPrelude(WriteStartSelections);
+  // The player's keys and pad controls, before anything reads them.
+  RegisterSessionPrelude([](RunSession& session) { controls::ApplyBindings(session.engine().input()); });
   RegisterLevelFileOption();
   RegisterSessionSetup(WriteStartSelections);
   // The graphics panel of the main menu stores the chosen level (1 to 3).

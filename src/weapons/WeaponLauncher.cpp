@@ -7,14 +7,13 @@
 
 #include "enemies/EnemyLabel.h"
 #include "missions/GameManager.h"
-#include "missions/PrefKeys.h"
+#include "missions/SoundSettings.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
-#include "platform/storage/Prefs.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Painter.h"
 #include "weapons/CameraEffects.h"
@@ -255,7 +254,7 @@ void WeaponLauncher::Reload() {
 
 void WeaponLauncher::PlaySound(const AudioClipPtr& clip) {
   if (!clip || !audioSource) return;
-  if (Prefs::GetInt(pref::kSFXPlayerActive) != 1) return;
+  if (!SoundEffectsOn()) return;
   audioSource->pitch = Random::Range(kLowPitch, kHighPitch);
   audioSource->PlayOneShot(clip);
 }

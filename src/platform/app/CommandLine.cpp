@@ -78,7 +78,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const argv[], std::ostr
   app.get_formatter()->column_width(34);
 
   std::string seconds, seed, window, at;
-  app.add_flag("--headless", o.headless, "Run without a window, sound or GPU, at 1/60 s per frame");
+  app.add_flag("--headless", o.headless, "Run without a window or GPU, at 1/60 s per frame (silent unless ALSOFT_DRIVERS asks for a sound driver; then in real time)");
   auto* secondsOpt = app.add_option("--seconds", seconds, "Stop after S seconds of frames (headless: 60)")
                          ->type_name("S")->check(Check(PositiveSeconds, "S > 0"));
   app.add_option("--seed", seed, "Seed of the random generator")->type_name("N")->check(Check(Seed, "N >= 0"));
@@ -91,6 +91,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const argv[], std::ostr
   app.add_flag("--print-prefs", o.printPrefs, "Print the preference store as sorted key=value lines and exit");
   app.add_option("--window", window, "Window size")->type_name("WxH")->check(Check(WindowSize, "WxH"));
   app.add_flag("--fullscreen", o.fullscreen, "Start in full screen");
+  auto* verboseFlag = app.add_flag("--verbose", o.verbose, "Log debug lines too");
+  app.add_flag("--quiet", o.quiet, "Log errors only")->excludes(verboseFlag);
   auto* shotOpt = app.add_option("--screenshot", o.screenshot, "Save one frame to FILE and exit")
                       ->type_name("FILE")->check(Check(NotEmpty, "FILE"));
   app.add_option("--at", at, "When to take the screenshot, in seconds of the run")

@@ -1,6 +1,8 @@
 #include "platform/app/RunSession.h"
 
+#include <chrono>
 #include <ostream>
+#include <thread>
 
 #include "platform/app/AppError.h"
 #include "platform/app/StatusLine.h"
@@ -31,6 +33,7 @@ RunSession::RunSession(const AppOptions& options, std::vector<SceneDefinition> b
       out_(out),
       err_(err),
       player_(script_) {
+  player_.printStatus = [this] { out_ << StatusLine() << std::endl; };
   dataFolder_ = PrepareDataFolder(ChooseDataFolder(options_.dataDir));
   // Open both before installing either, so a failure leaves the program's
   // stores as they were.
@@ -125,8 +128,15 @@ std::optional<int> RunSession::Frame(float realDeltaSeconds) {
 int RunSession::RunHeadless() {
   // A headless run always has an end, even when a windowed session falls back here.
   if (!timeLimit_) timeLimit_ = options_.seconds;
-  for (;;)
+  // A sound device (ALSOFT_DRIVERS asks for one) mixes in real time, so the
+  // frames then keep its pace: a recording hears the run as a player would.
+  const bool paced = !AudioDevice::isNull();
+  const auto start = std::chrono::steady_clock::now();
+  const auto frame = std::chrono::duration<double>(kHeadlessFrameTime);
+  for (long n = 1;; ++n) {
     if (auto code = Frame(kHeadlessFrameTime)) return *code;
+    if (paced) std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::nanoseconds>(frame * n));
+  }
 }
 
 StatusFields RunSession::Status() {

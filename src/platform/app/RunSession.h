@@ -58,6 +58,7 @@ class RunSession {
   // (headless: --seconds, 60 by default; windowed: only a given --seconds).
   std::optional<int> Frame(float realDeltaSeconds);
   // Frames of kHeadlessFrameTime until the run is over; returns the exit code.
+  // With a sound device open they keep real time, as its mixer does.
   int RunHeadless();
 
   // Ends the run after the current frame with this exit code (run modes, the

@@ -39,7 +39,7 @@ std::string ParseLine(const std::vector<std::string_view>& w, ScriptLine& line) 
   if (w.size() < 2) return "missing the time after \"at\"";
   if (!ParseNumber(w[1], line.at)) return "the time " + Quoted(w[1]) + " is not a number";
   if (line.at < 0) return "the time " + Quoted(w[1]) + " is before the start of the run";
-  if (w.size() < 3) return "missing the action after the time (press, release, axis, click, tap or quit)";
+  if (w.size() < 3) return "missing the action after the time (press, release, axis, click, tap, status or quit)";
 
   std::string_view action = w[2];
   size_t args = w.size() - 3;
@@ -82,7 +82,11 @@ std::string ParseLine(const std::vector<std::string_view>& w, ScriptLine& line) 
     line.action = ScriptLine::Action::Quit;
     return wantArgs(0, "at T quit");
   }
-  return "unknown action " + Quoted(action) + " (expected press, release, axis, click, tap or quit)";
+  if (action == "status") {
+    line.action = ScriptLine::Action::Status;
+    return wantArgs(0, "at T status");
+  }
+  return "unknown action " + Quoted(action) + " (expected press, release, axis, click, tap, status or quit)";
 }
 
 }  // namespace

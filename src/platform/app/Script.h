@@ -6,6 +6,7 @@
 //   at T click NAME        click the active button or toggle named NAME, or
 //                          whose hierarchy path ends with NAME ("A/B")
 //   at T tap X Y           a finger down at screen pixel (X, Y), up next frame
+//   at T status            print the run's status line now (see the end of a run)
 //   at T quit              end the run
 // T counts unscaled seconds since the run started, so a script keeps going
 // while the game is paused. A word starting with '#' begins a comment that
@@ -20,7 +21,7 @@
 namespace rb {
 
 struct ScriptLine {
-  enum class Action { Press, Release, Axis, Click, Tap, Quit };
+  enum class Action { Press, Release, Axis, Click, Tap, Status, Quit };
   double at = 0.0;
   Action action = Action::Quit;
   std::string name;    // button, axis or widget name

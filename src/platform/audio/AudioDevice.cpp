@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/audio/AudioDeviceState.h"
+#include "platform/core/Log.h"
 
 namespace rb {
 
@@ -81,9 +82,9 @@ void PrepareWaveDriver() {
   if (!drivers || !std::strstr(drivers, "wave") || std::getenv("ALSOFT_CONF")) return;
   const char* file = std::getenv("ROTORBUS_WAVE_FILE");
   if (!file || !*file) {
-    std::fprintf(stderr,
-                 "rotorbus: ALSOFT_DRIVERS=wave needs an output file: set ROTORBUS_WAVE_FILE=<path.wav> "
-                 "(or ALSOFT_CONF to a configuration with [wave] file=<path.wav>)\n");
+    log::Warning(
+        "ALSOFT_DRIVERS=wave needs an output file: set ROTORBUS_WAVE_FILE=<path.wav> "
+        "(or ALSOFT_CONF to a configuration with [wave] file=<path.wav>)");
     return;
   }
   std::error_code ec;
@@ -93,8 +94,7 @@ void PrepareWaveDriver() {
   std::ofstream out(conf);
   out << "[wave]\nfile = " << file << "\n";
   if (!out) {
-    std::fprintf(stderr, "rotorbus: could not write the OpenAL configuration %s for the wave driver\n",
-                 conf.c_str());
+    log::Warning("could not write the OpenAL configuration " + conf.string() + " for the wave driver");
     return;
   }
   out.close();
@@ -145,7 +145,7 @@ bool AudioDevice::Open() {
   d.attempted = true;
   if (d.backend == AudioBackend::Null) return false;
   if (!TryOpen()) {
-    std::fprintf(stderr, "rotorbus: no audio output device could be opened; sound is off for this run\n");
+    log::Warning("no audio output device could be opened; sound is off for this run");
     return false;
   }
   return true;

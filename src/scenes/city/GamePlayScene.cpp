@@ -6,11 +6,12 @@
 #include <optional>
 
 #include "enemies/EnemyCompass.h"
+#include "menus/IgnoreListenerVolume.h"
 #include "missions/DropOffPassengers.h"
 #include "missions/GameManager.h"
 #include "missions/LevelStats.h"
 #include "missions/ObjectiveMarker.h"
-#include "missions/PauseOnCancel.h"
+#include "missions/MissionPause.h"
 #include "missions/PickUpItem.h"
 #include "missions/PickUpPassengers.h"
 #include "missions/PrefKeys.h"
@@ -19,6 +20,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/render/MeshBuilder.h"
@@ -176,11 +178,16 @@ void BuildGamePlayFrom(Scene& scene, const LevelFile& file) {
   GameObject& managerObject = scene.CreateObject("GameManager");
   managerObject.SetActive(false);
   GameManager& gm = managerObject.AddComponent<GameManager>();
-  managerObject.AddComponent<PauseOnCancel>();
+  managerObject.AddComponent<MissionPause>();
   managerObject.AddComponent<ObjectiveMarker>();
   managerObject.AddComponent<EnemyCompass>();
-  auto& sfx = scene.CreateObject("SFXPlayer", &managerObject.transform()).AddComponent<AudioSource>();
+  // The mission screens' own clicks: heard while those screens hold the
+  // listener volume at 0.
+  GameObject& clicks = scene.CreateObject("SFXPlayer", &managerObject.transform());
+  auto& sfx = clicks.AddComponent<AudioSource>();
   sfx.playOnAwake = false;
+  sfx.group = AudioGroup::Interface;
+  clicks.AddComponent<IgnoreListenerVolume>();
   gm.SFXPlayer = sfx;
   gm.ClickSound = SoundBank::Get("Click");
 
@@ -226,7 +233,7 @@ void BuildGamePlayFrom(Scene& scene, const LevelFile& file) {
 }
 
 void BuildMissionError(Scene& scene, const std::string& message) {
-  std::fprintf(stderr, "rotorbus: the mission cannot start: %s\n", message.c_str());
+  log::Error("the mission cannot start: " + message);
   using namespace screen;
   GameObject& canvas = CanvasRoot(scene, "Canvas");
   Image& backdrop = FullScreenPanel(scene, "MissionError", &canvas.transform(), Color(0.06f, 0.07f, 0.1f, 1.0f));

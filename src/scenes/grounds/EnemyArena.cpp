@@ -9,6 +9,7 @@
 #include "missions/LevelStats.h"
 #include "missions/PrefKeys.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/kit/TrafficVehicleDriver.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/navigation/NavMeshSource.h"
@@ -229,7 +230,7 @@ std::string StartProblem() {
 }
 
 void BuildStartProblem(Scene& scene, const std::string& message) {
-  std::fprintf(stderr, "rotorbus: EnemyArena cannot start: %s\n", message.c_str());
+  log::Error("EnemyArena cannot start: " + message);
   GameObject& canvasObject = scene.CreateObject("Canvas");
   canvasObject.AddComponent<Canvas>();
   canvasObject.AddComponent<RectTransform>().Stretch();

@@ -7,8 +7,10 @@
 #include "cameras/CameraEffectComponent.h"
 #include "cameras/ChaseCameraSwing.h"
 #include "cameras/EnemyTapDetection.h"
+#include "menus/IgnoreListenerVolume.h"
+#include "menus/MusicGate.h"
 #include "missions/GameManager.h"
-#include "missions/PrefKeys.h"
+#include "missions/MusicBed.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundBank.h"
@@ -24,7 +26,6 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/storage/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -249,6 +250,7 @@ struct LauncherSetup {
 WeaponController& Arm(GameObject& mount, const LauncherSetup& s, std::vector<Ref<GameObject>> points = {}) {
   auto& controller = mount.AddComponent<WeaponController>();
   controller.ShowCrosshair = s.crosshair;
+  prefab_parts::LauncherSound(mount, s.fireRate);
   auto& launcher = mount.AddComponent<WeaponLauncher>();
   launcher.Missile = s.round;
   launcher.FireRate = s.fireRate;
@@ -458,6 +460,8 @@ GameObject& SoundHolder(Scene& scene, const char* name, Transform* parent, GameO
   auto& source = holder.AddComponent<AudioSource>();
   source.clip = SoundBank::Get("Transformation");
   source.playOnAwake = true;
+  prefab_parts::VehicleSound(source);
+  prefab_parts::FollowEffectsSwitch(source);
   holder.AddComponent<TransformationAudioDisabler>().BGM = music;
   holder.SetActive(false);
   return holder;
@@ -466,12 +470,17 @@ GameObject& SoundHolder(Scene& scene, const char* name, Transform* parent, GameO
 }  // namespace
 
 GameObject& BuildMissionMusic(Scene& scene) {
-  GameObject& music = scene.CreateObject("BGM");
+  GameObject& gate = scene.CreateObject("MusicGate");
+  gate.AddComponent<MusicGate>();
+  GameObject& music = scene.CreateObject("BGM", &gate.transform());
+  music.SetActive(false);
   auto& source = music.AddComponent<AudioSource>();
   source.clip = SoundBank::Get("MissionMusic");
   source.loop = true;
   source.volume = 0.6f;
-  music.SetActive(Prefs::GetInt(pref::kBGMPlayerActive) == 1);
+  source.group = AudioGroup::Music;
+  music.AddComponent<IgnoreListenerVolume>();
+  music.AddComponent<MusicBed>();
   return music;
 }
 
@@ -480,6 +489,7 @@ namespace {
 // ---- On-screen controls --------------------------------------------------
 
 using prefab_parts::HoldButton;
+using prefab_parts::PressedBy;
 using prefab_parts::TapButton;
 
 GameObject& Controls(Scene& scene, FlyingBusFunctions& bus) {
@@ -521,17 +531,18 @@ GameObject& Controls(Scene& scene, FlyingBusFunctions& bus) {
              Color(0.85f, 0.45f, 0.12f, 0.85f), 26.0f);
 
   auto tap = [&](const std::string& name, const std::string& caption, const screen::Place& place, const Color& color,
-                 std::function<void()> call) {
-    return &TapButton(scene, name, c, caption, place, color, 20.0f, bus, std::move(call)).gameObject();
+                 std::function<void()> call, const char* input) {
+    return &PressedBy(TapButton(scene, name, c, caption, place, color, 20.0f, bus, std::move(call)), input).gameObject();
   };
   tap("FireGrenades", "GRENADE", {kBottomRight, {-50, -215}, {110, 110}}, Color(0.3f, 0.5f, 0.25f, 0.9f),
-      [b] { b->FireGrenades(); });
+      [b] { b->FireGrenades(); }, "FireGrenades");
   tap("FireRocket", "ROCKET", {kBottomRight, {-175, -195}, {110, 110}}, Color(0.55f, 0.2f, 0.5f, 0.9f),
-      [b] { b->FireRocket(); });
+      [b] { b->FireRocket(); }, "FireRocket");
+  // One key flies and lands: it presses whichever of the two buttons shows.
   bus.AirModeButton = *tap("AirMode", "FLY", {kRight, {-40, -40}, {130, 130}}, Color(0.2f, 0.6f, 0.95f, 0.9f),
-                           [b] { b->AirMode(); });
+                           [b] { b->AirMode(); }, "ToggleFlight");
   GameObject* land = tap("GroundMode", "DRIVE", {kRight, {-40, -40}, {130, 130}}, Color(0.95f, 0.65f, 0.1f, 0.9f),
-                         [b] { b->GroundMode(); });
+                         [b] { b->GroundMode(); }, "ToggleFlight");
   land->SetActive(false);
   bus.GroundModeButton = *land;
   return canvas;
@@ -595,6 +606,8 @@ GameObject& Build(Scene& scene, GameObject* music, GameManager* gm) {
   rotor.clip = SoundBank::Get("RotorLoop");
   rotor.loop = true;
   rotor.volume = 0.5f;
+  prefab_parts::VehicleSound(rotor);
+  prefab_parts::FollowEffectsSwitch(rotor);
   rotor.SetEnabled(false);
   // A hurt bus smokes, then burns, from its engine at the back of the roof.
   prefab_parts::DamageSmokeAndFire(scene, root, kBodyAt + Vec3(0.0f, 1.4f, -3.6f), 1.2f);

@@ -130,8 +130,9 @@ GameObject& Controls(Scene& scene, PlaneController& plane, PlaneTargetLock& lock
   HoldButton(scene, "FireMissile", c, "MISSILE", "FireMissile", kBottomRight, {-40, -40}, 150.0f,
              Color(0.85f, 0.18f, 0.12f, 0.85f));
   PlaneTargetLock* l = &lock;
-  Button& lockButton = TapButton(scene, "LockTarget", c, "LOCK", kBottomRight, {-210, -50}, 110.0f,
-                                 Color(0.2f, 0.55f, 0.9f, 0.9f), lock, [l] { l->ToggleLock(); });
+  Button& lockButton = PressedBy(TapButton(scene, "LockTarget", c, "LOCK", kBottomRight, {-210, -50}, 110.0f,
+                                           Color(0.2f, 0.55f, 0.9f, 0.9f), lock, [l] { l->ToggleLock(); }),
+                                 "LockTarget");
   lock.caption = *lockButton.gameObject().transform().Find("Caption")->gameObject().GetComponent<Text>();
   return canvas;
 }
@@ -157,11 +158,7 @@ GameObject& BuildPlanePrefab(Scene& scene, const PlaneStart& start) {
   gear.SetTag("Player");
   SolidBox(gear, Vec3(2.6f, 0.5f, 4.8f));
   auto& fan = root.AddComponent<PlaneEngineFanForce>();
-  GameObject& sound = Child(scene, "EngineSound", &root.transform());
-  auto& engine = sound.AddComponent<AudioSource>();
-  engine.clip = SoundBank::Get("EngineLoop");
-  engine.loop = true;
-  engine.volume = 0.35f;
+  GameObject& sound = prefab_parts::EngineHum(scene, &root.transform(), 0.35f);
 
   root.AddComponent<PlaneCrashDamage>();
   auto& plane = root.AddComponent<PlaneController>();

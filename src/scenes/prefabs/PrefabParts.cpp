@@ -7,6 +7,9 @@
 #include "cameras/CamEffectDriver.h"
 #include "cameras/FollowCamera.h"
 #include "platform/animation/Animator.h"
+#include "menus/EngineSoundGate.h"
+#include "missions/SoundSettings.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
@@ -24,6 +27,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/ButtonShortcut.h"
 #include "platform/ui/VirtualButton.h"
 #include "cameras/CameraEffectComponent.h"
 #include "vehicles/DamageSmoke.h"
@@ -36,6 +40,13 @@
 namespace rb::prefab_parts {
 
 namespace {
+
+// The chase cameras stand 18 to 22 units off their vehicle: within this the
+// vehicle's own sounds are heard in full, from its side of the screen.
+constexpr float kVehicleSoundNear = 25.0f;
+constexpr float kVehicleSoundFar = 400.0f;
+// Guns firing faster than this (seconds between shots) are rapid.
+constexpr float kRapidFire = 0.1f;
 
 enum class Kind { Box, Cylinder, Cone, Sphere, Capsule, Wedge };
 using MeshKey = std::tuple<Kind, float, float, float, int, int>;
@@ -175,19 +186,41 @@ void DamageSmokeAndFire(Scene& scene, GameObject& root, const Vec3& at, float si
   damage.Fire = fire;
 }
 
-GameObject& EngineHum(Scene& scene, Transform* parent) {
+void VehicleSound(AudioSource& source) {
+  source.spatialBlend = 1.0f;
+  source.minDistance = kVehicleSoundNear;
+  source.maxDistance = kVehicleSoundFar;
+}
+
+AudioSource& LauncherSound(GameObject& mount, float fireRate) {
+  auto& source = mount.AddComponent<AudioSource>();
+  source.playOnAwake = false;
+  source.volume = fireRate < kRapidFire ? 0.4f : 0.8f;
+  VehicleSound(source);
+  return source;
+}
+
+GameObject& EngineHum(Scene& scene, Transform* parent, float volume) {
   GameObject& engine = Child(scene, "EngineSound", parent);
   auto& hum = engine.AddComponent<AudioSource>();
   hum.clip = SoundBank::Get("EngineLoop");
   hum.loop = true;
-  hum.volume = 0.25f;
+  hum.volume = volume;
+  VehicleSound(hum);
+  GameObject& holder = parent->gameObject();
+  auto* gate = holder.GetComponent<EngineSoundGate>();
+  if (!gate) gate = &holder.AddComponent<EngineSoundGate>();
+  gate->EngineChild = engine.transform().GetSiblingIndex();
   return engine;
 }
+
+void FollowEffectsSwitch(AudioSource& source) { source.mute = !SoundEffectsOn(); }
 
 VehicleCameraParts VehicleCamera(GameObject& camera) {
   VehicleCameraParts parts;
   camera.SetTag("MainCamera");
   parts.camera = &camera.AddComponent<Camera>();
+  camera.AddComponent<AudioListener>();  // the player hears from the view they see
   auto& effect = camera.AddComponent<CameraScreenEffect>();
   effect.color = Vec4(0.05f, 0.04f, 0.02f, 0.75f);
   effect.vignette = 0.6f;
@@ -366,6 +399,7 @@ Button& TapButton(Scene& scene, const std::string& name, Transform* parent, cons
                   std::function<void()> call) {
   Image& face = RoundButton(scene, name, parent, caption, place, color, fontSize);
   auto& button = face.gameObject().AddComponent<Button>();
+  button.navigable = false;
   button.onClick.AddListener(owner, std::move(call));
   return button;
 }
@@ -375,6 +409,7 @@ VirtualButton& HoldButton(Scene& scene, const std::string& name, Transform* pare
                           float fontSize) {
   Image& face = RoundButton(scene, name, parent, caption, place, color, fontSize);
   auto& button = face.gameObject().AddComponent<VirtualButton>();
+  button.navigable = false;
   button.buttonName = buttonName;
   return button;
 }
@@ -399,6 +434,11 @@ GameObject& HoldButton(Scene& scene, const std::string& name, Transform* parent,
                        const std::string& buttonName, Vec2 anchor, Vec2 position, float size, const Color& color) {
   return HoldButton(scene, name, parent, caption, buttonName, Square(anchor, position, size), color, CaptionSize(size))
       .gameObject();
+}
+
+Button& PressedBy(Button& button, const std::string& input) {
+  button.gameObject().AddComponent<ButtonShortcut>().buttonName = input;
+  return button;
 }
 
 }  // namespace rb::prefab_parts

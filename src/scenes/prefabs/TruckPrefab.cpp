@@ -152,6 +152,7 @@ void Weapons(Scene& scene, GameObject& body, TruckGunMode& guns) {
          s.name == std::string("PrismLaser") ? Vec4(0.55f, 0.35f, 0.9f, 1.0f) : kSteel, Vec3(0.0f, 0.0f, 0.1f),
          rocket ? Vec3(0.0f) : Vec3(90.0f, 0.0f, 0.0f),
          s.name == std::string("PrismLaser") ? Vec3(0.3f, 0.15f, 0.5f) : Vec3(0.0f));
+    LauncherSound(mount, s.fireRate);
     auto& launcher = mount.AddComponent<WeaponLauncher>();
     launcher.Missile = s.round;
     launcher.FireRate = s.fireRate;
@@ -237,10 +238,12 @@ GameObject& Controls(Scene& scene, TruckGunMode& guns) {
   TruckGunMode* g = &guns;
   HoldButton(scene, "FireMachineGuns", c, "GUNS", "FireMachineGuns", kBottomRight, {-40, -40}, 150.0f,
              Color(0.85f, 0.18f, 0.12f, 0.85f));
-  guns.FireButton = TapButton(scene, "FireBulletsB", c, "VOLLEY", kBottomRight, {-210, -40}, 110.0f,
-                              Color(0.9f, 0.55f, 0.1f, 0.9f), guns, [g] { g->FireBulletsB(); });
-  guns.MissileButton = TapButton(scene, "FireMissiles", c, "MISSILES", kBottomRight, {-50, -210}, 110.0f,
-                                 Color(0.7f, 0.15f, 0.15f, 0.9f), guns, [g] { g->FireMissiles(); })
+  guns.FireButton = PressedBy(TapButton(scene, "FireBulletsB", c, "VOLLEY", kBottomRight, {-210, -40}, 110.0f,
+                                        Color(0.9f, 0.55f, 0.1f, 0.9f), guns, [g] { g->FireBulletsB(); }),
+                              "FireVolley");
+  guns.MissileButton = PressedBy(TapButton(scene, "FireMissiles", c, "MISSILES", kBottomRight, {-50, -210}, 110.0f,
+                                           Color(0.7f, 0.15f, 0.15f, 0.9f), guns, [g] { g->FireMissiles(); }),
+                                 "FireTruckMissiles")
                            .gameObject();
   TapButton(scene, "FireChaserRocket", c, "CHASER", kBottomRight, {-190, -190}, 100.0f, Color(0.2f, 0.45f, 0.85f, 0.9f),
             guns, [g] { g->FireChaserRocket(); });
@@ -279,6 +282,7 @@ GameObject& BuildTruckPrefab(Scene& scene, const Vec3& position, float heading) 
   auto& fire = root.AddComponent<AudioSource>();
   fire.playOnAwake = false;
   fire.volume = 0.8f;
+  VehicleSound(fire);
   guns.AudioPlayer = fire;
   guns.FireSound = SoundBank::Get("Cannon");
   GameObject& hum = prefab_parts::EngineHum(scene, &root.transform());

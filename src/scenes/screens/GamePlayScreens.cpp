@@ -110,7 +110,8 @@ void BuildHud(Scene& scene, Transform* canvas, GameManager& gm) {
   for (GameObject* shown : {&gm.HealthSlider->gameObject(), &timeBar, &levelNo.gameObject(), &enemies.gameObject(),
                             &cash.gameObject()})
     LetTouchesThrough(*shown);
-  MakeButton(scene, "Pause", canvas, "II", {kTopRight, {-18, 18}, {76, 56}}, gm, [g] { g->Pause(); });
+  // The pause key does what this button does; the menu focus keeps off it.
+  MakeButton(scene, "Pause", canvas, "II", {kTopRight, {-18, 18}, {76, 56}}, gm, [g] { g->Pause(); }).navigable = false;
 
   Image& powerUp = Panel(scene, "PowerUpWindow", canvas, {kBottom, {0, -112}, {420, 64}});
   powerUp.gameObject().SetActive(false);

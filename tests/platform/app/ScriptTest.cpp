@@ -23,9 +23,10 @@ TEST(ScriptTest, ReadsEveryActionSkipsCommentsAndKeepsFileOrderAtEqualTimes) {
       "at 1 tap 640 360.5\n"
       "\tat 1.25 release FireMachineGuns\n"
       "at 3 axis Mouse X 0.6\n"
-      "at 9 quit";
+      "at 9 quit\n"
+      "at 8 status";
   Script s = ParseScript(text, "s.txt");
-  ASSERT_EQ(s.lines.size(), 7u);
+  ASSERT_EQ(s.lines.size(), 8u);
   struct Want {
     double at;
     A action;
@@ -38,6 +39,7 @@ TEST(ScriptTest, ReadsEveryActionSkipsCommentsAndKeepsFileOrderAtEqualTimes) {
                        {1.25, A::Release, "FireMachineGuns", 7},
                        {2, A::Axis, "Horizontal", 4},
                        {3, A::Axis, "Mouse X", 8},
+                       {8, A::Status, "", 10},
                        {9, A::Quit, "", 9}};
   for (size_t i = 0; i < std::size(want); ++i) {
     SCOPED_TRACE(i);
@@ -81,6 +83,7 @@ TEST(ScriptTest, ABadLineIsRejectedWithFileLineAndReason) {
       {"at 1 click A//B", "has an empty part"},
       {"at 1 click /A", "has an empty part"},
       {"at 1 quit now", "unexpected \"now\" after \"at T quit\""},
+      {"at 1 status please", "unexpected \"please\" after \"at T status\""},
       {"at 1 click # the name is missing", "too few words: expected \"at T click NAME\""},
   };
   for (const Case& c : cases) {

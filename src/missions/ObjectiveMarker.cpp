@@ -88,7 +88,7 @@ void DrawObjectiveMarker(Painter& painter, const ObjectivePlacement& place, floa
 const Transform* CurrentCheckpoint(const GameManager& gm) {
   if (!gm.progressionMode() || !gm.ActiveLevel) return nullptr;
   const GameObject* stage = gm.ActiveLevel->currentStage();
-  const CheckpointTrigger* goal = stage ? stage->GetComponentInChildren<CheckpointTrigger>() : nullptr;
+  const CheckpointTrigger* goal = stage ? CheckpointTrigger::In(*stage) : nullptr;
   return goal ? &goal->transform() : nullptr;
 }
 

@@ -8,9 +8,9 @@ namespace rb {
 // heard without standing out.
 float AudioMix::GroupGain(AudioGroup group) {
   switch (group) {
-    case AudioGroup::Effects: return 0.8f;
-    case AudioGroup::Music: return 0.45f;
-    case AudioGroup::Interface: return 0.7f;
+    case AudioGroup::Effects: return 1.0f;
+    case AudioGroup::Music: return 0.55f;
+    case AudioGroup::Interface: return 0.8f;
   }
   return 1.0f;
 }

@@ -21,6 +21,7 @@
 #include "platform/ui/VirtualJoystick.h"
 #include "scenes/prefabs/PrefabParts.h"
 #include "scenes/screens/ScreenBuilder.h"
+#include "vehicles/GunRingAim.h"
 #include "vehicles/PlayerVehicle.h"
 #include "vehicles/TruckGunMode.h"
 #include "weapons/Damage.h"
@@ -136,6 +137,8 @@ void Weapons(Scene& scene, GameObject& body, TruckGunMode& guns) {
                           Vec3(0.0f, 1.0f, -1.3f));
   GameObject& rack = Child(scene, "Weapons", &ring.transform(), Vec3(0.0f, 0.45f, 0.0f));
   Part(scene, "Mount", &rack.transform(), mesh::Box(Vec3(1.3f, 0.45f, 0.9f)), kOliveDark, Vec3(0.0f));
+  // The gunner swings the ring onto the enemy in front and tips the rack to it.
+  ring.AddComponent<GunRingAim>().Rack = rack;
   auto& controller = rack.AddComponent<WeaponController>();
   const Slot slots[] = {
       {"MachineGunL", {-0.45f, 0.05f, 0.5f}, &MachineGunRound(), 0.06f, 150, 1.5f, 1.0f, 1, false, "MachineGun"},

@@ -158,7 +158,7 @@ GameObject& BuildPlanePrefab(Scene& scene, const PlaneStart& start) {
   gear.SetTag("Player");
   SolidBox(gear, Vec3(2.6f, 0.5f, 4.8f));
   auto& fan = root.AddComponent<PlaneEngineFanForce>();
-  GameObject& sound = prefab_parts::EngineHum(scene, &root.transform(), 0.35f);
+  GameObject& sound = prefab_parts::EngineHum(scene, &root.transform(), {.volume = 0.35f});
 
   root.AddComponent<PlaneCrashDamage>();
   auto& plane = root.AddComponent<PlaneController>();

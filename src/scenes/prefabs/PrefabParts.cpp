@@ -43,8 +43,8 @@ namespace {
 
 // The chase cameras stand 18 to 22 units off their vehicle: within this the
 // vehicle's own sounds are heard in full, from its side of the screen.
-constexpr float kVehicleSoundNear = 25.0f;
-constexpr float kVehicleSoundFar = 400.0f;
+constexpr float kVehicleSoundNear = EngineSound{}.near;
+constexpr float kVehicleSoundFar = EngineSound{}.far;
 // Guns firing faster than this (seconds between shots) are rapid.
 constexpr float kRapidFire = 0.1f;
 
@@ -200,13 +200,16 @@ AudioSource& LauncherSound(GameObject& mount, float fireRate) {
   return source;
 }
 
-GameObject& EngineHum(Scene& scene, Transform* parent, float volume) {
+GameObject& EngineHum(Scene& scene, Transform* parent, const EngineSound& sound) {
   GameObject& engine = Child(scene, "EngineSound", parent);
   auto& hum = engine.AddComponent<AudioSource>();
-  hum.clip = SoundBank::Get("EngineLoop");
+  hum.clip = SoundBank::Get(sound.clip);
   hum.loop = true;
-  hum.volume = volume;
-  VehicleSound(hum);
+  hum.volume = sound.volume;
+  hum.pitch = sound.pitch;
+  hum.spatialBlend = 1.0f;
+  hum.minDistance = sound.near;
+  hum.maxDistance = sound.far;
   GameObject& holder = parent->gameObject();
   auto* gate = holder.GetComponent<EngineSoundGate>();
   if (!gate) gate = &holder.AddComponent<EngineSoundGate>();

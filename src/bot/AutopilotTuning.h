@@ -60,6 +60,8 @@ inline constexpr float kRocketRange = 70.0f;
 inline constexpr float kGrenadeRange = 28.0f;
 inline constexpr double kRocketInterval = 1.2;
 inline constexpr double kGrenadeInterval = 1.0;
+// The gun truck's buttons, pressed no more often than a thumb would.
+inline constexpr double kTruckPressInterval = 0.3;
 
 inline Vec3 Flat(Vec3 v) {
   v.y = 0.0f;

@@ -37,6 +37,7 @@
 #include "vehicles/FlyingBusFunctions.h"
 #include "vehicles/PlayerVehicle.h"
 #include "shop/PreferenceColorChanger.h"
+#include "shop/SuitDresser.h"
 #include "shop/ShopCatalogue.h"
 #include "vehicles/FlyingBusFunctions.h"
 #include "vehicles/TransformationAudioDisabler.h"
@@ -396,12 +397,16 @@ GameObject& Wing(Scene& scene, const char* name, Transform* body, float side) {
 GameObject& Gunner(Scene& scene, Transform* body) {
   GameObject& gunner = Child(scene, "Gunner", body, Vec3(0.0f, 1.3f, -0.6f));
   Part(scene, "Hatch", &gunner.transform(), mesh::Cylinder(0.6f, 0.15f, 12), kDark, Vec3(0.0f, 0.05f, 0.0f));
-  Part(scene, "Torso", &gunner.transform(), mesh::Capsule(0.28f, 0.9f, 8, 2), Vec4(0.2f, 0.35f, 0.6f, 1.0f),
-       Vec3(0.0f, 0.55f, 0.0f));
+  // Built in the everyday suit; the suit chosen in the shop replaces it.
+  const Vec4 everyday = shop::SuitInfo(1).color;
+  GameObject& torso = Part(scene, "Torso", &gunner.transform(), mesh::Capsule(0.28f, 0.9f, 8, 2), everyday,
+                           Vec3(0.0f, 0.55f, 0.0f));
   Part(scene, "Head", &gunner.transform(), mesh::Sphere(0.2f, 8, 6), Vec4(0.85f, 0.65f, 0.5f, 1.0f),
        Vec3(0.0f, 1.15f, 0.0f));
-  Part(scene, "Helmet", &gunner.transform(), mesh::Sphere(0.22f, 8, 4), Vec4(0.25f, 0.3f, 0.2f, 1.0f),
-       Vec3(0.0f, 1.22f, 0.0f));
+  GameObject& helmet = Part(scene, "Helmet", &gunner.transform(), mesh::Sphere(0.22f, 8, 4), everyday,
+                            Vec3(0.0f, 1.22f, 0.0f));
+  gunner.AddComponent<SuitDresser>().Parts = {Ref<MeshRenderer>(torso.GetComponent<MeshRenderer>()),
+                                              Ref<MeshRenderer>(helmet.GetComponent<MeshRenderer>())};
   GameObject& gun = Child(scene, "HandleMachineGun", &gunner.transform(), Vec3(0.0f, 0.8f, 0.45f));
   Part(scene, "Receiver", &gun.transform(), mesh::Box(Vec3(0.22f, 0.24f, 0.7f)), kDark, Vec3(0.0f));
   Part(scene, "Barrel", &gun.transform(), mesh::Cylinder(0.05f, 1.0f, 6), kSteel, Vec3(0.0f, 0.0f, 0.75f),
@@ -602,6 +607,8 @@ GameObject& Build(Scene& scene, GameObject* music, GameManager* gm) {
   prefab_parts::VehicleSound(rotor);
   prefab_parts::FollowEffectsSwitch(rotor);
   rotor.SetEnabled(false);
+  // A hurt bus smokes, then burns, from its engine at the back of the roof.
+  prefab_parts::DamageSmokeAndFire(scene, root, kBodyAt + Vec3(0.0f, 1.4f, -3.6f), 1.2f);
   // The engine hums while the bus is on its wheels: it sits with them.
   GameObject& hum = prefab_parts::EngineHum(scene, &bus.ActualWheels->transform());
 

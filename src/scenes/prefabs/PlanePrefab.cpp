@@ -160,7 +160,7 @@ GameObject& BuildPlanePrefab(Scene& scene, const PlaneStart& start) {
   gear.SetTag("Player");
   SolidBox(gear, Vec3(2.6f, 0.5f, 4.8f));
   auto& fan = root.AddComponent<PlaneEngineFanForce>();
-  GameObject& sound = prefab_parts::EngineHum(scene, &root.transform(), 0.35f);
+  GameObject& sound = prefab_parts::EngineHum(scene, &root.transform(), {.volume = 0.35f});
 
   root.AddComponent<PlaneCrashDamage>();
   auto& plane = root.AddComponent<PlaneController>();
@@ -181,6 +181,8 @@ GameObject& BuildPlanePrefab(Scene& scene, const PlaneStart& start) {
 
   GameObject& spawn = Child(scene, "MissileSpawn", &root.transform(), Vec3(0.0f, -0.9f, 4.2f));
   plane.missileSpawnLocation = spawn;
+  // Smoke and fire stream from the engine behind the propeller.
+  prefab_parts::DamageSmokeAndFire(scene, root, Vec3(0.0f, 0.3f, 2.6f), 0.9f);
   root.SetLayerRecursively(kPlaneLayer);
 
   ChaseCameraParts camera =

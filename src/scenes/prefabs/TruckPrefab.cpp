@@ -22,6 +22,7 @@
 #include "scenes/prefabs/ControlsLayout.h"
 #include "scenes/prefabs/PrefabParts.h"
 #include "scenes/screens/ScreenBuilder.h"
+#include "vehicles/GunRingAim.h"
 #include "vehicles/PlayerVehicle.h"
 #include "vehicles/TruckGunMode.h"
 #include "weapons/Damage.h"
@@ -137,6 +138,8 @@ void Weapons(Scene& scene, GameObject& body, TruckGunMode& guns) {
                           Vec3(0.0f, 1.0f, -1.3f));
   GameObject& rack = Child(scene, "Weapons", &ring.transform(), Vec3(0.0f, 0.45f, 0.0f));
   Part(scene, "Mount", &rack.transform(), mesh::Box(Vec3(1.3f, 0.45f, 0.9f)), kOliveDark, Vec3(0.0f));
+  // The gunner swings the ring onto the enemy in front and tips the rack to it.
+  ring.AddComponent<GunRingAim>().Rack = rack;
   auto& controller = rack.AddComponent<WeaponController>();
   const Slot slots[] = {
       {"MachineGunL", {-0.45f, 0.05f, 0.5f}, &MachineGunRound(), 0.06f, 150, 1.5f, 1.0f, 1, false, "MachineGun"},
@@ -288,6 +291,7 @@ GameObject& BuildTruckPrefab(Scene& scene, const Vec3& position, float heading) 
   guns.AudioPlayer = fire;
   guns.FireSound = SoundBank::Get("Cannon");
   GameObject& hum = prefab_parts::EngineHum(scene, &root.transform());
+  prefab_parts::DamageSmokeAndFire(scene, root, Vec3(0.0f, 2.0f, 1.9f));
 
   auto& drive = root.AddComponent<WheeledVehicleController>();
   drive.maxSpeed = 28.0f;

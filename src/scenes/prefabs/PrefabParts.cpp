@@ -30,6 +30,7 @@
 #include "platform/ui/ButtonShortcut.h"
 #include "platform/ui/VirtualButton.h"
 #include "cameras/CameraEffectComponent.h"
+#include "vehicles/DamageSmoke.h"
 #include "weapons/Damage.h"
 #include "weapons/Explosion.h"
 #include "weapons/MoverBullet.h"
@@ -148,6 +149,41 @@ WheelSet DrivenWheels(Scene& scene, GameObject& root, const std::string& modelsN
     collider.wheelModel = tyre;
   }
   return {&models, &colliders};
+}
+
+void DamageSmokeAndFire(Scene& scene, GameObject& root, const Vec3& at, float size) {
+  // Emitters point up: a pitch of -90 turns their +Z to the sky.
+  GameObject& smokeAt = Child(scene, "DamageSmokeEmitter", &root.transform(), at, Vec3(-90.0f, 0.0f, 0.0f));
+  auto& smoke = smokeAt.AddComponent<ParticleSystem>();
+  smoke.playOnAwake = false;
+  smoke.emissionRate = 16.0f;
+  smoke.startLifetime = 2.2f;
+  smoke.startSpeed = 1.6f;
+  smoke.startSize = 0.9f * size;
+  smoke.endSize = 3.4f * size;
+  smoke.startColor = Vec4(0.16f, 0.15f, 0.14f, 0.75f);
+  smoke.endColor = Vec4(0.35f, 0.34f, 0.33f, 0.0f);
+  smoke.coneAngle = 18.0f;
+  smoke.gravity = Vec3(0.0f, 1.4f, 0.0f);
+  smoke.emissive = false;
+  smoke.maxParticles = 80;
+
+  GameObject& fireAt = Child(scene, "DamageFireEmitter", &root.transform(), at, Vec3(-90.0f, 0.0f, 0.0f));
+  auto& fire = fireAt.AddComponent<ParticleSystem>();
+  fire.playOnAwake = false;
+  fire.emissionRate = 36.0f;
+  fire.startLifetime = 0.45f;
+  fire.startSpeed = 2.8f;
+  fire.startSize = 1.1f * size;
+  fire.endSize = 0.25f * size;
+  fire.startColor = Vec4(1.0f, 0.75f, 0.25f, 1.0f);
+  fire.endColor = Vec4(1.0f, 0.18f, 0.02f, 0.0f);
+  fire.coneAngle = 22.0f;
+  fire.maxParticles = 60;
+
+  auto& damage = root.AddComponent<DamageSmoke>();
+  damage.Smoke = smoke;
+  damage.Fire = fire;
 }
 
 void VehicleSound(AudioSource& source) {

@@ -106,6 +106,10 @@ struct WheelSet {
 WheelSet DrivenWheels(Scene& scene, GameObject& root, const std::string& modelsName, const Axles& axles,
                       const std::function<void(GameObject& tyre)>& dressTyre);
 
+// "DamageSmoke" on `root`: smoke below half health and fire below a quarter,
+// rising from `at` (in the root's frame, where the engine sits).
+void DamageSmokeAndFire(Scene& scene, GameObject& root, const Vec3& at, float size = 1.0f);
+
 // Makes the source one of the player's vehicle's sounds: placed where it is
 // and heard at full loudness out to the vehicle's chase camera.
 void VehicleSound(AudioSource& source);

@@ -35,6 +35,7 @@
 #include "scenes/prefabs/EnemyPrefabs.h"
 #include "scenes/prefabs/EnemyTemplates.h"
 #include "scenes/prefabs/PrefabParts.h"
+#include "scenes/screens/MissionHud.h"
 #include "scenes/SceneNames.h"
 #include "scenes/screens/GamePlayScreens.h"
 #include "scenes/screens/ScreenBuilder.h"
@@ -221,6 +222,7 @@ void BuildGamePlayFrom(Scene& scene, const LevelFile& file) {
   BuildTraffic(scene, file.world, starts);
 
   BuildMissionScreens(scene, gm, level);
+  if (GameObject* hud = scene.Find("Canvas")) BuildMissionHud(scene, gm, hud->transform(), file.world);
 
   // The enemies' ground, kept for the process, so a restart does not build it
   // again. It is built on the main thread, in one step of the load: a load

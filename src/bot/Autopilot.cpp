@@ -13,6 +13,7 @@
 #include "missions/LevelStats.h"
 #include "platform/app/ScriptPlayer.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EnabledComponents.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -38,11 +39,8 @@ Vec3 AimPoint(GameObject& enemy) {
   return enemy.transform().position();
 }
 
-bool Alive(Component* health) {
-  if (auto* car = dynamic_cast<EnemyVehicleHealth*>(health)) return !car->Dead;
-  if (auto* robot = dynamic_cast<WalkingRobotHealth*>(health)) return !robot->dead;
-  return false;
-}
+bool Alive(const EnemyVehicleHealth* car) { return !car->Dead; }
+bool Alive(const WalkingRobotHealth* robot) { return !robot->dead; }
 
 // The sharpest turn (degrees) of the route within `within` units past p.
 float TurnAhead(const std::vector<Vec3>& route, const Vec3& p, float within) {
@@ -149,15 +147,15 @@ void Autopilot::Tick() {
 
 void Autopilot::NoteEnemies() {
   Scene* scene = engine_.activeScene();
-  auto note = [&](Component* c) {
+  auto note = [&](auto* c) {
     if (!Alive(c) || c->gameObject().CompareTag("Vehicle")) return;
     for (const Ref<Component>& r : seen_)
       if (r.SameAs(c)) return;
     seen_.emplace_back(c);
     ++log_.enemiesSeen;
   };
-  for (auto* c : scene->FindObjectsOfType<EnemyVehicleHealth>()) note(c);
-  for (auto* c : scene->FindObjectsOfType<WalkingRobotHealth>()) note(c);
+  for (auto* c : EnabledComponents<EnemyVehicleHealth>::In(*scene)) note(c);
+  for (auto* c : EnabledComponents<WalkingRobotHealth>::In(*scene)) note(c);
   // Forget the ones that are gone, so the list stays short.
   seen_.erase(std::remove_if(seen_.begin(), seen_.end(), [](const Ref<Component>& r) { return !r; }), seen_.end());
 }
@@ -166,7 +164,7 @@ std::vector<Autopilot::Target> Autopilot::Targets(GameManager& gm, Vec3* goal, b
   *goalIsCheckpoint = false;
   GameObject* stage = gm.ActiveLevel ? gm.ActiveLevel->currentStage() : nullptr;
   if (stage) {
-    if (auto* trigger = stage->GetComponentInChildren<CheckpointTrigger>(); trigger && !trigger->fired()) {
+    if (auto* trigger = CheckpointTrigger::In(*stage); trigger && !trigger->fired()) {
       *goal = trigger->transform().position();
       *goalIsCheckpoint = true;
     }
@@ -174,12 +172,12 @@ std::vector<Autopilot::Target> Autopilot::Targets(GameManager& gm, Vec3* goal, b
 
   std::vector<Target> all;
   Scene& scene = gm.gameObject().scene();
-  auto add = [&](Component* c, bool counted) {
+  auto add = [&](auto* c, bool counted) {
     if (!Alive(c) || c->gameObject().CompareTag("Vehicle")) return;
     all.push_back({&c->gameObject(), c, AimPoint(c->gameObject()), counted});
   };
-  for (auto* c : scene.FindObjectsOfType<EnemyVehicleHealth>()) add(c, true);
-  for (auto* c : scene.FindObjectsOfType<WalkingRobotHealth>()) add(c, false);
+  for (auto* c : EnabledComponents<EnemyVehicleHealth>::In(scene)) add(c, true);
+  for (auto* c : EnabledComponents<WalkingRobotHealth>::In(scene)) add(c, false);
   // The current wave's own enemies come first; any counted enemy also counts.
   if (stage && !*goalIsCheckpoint) {
     std::stable_partition(all.begin(), all.end(), [&](const Target& t) {

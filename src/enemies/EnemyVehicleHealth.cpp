@@ -7,6 +7,7 @@
 #include "missions/LevelStats.h"
 #include "missions/SoundSettings.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/EnabledComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/kit/MeshExploder.h"
@@ -27,6 +28,9 @@ constexpr float kBlastVolume = 0.7f;
 void EnemyVehicleHealth::Awake() {
   if (!gameObject().CompareTag(enemy::kVehicleTag)) audioSource = GetComponent<AudioSource>();
 }
+
+void EnemyVehicleHealth::OnEnable() { EnabledComponents<EnemyVehicleHealth>::Add(*this); }
+void EnemyVehicleHealth::OnDisable() { EnabledComponents<EnemyVehicleHealth>::Remove(*this); }
 
 void EnemyVehicleHealth::Start() {
   if (!HealthSlider) return;

@@ -6,6 +6,7 @@
 #include "missions/SoundSettings.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/EnabledComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -21,7 +22,10 @@ constexpr float kBlastVolume = 0.7f;
 void WalkingRobotHealth::OnEnable() {
   shooter = GetComponent<EnemyRobotShooter>();
   audioSource = GetComponent<AudioSource>();
+  EnabledComponents<WalkingRobotHealth>::Add(*this);
 }
+
+void WalkingRobotHealth::OnDisable() { EnabledComponents<WalkingRobotHealth>::Remove(*this); }
 
 void WalkingRobotHealth::UpdateHealthBar() {
   if (healthSlider) healthSlider->SetValue(enemyHealth);

@@ -69,6 +69,28 @@ std::string WindowSize(const std::string& text) {
 
 std::string NotEmpty(const std::string& text) { return text.empty() ? "must not be empty" : ""; }
 
+// An option that takes a value must be given one, and a flag is never taken
+// for it: "--data-dir --headless" would otherwise make a folder called
+// "--headless". A value that starts with "--" can still be given as
+// "--data-dir=--odd". Returns what is wrong, or "".
+std::string MissingValue(CLI::App& app, int argc, const char* const argv[]) {
+  for (int i = 1; i < argc; ++i)
+    if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") return "";  // help comes first
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--") break;
+    if (arg.rfind("--", 0) != 0 || arg.find('=') != std::string::npos) continue;
+    const CLI::Option* opt = app.get_option_no_throw(arg);
+    if (!opt || opt->get_items_expected_min() == 0) continue;
+    std::string wanted = arg + " needs a value (" + opt->get_type_name() + ")";
+    if (i + 1 >= argc) return wanted + " after it";
+    std::string next = argv[i + 1];
+    if (next.rfind("--", 0) == 0) return wanted + ", but is followed by " + next;
+    ++i;
+  }
+  return "";
+}
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const argv[], std::ostream& out, std::ostream& err) {
@@ -114,6 +136,11 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const argv[], std::ostr
   }
 
   try {
+    if (std::string missing = MissingValue(app, argc, argv); !missing.empty()) {
+      err << "rotorbus: " << missing << "\nRun rotorbus --help for the list of options.\n";
+      result.exitCode = 2;
+      return result;
+    }
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     out << app.help();

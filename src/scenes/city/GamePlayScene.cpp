@@ -18,6 +18,7 @@
 #include "missions/PrefKeys.h"
 #include "missions/TransformationPrompt.h"
 #include "missions/UserMessages.h"
+#include "platform/app/AppExtensions.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
@@ -36,6 +37,7 @@
 #include "scenes/prefabs/EnemyPrefabs.h"
 #include "scenes/prefabs/EnemyTemplates.h"
 #include "scenes/prefabs/PrefabParts.h"
+#include "scenes/screens/MissionHud.h"
 #include "scenes/SceneNames.h"
 #include "scenes/screens/GamePlayScreens.h"
 #include "scenes/screens/ScreenBuilder.h"
@@ -224,6 +226,7 @@ void BuildGamePlayFrom(Scene& scene, const LevelFile& file) {
   BuildTraffic(scene, file.world, starts);
 
   BuildMissionScreens(scene, gm, level);
+  if (GameObject* hud = scene.Find("Canvas")) BuildMissionHud(scene, gm, hud->transform(), file.world);
 
   // The enemies' ground, kept for the process, so a restart does not build it
   // again. It is built on the main thread, in one step of the load: a load
@@ -238,12 +241,17 @@ void BuildGamePlayFrom(Scene& scene, const LevelFile& file) {
 
 void BuildMissionError(Scene& scene, const std::string& message) {
   log::Error("the mission cannot start: " + message);
+  // No one sees this screen in a headless run: it ends as a bad data file does.
+  EndHeadlessRun(2);
   using namespace screen;
   GameObject& canvas = CanvasRoot(scene, "Canvas");
   Image& backdrop = FullScreenPanel(scene, "MissionError", &canvas.transform(), Color(0.06f, 0.07f, 0.1f, 1.0f));
   Label(scene, "Title", &backdrop.transform(), "This mission cannot start", {kCenter, {0, -140}, {1000, 60}}, 44.0f,
         Color(1.0f, 0.82f, 0.25f, 1.0f));
-  Text& reason = Label(scene, "MissionErrorText", &backdrop.transform(), message, {kCenter, {0, -20}, {1100, 160}},
+  // The screen has room for a few lines; the whole message went to stderr.
+  constexpr size_t kShown = 300;
+  std::string shown = message.size() > kShown ? message.substr(0, kShown) + "..." : message;
+  Text& reason = Label(scene, "MissionErrorText", &backdrop.transform(), shown, {kCenter, {0, -20}, {1100, 160}},
                        26.0f);
   reason.wrap = true;
   GameObject& owner = backdrop.gameObject();

@@ -175,8 +175,7 @@ StageDefinition ReadStage(const json& s, const std::string& field) {
     ReadSwitch(s, field, stage);
     if (s.contains("passengers")) {
       if (stage.trigger != "PickUpPassengers") Fail(Join(field, "passengers"), "only a PickUpPassengers stage has passengers waiting");
-      stage.passengers = Integer(s, "passengers", field, 1);
-      if (stage.passengers > 8) Fail(Join(field, "passengers"), "is " + std::to_string(stage.passengers) + "; at most 8 wait at a stop");
+      stage.passengers = Integer(s, "passengers", field, 1, kMaxPassengers);
     }
   } else {
     Fail(Join(field, "kind"), "must be \"wave\" or \"trigger\", not " + Quoted(kind));

@@ -16,6 +16,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/EventSystem.h"
+#include "vehicles/GunRingAim.h"
+#include "vehicles/TruckGunMode.h"
 #include "weapons/DamageBase.h"
 
 namespace rb {
@@ -106,6 +108,7 @@ bool Autopilot::TapAt(const std::vector<Target>& targets, const Vec3& busPositio
 }
 
 void Autopilot::Fire(GameObject& bus, const std::vector<Target>& targets) {
+  if (bus.GetComponent<TruckGunMode>()) return FireTruck(bus, targets);
   Vec3 pos = bus.transform().position();
   Vec3 fwd = bus.transform().forward();
   // The guns and the seeker at whatever is ahead. On the street also a rocket
@@ -138,6 +141,41 @@ void Autopilot::Fire(GameObject& bus, const std::vector<Target>& targets) {
   };
   if (rocket) press("BusControls/FireRocket", nextRocketAt_, kRocketInterval);
   if (grenade) press("BusControls/FireGrenades", nextGrenadeAt_, kGrenadeInterval);
+}
+
+// The gun truck: the rack's guns, shotgun, laser and chaser rocket whenever
+// the gunner has swung the ring onto an enemy; the bumper guns' volley at a
+// car dead ahead, the roof missiles at one ahead. The volley and missile
+// buttons lock themselves for half a second after each use.
+void Autopilot::FireTruck(GameObject& truck, const std::vector<Target>& targets) {
+  auto* ring = truck.GetComponentInChildren<GunRingAim>();
+  GameObject* aimed = ring ? ring->target() : nullptr;
+  Vec3 pos = truck.transform().position();
+  Vec3 fwd = truck.transform().forward();
+  bool volley = false, missiles = false;
+  float aimedRange = aimed ? Distance(aimed->transform().position(), pos) : 1e9f;
+  for (const Target& t : targets) {
+    float d = Distance(t.position, pos);
+    float off = std::abs(HeadingError(fwd, t.position - pos));
+    bool low = t.position.y - pos.y < kAirborneHeight;
+    volley = volley || (low && d < kGunRange && off < 5.0f);
+    missiles = missiles || (d < kTapRange && off < 25.0f);
+  }
+  Input& input = engine_.input();
+  input.SetButton(kSource, "FireMachineGuns", aimed != nullptr);
+  input.SetButton(kSource, "FireHandleGun", false);
+  input.SetButton(kSource, "FireMissile", false);
+  double now = engine_.clock().time;
+  if (now < nextRocketAt_) return;
+  nextRocketAt_ = now + kTruckPressInterval;
+  auto press = [&](const char* path) {
+    if (Press(path)) ++log_.weaponPresses;
+  };
+  if (volley) press("TruckControls/FireBulletsB");
+  if (missiles) press("TruckControls/FireMissiles");
+  if (aimed) press("TruckControls/FireChaserRocket");
+  if (aimed && aimedRange < kRocketRange) press("TruckControls/FirePrismLaser");
+  if (aimed && aimedRange < kGrenadeRange) press("TruckControls/FireShotGun");
 }
 
 void Autopilot::Face(GameObject& bus, const Vec3& target) {

@@ -4,6 +4,7 @@
 #include "enemies/EnemyRobotMover.h"
 #include "enemies/WalkingRobotHealth.h"
 #include "missions/GameManager.h"
+#include "missions/SoundSettings.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -151,7 +152,7 @@ void EnemyRobotShooter::EnemyShoot() {
 }
 
 void EnemyRobotShooter::PlayFiringSound() {
-  if (!enemy::SoundEffectsOn() || !AudioPlayer) return;
+  if (!SoundEffectsOn() || !AudioPlayer) return;
   AudioPlayer->volume = kShotVolume;
   AudioPlayer->pitch = Random::Range(LowPitch, HighPitch);
   AudioPlayer->PlayOneShot(FireSound);

@@ -45,6 +45,9 @@ class EnemyVehicleHealth : public Component {
 
   void Awake() override;
   void Start() override;
+  // Every enabled one is in EnabledComponents<EnemyVehicleHealth>.
+  void OnEnable() override;
+  void OnDisable() override;
 
   void ReduceEnemyHealth(float damage);
   void ShowAimingReticle();

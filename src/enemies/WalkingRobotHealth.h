@@ -30,7 +30,9 @@ class WalkingRobotHealth : public Component {
   bool once = false;
   Ref<EnemyRobotShooter> shooter;
 
+  // Every enabled one is in EnabledComponents<WalkingRobotHealth>.
   void OnEnable() override;
+  void OnDisable() override;
 
   void ReduceEnemyHealth(float damage);
   // Run by the robot's shooter every frame: the bar shows the health and faces the player.

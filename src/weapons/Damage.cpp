@@ -55,7 +55,10 @@ void Damage::Update() {
       GameObject& other = hit.gameObject();
       if (SameRoot(other, gameObject())) continue;
       if (owner && SameRoot(other, *owner)) continue;
-      if (!Explosive && DoDamageCheck(other) && other.tag() != gameObject().tag()) NormalDamage(*hit.collider);
+      // A round passes through rounds of its own kind, as it does on contact:
+      // a shotgun's pellets leave the muzzle together.
+      if (other.tag() == gameObject().tag()) continue;
+      if (!Explosive && DoDamageCheck(other)) NormalDamage(*hit.collider);
       Active();
       return;
     }

@@ -196,5 +196,25 @@ TEST(MissionVehicles, ASwitchHandsThePlayerTheWaitingVehicle) {
   EXPECT_EQ(m.gm().loseReason(), "Avoid Getting In Water");
 }
 
+// The effects switch silences every engine, the vehicle taken over in a
+// switch included; only a plain 0 does (the gate's test), so a stored value
+// that is neither leaves them running.
+TEST(MissionVehicles, EnginesFollowTheEffectsSwitchThroughASwitch) {
+  for (int effects : {0, 1, 2}) {
+    SCOPED_TRACE(::testing::Message() << "SFXPlayerActive " << effects);
+    const Pose waiting{Vec3(30.0f, 0.0f, -240.0f), Vec3(0.0f, 90.0f, 0.0f)};
+    Mission m(Level("bus", {Switch("truck", Vec3(0.0f, 3.0f, -240.0f), waiting),
+                            Wave("EnemyCar", Vec3(80.0f, 0.5f, -160.0f))}));
+    Prefs::SetInt("SFXPlayerActive", effects);
+    m.Ok();
+    m.Seconds(0.2f);
+    GameObject* busEngine = m.Find("BusPlayer/ActualWheels/EngineSound");
+    EXPECT_EQ(busEngine != nullptr, effects != 0) << "the bus's engine";
+    m.Seconds(2.0f);
+    ASSERT_EQ(m.Status("vehicle"), "truck");
+    EXPECT_EQ(m.Find("GunTruck/EngineSound") != nullptr, effects != 0) << "the truck's engine, once taken";
+  }
+}
+
 }  // namespace
 }  // namespace rb::test

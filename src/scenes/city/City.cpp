@@ -106,26 +106,6 @@ bool FootprintsOverlap(const Box& a, const Box& b) {
 // The square of half side `half` round a city cell's centre, seen from above.
 Box Square(const Vec3& center, float half) { return {center, Vec3(half * 2.0f, 1.0f, half * 2.0f)}; }
 
-// The water the city is built with: every water box less the bridges across
-// it. A bridge cuts its water along the water's longer side (a river's flow),
-// so a river with three bridges becomes four pieces with dry road between.
-std::vector<Box> WaterPieces(const WorldDefinition& world) {
-  std::vector<Box> pieces;
-  for (const Box& w : world.water) {
-    int flow = w.size.x >= w.size.z ? 0 : 2;
-    std::vector<Span> cuts;
-    for (const Box& b : world.bridges)
-      if (FootprintsOverlap(w, b)) cuts.push_back(Extent(b, flow));
-    for (const Span& s : Uncovered(Extent(w, flow), cuts)) {
-      Box piece = w;
-      piece.position[flow] = (s.lo + s.hi) * 0.5f;
-      piece.size[flow] = s.hi - s.lo;
-      pieces.push_back(piece);
-    }
-  }
-  return pieces;
-}
-
 // One side of a ground rectangle: the line `axis` = at, running along the
 // other ground axis over `along`, with `outward` pointing away from the box.
 struct Side {
@@ -296,6 +276,25 @@ float DistanceToLoop(const Vec3& p, const Vec3& c, float half) {
 }
 
 }  // namespace
+
+// A bridge cuts its water along the water's longer side (a river's flow), so
+// a river with three bridges becomes four pieces with dry road between.
+std::vector<Box> WaterPieces(const WorldDefinition& world) {
+  std::vector<Box> pieces;
+  for (const Box& w : world.water) {
+    int flow = w.size.x >= w.size.z ? 0 : 2;
+    std::vector<Span> cuts;
+    for (const Box& b : world.bridges)
+      if (FootprintsOverlap(w, b)) cuts.push_back(Extent(b, flow));
+    for (const Span& s : Uncovered(Extent(w, flow), cuts)) {
+      Box piece = w;
+      piece.position[flow] = (s.lo + s.hi) * 0.5f;
+      piece.size[flow] = s.hi - s.lo;
+      pieces.push_back(piece);
+    }
+  }
+  return pieces;
+}
 
 // Flat ground the size of the play area, city blocks and parks between the
 // roads, water and its bridges.

@@ -27,6 +27,7 @@
 //   stage: { "kind": "wave", "kills": 3, "enemies": [{ "template": "EnemyCar", pose }] }
 //        | { "kind": "trigger", "trigger": "PickUpPassengers" | "DropOffPassengers" |
 //            "DropOffPlane" | "VehiclesSwitcher", "position": [..], "size": [..] }
+//     a "PickUpPassengers" may add "passengers": 1..8 (how many wait; 3 when absent).
 //     a "VehiclesSwitcher" may add "vehicle": "bus" | "truck" | "plane" (the vehicle
 //     the player leaves in, not the one they arrive in) with "vehicleAt": pose (where
 //     it waits, on the ground within 40 units of the trigger; the first switch to a
@@ -79,6 +80,7 @@ struct StageDefinition {
   std::string endMessage;
   bool transformationPrompt = false;
   std::vector<PickupDefinition> pickups;
+  int passengers = 3;              // PickUpPassengers: how many wait at the stop
   std::string vehicle;             // VehiclesSwitcher: the vehicle the player leaves in, "" for none
   std::optional<Pose> vehicleAt;   // with vehicle: where it waits
 };

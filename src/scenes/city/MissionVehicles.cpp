@@ -23,13 +23,13 @@ constexpr float kCruiseSpeed = 24.0f;
 
 float Heading(const Pose& pose) { return pose.rotation.y; }
 
+bool OnTheGround(const Pose& pose) { return pose.position.y < kStreetLevel + kGroundedStart; }
+
 GameObject& BuildPlane(Scene& scene, const Pose& pose) {
   PlaneStart start;
   start.heading = Heading(pose);
-  start.position = pose.position;
-  if (pose.position.y < kStreetLevel + kGroundedStart) {
-    start.position.y = kStreetLevel + kPlaneRestHeight;
-  } else {
+  start.position = VehiclePose("plane", pose).position;
+  if (!OnTheGround(pose)) {
     start.throttle = kCruiseThrottle;
     start.speed = kCruiseSpeed;
   }
@@ -53,6 +53,12 @@ GameObject& BuildVehicle(Scene& scene, GameManager& gm, Kind kind, const Pose& p
 }
 
 }  // namespace
+
+Pose VehiclePose(const std::string& vehicle, const Pose& pose) {
+  Pose out = pose;
+  if (vehicle == "plane" && OnTheGround(pose)) out.position.y = kStreetLevel + kPlaneRestHeight;
+  return out;
+}
 
 void BuildMissionVehicles(Scene& scene, GameManager& gm, const LevelDefinition* level) {
   GameObject& music = BuildMissionMusic(scene);

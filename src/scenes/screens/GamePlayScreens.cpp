@@ -10,6 +10,8 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "scenes/city/LevelFile.h"
+#include "platform/ui/RectTransform.h"
+#include "scenes/prefabs/ControlsLayout.h"
 #include "scenes/screens/ScreenBuilder.h"
 
 namespace rb {
@@ -71,6 +73,25 @@ void LeaveButtons(Scene& scene, Transform& card, GameManager& gm, bool next, boo
   MakeButton(scene, "BackToMenu", &card, "Menu", RowButton(i++, count), gm, [g] { g->BackToMenu(); });
 }
 
+// The HUD's messages sit at the bottom between the two clusters of on-screen
+// controls, as wide as the screen leaves room for: on a 4:3 screen they wrap
+// onto more lines, on a wide one they spread out.
+void BetweenTheControls(Graphic& box, float bottom, float height) {
+  RectTransform& rt = *box.GetComponent<RectTransform>();
+  rt.anchorMin = {0.0f, 1.0f};
+  rt.anchorMax = {1.0f, 1.0f};
+  rt.pivot = {0.5f, 1.0f};
+  rt.anchoredPosition = {0.0f, -bottom};
+  rt.sizeDelta = {-2.0f * controls_layout::kSideClearance, height};
+}
+
+// A label filling its parent but for a margin.
+void Inset(Graphic& label, float margin) {
+  RectTransform& rt = *label.GetComponent<RectTransform>();
+  rt.Stretch();
+  rt.sizeDelta = {-2.0f * margin, -2.0f * margin};
+}
+
 void BuildHud(Scene& scene, Transform* canvas, GameManager& gm) {
   GameManager* g = &gm;
   Label(scene, "HealthLabel", canvas, "HEALTH", {kTopLeft, {24, 14}, {200, 24}}, 20.0f, kTextLight,
@@ -110,19 +131,24 @@ void BuildHud(Scene& scene, Transform* canvas, GameManager& gm) {
   for (GameObject* shown : {&gm.HealthSlider->gameObject(), &timeBar, &levelNo.gameObject(), &enemies.gameObject(),
                             &cash.gameObject()})
     LetTouchesThrough(*shown);
-  MakeButton(scene, "Pause", canvas, "II", {kTopRight, {-18, 18}, {76, 56}}, gm, [g] { g->Pause(); });
+  // The pause key does what this button does; the menu focus keeps off it.
+  MakeButton(scene, "Pause", canvas, "II", {kTopRight, {-18, 18}, {76, 56}}, gm, [g] { g->Pause(); }).navigable = false;
 
-  Image& powerUp = Panel(scene, "PowerUpWindow", canvas, {kBottom, {0, -112}, {420, 64}});
+  Image& powerUp = Panel(scene, "PowerUpWindow", canvas, {});
+  BetweenTheControls(powerUp, 124.0f, 66.0f);
   powerUp.gameObject().SetActive(false);
   powerUp.gameObject().AddComponent<TimedDeactivate>().DeactivateDelay = 2.5f;
   gm.PowerUpWindow = powerUp.gameObject();
-  gm.PowerUpText = Label(scene, "PowerUpText", &powerUp.transform(), "", {kCenter, {0, 0}, {400, 60}}, 32.0f, kGold);
+  gm.PowerUpText = Label(scene, "PowerUpText", &powerUp.transform(), "", {}, 30.0f, kGold);
+  Inset(*gm.PowerUpText, 8.0f);
 
-  Image& info = Panel(scene, "InformationBox", canvas, {kBottom, {-20, -24}, {540, 76}});
+  Image& info = Panel(scene, "InformationBox", canvas, {});
+  BetweenTheControls(info, 20.0f, 84.0f);
   info.gameObject().SetActive(false);
   info.gameObject().AddComponent<TimedDeactivate>().DeactivateDelay = 5.0f;
   gm.InformationBox = info.gameObject();
-  Text& infoText = Label(scene, "InformationText", &info.transform(), "", {kCenter, {0, 0}, {520, 70}}, 24.0f);
+  Text& infoText = Label(scene, "InformationText", &info.transform(), "", {}, 22.0f);
+  Inset(infoText, 10.0f);
   gm.InformationText = infoText;
   LetTouchesThrough(powerUp.gameObject());
   LetTouchesThrough(info.gameObject());

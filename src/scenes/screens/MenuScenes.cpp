@@ -47,6 +47,7 @@ GameObject& MusicPlayer(Scene& scene, const std::string& name, Transform* parent
   source.loop = true;
   source.volume = 0.6f;
   source.playOnAwake = true;
+  source.group = AudioGroup::Music;
   return music;
 }
 
@@ -59,6 +60,7 @@ namespace menu_ui {
 AudioSource& ClickSource(Scene& scene, const std::string& name) {
   auto& source = scene.CreateObject(name).AddComponent<AudioSource>();
   source.playOnAwake = false;
+  source.group = AudioGroup::Interface;
   return source;
 }
 
@@ -147,6 +149,7 @@ Button& BuildSettingsPanel(Scene& scene, Transform& canvas, Button& opener, Main
                           "EFFECTS");
   Label(scene, "Hint", audioCard.transform(), a::kTop, {0.0f, 356.0f}, {310.0f, 60.0f},
         "Saved on this device.", 20.0f, p::kSoftText);
+  bgm.firstFocus = true;
   audio.BGMToggle = bgm;
   audio.SFXToggle = sfx;
   bgm.onValueChanged.AddListener(audio, [&audio](bool) { audio.OnBGMToggleChange(); });
@@ -197,6 +200,7 @@ Button& BuildExitMenu(Scene& scene, Transform& canvas, Button& opener, MainMenu&
   Button& stay = ChunkyButton(scene, "CloseExitMenu", window.transform(), a::kBottom, {150.0f, -36.0f},
                               {260.0f, 104.0f}, p::kTeal, "STAY", 40.0f);
   OnClick(stay, menu, [&menu] { menu.CloseExitMenu(); });
+  stay.firstFocus = true;  // a stray Return keeps the player in the game
   Show(stay, dialog, false);
   return stay;
 }
@@ -228,6 +232,7 @@ void BuildMainMenu(Scene& scene) {
   Button& play = ChunkyButton(scene, "PlayButton", canvas, a::kCenter, {0.0f, 64.0f}, {440.0f, 140.0f}, p::kOrange,
                               "PLAY", 68.0f);
   OnClick(play, menu, [&menu] { menu.PlayButton(); });
+  play.firstFocus = true;
   play.gameObject().AddComponent<Pulse>();
   // The shop beside PLAY: suits first, then the buses.
   Button& shop = ChunkyButton(scene, "ShopButton", canvas, a::kCenter, {390.0f, 64.0f}, {220.0f, 120.0f},
@@ -293,6 +298,7 @@ void BuildModeSelection(Scene& scene) {
     Label(scene, "Label", go.transform(), a::kCenter, {0.0f, 0.0f}, {260.0f, 60.0f}, "START", 30.0f, p::kGold);
     int mode = card.mode;
     OnClick(button, modes, [&modes, mode] { modes.SelectMode(mode); });
+    button.firstFocus = mode == 1;
   }
 
   modes.LoadingDialog = LoadingDialog(scene, "LoadingDialog", canvas, nullptr);
@@ -351,6 +357,8 @@ void BuildLevelSelection(Scene& scene) {
     }
     marks.AddComponent<LevelAccomplishment>().AccomplishmentChecker = LevelAccomplishmentKey(level);
     button.SetEnabled(false);
+    // The focus starts on the newest level the player can play.
+    button.firstFocus = level == std::clamp(Prefs::GetInt(pref::kLevelsUnlocked), 1, playable);
     if (level > playable) continue;
     levels.LevelButtons.push_back(Ref<GameObject>(button.gameObject()));
     OnClick(button, levels, [&levels, level] { levels.TaskButtonPress(level); });

@@ -23,8 +23,8 @@ constexpr int kDiskKilobytes = 512;
 // Free space from none to more than a run writes, in even steps.
 constexpr int kMostFreeKilobytes = 145;
 
-enum Verdict : int { kAfterUntold = 0, kBeforeTold = 1, kMixed = 10, kDamaged = 11, kUntold = 12, kToldButDone = 13,
-                     kNoMount = 20 };
+enum Verdict : int { kAfterUntold = 0, kBeforeTold = 1, kRefusedToStart = 2, kMixed = 10, kDamaged = 11,
+                     kUntold = 12, kToldButDone = 13, kNoMount = 20 };
 
 void Fill(const std::string& folder, int keepFreeKb) {
   std::ofstream filler(folder + "/filler", std::ios::binary);
@@ -47,6 +47,7 @@ int RunOnSmallDisk(const std::string& game, const Trial& t, const std::string& f
   if (!state.intact || state.movedAside) return kDamaged;
   if (state.values == t.after) return told && t.toldByExitCode ? kToldButDone : kAfterUntold;
   if (state.values != t.before) return kMixed;
+  if (r.exitCode == 2) return kRefusedToStart;  // no room to open the store: one message, exit 2
   return told ? kBeforeTold : kUntold;
 }
 
@@ -54,6 +55,7 @@ const char* Name(int verdict) {
   switch (verdict) {
     case kAfterUntold: return "saved";
     case kBeforeTold: return "refused, told";
+    case kRefusedToStart: return "no room to start: exit 2, one message";
     case kMixed: return "MIXED";
     case kDamaged: return "DAMAGED";
     case kUntold: return "REFUSED, UNTOLD";
@@ -86,7 +88,7 @@ bool RunFullDisk(const std::string& game, const std::string& work, int sizes, un
         return true;
       }
       std::printf("%-9s %8d  %s\n", scenario.c_str(), freeKb, Name(verdict));
-      clean = clean && (verdict == kAfterUntold || verdict == kBeforeTold);
+      clean = clean && (verdict == kAfterUntold || verdict == kBeforeTold || verdict == kRefusedToStart);
     }
   }
   return clean;

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,8 +21,16 @@ namespace rb::crashtest {
 namespace {
 
 constexpr int kDiskKilobytes = 512;
-// Free space from none to more than a run writes, in even steps.
-constexpr int kMostFreeKilobytes = 145;
+// A disk with no room at all, then free space in even steps across the band
+// where the game can just start (its logs' index files take 64 KB) and on
+// to more than a run writes.
+constexpr int kLeastFreeKilobytes = 60;
+constexpr int kMostFreeKilobytes = 118;
+
+int FreeKilobytes(int i, int sizes) {
+  if (i == 0 || sizes < 2) return 0;
+  return kLeastFreeKilobytes + (kMostFreeKilobytes - kLeastFreeKilobytes) * (i - 1) / std::max(1, sizes - 2);
+}
 
 enum Verdict : int { kAfterUntold = 0, kBeforeTold = 1, kRefusedToStart = 2, kMixed = 10, kDamaged = 11,
                      kUntold = 12, kToldButDone = 13, kNoMount = 20 };
@@ -69,11 +78,11 @@ const char* Name(int verdict) {
 bool RunFullDisk(const std::string& game, const std::string& work, int sizes, unsigned seed) {
   std::mt19937 rng(seed);
   bool clean = true;
-  std::printf("full disk: %d free-space sizes, 0 to %d KB\n%-9s %8s  %s\n", sizes, kMostFreeKilobytes, "scenario",
-              "free KB", "outcome");
+  std::printf("full disk: %d free-space sizes: 0, then %d to %d KB\n%-9s %8s  %s\n", sizes, kLeastFreeKilobytes,
+              kMostFreeKilobytes, "scenario", "free KB", "outcome");
   for (const std::string& scenario : {std::string("purchase"), std::string("win")}) {
     for (int i = 0; i < sizes; ++i) {
-      int freeKb = sizes == 1 ? 0 : kMostFreeKilobytes * i / (sizes - 1);
+      int freeKb = FreeKilobytes(i, sizes);
       Trial t = MakeTrial(scenario, work, rng);
       std::string folder = work + "/disk-" + scenario + "-" + std::to_string(i);
       std::filesystem::create_directories(folder);

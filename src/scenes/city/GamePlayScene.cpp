@@ -13,6 +13,7 @@
 #include "missions/ObjectiveMarker.h"
 #include "missions/MissionPause.h"
 #include "missions/PickUpItem.h"
+#include "missions/MissileCamTrigger.h"
 #include "missions/PassengerCount.h"
 #include "missions/PickUpPassengers.h"
 #include "missions/PrefKeys.h"
@@ -146,6 +147,7 @@ void BuildLevel(Scene& scene, const LevelDefinition& def, Transform* levels) {
       CheckpointObject(scene, stageDef, &stage.transform());
     }
     if (stageDef.transformationPrompt) BuildPrompt(scene, &stage.transform());
+    if (stageDef.missileCamera) stage.AddComponent<MissileCamTrigger>();
     for (const PickupDefinition& p : stageDef.pickups) BuildPickup(scene, p, &stage.transform());
   }
 }

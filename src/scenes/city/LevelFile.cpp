@@ -183,6 +183,7 @@ StageDefinition ReadStage(const json& s, const std::string& field) {
   stage.startMessage = Text(s, "startMessage", field, false, kMaxTextBytes);
   stage.endMessage = Text(s, "endMessage", field, false, kMaxTextBytes);
   if (s.contains("transformationPrompt")) stage.transformationPrompt = Flag(s, "transformationPrompt", field);
+  if (s.contains("missileCamera")) stage.missileCamera = Flag(s, "missileCamera", field);
   stage.pickups = ReadPickups(s, field);
   return stage;
 }

@@ -14,6 +14,8 @@
 #include "missions/ObjectiveMarker.h"
 #include "missions/MissionPause.h"
 #include "missions/PickUpItem.h"
+#include "missions/MissileCamTrigger.h"
+#include "missions/PassengerCount.h"
 #include "missions/PickUpPassengers.h"
 #include "missions/PrefKeys.h"
 #include "missions/TransformationPrompt.h"
@@ -32,6 +34,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/city/City.h"
 #include "scenes/city/MissionVehicles.h"
+#include "scenes/city/PassengerStops.h"
 #include "scenes/prefabs/BusPrefab.h"
 #include "scenes/prefabs/EnemyPrefabs.h"
 #include "scenes/prefabs/EnemyTemplates.h"
@@ -60,8 +63,9 @@ GameObject& Point(Scene& scene, const std::string& name, Transform* parent, cons
 GameObject& CheckpointObject(Scene& scene, const StageDefinition& stage, Transform* parent) {
   GameObject& go = scene.CreateObject(stage.trigger, parent);
   go.transform().SetPosition(stage.volume.position);
-  if (stage.trigger == "PickUpPassengers") go.AddComponent<PickUpPassengers>();
-  else if (stage.trigger == "DropOffPassengers") go.AddComponent<DropOffPassengers>();
+  if (stage.trigger == "PickUpPassengers") BuildPassengerStop(scene, go.AddComponent<PickUpPassengers>(), stage, parent);
+  else if (stage.trigger == "DropOffPassengers")
+    BuildPassengerStop(scene, go.AddComponent<DropOffPassengers>(), stage, parent);
   else if (stage.trigger == "DropOffPlane") go.AddComponent<DropOffPlane>();
   else {
     auto& change = go.AddComponent<VehiclesSwitcher>();
@@ -146,6 +150,7 @@ void BuildLevel(Scene& scene, const LevelDefinition& def, Transform* levels) {
       CheckpointObject(scene, stageDef, &stage.transform());
     }
     if (stageDef.transformationPrompt) BuildPrompt(scene, &stage.transform());
+    if (stageDef.missileCamera) stage.AddComponent<MissileCamTrigger>();
     for (const PickupDefinition& p : stageDef.pickups) BuildPickup(scene, p, &stage.transform());
   }
 }
@@ -186,6 +191,7 @@ void BuildGamePlayFrom(Scene& scene, const LevelFile& file) {
   GameManager& gm = managerObject.AddComponent<GameManager>();
   MissionPause& pauseKeys = managerObject.AddComponent<MissionPause>();
   managerObject.AddComponent<ObjectiveMarker>();
+  managerObject.AddComponent<PassengerCount>();
   managerObject.AddComponent<EnemyCompass>();
   // The mission screens' own clicks: heard while those screens hold the
   // listener volume at 0.

@@ -184,12 +184,17 @@ StageDefinition ReadStage(const json& s, const std::string& field) {
       Fail(Join(field, "trigger"), "unknown checkpoint trigger " + Quoted(stage.trigger));
     stage.volume = ReadBox(s, field);
     ReadSwitch(s, field, stage);
+    if (s.contains("passengers")) {
+      if (stage.trigger != "PickUpPassengers") Fail(Join(field, "passengers"), "only a PickUpPassengers stage has passengers waiting");
+      stage.passengers = Integer(s, "passengers", field, 1, kMaxPassengers);
+    }
   } else {
     Fail(Join(field, "kind"), "must be \"wave\" or \"trigger\", not " + Quoted(kind));
   }
   stage.startMessage = PlayerText(s, "startMessage", field, false);
   stage.endMessage = PlayerText(s, "endMessage", field, false);
   if (s.contains("transformationPrompt")) stage.transformationPrompt = Flag(s, "transformationPrompt", field);
+  if (s.contains("missileCamera")) stage.missileCamera = Flag(s, "missileCamera", field);
   stage.pickups = ReadPickups(s, field);
   return stage;
 }

@@ -622,17 +622,11 @@ GameObject& Build(Scene& scene, GameObject* music, GameManager* gm) {
   pivot.AddComponent<ChaseCameraSwing>();
   GameObject& camera = Child(scene, "MainCamera", &pivot.transform(), Vec3(0.0f, 12.0f, -18.0f), Vec3(20.0f, 0.0f, 0.0f));
   prefab_parts::VehicleCameraParts view = prefab_parts::VehicleCamera(camera);
-  GameObject& missileCam = Child(scene, "MissileCam", &root.transform(), Vec3(0.0f, 3.0f, 6.0f));
-  Camera& pip = missileCam.AddComponent<Camera>();
-  pip.rect = ViewportRect{0.68f, 0.05f, 0.3f, 0.3f};
-  pip.depth = 1.0f;
-  missileCam.SetActive(false);
   auto& taps = root.AddComponent<EnemyTapDetection>();
   taps.Gunner = gunner;
   if (gm) {
     gm->CamEffect = *view.effect;
     gm->CamEffectAnimator = *view.effectAnimator;
-    gm->MissileCam = missileCam;
   }
 
   auto& vehicle = root.AddComponent<PlayerVehicle>();

@@ -354,8 +354,10 @@ TEST(GamePlayScene, AMarkerPointsTheWayToEachCheckpointWhileItIsTheStage) {
 
   // Into the checkpoint: the wave that follows comes down the road ahead,
   // in view under its lock marks, so nothing points anywhere.
+  // (Stopped there: the passengers get on.)
   gm->BusPlayer->transform().SetPosition(goal - Vec3(0.0f, 2.0f, 0.0f));
-  g.engine.Step(2.0f);
+  for (int i = 0; i < 60 * 10 && gm->ActiveLevel->currentCheckpoint() == 0; ++i) g.engine.Step(1.0f / 60.0f);
+  g.engine.Step(0.5f);
   ASSERT_EQ(gm->ActiveLevel->currentCheckpoint(), 1);
   EXPECT_TRUE(MarkerLabels(ui).empty()) << "the wave is in view";
 }

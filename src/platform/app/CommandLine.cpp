@@ -98,6 +98,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const argv[], std::ostr
   AppOptions& o = result.options;
   CLI::App app("Rotorbus: a transforming bus that drives and flies.", "rotorbus");
   app.get_formatter()->column_width(34);
+  app.set_version_flag("--version", std::string("rotorbus ") + ROTORBUS_VERSION, "Print the version and exit");
 
   std::string seconds, seed, window, at;
   app.add_flag("--headless", o.headless, "Run without a window or GPU, at 1/60 s per frame (silent unless ALSOFT_DRIVERS asks for a sound driver; then in real time)");
@@ -144,6 +145,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const argv[], std::ostr
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     out << app.help();
+    result.exitCode = 0;
+    return result;
+  } catch (const CLI::CallForVersion& e) {
+    out << e.what() << '\n';
     result.exitCode = 0;
     return result;
   } catch (const CLI::ParseError& e) {

@@ -93,6 +93,8 @@ void RunSession::Start() {
          << " s (--seconds); later lines will not play\n";
 
   for (const auto& prelude : RegisteredSessionPreludes()) prelude(*this);
+  // The game's bindings are in place now: a script may only use their names.
+  CheckScriptInputs(script_, engine_->input().bindings());
   TakeHeadlessRunEnd();  // what a scene built before this run asked is not this run's
   engine_->scenes().LoadImmediately(index);
   started_ = true;

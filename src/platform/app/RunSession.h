@@ -68,6 +68,8 @@ class RunSession {
   // Called after every frame (run modes, the autopilot).
   void OnFrame(std::function<void(RunSession&)> callback) { frameCallbacks_.push_back(std::move(callback)); }
 
+  // Start has run (Frame runs it when nobody did).
+  bool started() const { return started_; }
   Engine& engine() { return *engine_; }
   UiLayer& ui() { return *ui_; }
   const AppOptions& options() const { return options_; }

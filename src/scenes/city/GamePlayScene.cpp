@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "controls/GameControls.h"
 #include "enemies/EnemyCompass.h"
 #include "menus/IgnoreListenerVolume.h"
 #include "missions/DropOffPassengers.h"
@@ -13,6 +14,8 @@
 #include "missions/ObjectiveMarker.h"
 #include "missions/MissionPause.h"
 #include "missions/PickUpItem.h"
+#include "missions/MissileCamTrigger.h"
+#include "missions/PassengerCount.h"
 #include "missions/PickUpPassengers.h"
 #include "missions/PrefKeys.h"
 #include "missions/TransformationPrompt.h"
@@ -31,6 +34,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/city/City.h"
 #include "scenes/city/MissionVehicles.h"
+#include "scenes/city/PassengerStops.h"
 #include "scenes/prefabs/BusPrefab.h"
 #include "scenes/prefabs/EnemyPrefabs.h"
 #include "scenes/prefabs/EnemyTemplates.h"
@@ -59,8 +63,9 @@ GameObject& Point(Scene& scene, const std::string& name, Transform* parent, cons
 GameObject& CheckpointObject(Scene& scene, const StageDefinition& stage, Transform* parent) {
   GameObject& go = scene.CreateObject(stage.trigger, parent);
   go.transform().SetPosition(stage.volume.position);
-  if (stage.trigger == "PickUpPassengers") go.AddComponent<PickUpPassengers>();
-  else if (stage.trigger == "DropOffPassengers") go.AddComponent<DropOffPassengers>();
+  if (stage.trigger == "PickUpPassengers") BuildPassengerStop(scene, go.AddComponent<PickUpPassengers>(), stage, parent);
+  else if (stage.trigger == "DropOffPassengers")
+    BuildPassengerStop(scene, go.AddComponent<DropOffPassengers>(), stage, parent);
   else if (stage.trigger == "DropOffPlane") go.AddComponent<DropOffPlane>();
   else {
     auto& change = go.AddComponent<VehiclesSwitcher>();
@@ -109,7 +114,9 @@ void BuildLevel(Scene& scene, const LevelDefinition& def, Transform* levels) {
   stats.PlayerHealth = def.PlayerHealth;
   stats.RewardCash = def.RewardCash;
   stats.TotalEnemies = def.TotalEnemies;
-  stats.LevelStartingText = def.LevelStartingText;
+  // The texts name the player's own keys, or the pad's controls after pad play.
+  const bool pad = Engine::Current().input().lastUsed() == InputKind::Gamepad;
+  stats.LevelStartingText = controls::FillControlNames(def.LevelStartingText, pad);
   stats.AccomplishmentKey = def.AccomplishmentKey;
   stats.NumberOfCheckpoints = def.NumberOfCheckpoints;
   stats.NumberOfEnemies = def.NumberOfEnemies();
@@ -123,9 +130,9 @@ void BuildLevel(Scene& scene, const LevelDefinition& def, Transform* levels) {
     if (!stageDef.startMessage.empty() || !stageDef.endMessage.empty()) {
       auto& messages = stage.AddComponent<UserMessages>();
       messages.EnableMessageService = !stageDef.startMessage.empty();
-      messages.EnableMessage = stageDef.startMessage;
+      messages.EnableMessage = controls::FillControlNames(stageDef.startMessage, pad);
       messages.DisableMessageService = !stageDef.endMessage.empty();
-      messages.DisableMessage = stageDef.endMessage;
+      messages.DisableMessage = controls::FillControlNames(stageDef.endMessage, pad);
     }
     if (stageDef.kind == StageKind::Wave) {
       for (const EnemySpawn& e : stageDef.enemies) {
@@ -143,6 +150,7 @@ void BuildLevel(Scene& scene, const LevelDefinition& def, Transform* levels) {
       CheckpointObject(scene, stageDef, &stage.transform());
     }
     if (stageDef.transformationPrompt) BuildPrompt(scene, &stage.transform());
+    if (stageDef.missileCamera) stage.AddComponent<MissileCamTrigger>();
     for (const PickupDefinition& p : stageDef.pickups) BuildPickup(scene, p, &stage.transform());
   }
 }
@@ -181,8 +189,9 @@ void BuildGamePlayFrom(Scene& scene, const LevelFile& file) {
   GameObject& managerObject = scene.CreateObject("GameManager");
   managerObject.SetActive(false);
   GameManager& gm = managerObject.AddComponent<GameManager>();
-  managerObject.AddComponent<MissionPause>();
+  MissionPause& pauseKeys = managerObject.AddComponent<MissionPause>();
   managerObject.AddComponent<ObjectiveMarker>();
+  managerObject.AddComponent<PassengerCount>();
   managerObject.AddComponent<EnemyCompass>();
   // The mission screens' own clicks: heard while those screens hold the
   // listener volume at 0.
@@ -221,7 +230,7 @@ void BuildGamePlayFrom(Scene& scene, const LevelFile& file) {
     for (const Pose& p : file.world.freeModeStartingPositions) starts.push_back(p.position);
   BuildTraffic(scene, file.world, starts);
 
-  BuildMissionScreens(scene, gm, level);
+  pauseKeys.ControlsHelp = BuildMissionScreens(scene, gm, level);
   if (GameObject* hud = scene.Find("Canvas")) BuildMissionHud(scene, gm, hud->transform(), WaterPieces(file.world));
 
   // The enemies' ground, kept for the process, so a restart does not build it

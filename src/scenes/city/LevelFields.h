@@ -41,6 +41,7 @@ inline constexpr float kMaxWorldOffset = 10000.0f;
 inline constexpr float kMaxPlayAreaWidth = 4000.0f;
 inline constexpr float kMaxPlayAreaHeight = 1000.0f;
 inline constexpr float kMaxAngle = 720.0f;  // degrees, either way
+inline constexpr int kMaxPassengers = 8;  // who wait at one stop
 
 struct FieldError {
   std::string field;

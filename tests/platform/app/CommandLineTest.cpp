@@ -1,6 +1,8 @@
 // The command line: what each flag sets, and the one message a bad one gets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sstream>
 
 #include "platform/app/CommandLine.h"
@@ -103,6 +105,15 @@ TEST(CommandLineTest, HelpGoesToTheOutputAndExitsZero) {
   ParsedCommandLine p = Parse({"--help"}, &err, &out);
   EXPECT_EQ(p.exitCode, 0);
   EXPECT_NE(out.find("--script FILE"), std::string::npos) << out;
+  EXPECT_EQ(err, "");
+}
+
+TEST(CommandLineTest, VersionIsOneLineOnTheOutputAndExitsZero) {
+  std::string err, out;
+  ParsedCommandLine p = Parse({"--version", "--headless"}, &err, &out);
+  EXPECT_EQ(p.exitCode, 0);
+  EXPECT_EQ(out.rfind("rotorbus ", 0), 0u) << out;
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
   EXPECT_EQ(err, "");
 }
 

@@ -545,6 +545,14 @@ std::string GlRenderer::deviceDescription() const {
   return text(GL_RENDERER) + ", OpenGL " + text(GL_VERSION);
 }
 
+bool GlRenderer::softwareRasteriser() const {
+  const GLubyte* s = glGetString(GL_RENDERER);
+  std::string name = s ? reinterpret_cast<const char*>(s) : "";
+  for (const char* cpu : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer", "swrast"})
+    if (name.find(cpu) != std::string::npos) return true;
+  return false;
+}
+
 void GlRenderer::RenderFrame(Scene* scene, const UiDrawList* ui, int windowWidth, int windowHeight, double gameTime) {
   Impl& m = *impl_;
   m.res->BeginFrame();

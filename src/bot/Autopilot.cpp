@@ -9,6 +9,7 @@
 #include "enemies/WalkingRobotHealth.h"
 #include "missions/CheckpointTrigger.h"
 #include "missions/GameManager.h"
+#include "missions/PassengerStop.h"
 #include "missions/LevelStats.h"
 #include "platform/app/ScriptPlayer.h"
 #include "platform/core/Engine.h"
@@ -332,15 +333,14 @@ void Autopilot::Play(GameManager& gm) {
   Vec3 goal(0.0f);
   bool checkpoint = false;
   std::vector<Target> targets = Targets(gm, &goal, &checkpoint);
-  if (vehicle->GetComponent<PlaneController>()) {
-    GameObject* stage = gm.ActiveLevel ? gm.ActiveLevel->currentStage() : nullptr;
-    auto* trigger = checkpoint && stage ? stage->GetComponentInChildren<CheckpointTrigger>() : nullptr;
-    return Pilot(*vehicle, targets, trigger);
-  }
+  GameObject* stage = gm.ActiveLevel ? gm.ActiveLevel->currentStage() : nullptr;
+  auto* trigger = checkpoint && stage ? stage->GetComponentInChildren<CheckpointTrigger>() : nullptr;
+  if (vehicle->GetComponent<PlaneController>()) return Pilot(*vehicle, targets, trigger);
   // Only a vehicle with a gunner fires at a tap.
   if (vehicle->GetComponent<EnemyTapDetection>()) TapAt(targets, vehicle->transform().position());
   Fire(*vehicle, targets);
-  if (checkpoint) return GoToCheckpoint(*vehicle, goal);
+  // Passengers get on and off only while the vehicle stands at their stop.
+  if (checkpoint) return GoToCheckpoint(*vehicle, goal, dynamic_cast<PassengerStop*>(trigger) != nullptr);
   const Target* chosen = ChooseTarget(targets, vehicle->transform().position());
   hunted_ = chosen ? chosen->object : nullptr;
   if (!chosen) {
@@ -364,13 +364,20 @@ void Autopilot::FollowVehicle(GameObject& vehicle) {
   ClearControls();
 }
 
-void Autopilot::GoToCheckpoint(GameObject& vehicle, const Vec3& goal) {
+void Autopilot::GoToCheckpoint(GameObject& vehicle, const Vec3& goal, bool stopThere) {
   if (InFlight(vehicle)) return Land(vehicle);
   Vec3 pos = vehicle.transform().position();
+  if (stopThere && Length(Flat(goal - pos)) < kStopReached) {
+    intent_ = "waiting at the stop";
+    float speed = 0.0f;
+    if (auto* body = vehicle.GetComponent<Rigidbody>()) speed = Dot(body->velocity(), vehicle.transform().forward());
+    Drive(vehicle, Clamp(-speed * 0.5f, -1.0f, 1.0f), 0.0f);
+    return;
+  }
   char where[96];
   std::snprintf(where, sizeof where, " from (%.0f, %.0f) to (%.0f, %.0f)", pos.x, pos.z, goal.x, goal.z);
-  intent_ = std::string("driving to the checkpoint") + where;
-  DriveTowards(vehicle, goal, 10.0f, 0.0f);
+  intent_ = std::string(stopThere ? "driving to the stop" : "driving to the checkpoint") + where;
+  DriveTowards(vehicle, goal, stopThere ? 0.0f : 10.0f, 0.0f);
 }
 
 // The first of the wave's own enemies if any is left, else the nearest

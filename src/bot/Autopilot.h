@@ -73,7 +73,7 @@ class Autopilot {
   // the checkpoint or the chosen enemy on the ground.
   void Play(GameManager& gm);
   void FollowVehicle(GameObject& vehicle);
-  void GoToCheckpoint(GameObject& vehicle, const Vec3& goal);
+  void GoToCheckpoint(GameObject& vehicle, const Vec3& goal, bool stopThere);
   const Target* ChooseTarget(const std::vector<Target>& targets, const Vec3& pos) const;
   void Hunt(GameObject& bus, const Target& chosen);
   void EscapeCrowding(GameObject& bus, const Target& chosen);

@@ -20,6 +20,8 @@ inline constexpr float kFlightHeight = 18.0f;
 inline constexpr float kGroundStandOff = 16.0f;
 inline constexpr float kWaryStandOff = 45.0f;
 inline constexpr float kCloseStandOff = 6.0f;
+// This near a passenger stop's middle the vehicle stops and waits.
+inline constexpr float kStopReached = 3.0f;
 // A ground enemy this near, untapped this long, is under the bus's nose or
 // tail: the bus pulls away from it.
 inline constexpr float kCrowdedRange = 11.0f;

@@ -23,6 +23,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLayer.h"
 #include "scenes/BuildList.h"
@@ -30,6 +31,7 @@
 #include "scenes/city/CityParts.h"
 #include "scenes/city/GamePlayScene.h"
 #include "scenes/city/LevelFile.h"
+#include "shop/ShopCatalogue.h"
 
 namespace rb::test {
 namespace {
@@ -352,8 +354,10 @@ TEST(GamePlayScene, AMarkerPointsTheWayToEachCheckpointWhileItIsTheStage) {
 
   // Into the checkpoint: the wave that follows comes down the road ahead,
   // in view under its lock marks, so nothing points anywhere.
+  // (Stopped there: the passengers get on.)
   gm->BusPlayer->transform().SetPosition(goal - Vec3(0.0f, 2.0f, 0.0f));
-  g.engine.Step(2.0f);
+  for (int i = 0; i < 60 * 10 && gm->ActiveLevel->currentCheckpoint() == 0; ++i) g.engine.Step(1.0f / 60.0f);
+  g.engine.Step(0.5f);
   ASSERT_EQ(gm->ActiveLevel->currentCheckpoint(), 1);
   EXPECT_TRUE(MarkerLabels(ui).empty()) << "the wave is in view";
 }
@@ -483,6 +487,22 @@ TEST(GamePlayScene, TheLastLevelOfTheFileOffersNoNextLevel) {
   ASSERT_EQ(gm->phase(), MissionPhase::Won);
   EXPECT_EQ(g.Find("WinScreen/NextLevel"), nullptr);
   EXPECT_NE(g.Find("WinScreen/RestartLevel"), nullptr);
+}
+
+TEST(GamePlayScene, TheGunnerWearsTheSuitChosenInTheShop) {
+  // suit 0: never chosen; 7: a damaged value. Both keep the everyday suit.
+  for (int suit : {0, 1, 3, 6, 7}) {
+    SCOPED_TRACE("CurrentSuit " + std::to_string(suit));
+    Game g;
+    Prefs::SetInt("CurrentSuit", suit);
+    ASSERT_NE(g.CareerLevel(1), nullptr);
+    const int worn = suit >= 1 && suit <= shop::kSuits ? suit : 1;
+    for (const char* part : {"BusPlayer/Body/Gunner/Torso", "BusPlayer/Body/Gunner/Helmet"}) {
+      GameObject* go = g.Find(part);
+      ASSERT_NE(go, nullptr) << part;
+      EXPECT_EQ(go->GetComponent<MeshRenderer>()->sharedMaterial()->color, shop::SuitInfo(worn).color) << part;
+    }
+  }
 }
 
 TEST(GamePlayScene, ALevelTheFileDoesNotDefineIsRefused) {

@@ -93,8 +93,12 @@ void RunSession::Start() {
          << " s (--seconds); later lines will not play\n";
 
   for (const auto& prelude : RegisteredSessionPreludes()) prelude(*this);
+  // The game's bindings are in place now: a script may only use their names.
+  CheckScriptInputs(script_, engine_->input().bindings());
+  TakeHeadlessRunEnd();  // what a scene built before this run asked is not this run's
   engine_->scenes().LoadImmediately(index);
   started_ = true;
+  EndIfTheGameCannotGoOn();
 
   for (const auto& setup : RegisteredSessionSetups()) setup(*this);
 }
@@ -102,6 +106,11 @@ void RunSession::Start() {
 double RunSession::runTime() const { return engine_->clock().unscaledTime; }
 
 bool RunSession::TimeIsUp() const { return timeLimit_ && runTime() + kTimeSlack >= *timeLimit_; }
+
+void RunSession::EndIfTheGameCannotGoOn() {
+  std::optional<int> code = TakeHeadlessRunEnd();
+  if (code && headless()) Stop(*code);
+}
 
 void RunSession::Stop(int exitCode) {
   if (!stopCode_) stopCode_ = exitCode;
@@ -118,6 +127,7 @@ std::optional<int> RunSession::Frame(float realDeltaSeconds) {
 
   engine_->Frame(realDeltaSeconds);
   for (size_t i = 0; i < frameCallbacks_.size(); ++i) frameCallbacks_[i](*this);
+  EndIfTheGameCannotGoOn();
 
   if (stopCode_) return stopCode_;
   if (Device::quitRequested()) return stopCode_ = 0;

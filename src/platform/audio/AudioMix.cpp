@@ -19,7 +19,7 @@ float AudioMix::MasterGain() { return audio::Device().master.gain(); }
 
 int AudioMix::VoicesSounding(AudioGroup group) {
   int n = 0;
-  for (const auto& [id, v] : audio::Device().voices) n += !v.fading && v.params.group == group;
+  for (const auto& [id, v] : audio::Device().voices) n += !v.fading && !v.parked && v.params.group == group;
   return n;
 }
 

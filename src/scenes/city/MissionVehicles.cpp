@@ -1,6 +1,8 @@
 #include "scenes/city/MissionVehicles.h"
 
+#include "cameras/MissileCamera.h"
 #include "missions/GameManager.h"
+#include "platform/render/Camera.h"
 #include "platform/core/Engine.h"
 #include "scenes/city/City.h"
 #include "scenes/city/LevelFile.h"
@@ -52,6 +54,20 @@ GameObject& BuildVehicle(Scene& scene, GameManager& gm, Kind kind, const Pose& p
   return bus;
 }
 
+// The picture-in-picture camera that rides behind the player's rocket, off
+// until a stage turns it on.
+GameObject& BuildMissileCamera(Scene& scene) {
+  GameObject& camera = scene.CreateObject("MissileCam");
+  Camera& pip = camera.AddComponent<Camera>();
+  // Top left, under the health and time bars: the right holds the fire
+  // buttons, the enemies panel and the map.
+  pip.rect = ViewportRect{0.018f, 0.19f, 0.27f, 0.27f};
+  pip.depth = 1.0f;
+  camera.AddComponent<MissileCamera>();
+  camera.SetActive(false);
+  return camera;
+}
+
 }  // namespace
 
 Pose VehiclePose(const std::string& vehicle, const Pose& pose) {
@@ -62,6 +78,7 @@ Pose VehiclePose(const std::string& vehicle, const Pose& pose) {
 
 void BuildMissionVehicles(Scene& scene, GameManager& gm, const LevelDefinition* level) {
   GameObject& music = BuildMissionMusic(scene);
+  gm.MissileCam = BuildMissileCamera(scene);
   auto& roster = gm.gameObject().AddComponent<VehicleRoster>();
   std::vector<std::string> names = level ? level->Vehicles() : std::vector<std::string>{"bus"};
   PlayerVehicle* first = nullptr;

@@ -176,6 +176,7 @@ void BuildEnemyCar(GameObject& root, const EnemyTuning& t, bool flying) {
   ai.GunAnimator = gunAnimator;
   ai.FrontWheelAnimator = frontAnimator;
   ai.FlyingCar = flying;
+  EnemyEngine(cabin, flying ? 1.35f : 1.05f);
   CarHealth(root, t.health, bar, blastAt, cabin, body, &zone, hull);
 }
 
@@ -198,6 +199,7 @@ void BuildMuscleCar(GameObject& root, const EnemyTuning& t) {
   BoxCollider& hull = Solid(root, Vec3(2.2f, 1.7f, 5.0f), Vec3(0.0f, 0.95f, 0.0f));
   auto& ai = root.AddComponent<MuscleCarAI>();
   ai.WayFinder = agent;
+  EnemyEngine(cabin, 0.8f);
   CarHealth(root, t.health, bar, blastAt, cabin, body, nullptr, hull);
 }
 
@@ -239,6 +241,7 @@ void BuildShootingCar(GameObject& root, const EnemyTuning& t) {
   shooter.RateOfFire = t.fireRate;
   shooter.FireSound = Sound("MachineGun");
   root.AddComponent<ShooterWheels>().wheels = spins;
+  EnemyEngine(gun, 0.92f);
   CarHealth(root, t.health, bar, blastAt, gun, body, &zone, hull);
 }
 

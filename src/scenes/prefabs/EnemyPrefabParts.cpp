@@ -18,6 +18,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "scenes/Layers.h"
+#include "scenes/prefabs/PrefabParts.h"
 
 #include "platform/audio/SoundBank.h"
 
@@ -52,6 +53,16 @@ AudioSource& Speaker(GameObject& go) {
   source.minDistance = 8.0f;
   source.maxDistance = 250.0f;
   return source;
+}
+
+void EnemyEngine(GameObject& shattered, float pitch, const char* clip) {
+  prefab_parts::EngineSound sound;
+  sound.clip = clip;
+  sound.volume = 0.3f;
+  sound.pitch = pitch;
+  sound.near = 8.0f;
+  sound.far = 250.0f;
+  prefab_parts::EngineHum(shattered.scene(), &shattered.transform(), sound);
 }
 
 HealthBar MakeHealthBar(GameObject& root, float height, float width) {

@@ -30,6 +30,7 @@
 #include "platform/ui/ButtonShortcut.h"
 #include "platform/ui/VirtualButton.h"
 #include "cameras/CameraEffectComponent.h"
+#include "vehicles/DamageSmoke.h"
 #include "weapons/Damage.h"
 #include "weapons/Explosion.h"
 #include "weapons/MoverBullet.h"
@@ -42,8 +43,8 @@ namespace {
 
 // The chase cameras stand 18 to 22 units off their vehicle: within this the
 // vehicle's own sounds are heard in full, from its side of the screen.
-constexpr float kVehicleSoundNear = 25.0f;
-constexpr float kVehicleSoundFar = 400.0f;
+constexpr float kVehicleSoundNear = EngineSound{}.near;
+constexpr float kVehicleSoundFar = EngineSound{}.far;
 // Guns firing faster than this (seconds between shots) are rapid.
 constexpr float kRapidFire = 0.1f;
 
@@ -150,6 +151,41 @@ WheelSet DrivenWheels(Scene& scene, GameObject& root, const std::string& modelsN
   return {&models, &colliders};
 }
 
+void DamageSmokeAndFire(Scene& scene, GameObject& root, const Vec3& at, float size) {
+  // Emitters point up: a pitch of -90 turns their +Z to the sky.
+  GameObject& smokeAt = Child(scene, "DamageSmokeEmitter", &root.transform(), at, Vec3(-90.0f, 0.0f, 0.0f));
+  auto& smoke = smokeAt.AddComponent<ParticleSystem>();
+  smoke.playOnAwake = false;
+  smoke.emissionRate = 16.0f;
+  smoke.startLifetime = 2.2f;
+  smoke.startSpeed = 1.6f;
+  smoke.startSize = 0.9f * size;
+  smoke.endSize = 3.4f * size;
+  smoke.startColor = Vec4(0.16f, 0.15f, 0.14f, 0.75f);
+  smoke.endColor = Vec4(0.35f, 0.34f, 0.33f, 0.0f);
+  smoke.coneAngle = 18.0f;
+  smoke.gravity = Vec3(0.0f, 1.4f, 0.0f);
+  smoke.emissive = false;
+  smoke.maxParticles = 80;
+
+  GameObject& fireAt = Child(scene, "DamageFireEmitter", &root.transform(), at, Vec3(-90.0f, 0.0f, 0.0f));
+  auto& fire = fireAt.AddComponent<ParticleSystem>();
+  fire.playOnAwake = false;
+  fire.emissionRate = 36.0f;
+  fire.startLifetime = 0.45f;
+  fire.startSpeed = 2.8f;
+  fire.startSize = 1.1f * size;
+  fire.endSize = 0.25f * size;
+  fire.startColor = Vec4(1.0f, 0.75f, 0.25f, 1.0f);
+  fire.endColor = Vec4(1.0f, 0.18f, 0.02f, 0.0f);
+  fire.coneAngle = 22.0f;
+  fire.maxParticles = 60;
+
+  auto& damage = root.AddComponent<DamageSmoke>();
+  damage.Smoke = smoke;
+  damage.Fire = fire;
+}
+
 void VehicleSound(AudioSource& source) {
   source.spatialBlend = 1.0f;
   source.minDistance = kVehicleSoundNear;
@@ -164,13 +200,16 @@ AudioSource& LauncherSound(GameObject& mount, float fireRate) {
   return source;
 }
 
-GameObject& EngineHum(Scene& scene, Transform* parent, float volume) {
+GameObject& EngineHum(Scene& scene, Transform* parent, const EngineSound& sound) {
   GameObject& engine = Child(scene, "EngineSound", parent);
   auto& hum = engine.AddComponent<AudioSource>();
-  hum.clip = SoundBank::Get("EngineLoop");
+  hum.clip = SoundBank::Get(sound.clip);
   hum.loop = true;
-  hum.volume = volume;
-  VehicleSound(hum);
+  hum.volume = sound.volume;
+  hum.pitch = sound.pitch;
+  hum.spatialBlend = 1.0f;
+  hum.minDistance = sound.near;
+  hum.maxDistance = sound.far;
   GameObject& holder = parent->gameObject();
   auto* gate = holder.GetComponent<EngineSoundGate>();
   if (!gate) gate = &holder.AddComponent<EngineSoundGate>();

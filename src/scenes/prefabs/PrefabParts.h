@@ -106,15 +106,27 @@ struct WheelSet {
 WheelSet DrivenWheels(Scene& scene, GameObject& root, const std::string& modelsName, const Axles& axles,
                       const std::function<void(GameObject& tyre)>& dressTyre);
 
+// "DamageSmoke" on `root`: smoke below half health and fire below a quarter,
+// rising from `at` (in the root's frame, where the engine sits).
+void DamageSmokeAndFire(Scene& scene, GameObject& root, const Vec3& at, float size = 1.0f);
+
 // Makes the source one of the player's vehicle's sounds: placed where it is
 // and heard at full loudness out to the vehicle's chase camera.
 void VehicleSound(AudioSource& source);
 // The sound source a launcher on the mount fires its shots through: placed
 // at the gun. A rapid gun's shots overlap many at a time, so each is quieter.
 AudioSource& LauncherSound(GameObject& mount, float fireRate);
-// "EngineSound": the engine's idle loop, quiet, placed, on a child of
-// `parent`, which gets the gate that silences it when sound effects are off.
-GameObject& EngineHum(Scene& scene, Transform* parent, float volume = 0.25f);
+// An engine's loop and how it is heard: by default a player's vehicle's.
+struct EngineSound {
+  const char* clip = "EngineLoop";
+  float volume = 0.25f;
+  float pitch = 1.0f;
+  float near = 25.0f;  // heard in full within this, from the chase camera
+  float far = 400.0f;
+};
+// "EngineSound": the engine's loop, placed, on a child of `parent`, which
+// gets the gate that silences it when sound effects are off.
+GameObject& EngineHum(Scene& scene, Transform* parent, const EngineSound& sound = {});
 // A source the spec of its component lets sound whatever the sound-effects
 // switch says (the bus's flight and transformation sounds): muted when the
 // scene is built with effects switched off.

@@ -139,5 +139,24 @@ TEST_F(WaveOutputTest, CopiesOfAClipAndEffectsAtOnceAreCapped) {
   EXPECT_EQ(AudioMix::VoicesSounding(AudioGroup::Effects), AudioMix::kMaxEffectVoices);
 }
 
+TEST_F(WaveOutputTest, LoopsThatGiveWayComeBackWhenThereIsRoom) {
+  SoundBank::Preload();
+  std::vector<AudioSource*> engines;
+  for (int i = 0; i < 10; ++i) {
+    AudioSource& s = Source({0.0f, 0.0f, 20.0f + 10.0f * static_cast<float>(i)});
+    s.spatialBlend = 1.0f;
+    s.clip = SoundBank::Get("EngineLoop");
+    s.loop = true;
+    s.Play();
+    engines.push_back(&s);
+  }
+  engine.Frame(1.0f / 60.0f);
+  EXPECT_EQ(AudioMix::VoicesSounding(AudioGroup::Effects), AudioMix::kMaxCopiesOfAClip) << "the farthest wait";
+  for (int i = 0; i < 3; ++i) Destroy(engines[static_cast<size_t>(i)]->gameObject());
+  for (int i = 0; i < 6; ++i) engine.Frame(1.0f / 60.0f);
+  EXPECT_EQ(AudioMix::VoicesSounding(AudioGroup::Effects), AudioMix::kMaxCopiesOfAClip)
+      << "three of those waiting took the places of the three that went";
+}
+
 }  // namespace
 }  // namespace rb

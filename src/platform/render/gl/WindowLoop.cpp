@@ -61,6 +61,9 @@ int RunWindowLoop(Engine& engine, const WindowLoopConfig& config, const WindowLo
   try {
     window = std::make_unique<GlWindow>(config.window);
     renderer = std::make_unique<GlRenderer>();
+  } catch (const DisplayError& e) {
+    err << "rotorbus: " << e.what() << "\n";
+    return 2;
   } catch (const std::exception& e) {
     err << "rotorbus: " << e.what() << "\n";
     return 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "missions/PrefKeys.h"
 #include "platform/input/Input.h"
 #include "platform/storage/Prefs.h"
 
@@ -25,6 +26,17 @@ constexpr float kCameraTurn = 0.6f;
 constexpr float kCameraPerPixel = 0.1f;
 
 const char* const kSlotPrefixes[kSlots] = {"BindKey", "BindAltKey", "BindPad"};
+
+// The pad's defaults that the wheel scheme changes: the pedals on the
+// triggers, and the guns that sat there on face buttons.
+struct WheelDefault {
+  const char* id;
+  InputControl pad;
+};
+const WheelDefault kWheelPads[] = {{"Forward", C::Pad(P::RightTrigger)},
+                                   {"Back", C::Pad(P::LeftTrigger)},
+                                   {"MachineGuns", C::Pad(P::X)},
+                                   {"FrontGuns", C::Pad(P::B)}};
 
 bool SameColumn(Slot a, Slot b) { return (a == Slot::Pad) == (b == Slot::Pad); }
 
@@ -71,36 +83,53 @@ std::string PrefKey(const Action& action, Slot slot) {
   return std::string(kSlotPrefixes[static_cast<int>(slot)]) + action.id;
 }
 
+Scheme CurrentScheme() {
+  int stored = Prefs::GetInt(pref::kTruckController);
+  return stored == 1 ? Scheme::OnScreen : stored == 3 ? Scheme::Wheel : Scheme::KeysAndPad;
+}
+
+InputControl Default(const Action& action, Slot slot) {
+  if (slot == Slot::Pad && CurrentScheme() == Scheme::Wheel)
+    for (const WheelDefault& w : kWheelPads)
+      if (std::string_view(w.id) == action.id) return w.pad;
+  return action.defaults[static_cast<int>(slot)];
+}
+
 InputControl Bound(const Action& action, Slot slot) {
   std::string key = PrefKey(action, slot);
-  if (!Prefs::HasKey(key)) return action.defaults[static_cast<int>(slot)];
-  int stored = Prefs::GetInt(key);
-  if (stored == 0) return action.defaults[static_cast<int>(slot)];
+  int stored = Prefs::HasKey(key) ? Prefs::GetInt(key) : 0;
+  if (stored == 0) return Default(action, slot);
   return InputControl::Unpack(stored);  // a damaged value reads as nothing
 }
 
-void Bind(const Action& action, Slot slot, InputControl control) {
+bool Bind(const Action& action, Slot slot, InputControl control) {
+  // One transaction: the control never ends up on two actions, nor lost from
+  // both, whatever happens to the write.
+  Prefs::Transaction choice;
   if (!control.none()) {
     for (const Action& other : Actions()) {
       if ((other.vehicles & action.vehicles) == 0) continue;
       for (int s = 0; s < kSlots; ++s) {
         Slot place = static_cast<Slot>(s);
         if (&other == &action && place == slot) continue;
-        if (SameColumn(place, slot) && Bound(other, place) == control) Prefs::SetInt(PrefKey(other, place), kStoredNothing);
+        if (SameColumn(place, slot) && Bound(other, place) == control) choice.SetInt(PrefKey(other, place), kStoredNothing);
       }
     }
   }
   int value = control.none() ? kStoredNothing : control.Pack();
   std::string key = PrefKey(action, slot);
-  if (!Prefs::HasKey(key) || Prefs::GetInt(key) != value) Prefs::SetInt(key, value);
+  if (!Prefs::HasKey(key) || Prefs::GetInt(key) != value) choice.SetInt(key, value);
+  return choice.empty() || choice.Commit();
 }
 
-void ResetToDefaults() {
+bool ResetToDefaults() {
+  Prefs::Transaction reset;
   for (const Action& action : Actions())
     for (int s = 0; s < kSlots; ++s) {
       std::string key = PrefKey(action, static_cast<Slot>(s));
-      if (Prefs::HasKey(key)) Prefs::DeleteKey(key);
+      if (Prefs::HasKey(key)) reset.DeleteKey(key);
     }
+  return reset.empty() || reset.Commit();
 }
 
 InputBindings BuildInputBindings() {
@@ -132,20 +161,62 @@ std::string ControlNames(const Action& action, bool gamepad) {
   return names.empty() ? "-" : names;
 }
 
-std::string FillControlNames(std::string_view text, bool gamepad) {
-  std::string out;
+namespace {
+
+// Walks the "{Name}" marks of a text: calls mark(name) for each and text(run)
+// for what lies between; a brace without its partner is plain text.
+template <class Mark, class Plain>
+void Marks(std::string_view text, Mark&& mark, Plain&& plain) {
   size_t at = 0;
   while (at < text.size()) {
     size_t open = text.find('{', at);
     size_t close = open == std::string_view::npos ? open : text.find('}', open);
     if (close == std::string_view::npos) break;
-    out.append(text.substr(at, open - at));
-    const Action* action = FindAction(text.substr(open + 1, close - open - 1));
-    out += action ? ControlNames(*action, gamepad) : std::string(text.substr(open, close - open + 1));
+    plain(text.substr(at, open - at));
+    mark(text.substr(open + 1, close - open - 1), text.substr(open, close - open + 1));
     at = close + 1;
   }
-  out.append(text.substr(std::min(at, text.size())));
+  plain(text.substr(std::min(at, text.size())));
+}
+
+// "Forward" or "Forward/1" (its first control only).
+const Action* MarkedAction(std::string_view mark, bool& firstOnly) {
+  firstOnly = mark.ends_with("/1");
+  if (firstOnly) mark.remove_suffix(2);
+  return FindAction(mark);
+}
+
+}  // namespace
+
+std::string FillControlNames(std::string_view text, bool gamepad) {
+  std::string out;
+  Marks(
+      text,
+      [&](std::string_view mark, std::string_view asWritten) {
+        bool firstOnly = false;
+        const Action* action = MarkedAction(mark, firstOnly);
+        if (!action) {
+          out.append(asWritten);
+          return;
+        }
+        std::string names = ControlNames(*action, gamepad);
+        if (firstOnly) names = names.substr(0, names.find(" / "));
+        out += names;
+      },
+      [&](std::string_view plain) { out.append(plain); });
   return out;
+}
+
+std::string UnknownControlMark(std::string_view text) {
+  std::string unknown;
+  Marks(
+      text,
+      [&](std::string_view mark, std::string_view) {
+        bool firstOnly = false;
+        if (unknown.empty() && !MarkedAction(mark, firstOnly)) unknown = std::string(mark);
+      },
+      [](std::string_view) {});
+  return unknown;
 }
 
 }  // namespace rb::controls

@@ -1,5 +1,7 @@
 #include "controls/OnScreenControlsFade.h"
 
+#include "controls/GameControls.h"
+
 #include <algorithm>
 
 #include "platform/core/Engine.h"
@@ -12,7 +14,8 @@ namespace rb {
 
 void OnScreenControlsFade::Start() {
   InputKind last = Engine::Current().input().lastUsed();
-  if (last == InputKind::Keyboard || last == InputKind::Gamepad) {
+  bool onScreen = controls::CurrentScheme() == controls::Scheme::OnScreen;
+  if (!onScreen && (last == InputKind::Keyboard || last == InputKind::Gamepad)) {
     shown_ = 0.0f;
     wantShown_ = false;
   }
@@ -46,6 +49,11 @@ bool OnScreenControlsFade::TouchedHere() const {
 
 void OnScreenControlsFade::Update() {
   const Input& input = Engine::Current().input();
+  if (controls::CurrentScheme() == controls::Scheme::OnScreen) {
+    // The player chose the on-screen controls: they stay.
+    wantShown_ = true;
+    keyPlay_ = -1.0f;
+  }
   if (TouchedHere()) {
     wantShown_ = true;
     keyPlay_ = -1.0f;

@@ -4,6 +4,7 @@
 // pad play and come back when the player touches or clicks one of them (a
 // faded control still takes the touch, so that touch already acts). A mission
 // started while the player was on keys or a pad starts with them hidden.
+// With the on-screen scheme chosen in the menu they never fade.
 
 #include "platform/core/Component.h"
 

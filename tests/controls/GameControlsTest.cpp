@@ -8,6 +8,7 @@
 #include "controls/GameControls.h"
 #include "platform/input/Input.h"
 #include "platform/storage/Prefs.h"
+#include "support/RefusingPrefStore.h"
 
 namespace rb::controls {
 namespace {
@@ -26,23 +27,31 @@ class GameControlsTest : public ::testing::Test {
 
 InputControl Key(char c) { return InputControl::Key(keys::Letter(c)); }
 
-TEST_F(GameControlsTest, DefaultsGiveEveryActionAKeyAndAPadControlAndNoClashes) {
-  for (const Action& a : Actions()) {
-    EXPECT_FALSE(Bound(a, Slot::Key).none()) << a.id;
-    EXPECT_FALSE(Bound(a, Slot::Pad).none()) << a.id;
-    EXPECT_TRUE(Bound(a, Slot::Pad).onGamepad()) << a.id;
-    EXPECT_FALSE(Bound(a, Slot::Key).onGamepad()) << a.id;
-  }
-  // Within one vehicle no control does two things.
-  for (unsigned vehicle : {kBus, kTruck, kPlane}) {
-    std::set<int> keys, pads;
+TEST_F(GameControlsTest, DefaultsGiveEveryActionAKeyAndAPadControlAndNoClashesInEveryScheme) {
+  for (int scheme : {0, 1, 2, 3}) {  // 0: none chosen yet
+    SCOPED_TRACE("scheme " + std::to_string(scheme));
+    Prefs::SetInt("TruckController", scheme);
     for (const Action& a : Actions()) {
-      if (!(a.vehicles & vehicle)) continue;
-      for (Slot s : {Slot::Key, Slot::AltKey})
-        if (InputControl c = Bound(a, s); !c.none()) EXPECT_TRUE(keys.insert(c.Pack()).second) << a.id << " " << c.Name();
-      EXPECT_TRUE(pads.insert(Bound(a, Slot::Pad).Pack()).second) << a.id;
+      EXPECT_FALSE(Bound(a, Slot::Key).none()) << a.id;
+      EXPECT_TRUE(Bound(a, Slot::Pad).onGamepad()) << a.id;
+      EXPECT_FALSE(Bound(a, Slot::Key).onGamepad()) << a.id;
+    }
+    // Within one vehicle no control does two things.
+    for (unsigned vehicle : {kBus, kTruck, kPlane}) {
+      std::set<int> keys, pads;
+      for (const Action& a : Actions()) {
+        if (!(a.vehicles & vehicle)) continue;
+        for (Slot s : {Slot::Key, Slot::AltKey})
+          if (InputControl c = Bound(a, s); !c.none()) EXPECT_TRUE(keys.insert(c.Pack()).second) << a.id << " " << c.Name();
+        EXPECT_TRUE(pads.insert(Bound(a, Slot::Pad).Pack()).second) << a.id;
+      }
     }
   }
+  // The wheel scheme puts the pedals on the triggers.
+  EXPECT_EQ(Bound(A("Forward"), Slot::Pad), InputControl::Pad(PadButton::RightTrigger));
+  EXPECT_EQ(Bound(A("Back"), Slot::Pad), InputControl::Pad(PadButton::LeftTrigger));
+  Prefs::SetInt("TruckController", 2);
+  EXPECT_EQ(Bound(A("Forward"), Slot::Pad), InputControl::Stick(PadStickHalf::LeftUp));
   // Ids are preference keys: one each.
   std::set<std::string> ids;
   for (const Action& a : Actions()) EXPECT_TRUE(ids.insert(a.id).second) << a.id;
@@ -117,6 +126,18 @@ TEST_F(GameControlsTest, ResetForgetsEveryChoiceAndAnEmptiedPlaceStaysEmpty) {
   EXPECT_TRUE(Bound(A("Rocket"), Slot::Key).none());
 }
 
+TEST_F(GameControlsTest, AStoreThatRefusesTheChoiceLeavesEveryControlAsItWas) {
+  Bind(A("Rocket"), Slot::Key, Key('X'));
+  test::RefusingPrefStore& full = test::FillTheDisk();
+  // Space moving to the rocket would also empty the machine guns' place: neither happens.
+  EXPECT_FALSE(Bind(A("Rocket"), Slot::Key, InputControl::Key(keys::kSpace)));
+  EXPECT_EQ(Bound(A("Rocket"), Slot::Key), Key('X'));
+  EXPECT_EQ(Bound(A("MachineGuns"), Slot::Key), InputControl::Key(keys::kSpace));
+  EXPECT_FALSE(ResetToDefaults());
+  EXPECT_EQ(Bound(A("Rocket"), Slot::Key), Key('X'));
+  EXPECT_EQ(full.refused, 2);
+}
+
 TEST_F(GameControlsTest, TextsNameTheKeysThePlayerHasNow) {
   EXPECT_EQ(FillControlNames("Press {Rocket} to fire, {Gunner} for the gunner.", false),
             "Press F to fire, Tab for the gunner.");
@@ -124,8 +145,12 @@ TEST_F(GameControlsTest, TextsNameTheKeysThePlayerHasNow) {
   EXPECT_EQ(FillControlNames("{Rocket} on a pad", true), "RB on a pad");
   Bind(A("Rocket"), Slot::Key, Key('X'));
   EXPECT_EQ(FillControlNames("{Rocket}", false), "X");
-  // Unknown names and lone braces are left as written.
+  // Unknown names and lone braces are left as written, and are found.
   EXPECT_EQ(FillControlNames("{Jump} {Rocket", false), "{Jump} {Rocket");
+  EXPECT_EQ(UnknownControlMark("{Rocket} and {Jump} and {Fly}"), "Jump");
+  EXPECT_EQ(UnknownControlMark("{Rocket} {Forward/1} {Rocket"), "");
+  // The first control only: the four driving keys as one word.
+  EXPECT_EQ(FillControlNames("{Forward/1}{Left/1}{Back/1}{Right/1}", false), "WASD");
 }
 
 }  // namespace

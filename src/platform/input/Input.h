@@ -52,6 +52,13 @@ class Input {
   // The window lost the player: focus went elsewhere, or it was minimised.
   void NoteFocusLost() { focusLostPending_ = true; }
 
+  // While capturing (a page waiting for the player to press the control to
+  // bind), the device bridges report presses but feed no names: Escape does
+  // not also go back, an arrow does not also move the focus. A control still
+  // held when the capture ends stays silent until it is let go.
+  void SetCapturing(bool capturing) { capturing_ = capturing; }
+  bool capturing() const { return capturing_; }
+
   // The bindings the device bridges apply. Changing them lets go of what the
   // old table held in the keyboard and gamepad sources.
   void SetBindings(InputBindings bindings);
@@ -114,6 +121,7 @@ class Input {
   std::vector<InputControl> pendingPressed_, pressed_;
   bool focusLostPending_ = false, focusLost_ = false;
   InputKind lastUsed_ = InputKind::None;
+  bool capturing_ = false;
 };
 
 }  // namespace rb

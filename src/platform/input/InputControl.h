@@ -56,7 +56,7 @@ constexpr int Letter(char c) { return kA + (c - 'A'); }  // 'A'..'Z'
 inline constexpr int k1 = 30;  // 1..9 then 0
 inline constexpr int kReturn = 40, kEscape = 41, kBackspace = 42, kTab = 43, kSpace = 44;
 inline constexpr int kF1 = 58;  // F1..F12 follow in order
-inline constexpr int kPageUp = 75, kPageDown = 78;
+inline constexpr int kPageUp = 75, kDelete = 76, kPageDown = 78;
 inline constexpr int kRight = 79, kLeft = 80, kDown = 81, kUp = 82;
 inline constexpr int kKeypadEnter = 88;
 inline constexpr int kLeftControl = 224, kLeftShift = 225, kLeftAlt = 226;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "controls/GameControls.h"
 #include "enemies/EnemyCompass.h"
 #include "menus/IgnoreListenerVolume.h"
 #include "missions/DropOffPassengers.h"
@@ -115,7 +116,9 @@ void BuildLevel(Scene& scene, const LevelDefinition& def, Transform* levels) {
   stats.PlayerHealth = def.PlayerHealth;
   stats.RewardCash = def.RewardCash;
   stats.TotalEnemies = def.TotalEnemies;
-  stats.LevelStartingText = def.LevelStartingText;
+  // The texts name the player's own keys, or the pad's controls after pad play.
+  const bool pad = Engine::Current().input().lastUsed() == InputKind::Gamepad;
+  stats.LevelStartingText = controls::FillControlNames(def.LevelStartingText, pad);
   stats.AccomplishmentKey = def.AccomplishmentKey;
   stats.NumberOfCheckpoints = def.NumberOfCheckpoints;
   stats.NumberOfEnemies = def.NumberOfEnemies();
@@ -129,9 +132,9 @@ void BuildLevel(Scene& scene, const LevelDefinition& def, Transform* levels) {
     if (!stageDef.startMessage.empty() || !stageDef.endMessage.empty()) {
       auto& messages = stage.AddComponent<UserMessages>();
       messages.EnableMessageService = !stageDef.startMessage.empty();
-      messages.EnableMessage = stageDef.startMessage;
+      messages.EnableMessage = controls::FillControlNames(stageDef.startMessage, pad);
       messages.DisableMessageService = !stageDef.endMessage.empty();
-      messages.DisableMessage = stageDef.endMessage;
+      messages.DisableMessage = controls::FillControlNames(stageDef.endMessage, pad);
     }
     if (stageDef.kind == StageKind::Wave) {
       for (const EnemySpawn& e : stageDef.enemies) {
@@ -188,7 +191,7 @@ void BuildGamePlayFrom(Scene& scene, const LevelFile& file) {
   GameObject& managerObject = scene.CreateObject("GameManager");
   managerObject.SetActive(false);
   GameManager& gm = managerObject.AddComponent<GameManager>();
-  managerObject.AddComponent<MissionPause>();
+  MissionPause& pauseKeys = managerObject.AddComponent<MissionPause>();
   managerObject.AddComponent<ObjectiveMarker>();
   managerObject.AddComponent<PassengerCount>();
   managerObject.AddComponent<EnemyCompass>();
@@ -229,8 +232,8 @@ void BuildGamePlayFrom(Scene& scene, const LevelFile& file) {
     for (const Pose& p : file.world.freeModeStartingPositions) starts.push_back(p.position);
   BuildTraffic(scene, file.world, starts);
 
-  BuildMissionScreens(scene, gm, level);
-  if (GameObject* hud = scene.Find("Canvas")) BuildMissionHud(scene, gm, hud->transform(), file.world);
+  pauseKeys.ControlsHelp = BuildMissionScreens(scene, gm, level);
+  if (GameObject* hud = scene.Find("Canvas")) BuildMissionHud(scene, gm, hud->transform(), WaterPieces(file.world));
 
   // The enemies' ground, kept for the process, so a restart does not build it
   // again. It is built on the main thread, in one step of the load: a load

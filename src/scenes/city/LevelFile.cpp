@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "controls/GameControls.h"
 #include "platform/app/AppExtensions.h"
 #include "platform/storage/InstalledData.h"
 #include "scenes/city/LevelFields.h"
@@ -28,6 +29,16 @@ bool WaveEnemyDeathCounts(std::string_view name) {
 }
 
 using namespace level_fields;
+
+// A text the player reads; "{Rocket}" in it becomes the key the player has
+// for that action, so a mark that names no action is a fault of the file.
+std::string PlayerText(const json& obj, const std::string& key, const std::string& field, bool required) {
+  std::string text = Text(obj, key, field, required, kMaxTextBytes);
+  if (std::string mark = controls::UnknownControlMark(text); !mark.empty())
+    Fail(Join(field, key), "names no action in {" + mark + "} (marks in braces name an action of the controls, "
+                           "such as {Rocket} or {Gunner})");
+  return text;
+}
 
 void InsidePlayArea(const Box& area, Vec3 p, const std::string& field) {
   Vec3 lo = area.position - area.size * 0.5f, hi = area.position + area.size * 0.5f;
@@ -180,8 +191,8 @@ StageDefinition ReadStage(const json& s, const std::string& field) {
   } else {
     Fail(Join(field, "kind"), "must be \"wave\" or \"trigger\", not " + Quoted(kind));
   }
-  stage.startMessage = Text(s, "startMessage", field, false, kMaxTextBytes);
-  stage.endMessage = Text(s, "endMessage", field, false, kMaxTextBytes);
+  stage.startMessage = PlayerText(s, "startMessage", field, false);
+  stage.endMessage = PlayerText(s, "endMessage", field, false);
   if (s.contains("transformationPrompt")) stage.transformationPrompt = Flag(s, "transformationPrompt", field);
   if (s.contains("missileCamera")) stage.missileCamera = Flag(s, "missileCamera", field);
   stage.pickups = ReadPickups(s, field);
@@ -194,7 +205,7 @@ LevelDefinition ReadLevel(const json& l, int expectedNumber) {
   if (level.number != expectedNumber)
     Fail("number", "is " + std::to_string(level.number) + " but levels must be numbered 1, 2, 3... in order (expected " +
                        std::to_string(expectedNumber) + ")");
-  level.LevelStartingText = Text(l, "LevelStartingText", "", true, kMaxTextBytes);
+  level.LevelStartingText = PlayerText(l, "LevelStartingText", "", true);
   level.TimeToComplete = static_cast<float>(Number(l, "TimeToComplete", "", 0.0, kMaxSeconds));
   if (!(level.TimeToComplete > 0.0f)) Fail("TimeToComplete", "must be more than 0 seconds");
   level.PlayerHealth = Integer(l, "PlayerHealth", "", 1, kMaxHealth);

@@ -1,5 +1,6 @@
 #include "platform/render/gl/SdlInput.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace rb::gl {
@@ -153,13 +154,20 @@ bool SdlInput::HandleController(const SDL_Event& e) {
   }
 }
 
-float SdlInput::KeyboardLevel(const InputControl& c) const {
+float SdlInput::KeyboardLevel(const InputControl& c) const { return Suppressed(c) ? 0.0f : RawKeyboardLevel(c); }
+float SdlInput::PadLevel(const InputControl& c) const { return Suppressed(c) ? 0.0f : RawPadLevel(c); }
+
+bool SdlInput::Suppressed(const InputControl& c) const {
+  return std::find(suppressed_.begin(), suppressed_.end(), c) != suppressed_.end();
+}
+
+float SdlInput::RawKeyboardLevel(const InputControl& c) const {
   if (c.device == InputDevice::Key) return keys_.count(c.code) || keysThisFrame_.count(c.code) ? 1.0f : 0.0f;
   if (c.device == InputDevice::Mouse) return ((mouseButtons_ | mouseThisFrame_) & SDL_BUTTON(c.code)) ? 1.0f : 0.0f;
   return 0.0f;
 }
 
-float SdlInput::PadLevel(const InputControl& c) const {
+float SdlInput::RawPadLevel(const InputControl& c) const {
   float level = 0.0f;
   if (c.device == InputDevice::Pad && c.code < kSdlPadButtons && padThisFrame_.count(c.code)) return 1.0f;
   for (auto& [_, pad] : controllers_) {
@@ -181,7 +189,7 @@ float SdlInput::PadLevel(const InputControl& c) const {
 // half way is one.
 void SdlInput::NotePadMotion() {
   auto note = [&](int slot, const InputControl& c) {
-    float now = PadLevel(c);
+    float now = RawPadLevel(c);
     if (now >= 0.5f && padLevels_[slot] < 0.5f) input_->NotePress(c);
     padLevels_[slot] = now;
   };
@@ -191,7 +199,34 @@ void SdlInput::NotePadMotion() {
   note(kTriggerSlot + 1, InputControl::Pad(PadButton::RightTrigger));
 }
 
+// Returns true while a capture runs. When one ends, every control held then
+// is kept quiet until it is let go, so the key just bound does not act too.
+bool SdlInput::Capture() {
+  bool capturing = input_->capturing();
+  if (capturing) {
+    input_->ClearSource(InputSource::Device);
+    input_->ClearSource(InputSource::Gamepad);
+  } else if (wasCapturing_) {
+    for (int key : keys_) suppressed_.push_back(InputControl::Key(key));
+    for (int b = 1; b <= static_cast<int>(MouseButton::Forward); ++b)
+      if (mouseButtons_ & SDL_BUTTON(b)) suppressed_.push_back({InputDevice::Mouse, b});
+    for (int b = 0; b < static_cast<int>(PadButton::Count); ++b)
+      if (RawPadLevel(InputControl::Pad(static_cast<PadButton>(b))) >= 0.5f)
+        suppressed_.push_back(InputControl::Pad(static_cast<PadButton>(b)));
+    for (int h = 0; h < static_cast<int>(PadStickHalf::Count); ++h)
+      if (RawPadLevel(InputControl::Stick(static_cast<PadStickHalf>(h))) >= 0.5f)
+        suppressed_.push_back(InputControl::Stick(static_cast<PadStickHalf>(h)));
+  }
+  wasCapturing_ = capturing;
+  std::erase_if(suppressed_, [this](const InputControl& c) {
+    return (c.onGamepad() ? RawPadLevel(c) : RawKeyboardLevel(c)) < 0.5f;
+  });
+  return capturing;
+}
+
 void SdlInput::EndEvents() {
+  if (!controllers_.empty()) NotePadMotion();
+  if (Capture()) return;
   const InputBindings& table = input_->bindings();
   WriteBindings(table, *input_, InputSource::Device, false, [this](const InputControl& c) { return KeyboardLevel(c); });
   // Screen y grows downwards; the drag's y axis grows upwards.
@@ -200,7 +235,6 @@ void SdlInput::EndEvents() {
   if (!table.mouseDragY.empty()) input_->SetAxis(InputSource::Device, table.mouseDragY, -look.y * table.mouseDragPerPixel);
 
   if (controllers_.empty()) return;
-  NotePadMotion();
   WriteBindings(table, *input_, InputSource::Gamepad, true, [this](const InputControl& c) { return PadLevel(c); });
 }
 

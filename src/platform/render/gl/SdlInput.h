@@ -23,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "platform/input/Input.h"
 
@@ -60,7 +61,12 @@ class SdlInput {
   bool HandleController(const SDL_Event& e);
   float KeyboardLevel(const InputControl& c) const;
   float PadLevel(const InputControl& c) const;
+  float RawKeyboardLevel(const InputControl& c) const;
+  float RawPadLevel(const InputControl& c) const;
   void NotePadMotion();
+  // Capturing: names go quiet; afterwards what is still held stays quiet.
+  bool Capture();
+  bool Suppressed(const InputControl& c) const;
 
   Input* input_;
   std::set<int> keys_, keysThisFrame_;  // HID usages held, and gone down since BeginEvents
@@ -68,6 +74,8 @@ class SdlInput {
   std::map<SDL_JoystickID, SDL_GameController*> controllers_;
   std::set<int> padThisFrame_;  // PadButtons gone down since BeginEvents
   float padLevels_[static_cast<int>(PadStickHalf::Count) + 2] = {};  // sticks, then triggers, last frame
+  bool wasCapturing_ = false;
+  std::vector<InputControl> suppressed_;  // held when a capture ended, until let go
   std::map<SDL_FingerID, int> fingers_;
   Vec2 mouseMotion_{0.0f};
   Vec2 scale_{1.0f};

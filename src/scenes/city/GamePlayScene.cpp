@@ -44,6 +44,7 @@
 #include "scenes/screens/GamePlayScreens.h"
 #include "scenes/screens/ScreenBuilder.h"
 #include "vehicles/DropOffPlane.h"
+#include "vehicles/RotatePickUp.h"
 #include "vehicles/VehiclesSwitcher.h"
 #include "scenes/Layers.h"
 
@@ -98,6 +99,7 @@ void BuildPickup(Scene& scene, const PickupDefinition& def, Transform* stage) {
   auto material = MakeMaterial(Vec4(0.3f, 0.9f, 1.0f, 1.0f));
   material->emissive = Vec3(0.15f, 0.5f, 0.6f);
   pickup.AddComponent<MeshRenderer>(meshes::Box(Vec3(1.2f)), material);
+  pickup.AddComponent<RotatePickUp>();  // it turns slowly, to catch the eye
 }
 
 void BuildPrompt(Scene& scene, Transform* stage) {

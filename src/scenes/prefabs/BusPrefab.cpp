@@ -625,6 +625,7 @@ GameObject& Build(Scene& scene, GameObject* music, GameManager* gm) {
   prefab_parts::VehicleCameraParts view = prefab_parts::VehicleCamera(camera);
   auto& taps = root.AddComponent<EnemyTapDetection>();
   taps.Gunner = gunner;
+  taps.Gun = gunner.transform().Find("HandleMachineGun")->gameObject();
   if (gm) {
     gm->CamEffect = *view.effect;
     gm->CamEffectAnimator = *view.effectAnimator;

@@ -52,6 +52,7 @@
 #include "weapons/WeaponController.h"
 #include "weapons/WeaponLauncher.h"
 #include "weapons/WeaponSystemManager.h"
+#include "scenes/Layers.h"
 
 namespace rb {
 
@@ -630,6 +631,7 @@ GameObject& Build(Scene& scene, GameObject* music, GameManager* gm) {
     gm->CamEffectAnimator = *view.effectAnimator;
   }
 
+  layers::PutOnLayer(root, layers::kPlayer);
   auto& vehicle = root.AddComponent<PlayerVehicle>();
   vehicle.kind = PlayerVehicle::Kind::Bus;
   vehicle.Camera = pivot;

@@ -407,7 +407,7 @@ void Autopilot::Hunt(GameObject& bus, const Target& chosen) {
   float height = chosen.position.y - planner_.NearestGround(chosen.position).y;
   bool airborne = height > kAirborneHeight;
   // An enemy whose fall counts for nothing is kept at arm's length (walking
-  // robots: neither taps nor bullets bring them down).
+  // robots: they shoot from 30 units, and their end moves no wave on).
   float standOff = airborne ? SightDistance(chosen.position) : chosen.counted ? kGroundStandOff : kWaryStandOff;
   char where[96];
   std::snprintf(where, sizeof where, " at (%.0f, %.1f, %.0f) from (%.0f, %.0f)", chosen.position.x,

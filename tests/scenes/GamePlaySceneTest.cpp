@@ -31,6 +31,7 @@
 #include "scenes/city/CityParts.h"
 #include "scenes/city/GamePlayScene.h"
 #include "scenes/city/LevelFile.h"
+#include "support/VehicleMissions.h"
 #include "shop/ShopCatalogue.h"
 
 namespace rb::test {
@@ -407,8 +408,7 @@ TEST(GamePlayScene, EveryPlaceTheLevelsNameIsOnOpenGround) {
   // The shipped career and the test missions that play on its city.
   std::vector<LevelFile> files = {ShippedLevels()};
   std::string error;
-  std::filesystem::path root = std::filesystem::path(DefaultLevelFilePath()).parent_path().parent_path();
-  auto tests = LoadLevelFile((root / "tests/data/vehicle_levels.json").string(), error);
+  auto tests = LoadLevelFile(VehicleMissionsFile(), error);
   ASSERT_TRUE(tests) << error;
   files.push_back(*tests);
   Game g;

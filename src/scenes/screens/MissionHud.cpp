@@ -5,20 +5,18 @@
 #include "missions/GameManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundBank.h"
-#include "scenes/city/City.h"
 #include "scenes/prefabs/EnemyPrefabs.h"
 #include "scenes/screens/ScreenBuilder.h"
 
 namespace rb {
 
-void BuildMissionHud(Scene& scene, GameManager& gm, Transform& canvas, const WorldDefinition& world) {
+void BuildMissionHud(Scene& scene, GameManager& gm, Transform& canvas, const std::vector<Box>& water) {
   using namespace screen;
   // Under the enemy count, and small enough to stay clear of the mode button
   // on the right even on a 21:9 screen.
   GameObject& place = Group(scene, "Radar", &canvas, {kTopRight, {-18, 82}, {122, 122}});
   auto& radar = place.AddComponent<Radar>();
-  for (const Box& water : WaterPieces(world))
-    radar.Water.push_back({Vec2(water.position.x, water.position.z), Vec2(water.size.x, water.size.z)});
+  for (const Box& w : water) radar.Water.push_back({Vec2(w.position.x, w.position.z), Vec2(w.size.x, w.size.z)});
 
   GameObject& feedback = scene.CreateObject("HitFeedback", &gm.transform());
   auto& hits = feedback.AddComponent<HitFeedback>();

@@ -4,6 +4,8 @@
 // world's water on it), and the feedback of being hit (edge glow, camera
 // jolt, sparks, the low-health warning), on the game manager's object.
 
+#include <vector>
+
 #include "platform/core/Scene.h"
 #include "scenes/city/LevelFile.h"
 
@@ -12,7 +14,7 @@ namespace rb {
 class GameManager;
 
 // `canvas` is the mission's HUD canvas (where the health bar and the enemy
-// count are).
-void BuildMissionHud(Scene& scene, GameManager& gm, Transform& canvas, const WorldDefinition& world);
+// count are); `water` the pieces of open water the radar shows.
+void BuildMissionHud(Scene& scene, GameManager& gm, Transform& canvas, const std::vector<Box>& water);
 
 }  // namespace rb

@@ -112,16 +112,36 @@ class Desktop {
 
   // What the game has printed so far (its status lines come as they are made).
   std::string OutSoFar() { return ReadFile(folder_ / "out"); }
-  // Waits until the latest status line holds `text` (" phase=Playing "); false
-  // after `timeout` seconds without.
-  bool WaitFor(const std::string& text, double timeout = 20.0) {
+  // The latest status line printed, "" before the first.
+  std::string LastStatus() {
+    std::string out = OutSoFar();
+    size_t last = out.rfind("status ");
+    if (last == std::string::npos) return "";
+    size_t end = out.find('\n', last);
+    return end == std::string::npos ? "" : out.substr(last, end - last);  // only whole lines
+  }
+  // Waits until the latest status line satisfies `done`; false after
+  // `timeout` seconds of real time without.
+  template <class Done>
+  bool WaitUntil(Done&& done, double timeout = 30.0) {
     for (auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout);
-         std::chrono::steady_clock::now() < end; Sleep(0.05)) {
-      std::string out = OutSoFar();
-      size_t last = out.rfind("status ");
-      if (last != std::string::npos && out.find(text, last) != std::string::npos) return true;
-    }
+         std::chrono::steady_clock::now() < end; Sleep(0.05))
+      if (std::string line = LastStatus(); !line.empty() && done(line)) return true;
     return false;
+  }
+  // Waits until the latest status line holds `text` (" phase=Playing ").
+  bool WaitFor(const std::string& text, double timeout = 30.0) {
+    return WaitUntil([&](const std::string& line) { return (line + " ").find(text) != std::string::npos; }, timeout);
+  }
+  // A number field of a status line ("speed", "time_left"); -1 without it.
+  static float Field(const std::string& line, const std::string& name) {
+    size_t at = line.find(" " + name + "=");
+    if (at == std::string::npos) return -1.0f;
+    try {
+      return std::stof(line.substr(at + name.size() + 2));
+    } catch (const std::exception&) {
+      return -1.0f;
+    }
   }
   // Ends the run early, as closing the window would (SDL turns the signal
   // into its quit event; the game still prints its last status line).

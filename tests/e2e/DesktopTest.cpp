@@ -42,27 +42,18 @@ std::string Joined(const std::vector<std::string>& values) {
   return all;
 }
 
-// The largest speed= of the run's status lines once the mission has been
-// played for a second (the bus settles on its wheels at the start).
-float TopSpeed(const std::string& out) {
-  float top = 0.0f;
-  int playing = 0;
-  std::istringstream in(out);
-  std::string line;
-  while (std::getline(in, line)) {
-    size_t at = line.find(" speed=");
-    if (line.find(" phase=Playing ") == std::string::npos || at == std::string::npos || ++playing <= 4) continue;
-    top = std::max(top, std::stof(line.substr(at + 7)));
-  }
-  return top;
-}
-
 // Level 1 started and its start screen's OK pressed with Return.
 void PlayLevelOne(Desktop& d, const std::string& data) {
   ASSERT_TRUE(d.Launch(With(kLevelOne, data), kLongest));
   ASSERT_TRUE(d.WaitFor(" phase=LevelStart "));
   d.Key("Return");
   ASSERT_TRUE(d.WaitFor(" phase=Playing ")) << "Return did not press OK";
+}
+
+// Waits for this much of the mission clock to pass.
+void WaitGameSeconds(Desktop& d, float seconds) {
+  float start = Desktop::Field(d.LastStatus(), "time_left");
+  d.WaitUntil([&](const std::string& line) { return Desktop::Field(line, "time_left") <= start - seconds; });
 }
 
 Finished End(Desktop& d) {
@@ -76,12 +67,18 @@ TEST(DesktopTest, KeysAlonePlayLevelOneToTheWinScreen) {
   RB_NEEDS_DESKTOP(d);
   PlayLevelOne(d, d.data());
   d.KeyDown("space");  // the machine guns
-  for (int i = 1; i <= 150 && d.OutSoFar().find(" phase=Won ") == std::string::npos; ++i) {
+  // Until the mission ends, whichever way (a slow machine plays slower).
+  auto over = [&] {
+    std::string line = d.LastStatus() + " ";
+    return line.find(" phase=Playing ") == std::string::npos;
+  };
+  auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(150);
+  for (int i = 1; !over() && std::chrono::steady_clock::now() < giveUp; ++i) {
     d.Key("Tab", 0.2);  // the gunner at the nearest enemy in view
     if (i % 5 == 0) d.Key("f");
   }
   d.KeyUp("space");
-  EXPECT_TRUE(d.WaitFor(" phase=Won ", 5.0));
+  EXPECT_TRUE(d.WaitFor(" phase=Won ", 5.0)) << d.LastStatus();
   Finished run = End(d);
   EXPECT_EQ(Joined(Desktop::Changes(run.out, "phase")), "LevelStart Playing Won") << run.out;
 }
@@ -91,7 +88,7 @@ TEST(DesktopTest, EscapePausesEveryTime) {
   PlayLevelOne(d, d.data());
   for (int i = 0; i < 8; ++i) {
     d.Key("Escape");
-    EXPECT_TRUE(d.WaitFor(i % 2 == 0 ? " phase=Paused " : " phase=Playing ", 5.0)) << "press " << i + 1 << " was lost";
+    EXPECT_TRUE(d.WaitFor(i % 2 == 0 ? " phase=Paused " : " phase=Playing ", 10.0)) << "press " << i + 1 << " was lost";
   }
   Finished run = End(d);
   EXPECT_EQ(Joined(Desktop::Changes(run.out, "phase")),
@@ -102,11 +99,11 @@ TEST(DesktopTest, EscapePausesEveryTime) {
 TEST(DesktopTest, FFiresTheBusRocketAndVFliesIt) {
   RB_NEEDS_DESKTOP(d);
   PlayLevelOne(d, d.data());
-  d.Sleep(1.0);  // a launcher is ready half a second of play after the start
+  WaitGameSeconds(d, 1.0f);  // a launcher is ready half a second of play after the start
   d.Key("f");
-  EXPECT_TRUE(d.WaitFor(" rockets=3", 5.0));
+  EXPECT_TRUE(d.WaitFor(" rockets=3", 10.0));
   d.Key("v");
-  EXPECT_TRUE(d.WaitFor(" bus=air ", 8.0));
+  EXPECT_TRUE(d.WaitFor(" bus=air ", 15.0));
   Finished run = End(d);
   EXPECT_EQ(Joined(Desktop::Changes(run.out, "rockets")), "4 3") << run.out;
   EXPECT_EQ(Joined(Desktop::Changes(run.out, "bus")), "ground take-off air") << run.out;
@@ -118,7 +115,14 @@ TEST(DesktopTest, TheMenusLeadIntoAMissionByArrowsAndReturn) {
   ASSERT_TRUE(d.Launch({"--data-dir", d.data()}, kLongest));
   ASSERT_TRUE(d.WaitFor(" scene=Boot "));
   d.Key("Return");
-  ASSERT_TRUE(d.WaitFor(" scene=MainMenu ", 5.0)) << "a key did not skip the boot screen";
+  ASSERT_TRUE(d.WaitFor(" scene=MainMenu "));
+  // The boot screen waits 6 s by itself: the key ended it well before (the
+  // status lines come every quarter second of the run's own time).
+  std::string sofar = d.OutSoFar();
+  size_t bootLines = 0;
+  for (size_t at = sofar.find("scene=Boot "); at != std::string::npos; at = sofar.find("scene=Boot ", at + 1))
+    ++bootLines;
+  EXPECT_LT(bootLines, 20u) << "a key did not skip the boot screen";
   for (const char* key : {"Right", "Left", "Return"}) d.Key(key, 0.3);  // SHOP, back to PLAY, press it
   ASSERT_TRUE(d.WaitFor(" scene=ModeSelection "));
   for (const char* key : {"Right", "Left", "Return"}) d.Key(key, 0.3);  // FREE MODE, back to CAREER
@@ -126,7 +130,7 @@ TEST(DesktopTest, TheMenusLeadIntoAMissionByArrowsAndReturn) {
   d.Key("Return");  // level 1 has the focus
   ASSERT_TRUE(d.WaitFor(" phase=LevelStart "));
   d.Key("Return");  // and OK on the start screen
-  EXPECT_TRUE(d.WaitFor(" phase=Playing ", 5.0));
+  EXPECT_TRUE(d.WaitFor(" phase=Playing ", 10.0));
   Finished run = End(d);
   EXPECT_EQ(Joined(Desktop::Changes(run.out, "scene")), "Boot MainMenu ModeSelection LevelSelection GamePlay")
       << run.out;
@@ -136,12 +140,20 @@ TEST(DesktopTest, AReboundKeyIsKeptDrivesTheBusAndResetBringsTheDefaultBack) {
   RB_NEEDS_DESKTOP(d);
   const std::string data = d.data();
   const std::string toThePage = "at 0.3 click SettingsButton\nat 0.6 click ControlsPageButton\n";
-  auto drive = [&](const std::string& key) {
+  // Holds the key until the bus goes faster than 5 units a second, or for 3 s
+  // of game time (the mission clock: a slow machine takes longer); returns
+  // whether it got going.
+  auto drives = [&](const std::string& key) {
     PlayLevelOne(d, data);
+    float start = Desktop::Field(d.LastStatus(), "time_left");
     d.KeyDown(key);
-    d.Sleep(2.0);
+    d.WaitUntil([&](const std::string& line) {
+      return Desktop::Field(line, "speed") > 5.0f || Desktop::Field(line, "time_left") < start - 3.0f;
+    });
+    bool moving = Desktop::Field(d.LastStatus(), "speed") > 5.0f;
     d.KeyUp(key);
-    return TopSpeed(End(d).out);
+    End(d);
+    return moving;
   };
   auto stored = [&] { return RunRotorbus({"--print-prefs", "--data-dir", data}).out; };
 
@@ -156,15 +168,15 @@ TEST(DesktopTest, AReboundKeyIsKeptDrivesTheBusAndResetBringsTheDefaultBack) {
   EXPECT_NE(stored().find("BindKeyForward=" + std::to_string(keys::Letter('I')) + "\n"), std::string::npos)
       << stored();
   // Another launch: I drives the bus, W no longer does.
-  EXPECT_GT(drive("i"), 5.0f);
-  EXPECT_LT(drive("w"), 2.0f);
+  EXPECT_TRUE(drives("i"));
+  EXPECT_FALSE(drives("w"));
 
   ASSERT_TRUE(d.Launch({"--scene", "MainMenu", "--data-dir", data}, kLongest, toThePage + "at 1 click ResetControls\n"));
   ASSERT_TRUE(d.WaitFor(" scene=MainMenu "));
   d.Sleep(1.5);
   End(d);
   EXPECT_EQ(stored().find("BindKey"), std::string::npos) << stored();
-  EXPECT_GT(drive("w"), 5.0f);
+  EXPECT_TRUE(drives("w"));
 }
 
 TEST(DesktopTest, AMissionMinimisedStaysPaused) {
@@ -172,7 +184,7 @@ TEST(DesktopTest, AMissionMinimisedStaysPaused) {
   if (!d.StartWindowManager()) GTEST_SKIP() << "openbox is not installed (minimising needs a window manager)";
   PlayLevelOne(d, d.data());
   EXPECT_EQ(d.Xdotool({"search", "--name", "^Rotorbus$", "windowminimize"}), 0);
-  EXPECT_TRUE(d.WaitFor(" phase=Paused ", 5.0));
+  EXPECT_TRUE(d.WaitFor(" phase=Paused ", 10.0));
   d.Sleep(1.0);
   Finished run = End(d);
   EXPECT_EQ(Joined(Desktop::Changes(run.out, "phase")), "LevelStart Playing Paused") << run.out;

@@ -1,8 +1,13 @@
-# rb_library(<name> [DEPS <targets>...]): a static library from the *.cpp of the
-# calling folder. Headers are included as "platform/core/Scene.h" etc.
+# rb_library(<name> [RECURSE] [DEPS <targets>...]): a static library from the
+# *.cpp of the calling folder (and of its subfolders with RECURSE). Headers are
+# included as "platform/core/Scene.h" etc.
 function(rb_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "RECURSE" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  if(ARG_RECURSE)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   if(NOT sources)
     # Header-only so far.
     add_library(${name} INTERFACE)
@@ -33,7 +38,7 @@ endfunction()
 function(rb_bench name source)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   add_executable(${name} ${source})
-  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/bench)
   target_compile_options(${name} PRIVATE ${ROTORBUS_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
 endfunction()

@@ -12,8 +12,8 @@
 #include "missions/GameManager.h"
 #include "platform/app/RunSession.h"
 #include "scenes/BuildList.h"
+#include "scenes/city/GameStatus.h"
 #include "scenes/GameExtensions.h"
-#include "scenes/GameStatus.h"
 
 namespace rb {
 namespace {

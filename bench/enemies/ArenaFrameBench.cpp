@@ -11,8 +11,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/storage/Analytics.h"
 #include "platform/storage/Prefs.h"
-#include "scenes/EnemyArena.h"
-#include "scenes/EnemyPrefabs.h"
+#include "scenes/grounds/EnemyArena.h"
+#include "scenes/prefabs/EnemyPrefabs.h"
 
 namespace {
 

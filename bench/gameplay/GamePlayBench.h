@@ -30,9 +30,9 @@
 #include "platform/core/Scene.h"
 #include "platform/navigation/NavigationWorld.h"
 #include "scenes/BuildList.h"
-#include "scenes/EnemyPrefabs.h"
+#include "scenes/city/GameStatus.h"
 #include "scenes/GameExtensions.h"
-#include "scenes/GameStatus.h"
+#include "scenes/prefabs/EnemyPrefabs.h"
 #include "scenes/SceneNames.h"
 
 extern char** environ;

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "GamePlayBench.h"
+#include "common/Callgrind.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace rb {
@@ -95,6 +96,7 @@ void BM_GamePlayFrame(benchmark::State& state) {
     session.Frame(kHeadlessFrameTime);
   }
   int frames = 0;
+  bench::MeasuredRegion measured;
   for (auto _ : state) {
     session.Frame(kHeadlessFrameTime);
     // Now and then the health is topped up again and the fallen are replaced,
@@ -113,7 +115,7 @@ void BM_GamePlayFrame(benchmark::State& state) {
   CountPairs(scene, state);
   state.SetLabel(GameStatusOf(GameManager::instance).phase);
 }
-BENCHMARK(BM_GamePlayFrame)->ArgName("enemies")->Arg(2)->Arg(20)->Arg(60)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_GamePlayFrame)->ArgName("enemies")->Arg(20)->Arg(60)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 void BM_StartToInteractiveMenuHeadless(benchmark::State& state) { StartupBenchmark(state, true); }
 BENCHMARK(BM_StartToInteractiveMenuHeadless)

@@ -15,16 +15,16 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/render/gl/GlApi.h"
+#include "platform/render/gl/GlRenderer.h"
+#include "platform/render/gl/GlWindow.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
-#include "platform/render/gl/GlApi.h"
-#include "platform/render/gl/GlRenderer.h"
-#include "platform/render/gl/GlWindow.h"
 #include "platform/ui/UiLayer.h"
 #include "scenes/BuildList.h"
-#include "scenes/MenuScenes.h"
+#include "scenes/screens/MenuScenes.h"
 
 namespace rb {
 namespace {

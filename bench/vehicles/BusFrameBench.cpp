@@ -11,7 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/storage/Prefs.h"
-#include "scenes/BusPrefab.h"
+#include "scenes/prefabs/BusPrefab.h"
 #include "vehicles/FlyingBusFunctions.h"
 
 namespace {

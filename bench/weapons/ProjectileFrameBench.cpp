@@ -14,10 +14,10 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/TrailRenderer.h"
 #include "weapons/Damage.h"
-#include "weapons/FinderPool.h"
 #include "weapons/MoverBullet.h"
 #include "weapons/ObjectPool.h"
 #include "weapons/ObjectPoolManager.h"
+#include "weapons/TargetFinder.h"
 #include "weapons/WeaponController.h"
 #include "weapons/WeaponLauncher.h"
 #include "weapons/WeaponSystem.h"
@@ -56,7 +56,7 @@ void BM_ProjectileFrame(benchmark::State& state) {
   engine.scenes().LoadImmediately("ProjectileBench", [&](Scene& s) {
     GameObject& services = s.CreateObject("WeaponSystem");
     if (pooled) services.AddComponent<ObjectPoolManager>();
-    services.AddComponent<FinderPool>();
+    services.AddComponent<TargetFinder>();
     services.AddComponent<WeaponSystemManager>();
     for (int i = 0; i < kLaunchers; ++i) {
       GameObject& turret = s.CreateObject("Turret" + std::to_string(i));

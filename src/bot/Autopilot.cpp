@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "bot/AutopilotTuning.h"
-#include "enemies/EnemyFireGroundedRobot.h"
-#include "enemies/MuscleCarHealthFunctionality.h"
+#include "enemies/EnemyVehicleHealth.h"
+#include "enemies/WalkingRobotHealth.h"
 #include "missions/CheckpointTrigger.h"
 #include "missions/GameManager.h"
 #include "missions/LevelStats.h"
@@ -36,8 +36,8 @@ Vec3 AimPoint(GameObject& enemy) {
 }
 
 bool Alive(Component* health) {
-  if (auto* car = dynamic_cast<MuscleCarHealthFunctionality*>(health)) return !car->Dead;
-  if (auto* robot = dynamic_cast<EnemyFireGroundedRobot*>(health)) return !robot->dead;
+  if (auto* car = dynamic_cast<EnemyVehicleHealth*>(health)) return !car->Dead;
+  if (auto* robot = dynamic_cast<WalkingRobotHealth*>(health)) return !robot->dead;
   return false;
 }
 
@@ -153,15 +153,15 @@ void Autopilot::NoteEnemies() {
     seen_.emplace_back(c);
     ++log_.enemiesSeen;
   };
-  for (auto* c : scene->FindObjectsOfType<MuscleCarHealthFunctionality>()) note(c);
-  for (auto* c : scene->FindObjectsOfType<EnemyFireGroundedRobot>()) note(c);
+  for (auto* c : scene->FindObjectsOfType<EnemyVehicleHealth>()) note(c);
+  for (auto* c : scene->FindObjectsOfType<WalkingRobotHealth>()) note(c);
   // Forget the ones that are gone, so the list stays short.
   seen_.erase(std::remove_if(seen_.begin(), seen_.end(), [](const Ref<Component>& r) { return !r; }), seen_.end());
 }
 
 std::vector<Autopilot::Target> Autopilot::Targets(GameManager& gm, Vec3* goal, bool* goalIsCheckpoint) const {
   *goalIsCheckpoint = false;
-  GameObject* stage = gm.LevelMg ? gm.LevelMg->currentStage() : nullptr;
+  GameObject* stage = gm.ActiveLevel ? gm.ActiveLevel->currentStage() : nullptr;
   if (stage) {
     if (auto* trigger = stage->GetComponentInChildren<CheckpointTrigger>(); trigger && !trigger->fired()) {
       *goal = trigger->transform().position();
@@ -175,8 +175,8 @@ std::vector<Autopilot::Target> Autopilot::Targets(GameManager& gm, Vec3* goal, b
     if (!Alive(c) || c->gameObject().CompareTag("Vehicle")) return;
     all.push_back({&c->gameObject(), c, AimPoint(c->gameObject()), counted});
   };
-  for (auto* c : scene.FindObjectsOfType<MuscleCarHealthFunctionality>()) add(c, true);
-  for (auto* c : scene.FindObjectsOfType<EnemyFireGroundedRobot>()) add(c, false);
+  for (auto* c : scene.FindObjectsOfType<EnemyVehicleHealth>()) add(c, true);
+  for (auto* c : scene.FindObjectsOfType<WalkingRobotHealth>()) add(c, false);
   // The current wave's own enemies come first; any counted enemy also counts.
   if (stage && !*goalIsCheckpoint) {
     std::stable_partition(all.begin(), all.end(), [&](const Target& t) {
@@ -321,7 +321,7 @@ void Autopilot::Drive(GameObject& bus, float throttle, float steer) {
 }
 
 void Autopilot::Play(GameManager& gm) {
-  GameObject* bus = gm.BusPlayer.get();
+  GameObject* bus = gm.activePlayer.get();
   if (!bus || !bus->activeInHierarchy()) {
     ClearControls();
     return;

@@ -7,7 +7,7 @@
 
 #include "bot/Autopilot.h"
 #include "bot/AutopilotTuning.h"
-#include "enemies/MuscleCarHealthFunctionality.h"
+#include "enemies/EnemyVehicleHealth.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -59,7 +59,7 @@ bool Autopilot::TapAt(const std::vector<Target>& targets, const Vec3& busPositio
 
   std::vector<const Target*> order;
   for (const Target& t : targets)
-    if (dynamic_cast<MuscleCarHealthFunctionality*>(t.health) &&
+    if (dynamic_cast<EnemyVehicleHealth*>(t.health) &&
         (t.object == hunted_.get() || Distance(t.position, busPosition) < kTapRange))
       order.push_back(&t);
   std::sort(order.begin(), order.end(), [&](const Target* a, const Target* b) {

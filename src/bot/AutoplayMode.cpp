@@ -20,9 +20,9 @@
 #include "platform/app/WindowedRun.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/storage/Prefs.h"
+#include "scenes/city/GameStatus.h"
+#include "scenes/city/LevelFile.h"
 #include "scenes/GameExtensions.h"
-#include "scenes/GameStatus.h"
-#include "scenes/LevelFile.h"
 #include "scenes/SceneNames.h"
 
 namespace rb {
@@ -143,7 +143,7 @@ LevelCheck CheckLevel(const AppContext& ctx, const LevelDefinition& def) {
 
 int RunCheckLevels(const AppContext& ctx) {
   std::string error;
-  std::optional<LevelFile> file = LoadLevelFile(DefaultLevelFilePath(), error);
+  std::optional<LevelFile> file = LoadLevelFile(LevelFilePath(), error);
   if (!file) throw AppError(error, 2);
   int count = static_cast<int>(file->levels.size());
   LevelRange range{1, count};

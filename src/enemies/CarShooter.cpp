@@ -13,7 +13,7 @@ void CarShooter::Awake() { AudioPlayer = GetComponent<AudioSource>(); }
 
 void CarShooter::OnTriggerStay(Collider& other) {
   if (!enemy::HasTag(other, enemy::kPlayerTag)) return;
-  TireStart = false;
+  WheelsRolling = false;
   target = enemy::ActivePlayer();
   if (Gun && target) {
     const Vec3 aim = target->transform().position();
@@ -31,7 +31,7 @@ void CarShooter::OnTriggerStay(Collider& other) {
 
 void CarShooter::OnTriggerExit(Collider& other) {
   if (!enemy::HasTag(other, enemy::kPlayerTag)) return;
-  TireStart = true;
+  WheelsRolling = true;
   InRange = false;
 }
 

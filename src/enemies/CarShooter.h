@@ -2,7 +2,7 @@
 // The gun of a shooting enemy car. While the player is in range the turret
 // turns toward the player and, once per RateOfFire seconds in range, fires a
 // pair of bullets if its latch (FireRate) is armed; each volley clears the latch
-// and re-arms it AttackSpeed seconds later. TireStart tells the car's wheel
+// and re-arms it AttackSpeed seconds later. WheelsRolling tells the car's wheel
 // rotator whether the wheels spin (true while the player is out of range).
 
 #include "platform/audio/AudioClip.h"
@@ -28,7 +28,7 @@ class CarShooter : public Component {
   float TimePassedSinceLastBullet = 0.0f;
   float AttackSpeed = 0.39f;
   Ref<GameObject> target;
-  bool TireStart = true;
+  bool WheelsRolling = true;
   AudioClipPtr FireSound;
   Ref<AudioSource> AudioPlayer;
 

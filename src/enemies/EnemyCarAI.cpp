@@ -9,14 +9,14 @@
 
 namespace rb {
 
-void EnemyCarAI::Awake() {
-  // Taken once: the car keeps chasing this object even if the active player changes.
-  TargetPlayer = enemy::ActivePlayer();
-}
+void EnemyCarAI::Awake() { TargetPlayer = enemy::ActivePlayer(); }
 
 void EnemyCarAI::Start() { Navigator = GetComponent<NavMeshAgent>(); }
 
 void EnemyCarAI::Update() {
+  // The player changed vehicles: chase the new one, from wherever the old one
+  // left this car standing.
+  if (follower_.Follow(TargetPlayer) && !TowerGun) LeaveZone();
   if (!Navigator || !TargetPlayer) return;
   // A halted agent is off, hence not on the mesh: no destination while the player is in the zone.
   if (Navigator->isOnNavMesh() && TargetPlayer->activeInHierarchy())
@@ -44,6 +44,10 @@ void EnemyCarAI::OnTriggerStay(Collider& other) {
 
 void EnemyCarAI::OnTriggerExit(Collider& other) {
   if (!enemy::HasTag(other, enemy::kPlayerTag) || TowerGun) return;
+  LeaveZone();
+}
+
+void EnemyCarAI::LeaveZone() {
   if (Navigator) Navigator->SetEnabled(true);
   if (!FlyingCar) SetFrontPartDriving(true);
 }

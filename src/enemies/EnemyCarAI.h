@@ -1,10 +1,12 @@
 #pragma once
-// An armed enemy car, flying car or fixed gun post. It chases the player it took
-// when loaded over the navigation mesh; while the player is inside its attack
+// An armed enemy car, flying car or fixed gun post. It chases the player over
+// the navigation mesh (the vehicle the player is in: after a change of
+// vehicles it turns to the new one); while the player is inside its attack
 // zone (the trigger volume on this object) it halts, faces the player and fires
 // one missile per EnemyMissileFireRate seconds. FlyingCar skips the front-part
 // switching; TowerGun ignores the zone altogether.
 
+#include "enemies/EnemyContext.h"
 #include "platform/core/Component.h"
 #include "platform/core/Prefab.h"
 
@@ -39,6 +41,8 @@ class EnemyCarAI : public Component {
 
  private:
   void SetFrontPartDriving(bool driving);
+  void LeaveZone();
+  enemy::PlayerFollower follower_;
 };
 
 }  // namespace rb

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "enemies/MuscleCarHealthFunctionality.h"
+#include "enemies/EnemyVehicleHealth.h"
 #include "missions/CheckpointTrigger.h"
 #include "missions/GameManager.h"
 #include "missions/LevelStats.h"
@@ -23,17 +23,17 @@ constexpr float kMarkHeight = 2.0f;  // aimed a little above the enemy's root
 // The live enemies of the fight under way (both searches see active objects
 // only): those of the current wave stage, or every one in free mode. None
 // while a checkpoint is the stage.
-std::vector<MuscleCarHealthFunctionality*> Fighting(GameManager& gm, Scene& scene) {
-  std::vector<MuscleCarHealthFunctionality*> all;
+std::vector<EnemyVehicleHealth*> Fighting(GameManager& gm, Scene& scene) {
+  std::vector<EnemyVehicleHealth*> all;
   if (gm.progressionMode()) {
-    const GameObject* stage = gm.LevelMg ? gm.LevelMg->currentStage() : nullptr;
+    const GameObject* stage = gm.ActiveLevel ? gm.ActiveLevel->currentStage() : nullptr;
     if (!stage || stage->GetComponentInChildren<CheckpointTrigger>()) return all;
-    all = stage->GetComponentsInChildren<MuscleCarHealthFunctionality>();
+    all = stage->GetComponentsInChildren<EnemyVehicleHealth>();
   } else {
-    all = scene.FindObjectsOfType<MuscleCarHealthFunctionality>();
+    all = scene.FindObjectsOfType<EnemyVehicleHealth>();
   }
-  std::vector<MuscleCarHealthFunctionality*> live;
-  for (MuscleCarHealthFunctionality* h : all)
+  std::vector<EnemyVehicleHealth*> live;
+  for (EnemyVehicleHealth* h : all)
     if (!h->Dead && !h->gameObject().CompareTag("Vehicle")) live.push_back(h);
   return live;
 }
@@ -44,14 +44,14 @@ void EnemyCompass::OnInterface(Painter& painter) {
   GameManager* gm = GameManager::instance;
   Camera* camera = Camera::main();
   if (!gm || gm->phase() != MissionPhase::Playing || !camera) return;
-  const GameObject* bus = gm->BusPlayer.get();
+  const GameObject* bus = gm->activePlayer.get();
   if (!bus) return;
   Vec3 here = bus->transform().position();
 
-  const MuscleCarHealthFunctionality* nearest = nullptr;
+  const EnemyVehicleHealth* nearest = nullptr;
   float nearestMetres = 0.0f;
   ObjectivePlacement nearestPlace;
-  for (MuscleCarHealthFunctionality* enemy : Fighting(*gm, gameObject().scene())) {
+  for (EnemyVehicleHealth* enemy : Fighting(*gm, gameObject().scene())) {
     Vec3 at = enemy->transform().position();
     ObjectivePlacement place =
         PlaceObjectiveMarker(camera->WorldToScreenPoint(at + Vec3(0.0f, kMarkHeight, 0.0f)), painter.screenSize());

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "platform/core/Ref.h"
+
 namespace rb {
 
 class Collider;
@@ -26,6 +28,20 @@ GameManager* Manager();
 GameObject* ActivePlayer();
 // The tag of the collider's object, compared as an exact string.
 bool HasTag(const Collider& other, std::string_view tag);
+
+// Keeps an enemy's target on the player through a change of vehicles: it
+// remembers the active player it saw last, and when the mission's active
+// player changes it points the target at the new one. A target the scene set
+// stays until such a change.
+class PlayerFollower {
+ public:
+  // True when the target has just moved from one vehicle to another (the
+  // enemy then forgets the old one: it was in its zone, it is not now).
+  bool Follow(Ref<GameObject>& target);
+
+ private:
+  Ref<GameObject> seen_;
+};
 
 }  // namespace enemy
 }  // namespace rb

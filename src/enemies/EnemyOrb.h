@@ -9,7 +9,7 @@ namespace rb {
 
 class EnemyOrb : public Component {
  public:
-  float DamageMulitplier = 10.0f;
+  float DamageMultiplier = 10.0f;
   bool once = false;
   float DestroyTime = 3.0f;
 

@@ -13,16 +13,16 @@ void EnemyRobotMover::Start() { StartCoroutine(IdleRandomAnimation()); }
 
 Routine EnemyRobotMover::IdleRandomAnimation() {
   // Rising toward pose n stops at or just above n; falling toward n stops just below n + 1.
-  while (animator && static_cast<int>(animator->GetFloat("Idle")) != random) {
+  while (animator && static_cast<int>(animator->GetFloat("Idle")) != targetPose) {
     co_await NextFrame();
     if (!animator) co_return;
     float idle = animator->GetFloat("Idle");
     int pose = static_cast<int>(idle);
-    if (random > pose) animator->SetFloat("Idle", idle + kBlendStep);
-    else if (random < pose) animator->SetFloat("Idle", idle - kBlendStep);
+    if (targetPose > pose) animator->SetFloat("Idle", idle + kBlendStep);
+    else if (targetPose < pose) animator->SetFloat("Idle", idle - kBlendStep);
   }
   co_await Wait(kRestSeconds);
-  random = Random::Range(0, maxIdleAnim);
+  targetPose = Random::Range(0, maxIdleAnim);
   StartCoroutine(IdleRandomAnimation());
 }
 

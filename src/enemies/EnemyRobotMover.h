@@ -19,7 +19,7 @@ class EnemyRobotMover : public Component, public AnimationEventReceiver {
 
   Ref<Animator> animator;
   int maxIdleAnim = 3;
-  int random = 0;  // the pose the blend heads for
+  int targetPose = 0;  // the pose the blend heads for
 
   void Awake() override;
   void Start() override;

@@ -1,8 +1,8 @@
 #include "enemies/EnemyRobotShooter.h"
 
 #include "enemies/EnemyContext.h"
-#include "enemies/EnemyFireGroundedRobot.h"
 #include "enemies/EnemyRobotMover.h"
+#include "enemies/WalkingRobotHealth.h"
 #include "missions/GameManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -22,20 +22,20 @@ constexpr float kKnockOutDamage = 500.0f;
 
 void EnemyRobotShooter::Start() {
   agent = GetComponent<NavMeshAgent>();
-  eRM = GetComponent<EnemyRobotMover>();
-  eFG = GetComponent<EnemyFireGroundedRobot>();
+  mover = GetComponent<EnemyRobotMover>();
+  health = GetComponent<WalkingRobotHealth>();
   AudioPlayer = GetComponent<AudioSource>();
   // Every robot patrols the mission's shared points, whatever the scene gave it.
-  wayPoint.wP.clear();
+  wayPoint.points.clear();
   if (GameManager* gm = enemy::Manager(); gm && gm->spawnPoints) {
     Transform& points = gm->spawnPoints->transform();
-    for (int i = 0; i < points.childCount(); ++i) wayPoint.wP.emplace_back(points.GetChild(i)->gameObject());
+    for (int i = 0; i < points.childCount(); ++i) wayPoint.points.emplace_back(points.GetChild(i)->gameObject());
   }
 }
 
 void EnemyRobotShooter::Update() {
   playerTarget = enemy::ActivePlayer();
-  if (eFG) eFG->MyUpdate();
+  if (health) health->UpdateHealthBar();
   WalkingWayPoints();
 }
 
@@ -45,43 +45,43 @@ void EnemyRobotShooter::WalkingWayPoints() {
     AttackPlayer();
     return;
   }
-  Animator* animator = eRM ? eRM->animator.get() : nullptr;
+  Animator* animator = mover ? mover->animator.get() : nullptr;
   if (animator) {
     animator->SetBool("Shoot", false);
     animator->SetBool("StartWalk", false);
   }
-  if (wayPoint.wP.empty() || !isWalker) return;
+  if (wayPoint.points.empty() || !isWalker) return;
   agent->acceleration = kAcceleration;
   if (animator) animator->SetBool("StartWalk", true);
   agent->speed = kPatrolSpeed;
   auto headForPoint = [this] {
-    GameObject* point = wayPoint.wP[static_cast<size_t>(random)].get();
+    GameObject* point = wayPoint.points[static_cast<size_t>(pointIndex)].get();
     if (point && agent->isOnNavMesh() && agent->isActiveAndEnabled())
       agent->SetDestination(point->transform().position());
   };
   headForPoint();
-  if (GameObject* point = wayPoint.wP[static_cast<size_t>(random)].get())
+  if (GameObject* point = wayPoint.points[static_cast<size_t>(pointIndex)].get())
     if (Distance(transform().position(), point->transform().position()) < kNearDistance) DrawNextPatrolPoint();
   headForPoint();
   // A single patrol point cannot be swapped for another: the robot walks to it
   // and guards it, standing idle there until it notices the player.
-  if (wayPoint.wP.size() == 1 && animator)
-    if (GameObject* point = wayPoint.wP.front().get())
+  if (wayPoint.points.size() == 1 && animator)
+    if (GameObject* point = wayPoint.points.front().get())
       if (Distance(transform().position(), point->transform().position()) < kGuardDistance)
         animator->SetBool("StartWalk", false);
 }
 
 // A new point, never the current one (needs at least two points).
 void EnemyRobotShooter::DrawNextPatrolPoint() {
-  int count = static_cast<int>(wayPoint.wP.size());
+  int count = static_cast<int>(wayPoint.points.size());
   if (count < 2) return;
-  int next = random;
-  while (next == random) next = Random::Range(0, count);
-  random = next;
+  int next = pointIndex;
+  while (next == pointIndex) next = Random::Range(0, count);
+  pointIndex = next;
 }
 
 void EnemyRobotShooter::AttackPlayer() {
-  Animator* animator = eRM ? eRM->animator.get() : nullptr;
+  Animator* animator = mover ? mover->animator.get() : nullptr;
   if (!animator || !playerTarget) return;
   if (animator->GetBool("Electricuted")) {
     animator->SetBool("Shoot", false);
@@ -109,7 +109,7 @@ void EnemyRobotShooter::AttackPlayer() {
       agent->Stop();
       agent->acceleration = kHaltAcceleration;
     }
-    if (eFG && eFG->enemyHealth > 0.0f) {
+    if (health && health->enemyHealth > 0.0f) {
       animator->SetBool("StartWalk", false);
       animator->SetFloat("Move", 0.0f);
       animator->SetBool("Shoot", true);
@@ -140,7 +140,7 @@ void EnemyRobotShooter::EnemyShoot() {
   // The shot events belong to the shooting clip. One that still arrives in the
   // frame the brain stands the robot down (stunned, mission over, flag cleared)
   // is dropped: the animator leaves that clip only after this frame's events.
-  if (Animator* animator = eRM ? eRM->animator.get() : nullptr)
+  if (Animator* animator = mover ? mover->animator.get() : nullptr)
     if (!animator->GetBool("Shoot") || animator->GetBool("Electricuted")) return;
   if (GameManager* gm = enemy::Manager(); gm && gm->gameOver) return;
   if (!bulletParticle || !bulletSpawnPoint) return;
@@ -166,7 +166,7 @@ void EnemyRobotShooter::DisableThings() {
     body->AddForce(-transform().forward() * kKnockOutImpulse, ForceMode::Impulse);
     body->AddForce(transform().up() * kKnockOutImpulse, ForceMode::Impulse);
   }
-  if (eFG) eFG->ReduceEnemyHealth(kKnockOutDamage);
+  if (health) health->ReduceEnemyHealth(kKnockOutDamage);
 }
 
 void EnemyRobotShooter::SetDetectionZone(bool on) {

@@ -15,14 +15,14 @@
 namespace rb {
 
 class AudioSource;
-class EnemyFireGroundedRobot;
+class WalkingRobotHealth;
 class EnemyRobotMover;
 class NavMeshAgent;
 
 class EnemyRobotShooter : public Component, public AnimationEventReceiver {
  public:
   struct WayPoints {
-    std::vector<Ref<GameObject>> wP;
+    std::vector<Ref<GameObject>> points;
   };
 
   // Patrol and attack distances and speeds.
@@ -42,10 +42,10 @@ class EnemyRobotShooter : public Component, public AnimationEventReceiver {
   Ref<GameObject> playerTarget;  // overwritten every frame
   bool isWalker = false;
   Ref<NavMeshAgent> agent;
-  Ref<EnemyRobotMover> eRM;
-  int random = 0;
+  Ref<EnemyRobotMover> mover;
+  int pointIndex = 0;
   bool isTarget = false;
-  Ref<EnemyFireGroundedRobot> eFG;
+  Ref<WalkingRobotHealth> health;
   AudioClipPtr FireSound;
   Ref<AudioSource> AudioPlayer;
   float LowPitch = 0.8f;

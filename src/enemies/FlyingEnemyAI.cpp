@@ -16,6 +16,7 @@ void FlyingEnemyAI::Start() {
 }
 
 void FlyingEnemyAI::Update() {
+  follower_.Follow(TargetPlayer);
   if (!Navigator) return;
   if (GameObject* target = enemy::ChaseTarget(TargetPlayer)) Navigator->SetDestination(target->transform().position());
 }

@@ -3,6 +3,7 @@
 // missile from each of its two launch points, one volley per
 // EnemyMissileFireRate seconds, as long as the player stays in its attack zone.
 
+#include "enemies/EnemyContext.h"
 #include "platform/core/Component.h"
 #include "platform/core/Prefab.h"
 
@@ -26,6 +27,9 @@ class FlyingEnemyAI : public Component {
 
   // Scheduled after each volley.
   void NextFireReady();
+
+ private:
+  enemy::PlayerFollower follower_;
 };
 
 }  // namespace rb

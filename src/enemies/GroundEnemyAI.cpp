@@ -17,6 +17,7 @@ void GroundEnemyAI::Start() {
 }
 
 void GroundEnemyAI::Update() {
+  if (follower_.Follow(TargetPlayer)) LeaveZone();
   if (!Navigator || !Navigator->isOnNavMesh()) return;
   if (GameObject* target = enemy::ChaseTarget(TargetPlayer)) Navigator->SetDestination(target->transform().position());
 }
@@ -38,6 +39,10 @@ void GroundEnemyAI::OnTriggerStay(Collider& other) {
 
 void GroundEnemyAI::OnTriggerExit(Collider& other) {
   if (!enemy::HasTag(other, enemy::kPlayerTag)) return;
+  LeaveZone();
+}
+
+void GroundEnemyAI::LeaveZone() {
   if (AnimationController) AnimationController->SetTrigger("Walk");
   if (Navigator) Navigator->SetEnabled(true);
 }

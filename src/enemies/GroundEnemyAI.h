@@ -5,6 +5,7 @@
 // In level progression mode it chases and faces TargetPlayer; in free mode the
 // game manager's current active player.
 
+#include "enemies/EnemyContext.h"
 #include "platform/core/Component.h"
 #include "platform/core/Prefab.h"
 
@@ -32,6 +33,10 @@ class GroundEnemyAI : public Component {
 
   // Scheduled after each volley.
   void NextFireReady();
+
+ private:
+  void LeaveZone();
+  enemy::PlayerFollower follower_;
 };
 
 }  // namespace rb

@@ -1,8 +1,8 @@
 #include "enemies/OrbMover.h"
 
 #include "enemies/EnemyContext.h"
-#include "enemies/EnemyFireGroundedRobot.h"
-#include "enemies/MuscleCarHealthFunctionality.h"
+#include "enemies/EnemyVehicleHealth.h"
+#include "enemies/WalkingRobotHealth.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -21,8 +21,8 @@ void OrbMover::Hit(Collider& other) {
   once = true;
   GameObject& target = other.gameObject();
   if (HitParticles) Instantiate(*HitParticles, target.transform().position(), target.transform().rotation());
-  if (auto* car = target.GetComponent<MuscleCarHealthFunctionality>()) car->ReduceEnemyHealth(DamageMultiplier);
-  else if (auto* robot = target.GetComponent<EnemyFireGroundedRobot>()) robot->ReduceEnemyHealth(DamageMultiplier);
+  if (auto* car = target.GetComponent<EnemyVehicleHealth>()) car->ReduceEnemyHealth(DamageMultiplier);
+  else if (auto* robot = target.GetComponent<WalkingRobotHealth>()) robot->ReduceEnemyHealth(DamageMultiplier);
   Destroy(gameObject());
 }
 

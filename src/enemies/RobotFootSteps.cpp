@@ -15,7 +15,7 @@ void RobotFootSteps::OnAnimationEvent(std::string_view function) {
 void RobotFootSteps::RightFoot() { Step(RightFootSound); }
 void RobotFootSteps::LeftFoot() { Step(LeftFootSound); }
 
-void RobotFootSteps::RandomPitchGeneratorFunc() { RandomPitchGenerator = Random::Range(LowerPitich, UpperPitch); }
+void RobotFootSteps::RandomPitchGeneratorFunc() { RandomPitchGenerator = Random::Range(LowerPitch, UpperPitch); }
 
 void RobotFootSteps::Step(const AudioClipPtr& sound) {
   if (!enemy::SoundEffectsOn() || !AudioPlayer) return;

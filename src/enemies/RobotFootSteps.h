@@ -18,7 +18,7 @@ class RobotFootSteps : public Component, public AnimationEventReceiver {
   AudioClipPtr RightFootSound;
   AudioClipPtr LeftFootSound;
   float UpperPitch = 1.1f;
-  float LowerPitich = 0.9f;
+  float LowerPitch = 0.9f;
   float RandomPitchGenerator = 1.0f;  // the pitch drawn last
 
   void OnAnimationEvent(std::string_view function) override;

@@ -2,12 +2,11 @@
 
 #include <string>
 
-#include "missions/PrefKeys.h"
-#include "platform/storage/Prefs.h"
+#include "missions/Cash.h"
 #include "platform/ui/Text.h"
 
 namespace rb {
 
-void CashBox::Awake() { CashBoxText->SetText(std::to_string(Prefs::GetInt(pref::kCash))); }
+void CashBox::Awake() { CashBoxText->SetText(std::to_string(cash::Stored())); }
 
 }  // namespace rb

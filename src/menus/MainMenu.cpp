@@ -4,6 +4,7 @@
 
 #include "menus/SceneHandOver.h"
 #include "menus/StorePages.h"
+#include "missions/Cash.h"
 #include "missions/PrefKeys.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -20,7 +21,7 @@ void MainMenu::Awake() {
   // A mission's pause, win or lose screen may have left time and sound stopped.
   Time::SetTimeScale(1.0f);
   AudioListener::SetVolume(1.0f);
-  CashBoxText->SetText(std::to_string(Prefs::GetInt(pref::kCash)));
+  CashBoxText->SetText(std::to_string(cash::Stored()));
   StorePages::CheckOnce();
 }
 
@@ -67,7 +68,7 @@ void MainMenu::ExitGame() { Device::Quit(); }
 void MainMenu::PlayClickSound() { PlayClickIfSoundOn(SFXPlayer.get(), ClickSound); }
 
 Routine MainMenu::Loading(std::string LevelName) {
-  asyncLevelLoad = BeginSceneHandOver(LoadingDailog, IsLoading, LevelName);
+  asyncLevelLoad = BeginSceneHandOver(LoadingDialog, IsLoading, LevelName);
   co_await UntilLoaded(asyncLevelLoad);
 }
 

@@ -18,7 +18,7 @@ class Text;
 
 class MainMenu : public Component {
  public:
-  Ref<GameObject> LoadingDailog;
+  Ref<GameObject> LoadingDialog;
   std::shared_ptr<AsyncLoad> asyncLevelLoad;
   Ref<Image> LoadingImage;
   Ref<AudioSource> SFXPlayer;

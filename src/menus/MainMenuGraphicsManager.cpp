@@ -15,11 +15,11 @@ void MainMenuGraphicsManager::Awake() {
 
 void MainMenuGraphicsManager::CheckPreference() { EnableGlow(SelectionGlow, CurrentSelectedIndex); }
 
-void MainMenuGraphicsManager::DeactiveAllPreferenceSelection() { DisableAllGlows(SelectionGlow); }
+void MainMenuGraphicsManager::DeactivateAllPreferenceSelection() { DisableAllGlows(SelectionGlow); }
 
 void MainMenuGraphicsManager::SelectGraphicsQuality(int i) {
   Prefs::SetInt(pref::kGraphicsQuality, i);
-  DeactiveAllPreferenceSelection();
+  DeactivateAllPreferenceSelection();
   EnableGlow(SelectionGlow, i - 1);
   ApplyToRenderer(i);
 }

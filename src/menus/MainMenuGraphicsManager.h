@@ -24,7 +24,7 @@ class MainMenuGraphicsManager : public Component {
   void Awake() override;
 
   void CheckPreference();
-  void DeactiveAllPreferenceSelection();
+  void DeactivateAllPreferenceSelection();
   // i: the 1-based level the level button passes.
   void SelectGraphicsQuality(int i);
 

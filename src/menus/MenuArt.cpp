@@ -147,4 +147,43 @@ UiTextureId Coin() {
   return UiTextures::Get().Register(kName, kSize, kSize, 4, std::move(pixels));
 }
 
+std::vector<uint8_t> AppIconPixels(int size) {
+  const Vec3 skyTop{0.05f, 0.10f, 0.24f}, skyLow{0.98f, 0.56f, 0.26f};
+  const Vec3 body{1.0f, 0.78f, 0.10f}, stripe{0.85f, 0.30f, 0.10f}, glass{0.10f, 0.20f, 0.34f};
+  const Vec3 tyre{0.08f, 0.08f, 0.10f}, hub{0.70f, 0.72f, 0.76f}, rotor{0.86f, 0.89f, 0.93f};
+  std::vector<uint8_t> pixels(static_cast<size_t>(size * size * 4));
+  const float px = static_cast<float>(size);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      Vec2 p{(x + 0.5f) / px, (y + 0.5f) / px};
+      auto cover = [&](float distanceInUnits) { return Coverage(distanceInUnits * px); };
+      Vec3 c = glm::mix(skyTop, skyLow, std::pow(p.y, 1.6f));
+      // The rotor: mast and blades above the roof.
+      float rotorShape = std::min(Segment(p, {0.50f, 0.37f}, {0.50f, 0.25f}, 0.028f),
+                                  Segment(p, {0.12f, 0.25f}, {0.88f, 0.25f}, 0.026f));
+      c = glm::mix(c, rotor, cover(rotorShape));
+      // The bus: body, a stripe along it, a row of windows and the windscreen.
+      float hull = RoundedBox(p, {0.50f, 0.53f}, {0.38f, 0.17f}, 0.06f);
+      c = glm::mix(c, body, cover(hull));
+      float band = std::max(hull, std::abs(p.y - 0.615f) - 0.025f);
+      c = glm::mix(c, stripe, cover(band));
+      float windows = 1.0f;
+      for (int i = 0; i < 4; ++i)
+        windows = std::min(windows, RoundedBox(p, {0.20f + 0.13f * i, 0.47f}, {0.050f, 0.050f}, 0.015f));
+      windows = std::min(windows, RoundedBox(p, {0.80f, 0.49f}, {0.060f, 0.070f}, 0.02f));
+      c = glm::mix(c, glass, cover(windows));
+      // Two wheels with light hubs.
+      for (float wx : {0.27f, 0.73f}) {
+        c = glm::mix(c, tyre, cover(Circle(p, {wx, 0.71f}, 0.085f)));
+        c = glm::mix(c, hub, cover(Circle(p, {wx, 0.71f}, 0.035f)));
+      }
+      uint8_t* out = &pixels[static_cast<size_t>((y * size + x) * 4)];
+      out[0] = Byte(c.r);
+      out[1] = Byte(c.g);
+      out[2] = Byte(c.b);
+      out[3] = Byte(cover(RoundedBox(p, {0.5f, 0.5f}, {0.46f, 0.46f}, 0.12f)));
+    }
+  return pixels;
+}
+
 }  // namespace rb::menu_art

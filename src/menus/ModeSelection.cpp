@@ -26,7 +26,7 @@ void ModeSelection::Next() {
 void ModeSelection::BackFromModes() { StartCoroutine(Loading("MainMenu")); }
 
 Routine ModeSelection::Loading(std::string LevelName) {
-  asyncLevelLoad = BeginSceneHandOver(LoadingDailog, IsLoading, LevelName);
+  asyncLevelLoad = BeginSceneHandOver(LoadingDialog, IsLoading, LevelName);
   co_await UntilLoaded(asyncLevelLoad);
 }
 

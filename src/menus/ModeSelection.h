@@ -13,7 +13,7 @@ namespace rb {
 
 class ModeSelection : public Component {
  public:
-  Ref<GameObject> LoadingDailog;
+  Ref<GameObject> LoadingDialog;
   std::shared_ptr<AsyncLoad> asyncLevelLoad;
 
   void Awake() override;

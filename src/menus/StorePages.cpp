@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/core/Log.h"
 #include "platform/storage/Device.h"
 
 #ifndef ROTORBUS_MORE_GAMES_URL
@@ -28,7 +29,7 @@ bool StorePages::CheckOnce() {
                                 std::pair{"ROTORBUS_RATE_US_URL", RateUs()}}) {
       std::string problem = Problem(setting, url);
       if (problem.empty()) continue;
-      std::fprintf(stderr, "rotorbus: %s; the store button opens nothing\n", problem.c_str());
+      log::Warning(problem + "; the store button opens nothing");
       ok = false;
     }
     return ok;

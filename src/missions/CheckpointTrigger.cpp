@@ -11,14 +11,23 @@ constexpr float kStageChangeDelay = 1.5f;
 constexpr float kRemoveDelay = 0.25f;
 }  // namespace
 
-void CheckpointTrigger::OnTriggerEnter(Collider& other) {
-  if (once || !other.CompareTag("Player")) return;
+void CheckpointTrigger::OnTriggerEnter(Collider& other) { Contact(other); }
+void CheckpointTrigger::OnTriggerStay(Collider& other) { Contact(other); }
+
+void CheckpointTrigger::Contact(Collider& other) {
+  if (once || !other.CompareTag("Player") || !Ready(other)) return;
+  Fire();
+}
+
+void CheckpointTrigger::Fire() {
+  if (once) return;
   once = true;
   if (GameManager::instance) GameManager::instance->ActivateFader();
   Invoke(&CheckpointTrigger::UpdateCheckpoint, kStageChangeDelay);
 }
 
 void CheckpointTrigger::UpdateCheckpoint() {
+  BeforeStageChange();
   if (GameManager::instance) GameManager::instance->UpdateCheckpoint();
   Destroy(gameObject(), kRemoveDelay);
 }

@@ -1,5 +1,7 @@
 #include "missions/GameManager.h"
 
+#include "missions/Cash.h"
+#include "missions/LevelAccomplishment.h"
 #include "missions/LevelStats.h"
 #include "missions/PrefKeys.h"
 #include "platform/animation/Animator.h"
@@ -65,7 +67,7 @@ bool GameManager::progressionMode() const {
 void GameManager::Awake() {
   instance = this;
   SetWorldRunning(true);
-  PlayerCash = Prefs::GetInt(pref::kCash);
+  PlayerCash = cash::Stored();
   activePlayer = BusPlayer;
   StartGame();
 }
@@ -88,18 +90,18 @@ void GameManager::StartGame() {
     GameObject* levelObject = nullptr;
     if (Levels && level >= 1 && level <= Levels->transform().childCount())
       levelObject = &Levels->transform().GetChild(level - 1)->gameObject();
-    LevelMg = levelObject ? levelObject->GetComponent<LevelStats>() : nullptr;
+    ActiveLevel = levelObject ? levelObject->GetComponent<LevelStats>() : nullptr;
     // A stored level the scene has no definition for cannot be played; the
     // scene checks this before it builds a GameManager, so this is a guard only.
-    if (!LevelMg) return;
+    if (!ActiveLevel) return;
     levelObject->SetActive(true);
-    Show(StartingDialogText, LevelMg->LevelStartingText);
-    FillSlider(TimeSlider, LevelMg->TimeToComplete);
-    TimeSlice = LevelMg->TimeToComplete;
-    FillSlider(HealthSlider, static_cast<float>(LevelMg->PlayerHealth));
-    PlayerHealth = static_cast<float>(LevelMg->PlayerHealth);
+    Show(StartingDialogText, ActiveLevel->LevelStartingText);
+    FillSlider(TimeSlider, ActiveLevel->TimeToComplete);
+    TimeSlice = ActiveLevel->TimeToComplete;
+    FillSlider(HealthSlider, static_cast<float>(ActiveLevel->PlayerHealth));
+    PlayerHealth = static_cast<float>(ActiveLevel->PlayerHealth);
     if (BusPlayer) {
-      PlaceAt(*BusPlayer, LevelMg->PlayerSpawnPoint);
+      PlaceAt(*BusPlayer, ActiveLevel->PlayerSpawnPoint);
       BusPlayer->SetActive(true);
     }
     TimeStart = true;
@@ -110,7 +112,7 @@ void GameManager::StartGame() {
         if (Text* number = t.GetChild(0)->gameObject().GetComponent<Text>()) number->SetText(std::to_string(level));
     }
     ActivateLevelStartScreen();
-    TotalEnemies = LevelMg->TotalEnemies;
+    TotalEnemies = ActiveLevel->TotalEnemies;
     Show(EnemiesLeftText, std::to_string(TotalEnemies));
     SetActive(EnemiesLeftObject, true);
     Analytics::ProgressionEvent("Start", "GamePlay Level Progression");
@@ -139,7 +141,7 @@ void GameManager::StartGame() {
 void GameManager::ActivateLevelStartScreen() {
   SetWorldRunning(false);
   if (progressionMode()) {
-    if (LevelMg) LevelMg->StartCheckpoint();
+    if (ActiveLevel) ActiveLevel->StartCheckpoint();
   } else {
     InstantiateRandomEnemies();
   }
@@ -160,7 +162,7 @@ void GameManager::Update() {
 }
 
 void GameManager::CheckTimer() {
-  if (TimeSlice <= 0.0f) DieMotherFucker("Out Of Time");
+  if (TimeSlice <= 0.0f) LoseMission("Out Of Time");
 }
 
 void GameManager::ReducePlayerHealth(float Damage) {
@@ -170,10 +172,15 @@ void GameManager::ReducePlayerHealth(float Damage) {
 }
 
 void GameManager::CheckForDeath() {
-  if (PlayerHealth <= 0.0f) DieMotherFucker("Bus Damaged!");
+  if (PlayerHealth <= 0.0f) LoseMission(PlayerDamagedReason);
 }
 
-void GameManager::DieMotherFucker(std::string Message) {
+void GameManager::SetActivePlayer(GameObject& vehicle, std::string damagedReason) {
+  activePlayer = vehicle;
+  PlayerDamagedReason = std::move(damagedReason);
+}
+
+void GameManager::LoseMission(std::string Message) {
   TimeStart = false;
   // The first outcome stands: a second hazard, or a hit during the win
   // countdown, does not overwrite it or report a second loss.
@@ -198,7 +205,7 @@ void GameManager::UpdateEnemyCountText() {
 void GameManager::UpdateFreeModeKillCount() {
   ++MissionKills;
   ++EnemyKillCount;
-  PlayerCash += kFreeModeKillReward;
+  PlayerCash = cash::After(PlayerCash, kFreeModeKillReward);
   Show(GameplayCashBoxText, std::to_string(PlayerCash));
   CheckForRespawnEnemies();
 }
@@ -224,7 +231,7 @@ void GameManager::InstantiateRandomEnemies() {
 }
 
 void GameManager::UpdateCheckpoint() {
-  if (LevelMg) LevelMg->UpdateCheckpoint();
+  if (ActiveLevel) ActiveLevel->UpdateCheckpoint();
 }
 
 void GameManager::WinSignal() {
@@ -239,14 +246,23 @@ void GameManager::WinSignal() {
 
 void GameManager::WinLevel() {
   TimeStart = false;
-  int reward = LevelMg ? LevelMg->RewardCash : 0;
-  int cash = Prefs::GetInt(pref::kCash) + reward;
-  Show(CashText, std::to_string(cash));
+  int reward = ActiveLevel ? ActiveLevel->RewardCash : 0;
+  // Reward, unlock and marks are one transaction: a crash or a full disk
+  // leaves the progress as it was before the win or with all of it.
+  Prefs::Transaction win;
+  int cash = cash::After(cash::Stored(), reward);
+  win.SetInt(pref::kCash, cash);
+  CheckLevelUnlock(win);
+  if (ActiveLevel) RecordAccomplishment(win, ActiveLevel->AccomplishmentKey, ActiveLevel->earnedMarks());
+  ProgressSaved = win.Commit();
+  Show(CashText, std::to_string(ProgressSaved ? cash : cash::Stored()));
   Show(RewardText, "+" + std::to_string(reward));
-  Prefs::SetInt(pref::kCash, cash);
+  if (SaveProblemText) {
+    SaveProblemText->SetText(ProgressSaved ? "" : "Your progress could not be saved");
+    SaveProblemText->gameObject().SetActive(!ProgressSaved);
+  }
   SetWorldRunning(false);
   CheckWinButtonAvailability();
-  CheckLevelUnlock();
   SetActive(WinScreen, true);
   if (progressionMode())
     Analytics::ProgressionEvent("Start", "Completed Level " + std::to_string(Prefs::GetInt(pref::kCurrentLevel)));
@@ -256,13 +272,13 @@ void GameManager::CheckWinButtonAvailability() {
   if (Prefs::GetInt(pref::kCurrentLevel) >= LastLevel) SetActive(NextWinButton, false);
 }
 
-void GameManager::CheckLevelUnlock() {
+void GameManager::CheckLevelUnlock(Prefs::Transaction& win) {
   int current = Prefs::GetInt(pref::kCurrentLevel);
-  if (current >= Prefs::GetInt(pref::kLevelsUnlocked)) Prefs::SetInt(pref::kLevelsUnlocked, current + 1);
+  if (current >= Prefs::GetInt(pref::kLevelsUnlocked)) win.SetInt(pref::kLevelsUnlocked, current + 1);
 }
 
 void GameManager::InitiateLevelEnemies() {
-  if (progressionMode() && LevelMg) LevelMg->StartCheckpoint();
+  if (progressionMode() && ActiveLevel) ActiveLevel->StartCheckpoint();
 }
 
 void GameManager::ActivateFader() {
@@ -327,7 +343,7 @@ const char* MissionPhaseName(MissionPhase phase) {
   return "None";
 }
 
-int GameManager::shownCash() const { return progressionMode() ? Prefs::GetInt(pref::kCash) : PlayerCash; }
+int GameManager::shownCash() const { return progressionMode() ? cash::Stored() : PlayerCash; }
 
 void GameManager::Pause() {
   // Pausing over the start, win or lose screen would let Resume restart the

@@ -14,6 +14,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/SceneManager.h"
+#include "platform/storage/Prefs.h"
 
 namespace rb {
 
@@ -35,7 +36,7 @@ class GameManager : public Component {
   static GameManager* instance;
 
   // Scene references.
-  Ref<GameObject> BusPlayer;
+  Ref<GameObject> BusPlayer;  // the vehicle the mission starts in
   Ref<GameObject> activePlayer;
   Ref<GameObject> Levels;  // child N-1 carries the LevelStats of level N
   Ref<GameObject> spawnPoints;
@@ -68,6 +69,9 @@ class GameManager : public Component {
   Ref<Text> LoseReasonText;
   Ref<Text> CashText;
   Ref<Text> RewardText;  // win screen: the reward just paid, "+1000" (optional)
+  // Win screen: says so when the win could not be saved (optional; hidden
+  // while all is well).
+  Ref<Text> SaveProblemText;
   Ref<GameObject> NextWinButton;
   Ref<AudioSource> SFXPlayer;
   AudioClipPtr ClickSound;
@@ -76,7 +80,7 @@ class GameManager : public Component {
   int LastLevel = pref::kLastLevel;
 
   // Mission state.
-  LevelStats* LevelMg = nullptr;  // null in free mode
+  LevelStats* ActiveLevel = nullptr;  // null in free mode
   float PlayerHealth = 0.0f;
   float TimeSlice = 0.0f;
   bool TimeStart = false;
@@ -95,6 +99,11 @@ class GameManager : public Component {
   // Enemies destroyed in this mission (both modes), for the HUD and the run status.
   int MissionKills = 0;
   std::string LoseReason;
+  // False once a win could not be stored (a full disk): nothing of it was.
+  bool ProgressSaved = true;
+  // The lose screen's reason when the health runs out: that of the vehicle
+  // the player is in.
+  std::string PlayerDamagedReason = "Bus Damaged!";
 
   void Awake() override;
   void OnEnable() override;
@@ -117,7 +126,7 @@ class GameManager : public Component {
 
   // Called by other components.
   void ReducePlayerHealth(float Damage);
-  void DieMotherFucker(std::string Message);
+  void LoseMission(std::string Message);
   void UpdateEnemyCountText();
   void UpdateFreeModeKillCount();
   void UpdateCheckpoint();
@@ -130,6 +139,10 @@ class GameManager : public Component {
   void HealthIncrease();
   void TimeIncrease();
   void CheckForRespawnEnemies();
+  // The player has changed vehicles: enemies, hazards and the HUD follow
+  // `vehicle` from now on, and running out of health loses with `damagedReason`.
+  // Health, time and kills carry over.
+  void SetActivePlayer(GameObject& vehicle, std::string damagedReason);
 
   // UI buttons.
   void OkayLevelStart();
@@ -148,7 +161,7 @@ class GameManager : public Component {
   void CheckTimer();
   void CheckForDeath();
   void CheckWinButtonAvailability();
-  void CheckLevelUnlock();
+  void CheckLevelUnlock(Prefs::Transaction& win);
   void NextLevelIterator();
   void PlayClickSound();
   void ActivatePowerUpMessage(std::string ThisPowerUpText);

@@ -1,7 +1,7 @@
 #include "missions/LevelStats.h"
 
-#include "missions/CheckLevelAccomplisment.h"
 #include "missions/GameManager.h"
+#include "missions/LevelAccomplishment.h"
 
 namespace rb {
 
@@ -49,9 +49,10 @@ void LevelStats::SendWinSignal() {
   GameManager* manager = GameManager::instance;
   if (!manager) return;
   // A mission already lost (or won) cannot earn marks with this late stage.
+  // The marks are judged now, on the health and time the last stage left.
   if (!manager->gameOver)
-    RecordAccomplishment(AccomplishmentKey, AccomplishmentMarks(manager->PlayerHealth, static_cast<float>(PlayerHealth),
-                                                                manager->TimeSlice, TimeToComplete));
+    EarnedMarks = AccomplishmentMarks(manager->PlayerHealth, static_cast<float>(PlayerHealth), manager->TimeSlice,
+                                      TimeToComplete);
   manager->WinSignal();
 }
 

@@ -38,6 +38,10 @@ class LevelStats : public Component {
   GameObject* currentStage() const;
   int enemyKillCount() const { return EnemyKillCountIterator; }
   int currentWave() const { return CurrentEnemyArrayIterator; }
+  // The accomplishment marks (1 to 3) the health and time left earned when
+  // the last stage was done; 0 before. The game manager stores them with the
+  // reward, in the win's one transaction.
+  int earnedMarks() const { return EarnedMarks; }
 
  private:
   void CheckEnemyWave();
@@ -46,6 +50,7 @@ class LevelStats : public Component {
   int CurrentCheckpoint = 0;
   int EnemyKillCountIterator = 0;
   int CurrentEnemyArrayIterator = 0;
+  int EarnedMarks = 0;
 };
 
 }  // namespace rb

@@ -87,11 +87,11 @@ void DrawObjectiveMarker(Painter& painter, const ObjectivePlacement& place, floa
 
 void ObjectiveMarker::OnInterface(Painter& painter) {
   GameManager* gm = GameManager::instance;
-  if (!gm || gm->phase() != MissionPhase::Playing || !gm->progressionMode() || !gm->LevelMg) return;
-  const GameObject* stage = gm->LevelMg->currentStage();
+  if (!gm || gm->phase() != MissionPhase::Playing || !gm->progressionMode() || !gm->ActiveLevel) return;
+  const GameObject* stage = gm->ActiveLevel->currentStage();
   const CheckpointTrigger* goal = stage ? stage->GetComponentInChildren<CheckpointTrigger>() : nullptr;
   Camera* camera = Camera::main();
-  const GameObject* bus = gm->BusPlayer.get();
+  const GameObject* bus = gm->activePlayer.get();
   if (!goal || !camera || !bus) return;
 
   Vec3 spot = goal->transform().position();

@@ -4,26 +4,33 @@
 
 #include "missions/PrefKeys.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/storage/Device.h"
 #include "platform/storage/Prefs.h"
+#include "platform/ui/Text.h"
 
 namespace rb {
 
 void StartNextScene::Awake() {
   // Any nonzero FirstRun means a previous launch finished the defaults: touch nothing.
   if (Prefs::GetInt(pref::kFirstRun) != 0) return;
-  Prefs::SetInt(pref::kCash, 0);
-  Prefs::SetInt(pref::kLevelsUnlocked, 1);
-  Prefs::SetInt(pref::kCurrentLevel, 1);
-  Prefs::SetInt(Prefs::Key(pref::kBusUnlocked, 1), 1);
-  for (int bus = 2; bus <= 5; ++bus) Prefs::SetInt(Prefs::Key(pref::kBusUnlocked, bus), 0);
-  Prefs::SetInt(pref::kCurrentBus, 1);
-  Prefs::SetInt(pref::kSFXPlayerActive, 1);
-  Prefs::SetInt(pref::kBGMPlayerActive, 1);
-  Prefs::SetInt(pref::kSelectedMode, pref::kProgressionMode);
-  QualityManager();
-  // Written last, so a launch killed half-way writes the defaults again next time.
-  Prefs::SetInt(pref::kFirstRun, 1);
+  // One transaction: a launch killed half-way, or a disk that refuses it,
+  // leaves no default written, and the next launch writes them all.
+  Prefs::Transaction defaults;
+  defaults.SetInt(pref::kCash, 0);
+  defaults.SetInt(pref::kLevelsUnlocked, 1);
+  defaults.SetInt(pref::kCurrentLevel, 1);
+  defaults.SetInt(Prefs::Key(pref::kBusUnlocked, 1), 1);
+  for (int bus = 2; bus <= 5; ++bus) defaults.SetInt(Prefs::Key(pref::kBusUnlocked, bus), 0);
+  defaults.SetInt(pref::kCurrentBus, 1);
+  defaults.SetInt(pref::kSFXPlayerActive, 1);
+  defaults.SetInt(pref::kBGMPlayerActive, 1);
+  defaults.SetInt(pref::kSelectedMode, pref::kProgressionMode);
+  QualityManager(defaults);
+  defaults.SetInt(pref::kFirstRun, 1);  // last, as it always was
+  if (defaults.Commit() || !SaveProblemText) return;
+  SaveProblemText->SetText("Progress cannot be saved on this device right now");
+  SaveProblemText->gameObject().SetActive(true);
 }
 
 void StartNextScene::Start() { StartCoroutine(PlayScene()); }
@@ -36,11 +43,11 @@ int StartNextScene::QualityForMemory(int memoryMB) {
   return 3;
 }
 
-void StartNextScene::QualityManager() {
+void StartNextScene::QualityManager(Prefs::Transaction& defaults) {
   int memory = Device::SystemMemoryMB();
   int quality = QualityForMemory(memory);
-  Prefs::SetInt(pref::kGraphicsQuality, quality);
-  std::fprintf(stderr, "graphics quality %d for %d MB of memory\n", quality, memory);
+  defaults.SetInt(pref::kGraphicsQuality, quality);
+  log::Info(log::Format("graphics quality %d for %d MB of memory", quality, memory));
 }
 
 Routine StartNextScene::PlayScene() {

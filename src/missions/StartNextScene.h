@@ -4,13 +4,19 @@
 // hands over to the next scene by build index.
 
 #include "platform/core/Component.h"
+#include "platform/storage/Prefs.h"
 
 namespace rb {
+
+class Text;
 
 class StartNextScene : public Component {
  public:
   int mNextScene = 1;
   float mPlaySceneInSeconds = 6.0f;
+  // Shown when the first-run defaults could not be stored (optional; hidden
+  // while all is well).
+  Ref<Text> SaveProblemText;
 
   void Awake() override;
   void Start() override;
@@ -20,7 +26,7 @@ class StartNextScene : public Component {
   static int QualityForMemory(int memoryMB);
 
  private:
-  void QualityManager();
+  void QualityManager(Prefs::Transaction& defaults);
   Routine PlayScene();
 };
 

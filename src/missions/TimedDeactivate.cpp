@@ -8,7 +8,7 @@ void TimedDeactivate::OnEnable() {
   // A window closed early and shown again gets its full time: the call left
   // over from the earlier showing must not close it.
   CancelInvoke(&TimedDeactivate::Deactivate);
-  Invoke(&TimedDeactivate::Deactivate, TimedDeactive);
+  Invoke(&TimedDeactivate::Deactivate, DeactivateDelay);
 }
 
 void TimedDeactivate::Deactivate() { gameObject().SetActive(false); }

@@ -1,6 +1,6 @@
 #pragma once
 // Closes its object by itself: each activation schedules a deactivation after
-// TimedDeactive seconds of scaled time (message windows, effects).
+// DeactivateDelay seconds of scaled time (message windows, effects).
 
 #include "platform/core/Component.h"
 
@@ -8,7 +8,7 @@ namespace rb {
 
 class TimedDeactivate : public Component {
  public:
-  float TimedDeactive = 1.0f;
+  float DeactivateDelay = 1.0f;
 
   void OnEnable() override;
   void Deactivate();

@@ -8,7 +8,7 @@ namespace rb {
 void WaterCollider::OnTriggerEnter(Collider& other) {
   if (once || !other.CompareTag("Player")) return;
   once = true;
-  if (GameManager::instance) GameManager::instance->DieMotherFucker("Avoid Getting In Water");
+  if (GameManager::instance) GameManager::instance->LoseMission("Avoid Getting In Water");
 }
 
 }  // namespace rb

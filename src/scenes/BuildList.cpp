@@ -4,14 +4,14 @@
 #include "platform/core/Engine.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "scenes/Airfield.h"
-#include "scenes/EnemyArena.h"
-#include "scenes/GamePlayScene.h"
-#include "scenes/MenuScenes.h"
-#include "scenes/PhysicsSandbox.h"
+#include "scenes/city/GamePlayScene.h"
+#include "scenes/grounds/Airfield.h"
+#include "scenes/grounds/EnemyArena.h"
+#include "scenes/grounds/PhysicsSandbox.h"
 #include "scenes/SceneNames.h"
-#include "scenes/ScreenBuilder.h"
-#include "scenes/ShopScenes.h"
+#include "scenes/screens/MenuScenes.h"
+#include "scenes/screens/ScreenBuilder.h"
+#include "scenes/screens/ShopScenes.h"
 
 namespace rb {
 
@@ -26,8 +26,13 @@ void BuildBoot(Scene& scene) {
   Label(scene, "Subtitle", &backdrop.transform(), "drive it, fly it, save the city", {kCenter, {0, 60}, {900, 50}},
         30.0f);
 
+  Text& problem = Label(scene, "SaveProblemText", &backdrop.transform(), "", {kCenter, {0, 140}, {1000, 40}}, 26.0f,
+                        Color(1.0f, 0.45f, 0.4f, 1.0f));
+  problem.gameObject().SetActive(false);
+
   GameObject& boot = scene.CreateObject("Boot");
   auto& start = boot.AddComponent<StartNextScene>();
+  start.SaveProblemText = problem;
   start.mNextScene = 1;
   start.mPlaySceneInSeconds = 6.0f;
 }

@@ -7,9 +7,9 @@
 #include "platform/app/AppExtensions.h"
 #include "platform/app/RunSession.h"
 #include "platform/storage/Prefs.h"
-#include "scenes/GameStatus.h"
-#include "scenes/LevelFile.h"
-#include "scenes/LevelMarks.h"
+#include "scenes/city/GameStatus.h"
+#include "scenes/city/LevelFile.h"
+#include "scenes/city/LevelMarks.h"
 
 namespace rb {
 
@@ -40,7 +40,7 @@ std::string CheckLevel(const std::string& text) {
   if (!level) return "must be a level number from 1, got " + text;
   int count = ShippedLevelCount();
   if (count > 0 && *level > count)
-    return "there is no level " + text + ": " + DefaultLevelFilePath() + " defines levels 1 to " +
+    return "there is no level " + text + ": " + LevelFilePath() + " defines levels 1 to " +
            std::to_string(count);
   return "";
 }
@@ -85,6 +85,7 @@ void RegisterGameExtensions() {
   // As the menus would, before the first scene reads them; and once more after
   // it has woken, since a first launch's boot scene writes its defaults over them.
   RegisterSessionPrelude(WriteStartSelections);
+  RegisterLevelFileOption();
   RegisterSessionSetup(WriteStartSelections);
   // The graphics panel of the main menu stores the chosen level (1 to 3).
   RegisterQualityLevel([] { return Prefs::GetInt(pref::kGraphicsQuality); });

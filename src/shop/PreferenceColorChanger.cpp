@@ -12,11 +12,11 @@ PreferenceColorChanger::PreferenceColorChanger(const MaterialLists& lists)
 
 void PreferenceColorChanger::Awake() {
   CurrentSkin = Prefs::GetInt(pref::kCurrentBus);
-  MR = Ref<MeshRenderer>(gameObject().GetComponent<MeshRenderer>());
+  bodyRenderer = Ref<MeshRenderer>(gameObject().GetComponent<MeshRenderer>());
   const std::vector<MaterialPtr>* lists[kVariants] = {&Mat1, &Mat2, &Mat3, &Mat4, &Mat5,
                                                       &Mat6, &Mat7, &Mat8, &Mat9};
   if (CurrentSkin < 1 || CurrentSkin > kVariants) return;
-  MR->SetMaterials(*lists[CurrentSkin - 1]);
+  bodyRenderer->SetMaterials(*lists[CurrentSkin - 1]);
 }
 
 }  // namespace rb

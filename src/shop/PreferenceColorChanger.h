@@ -38,7 +38,7 @@ class PreferenceColorChanger : public Component {
   int currentSkin() const { return CurrentSkin; }
 
  private:
-  Ref<MeshRenderer> MR;
+  Ref<MeshRenderer> bodyRenderer;
   int CurrentSkin = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "shop/ShopScreen.h"
 
 #include "menus/SceneHandOver.h"
+#include "missions/Cash.h"
 #include "missions/PrefKeys.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Image.h"
@@ -17,7 +18,7 @@ ShopItemStats& ShopScreen::StatsOf(int k) const {
   return *StatsObject[static_cast<size_t>(k - 1)]->GetComponent<ShopItemStats>();
 }
 
-void ShopScreen::ShowCash() { CashText->SetText(std::to_string(Prefs::GetInt(pref::kCash))); }
+void ShopScreen::ShowCash() { CashText->SetText(std::to_string(cash::Stored())); }
 
 void ShopScreen::ShowLockState(int k) {
   const ShopItemStats& stats = StatsOf(k);
@@ -65,33 +66,34 @@ void ShopScreen::OnBuyNo() {
 void ShopScreen::OnBuyYes() {
   PlayClickSound();
   int price = StatsOf(CurrentIndex).Price;
-  int balance = Prefs::GetInt(pref::kCash);
+  int balance = cash::Stored();
   if (balance < price) {
     OnBuyFailure();
     return;
   }
-  StoreUnlock();
-  Prefs::SetInt(pref::kCash, balance - price);
+  // The price and the unlock are stored together or not at all.
+  Prefs::Transaction purchase;
+  purchase.SetInt(pref::kCash, cash::After(balance, -static_cast<int64_t>(price)));
+  purchase.SetInt(Prefs::Key(unlockPrefix_, CurrentIndex), 1);
+  if (!purchase.Commit()) {
+    OpenDialog(BuyErrorDialog);
+    return;
+  }
   ShowCash();
-  OpenSuccessDialog();
+  OpenDialog(BuySuccessDialog);
 }
 
 void ShopScreen::OnBuySuccess() {
-  StoreUnlock();
-  OpenSuccessDialog();
+  bool stored = Prefs::SetInt(Prefs::Key(unlockPrefix_, CurrentIndex), 1);
+  OpenDialog(stored ? BuySuccessDialog : BuyErrorDialog);
 }
 
-void ShopScreen::StoreUnlock() { Prefs::SetInt(Prefs::Key(unlockPrefix_, CurrentIndex), 1); }
-
-void ShopScreen::OpenSuccessDialog() {
+void ShopScreen::OpenDialog(const Ref<GameObject>& dialog) {
   BuyDialogBox->SetActive(false);
-  BuySuccessDialog->SetActive(true);
+  dialog->SetActive(true);
 }
 
-void ShopScreen::OnBuyFailure() {
-  BuyDialogBox->SetActive(false);
-  BuyFailureDialog->SetActive(true);
-}
+void ShopScreen::OnBuyFailure() { OpenDialog(BuyFailureDialog); }
 
 void ShopScreen::OnBuySuccessOkay() {
   UnlockButton->SetActive(false);
@@ -105,6 +107,11 @@ void ShopScreen::OnBuySuccessOkay() {
 
 void ShopScreen::OnBuyFailureOkay() {
   BuyFailureDialog->SetActive(false);
+  PlayClickSound();
+}
+
+void ShopScreen::OnBuyErrorOkay() {
+  BuyErrorDialog->SetActive(false);
   PlayClickSound();
 }
 

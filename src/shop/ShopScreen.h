@@ -3,13 +3,14 @@
 // CurrentIndex, item 1 when the screen opens), Left and Right to step through
 // the items, the lock state of the item on show (lock mark, price box and buy
 // button for a locked item, the forward button for an unlocked one), and the
-// purchase with its three dialogs: the question, success and not enough cash.
+// purchase with its dialogs: the question, success, not enough cash, and
+// could not be saved.
 //
-// A purchase writes the item's unlock flag and the new balance before the
-// success dialog opens, so a purchase the player was told about is on disk
-// even if the game dies right then. The flag goes first: a crash between the
-// two writes can leave the player an item not yet paid for, never cash paid
-// for an item they do not have.
+// A purchase stores the new balance and the item's unlock flag in one
+// transaction before the success dialog opens: a purchase the player was told
+// about is on disk even if the game dies right then, and a crash or a full
+// disk can never take the price without the item (the error dialog then says
+// nothing was paid).
 
 #include <memory>
 #include <string>
@@ -38,6 +39,7 @@ class ShopScreen : public Component {
   Ref<GameObject> BuyDialogBox;
   Ref<GameObject> BuySuccessDialog;
   Ref<GameObject> BuyFailureDialog;
+  Ref<GameObject> BuyErrorDialog;  // the purchase could not be stored
   // One per item, each carrying the item's stats; element 0 is item 1.
   std::vector<Ref<GameObject>> StatsObject;
   std::shared_ptr<AsyncLoad> asyncLevelLoad;
@@ -59,6 +61,7 @@ class ShopScreen : public Component {
   void OnBuyFailure();
   void OnBuySuccessOkay();
   void OnBuyFailureOkay();
+  void OnBuyErrorOkay();
   virtual void OnForward() = 0;
   virtual void Back() = 0;
   virtual void PlayClickSound() = 0;
@@ -83,8 +86,8 @@ class ShopScreen : public Component {
   bool IsLoading = false;
 
  private:
-  void StoreUnlock();
-  void OpenSuccessDialog();
+  // Closes the question and opens one of its answers.
+  void OpenDialog(const Ref<GameObject>& dialog);
 
   int itemCount_;
   const char* unlockPrefix_;

@@ -113,7 +113,7 @@ void FlyingBusFunctions::AirMode() {
   Trigger(RightMachineGun, "AirMode");
   Invoke(&FlyingBusFunctions::MachineGunReplaceWithWings, kSwapDelay);
   Invoke(&FlyingBusFunctions::ActivateFlyWheelRotation, kFinishDelay);
-  if (Rigidbody* body = RGBD.get()) {
+  if (Rigidbody* body = BusRigidbody.get()) {
     body->SetMass(kAirMass);
     body->SetDrag(kAirDrag);
     body->SetAngularDrag(kAirAngularDrag);
@@ -134,7 +134,7 @@ void FlyingBusFunctions::MachineGunReplaceWithWings() {
 }
 
 void FlyingBusFunctions::ReestablishGravity() {
-  if (Rigidbody* body = RGBD.get()) body->SetUseGravity(true);
+  if (Rigidbody* body = BusRigidbody.get()) body->SetUseGravity(true);
   Show(GroundModeButton, true);
   // Enabled without player control: the wheels catch the bus if it touches
   // down before the rotors take over at 1.5 s.
@@ -182,7 +182,7 @@ void FlyingBusFunctions::GroundMode() {
   Trigger(LeftWing, "GroundMode");
   Invoke(&FlyingBusFunctions::WingsReplaceWithMachineGuns, kSwapDelay);
   Invoke(&FlyingBusFunctions::ActivateGroundWheels, kFinishDelay);
-  if (Rigidbody* body = RGBD.get()) {
+  if (Rigidbody* body = BusRigidbody.get()) {
     body->SetMass(kGroundMass);
     body->SetDrag(kGroundDrag);
     body->SetAngularDrag(kGroundAngularDrag);

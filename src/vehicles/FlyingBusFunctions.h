@@ -52,7 +52,7 @@ class FlyingBusFunctions : public Component
   // Scene references, in the order a designer sets them.
   Ref<GameObject> VisibleWheels;  // children 0..7: Animator + Spin each
   Ref<GameObject> ActualWheels;
-  Ref<Rigidbody> RGBD;
+  Ref<Rigidbody> BusRigidbody;
   Ref<WheeledVehicleController> DriveController;
   Ref<HelicopterFlightController> FlightController;
   Ref<BoxCollider> DriveCollider;

@@ -38,7 +38,7 @@ void PlaneController::OnEnable() {
 
 void PlaneController::PlaneForward(float inputValue) {
   forwardInput_ = inputValue;
-  if (PlaneEngineFanForce* fan = PEFF.get()) fan->FanRotateSpeed = inputValue * kFanPerThrottle;
+  if (PlaneEngineFanForce* fan = FanForce.get()) fan->FanRotateSpeed = inputValue * kFanPerThrottle;
 }
 
 void PlaneController::SetEnemy(GameObject& target) {
@@ -46,7 +46,7 @@ void PlaneController::SetEnemy(GameObject& target) {
   lookAtTarget = true;
 }
 
-void PlaneController::UnSetEnemy() {
+void PlaneController::ClearEnemy() {
   enemyTarget_ = Ref<GameObject>();
   lookAtTarget = false;
 }
@@ -54,7 +54,7 @@ void PlaneController::UnSetEnemy() {
 void PlaneController::FixedUpdate() {
   // The spawn point faces the locked enemy; a lock on an object that is gone
   // points it straight ahead again.
-  if (GameObject* spawn = missleSpawnLocation.get()) {
+  if (GameObject* spawn = missileSpawnLocation.get()) {
     GameObject* target = enemyTarget_.get();
     if (lookAtTarget && target && !target->destroyed())
       spawn->transform().LookAt(target->transform().position());
@@ -71,7 +71,7 @@ void PlaneController::TakeInputs() {
   Transform& plane = transform();
   Transform* body = planeBody.get() ? &planeBody->transform() : nullptr;
 
-  const float h = input.GetAxis("Horizontal");
+  const float h = takesPlayerInput ? input.GetAxis("Horizontal") : 0.0f;
   if (h == 0.0f || !takeHorizontalInput_) {
     if (body) {
       float roll = body->localEulerAngles().z;
@@ -96,7 +96,7 @@ void PlaneController::TakeInputs() {
   }
   // A small deflection with turning accepted leaves everything as it is.
 
-  const float v = input.GetAxis("Vertical");
+  const float v = takesPlayerInput ? input.GetAxis("Vertical") : 0.0f;
   if (v == 0.0f || !takeVerticalInput_) {
     Vec3 e = plane.localEulerAngles();
     float t = dt * tiltBackSpeed;
@@ -138,9 +138,9 @@ void PlaneController::Update() {
     body->SetUseGravity(false);
 
   const float now = Time::time();
-  if (Engine::Current().input().GetButtonDown("FireMissile") && now > nextFireTime_ + missileRate) {
+  if (takesPlayerInput && Engine::Current().input().GetButtonDown("FireMissile") && now > nextFireTime_ + missileRate) {
     nextFireTime_ = now;
-    GameObject* spawn = missleSpawnLocation.get();
+    GameObject* spawn = missileSpawnLocation.get();
     if (missile && spawn) {
       const Transform& at = spawn->transform();
       GameObject& copy = Instantiate(*missile, at.position(), at.rotation());

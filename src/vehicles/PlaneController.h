@@ -43,11 +43,14 @@ class PlaneController : public Component {
   static constexpr float kMaxBank = 30.0f;
   static constexpr float kFanPerThrottle = 250.0f;
   static constexpr int kGroundLayers = (1 << 0) | (1 << 9);  // 513
+  // The probe finds the ground this near below the plane: it stands (or
+  // rolls) on its wheels, landed, not skimming over the field.
+  static constexpr float kTouchdownHeight = 2.5f;
 
   // Scene references and tuning.
   Ref<GameObject> planeBody;            // the visible body, a child of the root
   Ref<GameObject> mainCam;              // carries the plane's Camera
-  Ref<GameObject> missleSpawnLocation;  // where missiles appear
+  Ref<GameObject> missileSpawnLocation;  // where missiles appear
   float missileRate = 2.0f;
   float rotationSpeedH = 1.0f;
   float rotationSpeedV = 1.0f;
@@ -57,8 +60,12 @@ class PlaneController : public Component {
   float tiltBackSpeedMesh = 5.0f;
   const Prefab* missile = nullptr;  // must carry a Rigidbody
   float missileSpeedAdjustment = 1.0f;
-  Ref<PlaneEngineFanForce> PEFF;
+  Ref<PlaneEngineFanForce> FanForce;
   bool lookAtTarget = false;
+  // False while nobody flies it (a plane the player has left in the air): the
+  // stick and the missile button no longer reach it, it holds its throttle
+  // and levels itself.
+  bool takesPlayerInput = true;
 
   void OnEnable() override;
   void FixedUpdate() override;
@@ -68,7 +75,7 @@ class PlaneController : public Component {
   void PlaneForward(float inputValue);
   // Missile lock.
   void SetEnemy(GameObject& target);
-  void UnSetEnemy();
+  void ClearEnemy();
 
   // |angle|, less 360 when above 270: an Euler reading of 350 gives -10.
   static float ClampAngle(float angle);
@@ -78,6 +85,7 @@ class PlaneController : public Component {
   // State, for the controls, the camera and tests.
   float forwardInput() const { return forwardInput_; }
   bool isGrounded() const { return isGrounded_; }
+  bool onWheels() const { return isGrounded_ && hit_.distance <= kTouchdownHeight; }
   bool takesVerticalInput() const { return takeVerticalInput_; }
   bool takesHorizontalInput() const { return takeHorizontalInput_; }
   float nextFireTime() const { return nextFireTime_; }

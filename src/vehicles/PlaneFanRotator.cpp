@@ -7,7 +7,7 @@
 namespace rb {
 
 void PlaneFanRotator::Update() {
-  PlaneEngineFanForce* fan = PEFF.get();
+  PlaneEngineFanForce* fan = FanForce.get();
   if (!fan) return;
   transform().Rotate(Vec3(0.0f, 0.0f, fan->FanRotateSpeed * kDegreesPerFanUnit * Time::deltaTime()), Space::Self);
 }

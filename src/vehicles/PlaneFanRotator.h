@@ -14,7 +14,7 @@ class PlaneFanRotator : public Component {
  public:
   static constexpr float kDegreesPerFanUnit = 5.0f;
 
-  Ref<PlaneEngineFanForce> PEFF;
+  Ref<PlaneEngineFanForce> FanForce;
 
   void Update() override;
 };

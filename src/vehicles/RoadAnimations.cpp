@@ -6,8 +6,8 @@
 namespace rb {
 
 void RoadAnimations::Update() {
-  xTex = xTex - 0.001f;
-  if (Material* m = PavementMaterial.get()) m->SetTextureOffset("_MainTex", Vec2(xTex, 0.0f));
+  offsetSoFar = offsetSoFar - 0.001f;
+  if (Material* m = PavementMaterial.get()) m->SetTextureOffset("_MainTex", Vec2(offsetSoFar, 0.0f));
 }
 
 }  // namespace rb

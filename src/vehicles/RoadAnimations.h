@@ -15,7 +15,7 @@ class RoadAnimations : public Component {
   void Update() override;
 
  private:
-  float xTex = 0.0f;  // offset so far, in texture widths
+  float offsetSoFar = 0.0f;  // offset so far, in texture widths
 };
 
 }  // namespace rb

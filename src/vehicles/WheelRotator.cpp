@@ -7,8 +7,8 @@
 namespace rb {
 
 void WheelRotator::Update() {
-  CarShooter* car = CS.get();
-  if (car && car->TireStart) transform().Rotate(Vec3(Time::timeScale() * 5.0f * 3.0f, 0.0f, 0.0f));
+  CarShooter* car = Car.get();
+  if (car && car->WheelsRolling) transform().Rotate(Vec3(Time::timeScale() * 5.0f * 3.0f, 0.0f, 0.0f));
 }
 
 }  // namespace rb

@@ -1,5 +1,5 @@
 #pragma once
-// A wheel of a shooting enemy car: while the car's TireStart is on, it turns
+// A wheel of a shooting enemy car: while the car's WheelsRolling is on, it turns
 // 15 degrees about its local X axis every frame at normal time scale (a fixed
 // step per frame, scaled by the time scale so a paused game stands still).
 
@@ -11,7 +11,7 @@ class CarShooter;
 
 class WheelRotator : public Component {
  public:
-  Ref<CarShooter> CS;  // the car the wheel belongs to
+  Ref<CarShooter> Car;  // the car the wheel belongs to
 
   void Update() override;
 };

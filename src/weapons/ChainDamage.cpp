@@ -1,20 +1,20 @@
 #include "weapons/ChainDamage.h"
 
 #include "platform/core/Engine.h"
-#include "weapons/FinderPool.h"
+#include "weapons/TargetFinder.h"
 #include "weapons/WeaponSystem.h"
 
 namespace rb {
 
 void ChainDamage::Start() {
   chainDamage();
-  actived = true;
+  activated = true;
 }
 
 void ChainDamage::OnEnable() {
   // Like a ray shot, a reused carrier strikes in its next frame, with the
   // owner and tags of the shot that reused it.
-  if (actived) pending_ = true;
+  if (activated) pending_ = true;
 }
 
 void ChainDamage::Update() {
@@ -25,7 +25,7 @@ void ChainDamage::Update() {
 
 void ChainDamage::chainDamage() {
   strikes_ = 0;
-  FinderPool* finder = WeaponSystem::Finder.get();
+  TargetFinder* finder = WeaponSystem::Finder.get();
   if (!finder || !ChainObject || NumberChain <= 0) return;
   Vec3 here = transform().position();
   Vec3 forward = transform().forward();

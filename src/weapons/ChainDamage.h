@@ -26,7 +26,7 @@ class ChainDamage : public DamageBase {
   int strikes() const { return strikes_; }
 
  private:
-  bool actived = false;
+  bool activated = false;
   bool pending_ = false;
   int strikes_ = 0;
 };

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "enemies/MuscleCarHealthFunctionality.h"
+#include "enemies/EnemyVehicleHealth.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
@@ -32,13 +32,13 @@ void Damage::Awake() {
 }
 
 void Damage::OnEnable() {
-  prevpos = transform().position() - transform().forward();
-  timetemp = Time::time();
+  previousPosition = transform().position() - transform().forward();
+  launchTime = Time::time();
   wentOff_ = false;
 }
 
 void Damage::Start() {
-  if (Owner && Owner->GetComponent<Collider>()) timetemp = Time::time();
+  if (Owner && Owner->GetComponent<Collider>()) launchTime = Time::time();
 }
 
 // A pooled copy waiting in the pool does nothing.
@@ -47,7 +47,7 @@ bool Damage::Dormant() const { return objPool && objPool->Prefab && !objPool->Ac
 void Damage::Update() {
   if (Dormant() || wentOff_) return;
   Vec3 position = transform().position();
-  float d = Distance(prevpos, position);
+  float d = Distance(previousPosition, position);
   if (RayChecker && d > 0.0f) {
     Vec3 forward = transform().forward();
     GameObject* owner = Owner.get();
@@ -60,13 +60,13 @@ void Damage::Update() {
       return;
     }
   }
-  prevpos = position;
-  if (!(HitedActive && TimeActive <= 0.0f) && Time::time() >= timetemp + TimeActive) Active();
+  previousPosition = position;
+  if (!(ActivateOnHit && TimeActive <= 0.0f) && Time::time() >= launchTime + TimeActive) Active();
 }
 
 void Damage::OnCollisionEnter(const Collision& collision) {
   if (wentOff_ || (Dormant() && WeaponSystem::Pool)) return;
-  if (!HitedActive || !collision.collider) return;
+  if (!ActivateOnHit || !collision.collider) return;
   GameObject& other = collision.gameObject();
   if (!DoDamageCheck(other) || other.tag() == gameObject().tag()) return;
   if (!Explosive) NormalDamage(collision);
@@ -78,7 +78,7 @@ void Damage::NormalDamage(const Collision& collision) {
 }
 
 void Damage::NormalDamage(Collider& hitCollider) {
-  MuscleCarHealthFunctionality* health = HealthOf(hitCollider);
+  EnemyVehicleHealth* health = HealthOf(hitCollider);
   if (!health) return;
   const GameObject& hit = health->gameObject();
   if (!Hurtable(hit)) return;
@@ -120,13 +120,13 @@ float Damage::BlastShare(float distance, float radius) {
 // beside the blast is as near as its wall.
 void Damage::HurtEnemiesAround(const Vec3& centre) {
   struct Struck {
-    MuscleCarHealthFunctionality* health;
+    EnemyVehicleHealth* health;
     float distance;
   };
   std::vector<Struck> struck;
   GameObject* owner = Owner.get();
   for (Collider* c : Physics::OverlapSphere(centre, DamageRadius)) {
-    MuscleCarHealthFunctionality* health = HealthOf(*c);
+    EnemyVehicleHealth* health = HealthOf(*c);
     if (!health || !Hurtable(health->gameObject())) continue;
     if (owner && SameRoot(health->gameObject(), *owner)) continue;
     float distance = DistanceToBounds(*c, centre);

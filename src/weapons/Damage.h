@@ -1,5 +1,5 @@
 #pragma once
-// The damage carrier of a solid projectile. It goes off on contact (HitedActive),
+// The damage carrier of a solid projectile. It goes off on contact (ActivateOnHit),
 // after TimeActive seconds, or when its path sweep (RayChecker) crosses
 // something that is neither its own hierarchy nor its owner's. Going off leaves
 // the Effect behind and, when Explosive, pushes bodies within ExplosionRadius
@@ -14,8 +14,8 @@
 // Contact with an object carrying the projectile's own tag is ignored, so
 // projectiles of one kind do not set each other off.
 
-#include "weapons/DamageBase.h"
 #include "platform/math/Math.h"
+#include "weapons/DamageBase.h"
 
 namespace rb {
 
@@ -26,7 +26,7 @@ class Damage : public DamageBase {
   bool RayChecker = false;
   float ExplosionRadius = 20.0f;
   float ExplosionForce = 1000.0f;
-  bool HitedActive = true;
+  bool ActivateOnHit = true;
   float TimeActive = 0.0f;
   int DamageMultiplier = 0;  // what a direct hit takes from an enemy's health
 
@@ -53,9 +53,9 @@ class Damage : public DamageBase {
  private:
   bool Dormant() const;
   void HurtEnemiesAround(const Vec3& centre);
-  float timetemp = 0.0f;
+  float launchTime = 0.0f;
   Ref<ObjectPool> objPool;
-  Vec3 prevpos{0.0f};
+  Vec3 previousPosition{0.0f};
   bool wentOff_ = false;
 };
 

@@ -1,6 +1,6 @@
 #include "weapons/DamageBase.h"
 
-#include "enemies/MuscleCarHealthFunctionality.h"
+#include "enemies/EnemyVehicleHealth.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -8,7 +8,7 @@
 
 namespace rb {
 
-bool DamageBase::DoDamageCheck(const GameObject& gob) const { return !TagInList(gob.tag(), IgnoreTag); }
+bool DamageBase::DoDamageCheck(const GameObject& object) const { return !TagInList(object.tag(), IgnoreTag); }
 
 void DamageBase::IgnoreSelf(GameObject* owner) {
   std::vector<Collider*> mine = gameObject().GetComponentsInChildren<Collider>(true);
@@ -22,9 +22,9 @@ void DamageBase::IgnoreSelf(GameObject* owner) {
     ignoreAll(shooter->transform().root().gameObject().GetComponentsInChildren<Collider>(true));
 }
 
-MuscleCarHealthFunctionality* DamageBase::HealthOf(Collider& hit) {
-  if (auto* health = hit.gameObject().GetComponent<MuscleCarHealthFunctionality>()) return health;
-  if (Rigidbody* body = hit.attachedRigidbody()) return body->gameObject().GetComponent<MuscleCarHealthFunctionality>();
+EnemyVehicleHealth* DamageBase::HealthOf(Collider& hit) {
+  if (auto* health = hit.gameObject().GetComponent<EnemyVehicleHealth>()) return health;
+  if (Rigidbody* body = hit.attachedRigidbody()) return body->gameObject().GetComponent<EnemyVehicleHealth>();
   return nullptr;
 }
 

@@ -12,7 +12,7 @@ namespace rb {
 
 class Collider;
 class ObjectPool;
-class MuscleCarHealthFunctionality;
+class EnemyVehicleHealth;
 
 class DamageBase : public Component {
  public:
@@ -24,14 +24,14 @@ class DamageBase : public Component {
   std::vector<std::string> IgnoreTag;
 
   // False when the object's tag is one of IgnoreTag.
-  bool DoDamageCheck(const GameObject& gob) const;
+  bool DoDamageCheck(const GameObject& object) const;
   // The carrier's colliders stop touching owner's collider and every collider
   // under the hierarchy of the carrier's Owner.
   void IgnoreSelf(GameObject* owner);
 
   // The enemy health component a hit reaches: on the hit collider's object or
   // on the body that collider belongs to.
-  static MuscleCarHealthFunctionality* HealthOf(Collider& hit);
+  static EnemyVehicleHealth* HealthOf(Collider& hit);
   // True when both objects sit in the same hierarchy (share a root).
   static bool SameRoot(const GameObject& a, const GameObject& b);
 };

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/core/GameObject.h"
+#include "platform/core/Component.h"
 
 namespace rb {
 
@@ -11,8 +11,8 @@ namespace {
 template <class R>
 std::vector<Ref<Component>> ReceiversOn(GameObject& target) {
   std::vector<Ref<Component>> out;
-  for (auto& c : target.components())
-    if (!c->engineState().destroyed && c->enabled() && dynamic_cast<R*>(c.get())) out.emplace_back(c.get());
+  for (Component* c : target.components())
+    if (c->enabled() && dynamic_cast<R*>(c)) out.emplace_back(c);
   return out;
 }
 }  // namespace

@@ -7,7 +7,7 @@
 namespace rb {
 
 void MoverBullet::Awake() {
-  speedTemp = Speed;
+  baseSpeed = Speed;
   objectPool = GetComponent<ObjectPool>();
   rigidBody = GetComponent<Rigidbody>();
 }
@@ -19,7 +19,7 @@ void MoverBullet::Start() {
 
 void MoverBullet::OnEnable() {
   if (!started_) return;  // the first life is timed from Start
-  Speed = speedTemp;
+  Speed = baseSpeed;
   EndAfterLife();
 }
 

@@ -24,7 +24,7 @@ class MoverBullet : public WeaponBase {
 
  private:
   void EndAfterLife();
-  float speedTemp = 80.0f;
+  float baseSpeed = 80.0f;
   Ref<Rigidbody> rigidBody;
   bool started_ = false;
 };

@@ -6,14 +6,14 @@
 #include "platform/physics/Rigidbody.h"
 #include "weapons/BodyCentre.h"
 #include "weapons/Damage.h"
-#include "weapons/FinderPool.h"
 #include "weapons/ObjectPool.h"
+#include "weapons/TargetFinder.h"
 #include "weapons/WeaponSystem.h"
 
 namespace rb {
 
 void MoverMissile::Awake() {
-  speedTemp = Speed;
+  baseSpeed = Speed;
   objectPool = GetComponent<ObjectPool>();
   rigidBody = GetComponent<Rigidbody>();
   if (objectPool) objectPool->LifeTime = LifeTime;
@@ -25,17 +25,17 @@ void MoverMissile::Start() {
     objectPool->setDestrying(LifeTime);
   else
     Destroy(gameObject(), LifeTime);
-  timeCount = Time::time();
+  lifeStart = Time::time();
 }
 
 void MoverMissile::OnEnable() {
   if (!started_) return;
   // A reused missile starts over: speed, target, clock and search count.
-  Speed = speedTemp;
+  Speed = baseSpeed;
   Target = nullptr;
   locked_ = false;
-  timetorock = 0;
-  timeCount = Time::time();
+  searchFrameCount = 0;
+  lifeStart = Time::time();
   if (objectPool) objectPool->setDestrying(LifeTime);
 }
 
@@ -54,8 +54,8 @@ void MoverMissile::FixedUpdate() {
 void MoverMissile::Update() {
   if (objectPool && objectPool->Prefab && !objectPool->Active) return;
   float now = Time::time();
-  if (now >= timeCount + LifeTime - 0.5f) {
-    timeCount = now;
+  if (now >= lifeStart + LifeTime - 0.5f) {
+    lifeStart = now;
     if (auto* damage = GetComponent<Damage>()) {
       damage->Active();
       return;
@@ -71,11 +71,11 @@ void MoverMissile::Update() {
   }
 
   if (Seeker) {
-    if (timetorock > DurationLock) {
-      timetorock = 0;
+    if (searchFrameCount > DurationLock) {
+      searchFrameCount = 0;
       if (!locked_ && !Target) Seek();
     } else {
-      timetorock += 1;
+      searchFrameCount += 1;
     }
     if (!Target) locked_ = false;
   }
@@ -93,7 +93,7 @@ Vec3 MoverMissile::AimPoint(GameObject& target) {
 
 void MoverMissile::Seek() {
   ++searches_;
-  FinderPool* finder = WeaponSystem::Finder.get();
+  TargetFinder* finder = WeaponSystem::Finder.get();
   if (!finder) return;
   Vec3 here = transform().position();
   for (const std::string& tag : TargetTag) {

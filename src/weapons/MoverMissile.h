@@ -33,7 +33,7 @@ class MoverMissile : public WeaponBase {
   void Update() override;
 
   bool locked() const { return locked_; }
-  int framesSinceSearch() const { return timetorock; }
+  int framesSinceSearch() const { return searchFrameCount; }
   // Frames in which a search for a target ran (tests and tuning).
   int searches() const { return searches_; }
 
@@ -41,9 +41,9 @@ class MoverMissile : public WeaponBase {
   void Seek();
   Vec3 AimPoint(GameObject& target);
   bool locked_ = false;
-  int timetorock = 0;
-  float timeCount = 0.0f;
-  float speedTemp = 80.0f;
+  int searchFrameCount = 0;
+  float lifeStart = 0.0f;
+  float baseSpeed = 80.0f;
   Ref<Rigidbody> rigidBody;
   bool started_ = false;
   int searches_ = 0;

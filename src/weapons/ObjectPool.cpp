@@ -14,17 +14,17 @@
 namespace rb {
 
 void ObjectPool::Awake() {
-  positionTemp = transform().position();
-  rotationTemp = transform().rotation();
-  scaleTemp = transform().localScale();
-  prefabScale_ = scaleTemp;
+  savedPosition = transform().position();
+  savedRotation = transform().rotation();
+  savedScale = transform().localScale();
+  prefabScale_ = savedScale;
   rigidBody = GetComponent<Rigidbody>();
   lineRenderer = GetComponent<LineRenderer>();
   trailRenderers.clear();
-  trailTemp.clear();
+  savedTrailTimes.clear();
   for (TrailRenderer* trail : gameObject().GetComponentsInChildren<TrailRenderer>(true)) {
     trailRenderers.emplace_back(trail);
-    trailTemp.push_back(trail->time);
+    savedTrailTimes.push_back(trail->time);
   }
 }
 
@@ -39,14 +39,14 @@ void ObjectPool::OnSpawn(const Vec3& position, const Quat& rotation, const rb::P
   Prefab = &prefab;
   transform().SetLocalScale(prefabScale_);
   transform().SetPositionAndRotation(position, rotation);
-  positionTemp = position;
-  rotationTemp = rotation;
-  scaleTemp = prefabScale_;
+  savedPosition = position;
+  savedRotation = rotation;
+  savedScale = prefabScale_;
   StopBody();
   PinLine();
   for (ParticleSystem* particles : gameObject().GetComponentsInChildren<ParticleSystem>(true)) particles->Play();
   for (size_t i = 0; i < trailRenderers.size(); ++i)
-    if (trailRenderers[i]) trailRenderers[i]->time = trailTemp[i];
+    if (trailRenderers[i]) trailRenderers[i]->time = savedTrailTimes[i];
   Active = true;
   gameObject().SetActive(true);
   // A fresh copy was already active when it was built, so its OnEnable ran
@@ -61,8 +61,8 @@ void ObjectPool::Destroying() {
     return;
   }
   if (auto* renderer = GetComponent<MeshRenderer>()) renderer->SetEnabled(false);
-  transform().SetLocalScale(scaleTemp);
-  transform().SetPositionAndRotation(positionTemp, rotationTemp);
+  transform().SetLocalScale(savedScale);
+  transform().SetPositionAndRotation(savedPosition, savedRotation);
   StopBody();
   PinLine();
   for (ParticleSystem* particles : gameObject().GetComponentsInChildren<ParticleSystem>(true)) particles->Stop();

@@ -22,13 +22,13 @@ class ObjectPool : public Component {
   bool Active = false;
   const rb::Prefab* Prefab = nullptr;  // the template this copy was made from
   float LifeTime = 0.0f;               // automatic return after this long; 0 = never
-  Vec3 positionTemp{0.0f};
-  Quat rotationTemp{1, 0, 0, 0};
-  Vec3 scaleTemp{1.0f};
+  Vec3 savedPosition{0.0f};
+  Quat savedRotation{1, 0, 0, 0};
+  Vec3 savedScale{1.0f};
   Ref<Rigidbody> rigidBody;
   Ref<LineRenderer> lineRenderer;
   std::vector<Ref<TrailRenderer>> trailRenderers;
-  std::vector<float> trailTemp;
+  std::vector<float> savedTrailTimes;
 
   void Awake() override;
   void OnEnable() override;

@@ -1,6 +1,6 @@
 #include "weapons/RayShoot.h"
 
-#include "enemies/MuscleCarHealthFunctionality.h"
+#include "enemies/EnemyVehicleHealth.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -19,14 +19,14 @@ void RayShoot::Awake() {
 
 void RayShoot::Start() {
   ShootRay();
-  actived = true;
+  activated = true;
 }
 
 void RayShoot::OnEnable() {
   if (objPool) objPool->setDestrying(LifeTime);
   // A reused copy is switched on before the launcher hands it this shot's
   // owner and tags: it fires in its next frame, as a new copy does from Start.
-  if (actived) pendingShot_ = true;
+  if (activated) pendingShot_ = true;
 }
 
 void RayShoot::Update() {
@@ -72,7 +72,7 @@ void RayShoot::ShootRay() {
     Ref<Collider> collider(hit->collider);
     SendApplyDamage(struck, DamagePack{DamageBase::Damage, Owner});
     if (collider)
-      if (MuscleCarHealthFunctionality* health = HealthOf(*collider))
+      if (EnemyVehicleHealth* health = HealthOf(*collider))
         health->ReduceEnemyHealth(static_cast<float>(DamageBase::Damage));
   } else {
     AimPoint = origin + forward * range;

@@ -36,7 +36,7 @@ class RayShoot : public DamageBase {
 
  private:
   Ref<ObjectPool> objPool;
-  bool actived = false;
+  bool activated = false;
   bool pendingShot_ = false;
   int shots_ = 0;
 };

@@ -8,6 +8,6 @@ bool TagInList(const std::string& tag, const std::vector<std::string>& tags) {
   return std::find(tags.begin(), tags.end(), tag) != tags.end();
 }
 
-bool WeaponBase::DoDamageCheck(const GameObject& gob) const { return !TagInList(gob.tag(), IgnoreTag); }
+bool WeaponBase::DoDamageCheck(const GameObject& object) const { return !TagInList(object.tag(), IgnoreTag); }
 
 }  // namespace rb

@@ -24,7 +24,7 @@ class WeaponBase : public Component {
   Ref<GameObject> TorqueObject;      // a barrel that spins after each shot
 
   // False when the object's tag is one of IgnoreTag.
-  bool DoDamageCheck(const GameObject& gob) const;
+  bool DoDamageCheck(const GameObject& object) const;
 };
 
 // True when the tag is one of the list.

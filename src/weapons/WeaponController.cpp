@@ -45,9 +45,9 @@ void WeaponController::SwitchWeapon() {
     if (!launcher) continue;
     if (static_cast<int>(i) == CurrentWeapon) {
       launcher->OnActive = true;
-      if (HideNoUse) HideWeapon(launcher->gameObject(), true);
+      if (HideUnselected) HideWeapon(launcher->gameObject(), true);
     } else {
-      if (HideNoUse) HideWeapon(launcher->gameObject(), false);
+      if (HideUnselected) HideWeapon(launcher->gameObject(), false);
       launcher->OnActive = false;
     }
   }

@@ -20,7 +20,7 @@ class WeaponController : public Component {
   std::vector<Ref<WeaponLauncher>> WeaponLists;
   int CurrentWeapon = 0;
   bool ShowCrosshair = false;  // copied to every launcher before the first frame
-  bool HideNoUse = false;      // hide the unselected launchers when switching
+  bool HideUnselected = false;      // hide the unselected launchers when switching
 
   void Awake() override;
   void Start() override;

@@ -15,7 +15,7 @@
 #include "platform/ui/Painter.h"
 #include "weapons/CameraEffects.h"
 #include "weapons/DamageBase.h"
-#include "weapons/FinderPool.h"
+#include "weapons/TargetFinder.h"
 #include "weapons/WeaponSystem.h"
 
 namespace rb {
@@ -61,7 +61,7 @@ void WeaponLauncher::Shoot() {
 
   CameraEffects::Shake(ShakeForce, transform().position());
   nextFireTime = now;
-  torqueTemp = TorqueSpeedAxis;
+  currentTorque = TorqueSpeedAxis;
   Ammo -= 1;
 
   Vec3 position = transform().position();
@@ -133,7 +133,7 @@ void WeaponLauncher::Shoot() {
 }
 
 void WeaponLauncher::Unlock() {
-  timetolockcount = Time::time();
+  lastUnlockTime = Time::time();
   target = nullptr;
 }
 
@@ -186,8 +186,8 @@ void WeaponLauncher::Update() {
   if (!OnActive) return;
   float dt = Time::deltaTime();
   if (TorqueObject) {
-    TorqueObject->transform().Rotate(torqueTemp * dt);
-    torqueTemp = Lerp(torqueTemp, Vec3(0.0f), dt);
+    TorqueObject->transform().Rotate(currentTorque * dt);
+    currentTorque = Lerp(currentTorque, Vec3(0.0f), dt);
   }
   if (Seeker) Locking();
   KeepLock();
@@ -200,10 +200,10 @@ bool WeaponLauncher::InCone(const Vec3& point) const {
   return Dot(Normalized(to), transform().forward()) >= AimDirection;
 }
 
-bool WeaponLauncher::LockAllowed() const { return Time::time() > timetolockcount + TimeToLock; }
+bool WeaponLauncher::LockAllowed() const { return Time::time() > lastUnlockTime + TimeToLock; }
 
 void WeaponLauncher::Locking() {
-  FinderPool* finder = WeaponSystem::Finder.get();
+  TargetFinder* finder = WeaponSystem::Finder.get();
   if (!finder) return;
   Vec3 here = transform().position();
   for (const std::string& tag : TargetTag) {
@@ -234,12 +234,12 @@ void WeaponLauncher::Reload() {
   if (!Reloading && Ammo < 1 && !InfinityAmmo) {
     Unlock();
     Reloading = true;
-    reloadTimeTemp = now;
+    reloadStartTime = now;
     PlaySound(SoundReloading);
   }
   if (!Reloading) return;
-  ReloadingProcess = ReloadTime > 0.0f ? (ReloadTime + reloadTimeTemp - now) / ReloadTime : 0.0f;
-  if (now >= reloadTimeTemp + ReloadTime) {
+  ReloadingProcess = ReloadTime > 0.0f ? (ReloadTime + reloadStartTime - now) / ReloadTime : 0.0f;
+  if (now >= reloadStartTime + ReloadTime) {
     Reloading = false;
     ReloadingProcess = 0.0f;
     PlaySound(SoundReloaded);
@@ -274,7 +274,7 @@ void WeaponLauncher::OnInterface(Painter& painter) {
       painter.DrawText({centre + Vec2(kLabelOffset, -kLabelHeight * 0.5f), {kLabelWidth, kLabelHeight}}, label,
                        kLabelPixels, colors::white, TextAlignment::MiddleLeft);
     }
-    if (FinderPool* finder = WeaponSystem::Finder.get()) {
+    if (TargetFinder* finder = WeaponSystem::Finder.get()) {
       for (const std::string& tag : TargetTag) {
         TargetCollector* targets = finder->FindTargetTag(tag);
         if (!targets) continue;

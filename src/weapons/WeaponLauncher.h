@@ -64,11 +64,11 @@ class WeaponLauncher : public WeaponBase {
   const rb::Prefab* CrosshairObject = nullptr;  // optional 3D crosshair
   UiTextureId Icon = kWhiteTexture;
 
-  float timetolockcount = 0.0f;  // time of the last unlock
+  float lastUnlockTime = 0.0f;  // time of the last unlock
   float nextFireTime = 0.0f;
   Ref<GameObject> target;        // the locked target
-  Vec3 torqueTemp{0.0f};
-  float reloadTimeTemp = 0.0f;
+  Vec3 currentTorque{0.0f};
+  float reloadStartTime = 0.0f;
   Ref<AudioSource> audioSource;
   bool Reloading = false;
   float ReloadingProcess = 0.0f;  // 1 at the start of a reload, 0 at its end

@@ -7,7 +7,7 @@
 namespace rb {
 
 Ref<ObjectPoolManager> WeaponSystem::Pool;
-Ref<FinderPool> WeaponSystem::Finder;
+Ref<TargetFinder> WeaponSystem::Finder;
 
 GameObject& WeaponSystem::Spawn(const Prefab& prefab, const Vec3& position, const Quat& rotation,
                                 float poolLife, float directLife) {

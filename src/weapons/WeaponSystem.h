@@ -12,11 +12,11 @@ namespace rb {
 
 class GameObject;
 class ObjectPoolManager;
-class FinderPool;
+class TargetFinder;
 
 struct WeaponSystem {
   static Ref<ObjectPoolManager> Pool;
-  static Ref<FinderPool> Finder;
+  static Ref<TargetFinder> Finder;
 
   // A copy of a template: through the pool when one is registered (poolLife -1
   // keeps the copy's own life), otherwise built directly and destroyed after

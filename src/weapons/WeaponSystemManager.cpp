@@ -1,15 +1,15 @@
 #include "weapons/WeaponSystemManager.h"
 
 #include "platform/core/Scene.h"
-#include "weapons/FinderPool.h"
 #include "weapons/ObjectPoolManager.h"
+#include "weapons/TargetFinder.h"
 #include "weapons/WeaponSystem.h"
 
 namespace rb {
 
 void WeaponSystemManager::Awake() {
   WeaponSystem::Pool = scene().FindObjectOfType<ObjectPoolManager>(true);
-  WeaponSystem::Finder = scene().FindObjectOfType<FinderPool>(true);
+  WeaponSystem::Finder = scene().FindObjectOfType<TargetFinder>(true);
 }
 
 void WeaponSystemManager::OnDestroy() {

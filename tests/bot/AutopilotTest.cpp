@@ -15,7 +15,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiLayer.h"
 #include "scenes/BuildList.h"
-#include "scenes/LevelFile.h"
+#include "scenes/city/LevelFile.h"
 #include "support/ShippedGamePlay.h"
 
 namespace rb::test {

@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "enemies/MuscleCarHealthFunctionality.h"
+#include "enemies/EnemyVehicleHealth.h"
 #include "platform/app/RunSession.h"
 #include "platform/app/Script.h"
 #include "platform/core/Time.h"
@@ -35,7 +35,7 @@ AppOptions ArenaRun(const std::string& dataDir) {
 }
 
 // The enemy a tap at this screen point would strike, or null.
-MuscleCarHealthFunctionality* StruckBy(Vec2 point) {
+EnemyVehicleHealth* StruckBy(Vec2 point) {
   Camera* camera = Camera::main();
   if (!camera) return nullptr;
   Ray ray = camera->ScreenPointToRay(point);
@@ -46,11 +46,11 @@ MuscleCarHealthFunctionality* StruckBy(Vec2 point) {
 }
 
 // An on-screen point over some enemy's body, or nothing.
-std::optional<std::pair<Vec2, MuscleCarHealthFunctionality*>> FindEnemyOnScreen(Scene& scene) {
+std::optional<std::pair<Vec2, EnemyVehicleHealth*>> FindEnemyOnScreen(Scene& scene) {
   Camera* camera = Camera::main();
   if (!camera) return std::nullopt;
   for (GameObject* object : scene.FindGameObjectsWithTag("Enemy")) {
-    auto* health = object->GetComponent<MuscleCarHealthFunctionality>();
+    auto* health = object->GetComponent<EnemyVehicleHealth>();
     if (!health || health->EnemyHealth <= 30.0f) continue;
     for (float up : {1.0f, 2.0f, 0.5f}) {
       Vec3 p = camera->WorldToScreenPoint(object->transform().position() + Vec3(0.0f, up, 0.0f));
@@ -104,7 +104,7 @@ TEST(ArenaTapTest, AScriptThatTapsAnEnemyThreeTimesTakesThirtyHealth) {
     session.Start();
     ASSERT_EQ(session.RunHeadless(), 0) << err.str();
     if (GameObject* enemy = session.engine().activeScene()->Find(target))
-      if (auto* health = enemy->GetComponent<MuscleCarHealthFunctionality>()) healthAfter = health->EnemyHealth;
+      if (auto* health = enemy->GetComponent<EnemyVehicleHealth>()) healthAfter = health->EnemyHealth;
   }
   EXPECT_FLOAT_EQ(healthAfter, healthBefore - 30.0f) << target << "\n" << lines.str();
 }

@@ -8,7 +8,7 @@
 #include "platform/storage/Analytics.h"
 #include "platform/storage/Prefs.h"
 #include "scenes/BuildList.h"
-#include "scenes/GameStatus.h"
+#include "scenes/city/GameStatus.h"
 #include "support/ShippedGamePlay.h"
 
 namespace rb {
@@ -58,7 +58,7 @@ TEST(GameStatusTest, FollowsAProgressionMissionFromStartToLoss) {
   EXPECT_EQ(GameStatusOf(m.gm).health, 1);
   EXPECT_EQ(GameStatusOf(m.gm).phase, "Playing");
 
-  m.gm->DieMotherFucker("Bus Damaged!");
+  m.gm->LoseMission("Bus Damaged!");
   m.engine.Step(0.1f);
   MissionStatus lost = GameStatusOf(m.gm);
   EXPECT_EQ(lost.phase, "Lost");
@@ -72,7 +72,7 @@ TEST(GameStatusTest, FreeModeHasNoTimeLimitAndShowsItsCashBox) {
   m.gm->OkayLevelStart();
   m.engine.Step(0.5f);
   EXPECT_EQ(m.Line(), "status scene=GamePlay phase=Playing reason=\"\" health=4000 time_left=- kills=0 cash=" +
-                          std::to_string(m.gm->PlayerCash) + " bus=ground");
+                          std::to_string(m.gm->PlayerCash) + " vehicle=bus bus=ground");
 }
 
 TEST(GameStatusTest, OutsideAMissionOnlyThePhaseIsSaid) {

@@ -28,6 +28,7 @@ TEST(RotorbusTest, BadFlagsAndBadScriptLinesStopBeforeTheRunWithExitCode2) {
   const Case cases[] = {
       {{"--headless", "--turbo"}, "--turbo"},
       {{"--headless", "--seconds", "-3"}, "--seconds"},
+      {{"--headless", "--verbose", "--quiet"}, "--quiet"},
       {{"--headless", "--data-dir", folder / "data", "--script", folder / "bad.txt"},
        folder / "bad.txt" + ":3: unknown action \"clik\""},
   };
@@ -39,6 +40,18 @@ TEST(RotorbusTest, BadFlagsAndBadScriptLinesStopBeforeTheRunWithExitCode2) {
     EXPECT_EQ(f.out, "");
   }
   EXPECT_FALSE(std::filesystem::exists(folder / "data"));
+}
+
+TEST(RotorbusTest, TheLogSaysWhatBootChoseUnlessQuietAndKeepsErrorsWhenQuiet) {
+  TestFolder folder;
+  Finished normal = RunRotorbus({"--headless", "--seconds", "1", "--data-dir", folder / "A"});
+  EXPECT_NE(normal.err.find("rotorbus: graphics quality "), std::string::npos) << normal.err;
+  Finished quiet = RunRotorbus({"--headless", "--seconds", "1", "--data-dir", folder / "B", "--quiet"});
+  EXPECT_EQ(quiet.err, "");
+  EXPECT_EQ(quiet.LastLine().rfind("status scene=Boot ", 0), 0u) << "the status line is not a log line";
+  Finished missing = RunRotorbus({"--headless", "--seconds", "1", "--data-dir", folder / "C", "--quiet", "--scene",
+                                  "GamePlay", "--level-file", folder / "none.json"});
+  EXPECT_NE(missing.err.find("none.json"), std::string::npos) << "errors still show: " << missing.err;
 }
 
 TEST(RotorbusTest, BootWritesTheFirstRunDefaultsOnceAndHandsOverToTheNextScene) {

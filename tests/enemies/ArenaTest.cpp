@@ -3,24 +3,24 @@
 
 #include <gtest/gtest.h>
 
+#include "enemies/CarShooter.h"
 #include "enemies/EnemyCarAI.h"
 #include "enemies/EnemyRobotShooter.h"
+#include "enemies/EnemyVehicleHealth.h"
 #include "enemies/FlyingEnemyAI.h"
 #include "enemies/GroundEnemyAI.h"
 #include "enemies/MuscleCarAI.h"
-#include "enemies/MuscleCarHealthFunctionality.h"
-#include "enemies/CarShooter.h"
 #include "enemies/TowerGun.h"
 #include "missions/GameManager.h"
 #include "missions/MissionScene.h"
 #include "platform/kit/TrafficVehicleDriver.h"
-#include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavigationWorld.h"
+#include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Text.h"
-#include "scenes/EnemyArena.h"
-#include "scenes/EnemyPrefabs.h"
+#include "scenes/grounds/EnemyArena.h"
+#include "scenes/prefabs/EnemyPrefabs.h"
 
 namespace rb::test {
 namespace {
@@ -130,10 +130,10 @@ TEST_F(Arena, ParkingInAGunTowersZoneLosesTheBus) {
 
 TEST_F(Arena, FreeModePlaysTooAndKillsPayAsFreeModeDoes) {
   Load(0);
-  EXPECT_EQ(gm().LevelMg, nullptr);
+  EXPECT_EQ(gm().ActiveLevel, nullptr);
   EXPECT_EQ(gm().Enemies, FreeModeEnemyVariants()) << "the arena draws what free mode draws";
-  MuscleCarHealthFunctionality* target = nullptr;
-  for (auto* h : engine.activeScene()->FindObjectsOfType<MuscleCarHealthFunctionality>())
+  EnemyVehicleHealth* target = nullptr;
+  for (auto* h : engine.activeScene()->FindObjectsOfType<EnemyVehicleHealth>())
     if (h->gameObject().CompareTag("Enemy")) target = h;
   ASSERT_NE(target, nullptr);
   target->ReduceEnemyHealth(1e6f);
@@ -153,7 +153,7 @@ std::vector<float> PlayArena(uint64_t seed) {
   engine.input().SetButton(InputSource::Script, "FireMissile", true);
   engine.Step(20.0f);
   std::vector<float> out{GameManager::instance->PlayerHealth, static_cast<float>(GameManager::instance->MissionKills)};
-  for (auto* h : engine.activeScene()->FindObjectsOfType<MuscleCarHealthFunctionality>()) {
+  for (auto* h : engine.activeScene()->FindObjectsOfType<EnemyVehicleHealth>()) {
     Vec3 p = h->transform().position();
     out.insert(out.end(), {p.x, p.y, p.z, h->EnemyHealth});
   }

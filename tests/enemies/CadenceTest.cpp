@@ -10,7 +10,7 @@
 #include "enemies/GroundEnemyAI.h"
 #include "enemies/TowerGun.h"
 #include "platform/navigation/NavMeshAgent.h"
-#include "scenes/EnemyPrefabs.h"
+#include "scenes/prefabs/EnemyPrefabs.h"
 
 namespace rb::test {
 namespace {
@@ -174,11 +174,11 @@ TEST(CarShooterCadence, DefaultValuesFireOnePairPerSecondInRange) {
       EXPECT_NEAR(volleys[i][0].time - volleys[i - 1][0].time, 1.0f, 2 * kStep);
     }
   }
-  EXPECT_FALSE(shooter->TireStart) << "wheels stand while in range";
+  EXPECT_FALSE(shooter->WheelsRolling) << "wheels stand while in range";
 
   world.MovePlayer(Vec3(170, 0, 170));
   world.Step(0.1f);
-  EXPECT_TRUE(shooter->TireStart) << "wheels spin again out of range";
+  EXPECT_TRUE(shooter->WheelsRolling) << "wheels spin again out of range";
   EXPECT_FALSE(shooter->InRange);
 }
 

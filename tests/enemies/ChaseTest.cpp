@@ -10,7 +10,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/kit/LookAt.h"
 #include "platform/navigation/NavMeshAgent.h"
-#include "scenes/EnemyPrefabs.h"
+#include "scenes/prefabs/EnemyPrefabs.h"
 
 namespace rb::test {
 namespace {
@@ -31,24 +31,28 @@ struct FollowCase {
 
 class ChaseTarget : public ::testing::TestWithParam<FollowCase> {};
 
-TEST_P(ChaseTarget, LevelModeHoldsOnAnInactiveTargetFreeModeFollowsTheActivePlayer) {
+// The player changes vehicles: the chaser heads for the new one in either
+// mode. An inactive target holds a level-mode chaser on its last destination;
+// free mode follows whatever the game manager reports.
+TEST_P(ChaseTarget, FollowsThePlayerIntoItsNewVehicle) {
   const FollowCase& c = GetParam();
   EnemyWorld world(EnemyWorldOptions{c.mode});
   GameObject& enemy = world.Spawn(EnemyPrefab(c.kind), kEnemyAt);
   auto* agent = enemy.GetComponent<NavMeshAgent>();
   world.Step(0.2f);
-  const Vec3 bus = world.player().transform().position();
-  ASSERT_LT(FlatDistance(agent->destination(), bus), 1.5f);
+  ASSERT_LT(FlatDistance(agent->destination(), world.player().transform().position()), 1.5f);
 
-  GameObject& decoy = Decoy(Vec3(-120, 0, 120));
-  world.gm().activePlayer = decoy;
+  GameObject& truck = Decoy(Vec3(-120, 0, 120));
+  world.gm().activePlayer = truck;
   world.player().SetActive(false);
   world.Step(0.2f);
-  if (c.mode == 1) {
-    EXPECT_LT(FlatDistance(agent->destination(), bus), 1.5f) << "keeps its last destination";
-  } else {
-    EXPECT_LT(FlatDistance(agent->destination(), decoy.transform().position()), 1.5f);
-  }
+  EXPECT_LT(FlatDistance(agent->destination(), truck.transform().position()), 1.5f);
+
+  truck.SetActive(false);
+  truck.transform().SetPosition(Vec3(-120, 0, -120));
+  world.Step(0.2f);
+  Vec3 expected = c.mode == 1 ? Vec3(-120, 0, 120) : Vec3(-120, 0, -120);
+  EXPECT_LT(FlatDistance(agent->destination(), expected), 1.5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Chasers, ChaseTarget,
@@ -58,20 +62,36 @@ INSTANTIATE_TEST_SUITE_P(Chasers, ChaseTarget,
                                            FollowCase{"FlyingEnemyFree", EnemyKind::FlyingEnemy, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(EnemyCarChase, KeepsThePlayerItTookWhenLoaded) {
+TEST(EnemyCarChase, FollowsThePlayerIntoItsNewVehicleAndHoldsWhileItIsInactive) {
   EnemyWorld world(EnemyWorldOptions{0});
   GameObject& car = world.Spawn(EnemyPrefab(EnemyKind::EnemyCar), kEnemyAt);
   auto* agent = car.GetComponent<NavMeshAgent>();
   world.Step(0.2f);
-  GameObject& decoy = Decoy(Vec3(-120, 0, 120));
-  world.gm().activePlayer = decoy;
-  world.MovePlayer(Vec3(100, 0, -100));
-  world.Step(0.2f);
-  EXPECT_LT(FlatDistance(agent->destination(), Vec3(100, 0, -100)), 1.5f) << "still the bus, not the decoy";
+  GameObject& truck = Decoy(Vec3(-120, 0, 120));
+  world.gm().activePlayer = truck;
   world.player().SetActive(false);
-  world.MovePlayer(Vec3(-100, 0, -100));
   world.Step(0.2f);
-  EXPECT_LT(FlatDistance(agent->destination(), Vec3(100, 0, -100)), 1.5f) << "no new destination while inactive";
+  EXPECT_LT(FlatDistance(agent->destination(), truck.transform().position()), 1.5f) << "the truck, not the bus";
+  truck.SetActive(false);
+  truck.transform().SetPosition(Vec3(-100, 0, -100));
+  world.Step(0.2f);
+  EXPECT_LT(FlatDistance(agent->destination(), Vec3(-120, 0, 120)), 1.5f) << "no new destination while inactive";
+}
+
+// A car halted by the bus in its zone drives off after the new vehicle: a
+// parked bus never leaves the zone, so no exit would ever release it.
+TEST(EnemyCarChase, ASwitchOfVehiclesEndsTheHaltTheOldOneCaused) {
+  EnemyWorld world;
+  const Vec3 bus = world.player().transform().position();
+  GameObject& car = world.Spawn(EnemyPrefab(EnemyKind::EnemyCar), bus + Vec3(18, 0, 0), -90.0f);
+  auto* ai = car.GetComponent<EnemyCarAI>();
+  world.Step(0.5f);
+  ASSERT_FALSE(ai->Navigator->enabled()) << "halted by the bus";
+  GameObject& truck = Decoy(Vec3(-120, 0, 120));
+  world.gm().activePlayer = truck;
+  world.Step(0.3f);
+  EXPECT_TRUE(ai->Navigator->enabled());
+  EXPECT_LT(FlatDistance(ai->Navigator->destination(), truck.transform().position()), 1.5f);
 }
 
 TEST(MuscleCarChase, HeadsForTheCurrentActivePlayerEveryFrame) {

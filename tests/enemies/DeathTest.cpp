@@ -5,22 +5,22 @@
 
 #include "EnemyTestWorld.h"
 #include "enemies/EnemyCarAI.h"
-#include "enemies/EnemyFireGroundedRobot.h"
 #include "enemies/EnemyRobotMover.h"
 #include "enemies/EnemyRobotShooter.h"
-#include "enemies/MuscleCarHealthFunctionality.h"
+#include "enemies/EnemyVehicleHealth.h"
+#include "enemies/WalkingRobotHealth.h"
 #include "missions/LevelStats.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/storage/Prefs.h"
 #include "platform/kit/MeshExploder.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/storage/Prefs.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "scenes/EnemyPrefabs.h"
+#include "scenes/prefabs/EnemyPrefabs.h"
 
 namespace rb::test {
 namespace {
@@ -28,13 +28,13 @@ namespace {
 const Vec3 kFarAway(120.0f, 0.0f, 120.0f);  // well clear of the player
 
 void Damage(GameObject& enemy, float amount) {
-  if (auto* car = enemy.GetComponent<MuscleCarHealthFunctionality>()) car->ReduceEnemyHealth(amount);
-  else enemy.GetComponent<EnemyFireGroundedRobot>()->ReduceEnemyHealth(amount);
+  if (auto* car = enemy.GetComponent<EnemyVehicleHealth>()) car->ReduceEnemyHealth(amount);
+  else enemy.GetComponent<WalkingRobotHealth>()->ReduceEnemyHealth(amount);
 }
 
 bool IsDead(GameObject& enemy) {
-  if (auto* car = enemy.GetComponent<MuscleCarHealthFunctionality>()) return car->Dead;
-  return enemy.GetComponent<EnemyFireGroundedRobot>()->dead;
+  if (auto* car = enemy.GetComponent<EnemyVehicleHealth>()) return car->Dead;
+  return enemy.GetComponent<WalkingRobotHealth>()->dead;
 }
 
 struct DamageCase {
@@ -71,7 +71,7 @@ TEST(CarDeath, ShattersStopsAndCountsOnceThenGoes) {
   EnemyWorld world;
   SpawnLog blasts("Blast");
   GameObject& car = world.Spawn(EnemyPrefab(EnemyKind::EnemyCar), kFarAway);
-  auto* health = car.GetComponent<MuscleCarHealthFunctionality>();
+  auto* health = car.GetComponent<EnemyVehicleHealth>();
   health->BlastObject = &blasts.prefab;
   world.Step(0.1f);
   Ref<GameObject> alive(car);
@@ -84,7 +84,7 @@ TEST(CarDeath, ShattersStopsAndCountsOnceThenGoes) {
   EXPECT_FLOAT_EQ(health->EnemyHealth, -850.0f) << "the hit after death changed nothing";
   EXPECT_EQ(blasts.count(), 1);
   EXPECT_EQ(world.gm().MissionKills, 1);
-  EXPECT_EQ(world.gm().LevelMg->enemyKillCount(), 1);
+  EXPECT_EQ(world.gm().ActiveLevel->enemyKillCount(), 1);
   EXPECT_FALSE(health->HealthCanvas->activeSelf());
   EXPECT_FALSE(health->TriggerCollider->enabled());
   EXPECT_FALSE(health->BodyCollider->enabled());
@@ -103,7 +103,7 @@ TEST(CarDeath, AGunPostExplodesAtItsOwnPosition) {
   EnemyWorld world;
   SpawnLog blasts("Blast");
   GameObject& post = world.Spawn(EnemyPrefab(EnemyKind::GunPost), kFarAway);
-  auto* health = post.GetComponent<MuscleCarHealthFunctionality>();
+  auto* health = post.GetComponent<EnemyVehicleHealth>();
   health->BlastObject = &blasts.prefab;
   world.Step(0.1f);
   health->ReduceEnemyHealth(health->EnemyHealth);
@@ -117,7 +117,7 @@ TEST(TrafficVehicle, BecomesAWreckAndCountsNothing) {
   world.Step(0.1f);
   Ref<GameObject> alive(car);
   const Vec3 at = car.transform().position();
-  car.GetComponent<MuscleCarHealthFunctionality>()->ReduceEnemyHealth(60.0f);
+  car.GetComponent<EnemyVehicleHealth>()->ReduceEnemyHealth(60.0f);
 
   EXPECT_FALSE(alive) << "removed at once";
   GameObject* wreck = world.scene().Find("TrafficWreck");
@@ -125,7 +125,7 @@ TEST(TrafficVehicle, BecomesAWreckAndCountsNothing) {
   EXPECT_LT(Distance(wreck->transform().position(), at), 1e-3f);
   world.Step(0.5f);
   EXPECT_EQ(world.gm().MissionKills, 0);
-  EXPECT_EQ(world.gm().LevelMg->enemyKillCount(), 0);
+  EXPECT_EQ(world.gm().ActiveLevel->enemyKillCount(), 0);
   EXPECT_EQ(world.scene().Find("Blast"), nullptr) << "no explosion";
 }
 
@@ -133,7 +133,7 @@ TEST(RobotDeath, StopsAtOnceLingersThreeSecondsAndCountsNothing) {
   EnemyWorld world;
   SpawnLog blasts("Blast");
   GameObject& robot = world.Spawn(EnemyPrefab(EnemyKind::WalkingRobot), kFarAway);
-  auto* health = robot.GetComponent<EnemyFireGroundedRobot>();
+  auto* health = robot.GetComponent<WalkingRobotHealth>();
   health->blast = &blasts.prefab;
   world.Step(0.1f);
   Ref<GameObject> alive(robot);
@@ -158,7 +158,7 @@ TEST(RobotDeath, StopsAtOnceLingersThreeSecondsAndCountsNothing) {
   ASSERT_TRUE(world.StepUntil([&] { return !alive; }, 1.5f));
   EXPECT_NEAR(Time::time() - start, 3.0f, 0.05f) << "the body after 3 s";
   EXPECT_EQ(world.gm().MissionKills, 0);
-  EXPECT_EQ(world.gm().LevelMg->enemyKillCount(), 0);
+  EXPECT_EQ(world.gm().ActiveLevel->enemyKillCount(), 0);
 }
 
 struct CountCase {
@@ -181,12 +181,12 @@ TEST_P(KillCounting, ACountedDeathReportsToTheModesCounter) {
 
   EXPECT_EQ(gm.MissionKills, 1);
   if (GetParam().mode == 1) {
-    EXPECT_EQ(gm.LevelMg->enemyKillCount(), 1);
+    EXPECT_EQ(gm.ActiveLevel->enemyKillCount(), 1);
     EXPECT_EQ(gm.TotalEnemies, 2);
     EXPECT_EQ(gm.EnemiesLeftText->text, "2");
     EXPECT_EQ(gm.EnemyKillCount, 0);
   } else {
-    EXPECT_EQ(gm.LevelMg, nullptr);
+    EXPECT_EQ(gm.ActiveLevel, nullptr);
     EXPECT_EQ(gm.EnemyKillCount, 1);
     EXPECT_EQ(gm.PlayerCash, cash + 500);
   }
@@ -200,7 +200,7 @@ TEST(CarHealth, NegativeDamageHealsBeyondTheStartAndTheBarStaysInRange) {
   EnemyWorld world;
   GameObject& car = world.Spawn(EnemyPrefab(EnemyKind::EnemyCar), kFarAway);
   world.Step(0.1f);
-  auto* health = car.GetComponent<MuscleCarHealthFunctionality>();
+  auto* health = car.GetComponent<EnemyVehicleHealth>();
   health->ReduceEnemyHealth(-100.0f);
   EXPECT_FLOAT_EQ(health->EnemyHealth, 250.0f);
   EXPECT_FLOAT_EQ(health->HealthSlider->value(), health->HealthSlider->maxValue);
@@ -213,12 +213,12 @@ TEST(CarHealth, TheReticleIsHealthCanvasChildOne) {
   EnemyWorld world;
   GameObject& car = world.Spawn(EnemyPrefab(EnemyKind::EnemyCar), kFarAway);
   world.Step(0.1f);
-  auto* health = car.GetComponent<MuscleCarHealthFunctionality>();
+  auto* health = car.GetComponent<EnemyVehicleHealth>();
   GameObject& reticle = health->HealthCanvas->transform().GetChild(1)->gameObject();
   EXPECT_FALSE(reticle.activeSelf());
-  health->DisplayAimingRectile();
+  health->ShowAimingReticle();
   EXPECT_TRUE(reticle.activeSelf());
-  health->RemoveAimingRectile();
+  health->HideAimingReticle();
   EXPECT_FALSE(reticle.activeSelf());
 }
 
@@ -237,8 +237,8 @@ TEST_P(BlastSound, CarsAlwaysBangRobotsOnlyWithSoundEffectsOn) {
   Prefs::SetInt("SFXPlayerActive", c.sfx);
   GameObject& enemy = world.Spawn(EnemyPrefab(c.kind), kFarAway);
   auto bang = std::make_shared<AudioClip>("Bang", std::vector<float>(44100, 0.1f), 44100);
-  if (auto* car = enemy.GetComponent<MuscleCarHealthFunctionality>()) car->BlastSound = bang;
-  else enemy.GetComponent<EnemyFireGroundedRobot>()->BlastSound = bang;
+  if (auto* car = enemy.GetComponent<EnemyVehicleHealth>()) car->BlastSound = bang;
+  else enemy.GetComponent<WalkingRobotHealth>()->BlastSound = bang;
   world.Step(0.1f);
   Damage(enemy, 1e6f);
   const auto& voices = enemy.GetComponent<AudioSource>()->voices();

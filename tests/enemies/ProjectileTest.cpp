@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "EnemyTestWorld.h"
-#include "enemies/EnemyFireGroundedRobot.h"
 #include "enemies/EnemyMissileObject.h"
 #include "enemies/EnemyOrb.h"
-#include "enemies/MuscleCarHealthFunctionality.h"
+#include "enemies/EnemyVehicleHealth.h"
 #include "enemies/OrbMover.h"
-#include "scenes/EnemyPrefabs.h"
+#include "enemies/WalkingRobotHealth.h"
+#include "scenes/prefabs/EnemyPrefabs.h"
 
 namespace rb::test {
 namespace {
@@ -81,8 +81,8 @@ struct TargetCase {
 class OrbProjectileHits : public ::testing::TestWithParam<TargetCase> {};
 
 float HealthOf(GameObject& target) {
-  if (auto* car = target.GetComponent<MuscleCarHealthFunctionality>()) return car->EnemyHealth;
-  return target.GetComponent<EnemyFireGroundedRobot>()->enemyHealth;
+  if (auto* car = target.GetComponent<EnemyVehicleHealth>()) return car->EnemyHealth;
+  return target.GetComponent<WalkingRobotHealth>()->enemyHealth;
 }
 
 TEST_P(OrbProjectileHits, DamagesTheEnemysHealthComponentAndPassesOthers) {

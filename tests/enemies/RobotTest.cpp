@@ -6,17 +6,17 @@
 #include <set>
 
 #include "EnemyTestWorld.h"
-#include "enemies/EnemyFireGroundedRobot.h"
 #include "enemies/EnemyRobotMover.h"
 #include "enemies/EnemyRobotShooter.h"
 #include "enemies/PrisonerAnimation.h"
 #include "enemies/RobotFootSteps.h"
+#include "enemies/WalkingRobotHealth.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/storage/Prefs.h"
-#include "scenes/EnemyPrefabs.h"
+#include "scenes/prefabs/EnemyPrefabs.h"
 
 namespace rb::test {
 namespace {
@@ -40,20 +40,20 @@ TEST(RobotPatrol, ARedrawNeverPicksTheSamePointTwiceInARow) {
                                          centre + Vec3(0, 0, -5)}});
   Robot robot = SpawnRobot(world, centre);
   world.Step(0.05f);
-  ASSERT_EQ(robot.brain->wayPoint.wP.size(), 4u) << "the mission's shared points replace the scene's";
+  ASSERT_EQ(robot.brain->wayPoint.points.size(), 4u) << "the mission's shared points replace the scene's";
   EXPECT_FLOAT_EQ(robot.agent->speed, EnemyRobotShooter::kPatrolSpeed);
   EXPECT_TRUE(robot.animator->GetBool("StartWalk"));
 
   std::vector<int> drawn;
   for (int frame = 0; frame < 240; ++frame) {
     world.Step(1.0f / 60.0f);
-    drawn.push_back(robot.brain->random);
+    drawn.push_back(robot.brain->pointIndex);
   }
   std::set<int> seen(drawn.begin(), drawn.end());
   EXPECT_EQ(seen.size(), 4u);
   for (size_t i = 1; i < drawn.size(); ++i) ASSERT_NE(drawn[i], drawn[i - 1]) << "frame " << i;
   EXPECT_LT(FlatDistance(robot.agent->destination(),
-                         robot.brain->wayPoint.wP[static_cast<size_t>(drawn.back())]->transform().position()),
+                         robot.brain->wayPoint.points[static_cast<size_t>(drawn.back())]->transform().position()),
             1.0f);
 }
 
@@ -66,7 +66,7 @@ TEST(RobotPatrol, TheWalkClipsFootfallsReachTheFootsteps) {
   ASSERT_TRUE(world.StepUntil([&] { return robot.animator->IsInState("Walk"); }, 2.0f));
   world.Step(1.5f);
   EXPECT_NE(steps->RandomPitchGenerator, untouched) << "the walk loop draws a step pitch";
-  EXPECT_GE(steps->RandomPitchGenerator, steps->LowerPitich);
+  EXPECT_GE(steps->RandomPitchGenerator, steps->LowerPitch);
   EXPECT_LE(steps->RandomPitchGenerator, steps->UpperPitch);
 }
 
@@ -78,7 +78,7 @@ TEST(RobotPatrol, WithOnePointTheRobotWalksThereAndGuardsIt) {
       [&] { return FlatDistance(robot.object->transform().position(), point) < EnemyRobotShooter::kGuardDistance; },
       20.0f));
   world.Step(0.5f);
-  EXPECT_EQ(robot.brain->random, 0);
+  EXPECT_EQ(robot.brain->pointIndex, 0);
   EXPECT_FALSE(robot.animator->GetBool("StartWalk")) << "it stands at its point";
   EXPECT_LT(FlatDistance(robot.object->transform().position(), point), EnemyRobotShooter::kGuardDistance);
 }
@@ -154,7 +154,7 @@ TEST_P(RobotShots, NoShotsWhileStunnedOrTheMissionIsOver) {
   } else {
     EXPECT_EQ(bullets.count(), 0);
   }
-  EXPECT_EQ(robot.object->GetComponent<EnemyFireGroundedRobot>()->dead, c.knockedOut);
+  EXPECT_EQ(robot.object->GetComponent<WalkingRobotHealth>()->dead, c.knockedOut);
 }
 
 INSTANTIATE_TEST_SUITE_P(States, RobotShots,
@@ -189,7 +189,7 @@ TEST(RobotKnockOut, ThrowsTheRobotBackAndUpAndKillsIt) {
   world.Step(0.1f);
   const Vec3 before = robot.object->transform().position();
   robot.brain->DisableThings();
-  EXPECT_TRUE(robot.object->GetComponent<EnemyFireGroundedRobot>()->dead);
+  EXPECT_TRUE(robot.object->GetComponent<WalkingRobotHealth>()->dead);
   EXPECT_FALSE(robot.object->GetComponent<Rigidbody>()->isKinematic());
   world.Step(0.1f);
   Vec3 moved = robot.object->transform().position() - before;
@@ -205,19 +205,19 @@ TEST(RobotIdle, TheIdleBlendDriftsBetweenThePosesAndRestsAtEach) {
   auto* mover = robot.object->GetComponent<EnemyRobotMover>();
   std::set<int> targets;
   float lastChange = 0.0f;
-  int previous = mover->random;
+  int previous = mover->targetPose;
   float shortestRest = 1e9f;
   for (int frame = 0; frame < 60 * 60; ++frame) {
     world.Step(1.0f / 60.0f);
     float idle = robot.animator->GetFloat("Idle");
     ASSERT_GE(idle, -0.02f);
     ASSERT_LT(idle, 3.0f);
-    if (mover->random != previous) {
+    if (mover->targetPose != previous) {
       shortestRest = std::min(shortestRest, Time::time() - lastChange);
       lastChange = Time::time();
-      previous = mover->random;
+      previous = mover->targetPose;
     }
-    targets.insert(mover->random);
+    targets.insert(mover->targetPose);
   }
   for (int t : targets) EXPECT_TRUE(t >= 0 && t < 3);
   EXPECT_GT(targets.size(), 1u);
@@ -242,7 +242,7 @@ TEST(RobotSounds, StepsAndShotsAreSilentWithSoundEffectsOff) {
     size_t voices = robot.object->GetComponent<AudioSource>()->voices().size();
     if (sfx == 1) {
       EXPECT_EQ(voices, 3u);
-      EXPECT_GE(steps->RandomPitchGenerator, steps->LowerPitich);
+      EXPECT_GE(steps->RandomPitchGenerator, steps->LowerPitch);
       EXPECT_LE(steps->RandomPitchGenerator, steps->UpperPitch);
     } else {
       EXPECT_EQ(voices, 0u);

@@ -9,19 +9,19 @@
 #include "EnemyTestWorld.h"
 #include "enemies/CarShooter.h"
 #include "enemies/EnemyCarAI.h"
-#include "enemies/EnemyFireGroundedRobot.h"
+#include "enemies/EnemyVehicleHealth.h"
 #include "enemies/FlyingEnemyAI.h"
 #include "enemies/GroundEnemyAI.h"
 #include "enemies/MuscleCarAI.h"
-#include "enemies/MuscleCarHealthFunctionality.h"
 #include "enemies/TowerGun.h"
+#include "enemies/WalkingRobotHealth.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Slider.h"
-#include "scenes/EnemyPrefabs.h"
-#include "scenes/EnemyTemplates.h"
+#include "scenes/prefabs/EnemyPrefabs.h"
+#include "scenes/prefabs/EnemyTemplates.h"
 
 namespace rb::test {
 namespace {
@@ -39,7 +39,7 @@ TEST_P(EveryTemplate, BuildsATaggedEnemyWithHealthBarAndZone) {
   EXPECT_TRUE(enemy.CompareTag("Enemy"));
   bool zoneExpected = v.kind != EnemyKind::MuscleCar;
   if (v.kind == EnemyKind::WalkingRobot) {
-    auto* health = enemy.GetComponent<EnemyFireGroundedRobot>();
+    auto* health = enemy.GetComponent<WalkingRobotHealth>();
     ASSERT_NE(health, nullptr);
     EXPECT_FLOAT_EQ(health->enemyHealth, t.health);
     EXPECT_FLOAT_EQ(health->healthSlider->maxValue, t.health);
@@ -49,7 +49,7 @@ TEST_P(EveryTemplate, BuildsATaggedEnemyWithHealthBarAndZone) {
     EXPECT_TRUE(zone->isTrigger());
     EXPECT_GT(zone->radius(), 30.0f) << "notices the player before it is in range";
   } else {
-    auto* health = enemy.GetComponent<MuscleCarHealthFunctionality>();
+    auto* health = enemy.GetComponent<EnemyVehicleHealth>();
     ASSERT_NE(health, nullptr);
     EXPECT_FLOAT_EQ(health->EnemyHealth, t.health);
     EXPECT_FLOAT_EQ(health->HealthSlider->maxValue, t.health);

@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "MenuWorld.h"
-#include "menus/AudioListernerIgnorer.h"
-#include "menus/BGMCheck.h"
-#include "menus/CheckEngineObject.h"
-#include "menus/SFXCheckB.h"
-#include "menus/SfxCheck.h"
+#include "menus/EngineSoundGate.h"
+#include "menus/IgnoreListenerVolume.h"
+#include "menus/MusicGate.h"
+#include "menus/OwnSoundGate.h"
+#include "menus/SoundGate.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundBank.h"
@@ -34,26 +34,26 @@ AudioSource& SilentSource(GameObject& go) {
 Gates BuildGates(Engine& engine) {
   Gates g;
   engine.scenes().LoadImmediately("Gates", [&g](Scene& s) {
-    GameObject& bgm = s.CreateObject("BGMCheck");
-    bgm.AddComponent<BGMCheck>();
+    GameObject& bgm = s.CreateObject("MusicGate");
+    bgm.AddComponent<MusicGate>();
     g.music = &s.CreateObject("Music", &bgm.transform());
     g.music->SetActive(false);
     s.CreateObject("Other", &bgm.transform());
 
-    GameObject& own = s.CreateObject("SfxCheck");
+    GameObject& own = s.CreateObject("OwnSoundGate");
     g.ownSource = &SilentSource(own);
-    own.AddComponent<SfxCheck>();
+    own.AddComponent<OwnSoundGate>();
 
     GameObject& other = s.CreateObject("Siren");
     g.otherSource = &SilentSource(other);
-    s.CreateObject("SFXCheckB").AddComponent<SFXCheckB>().AudioPlayer = *g.otherSource;
+    s.CreateObject("SoundGate").AddComponent<SoundGate>().AudioPlayer = *g.otherSource;
 
     g.vehicle = &s.CreateObject("Truck");
     for (int i = 0; i < 12; ++i) {
       GameObject& part = s.CreateObject("Part" + std::to_string(i), &g.vehicle->transform());
-      if (i == CheckEngineObject::kEngineChild) g.engine = &part;
+      if (i == EngineSoundGate::kEngineChild) g.engine = &part;
     }
-    g.vehicle->AddComponent<CheckEngineObject>();
+    g.vehicle->AddComponent<EngineSoundGate>();
   });
   return g;
 }
@@ -83,7 +83,7 @@ TEST(AudioGatesTest, GatesStartSoundOnlyForOnAndSilenceTheEngineOnlyForOff) {
     EXPECT_EQ(g.otherSource->isPlaying(), c.sourcesPlay);
     EXPECT_EQ(g.engine->activeSelf(), c.engineActive);
     for (int i = 0; i < g.vehicle->transform().childCount(); ++i) {
-      if (i == CheckEngineObject::kEngineChild) continue;
+      if (i == EngineSoundGate::kEngineChild) continue;
       EXPECT_TRUE(g.vehicle->transform().GetChild(i)->gameObject().activeSelf()) << i;
     }
   }
@@ -95,8 +95,8 @@ TEST(AudioGatesTest, MusicOffLeavesTheMusicPlayerAsTheSceneBuiltIt) {
   Prefs::SetInt("BGMPlayerActive", 0);
   GameObject* music = nullptr;
   engine.scenes().LoadImmediately("Gate", [&music](Scene& s) {
-    GameObject& gate = s.CreateObject("BGMCheck");
-    gate.AddComponent<BGMCheck>();
+    GameObject& gate = s.CreateObject("MusicGate");
+    gate.AddComponent<MusicGate>();
     music = &s.CreateObject("Music", &gate.transform());  // built active
   });
   EXPECT_TRUE(music->activeSelf()) << "the gate never switches music off";
@@ -111,7 +111,7 @@ TEST(AudioGatesTest, AMarkedSourceStaysAudibleWhileTheListenerIsSilenced) {
     GameObject& a = s.CreateObject("PauseMusic");
     marked = &SilentSource(a);
     marked->volume = 0.7f;
-    a.AddComponent<AudioListernerIgnorer>();
+    a.AddComponent<IgnoreListenerVolume>();
     plain = &SilentSource(s.CreateObject("Engine"));
     plain->volume = 0.7f;
   });

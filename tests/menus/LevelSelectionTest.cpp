@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "MenuWorld.h"
+#include "menus/LevelSelection.h"
 #include "menus/ModeSelection.h"
-#include "menus/TaskSelection.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "scenes/LevelMarks.h"
-#include "scenes/MenuScenes.h"
+#include "scenes/city/LevelMarks.h"
+#include "scenes/screens/MenuScenes.h"
 
 namespace rb::test {
 namespace {
@@ -81,7 +81,7 @@ TEST(LevelSelectionTest, ALockedLevelIgnoresTapsAndAnUnlockedOneStoresItsNumberB
   world.Frame();
   world.Tap("TaskButtonPress4");
   EXPECT_EQ(Prefs::GetInt("CurrentLevel"), 1);
-  EXPECT_FALSE(world.Get<TaskSelection>("TaskSelection").isLoading());
+  EXPECT_FALSE(world.Get<LevelSelection>("LevelSelection").isLoading());
 
   world.Tap("TaskButtonPress3");
   EXPECT_EQ(Prefs::GetInt("CurrentLevel"), 3);
@@ -101,7 +101,7 @@ TEST(LevelSelectionTest, WithSoundOffNeitherLevelScreenButtonClicksAndTheModeScr
     world.Tap("SelectMode1");
     ASSERT_TRUE(world.RunUntilScene("LevelSelection"));
     EXPECT_EQ(ClickPlays(), 0) << "the mode screen has no click";
-    auto& levels = world.Get<TaskSelection>("TaskSelection");
+    auto& levels = world.Get<LevelSelection>("LevelSelection");
     levels.BackButtonMain();
     levels.TaskButtonPress(1);
     EXPECT_EQ(ClickPlays(), sfx == 1 ? 2 : 0);
@@ -117,11 +117,11 @@ TEST(LevelSelectionTest, AnUnknownStoredModeKeepsThePlayerOnTheModeScreen) {
   for (int i = 0; i < 10; ++i) world.Frame();
   EXPECT_EQ(world.sceneName(), "ModeSelection");
   EXPECT_FALSE(modes.isLoading());
-  EXPECT_FALSE(world.Find("LoadingDailog").activeSelf());
+  EXPECT_FALSE(world.Find("LoadingDialog").activeSelf());
   // Next alone acts on what is stored.
   Prefs::SetInt("SelectedMode", 2);
   modes.Next();
-  EXPECT_TRUE(world.Find("LoadingDailog").activeSelf());
+  EXPECT_TRUE(world.Find("LoadingDialog").activeSelf());
   EXPECT_TRUE(world.RunUntilScene("GamePlay"));
 }
 

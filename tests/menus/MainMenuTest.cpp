@@ -159,7 +159,7 @@ TEST(MainMenuTest, TheLoadingDialogComesUpAndItsFillFollowsTheLoad) {
     const char* dialog;
   };
   const Case cases[] = {
-      {"MainMenu", "PlayButton", "ModeSelection", "LoadingDailog"},
+      {"MainMenu", "PlayButton", "ModeSelection", "LoadingDialog"},
       {"LevelSelection", "TaskButtonPress1", "GamePlay", "LoadingDialog"},
   };
   for (const Case& c : cases) {

@@ -18,7 +18,7 @@
 #include "platform/ui/UiDrawListBuilder.h"
 #include "platform/ui/UiRecord.h"
 #include "scenes/BuildList.h"
-#include "scenes/MenuScenes.h"
+#include "scenes/screens/MenuScenes.h"
 
 namespace rb::test {
 

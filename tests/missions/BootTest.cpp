@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "MissionScene.h"
+#include "support/RefusingPrefStore.h"
 #include "missions/StartNextScene.h"
 #include "platform/storage/Device.h"
+#include "platform/ui/Text.h"
 
 namespace rb::test {
 namespace {
@@ -71,10 +73,30 @@ TEST(Boot, FirstRunWritesExactlyTheDefaultsWithFirstRunLast) {
   ASSERT_FALSE(w.writes.empty());
   EXPECT_EQ(w.writes.back(), "FirstRun");
   EXPECT_EQ(w.writes.size(), expected.size());
+  EXPECT_EQ(w.transactions, 1) << "the defaults are stored together or not at all";
   // Never written: the controls panel lights no scheme, no suit is owned.
   EXPECT_FALSE(Prefs::HasKey("TruckController"));
   EXPECT_EQ(Prefs::GetInt("TruckController"), 0);
   EXPECT_FALSE(Prefs::HasKey("SuitUnlocked1"));
+}
+
+TEST(Boot, AFirstRunTheStoreRefusesLeavesItEmptyAndSaysSo) {
+  FreshStores stores;
+  RefusingPrefStore& refusing = FillTheDisk();
+  Engine engine;
+  Text* problem = nullptr;
+  engine.scenes().SetBuildList({{"Boot", [&problem](Scene& s) {
+                                   Text& text = s.CreateObject("SaveProblemText").AddComponent<Text>();
+                                   text.gameObject().SetActive(false);
+                                   problem = &text;
+                                   s.CreateObject("Boot").AddComponent<StartNextScene>().SaveProblemText = text;
+                                 }}});
+  engine.scenes().LoadImmediately(0);
+  EXPECT_EQ(refusing.refused, 1);
+  EXPECT_TRUE(Prefs::store().All().empty());
+  ASSERT_NE(problem, nullptr);
+  EXPECT_TRUE(problem->gameObject().activeSelf());
+  EXPECT_EQ(problem->text, "Progress cannot be saved on this device right now");
 }
 
 TEST(Boot, LaterLaunchesRewriteNothing) {

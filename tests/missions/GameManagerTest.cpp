@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "MissionScene.h"
+#include "support/RefusingPrefStore.h"
 #include "missions/MissileCamTrigger.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioListener.h"
@@ -34,7 +35,7 @@ TEST(GameManager, ProgressionStartSetsUpTheChosenLevelBehindTheStartScreen) {
   MissionWorld w({LevelSetup{}, second});
   GameManager& gm = w.Start(1, 2);
 
-  ASSERT_NE(gm.LevelMg, nullptr);
+  ASSERT_NE(gm.ActiveLevel, nullptr);
   EXPECT_TRUE(w.Shown("Levels/Level2"));
   EXPECT_FALSE(w.Shown("Levels/Level1"));
   EXPECT_TRUE(w.Shown("Levels/Level2/Stage0"));
@@ -69,7 +70,7 @@ TEST(GameManager, FreeModeHasNoTimeLimitAndStartsWithTwoEnemies) {
   Prefs::SetInt("Cash", 1234);
   GameManager& gm = w.Start(2);
 
-  EXPECT_EQ(gm.LevelMg, nullptr);
+  EXPECT_EQ(gm.ActiveLevel, nullptr);
   EXPECT_FLOAT_EQ(gm.PlayerHealth, 4000.0f);
   EXPECT_FLOAT_EQ(gm.HealthSlider->maxValue, 4000.0f);
   EXPECT_FALSE(w.Shown("Canvas/TimeBar"));
@@ -200,6 +201,70 @@ TEST(GameManager, WinningPaysUnlocksAndHidesNextAfterTheLastLevel) {
   }
 }
 
+// The reward, the unlock and the marks go to the store together, as the win
+// screen comes up; a store that refuses them keeps all as it was, and the
+// win screen says the progress was not saved.
+TEST(GameManager, AWinIsStoredWholeOrNotAtAllAndThePlayerIsTold) {
+  for (bool diskFull : {false, true}) {
+    SCOPED_TRACE(diskFull ? "disk full" : "disk fine");
+    std::vector<LevelSetup> levels(2);
+    levels[1].reward = 400;
+    MissionWorld w(levels);
+    Prefs::SetInt("Cash", 1000);
+    Prefs::SetInt("LevelsUnlocked", 2);
+    GameManager& gm = w.Start(1, 2);
+    gm.ActiveLevel->AccomplishmentKey = "Level2Marks";
+    w.Play();
+    std::vector<std::pair<std::string, int>> before = Prefs::store().All();
+    RefusingPrefStore* refusing = diskFull ? &FillTheDisk() : nullptr;
+    gm.ActiveLevel->UpdateCheckpoint();  // the last stage
+    w.Step(2.4f);
+    EXPECT_EQ(Prefs::store().All(), before) << "nothing is stored stage by stage";
+    w.Step(0.2f);
+    ASSERT_EQ(gm.phase(), MissionPhase::Won);
+    EXPECT_EQ(gm.SaveProblemText->gameObject().activeSelf(), diskFull);
+    if (diskFull) {
+      EXPECT_EQ(refusing->refused, 1) << "one transaction";
+      EXPECT_EQ(Prefs::store().All(), before);
+      EXPECT_EQ(gm.CashText->text, "1000");  // what the player really has
+      EXPECT_EQ(gm.SaveProblemText->text, "Your progress could not be saved");
+    } else {
+      EXPECT_EQ(Prefs::GetInt("Cash"), 1400);
+      EXPECT_EQ(Prefs::GetInt("LevelsUnlocked"), 3);
+      EXPECT_EQ(Prefs::GetInt("Level2Marks"), 3);
+      EXPECT_EQ(gm.CashText->text, "1400");
+    }
+  }
+}
+
+TEST(GameManager, CashNeverWrapsRoundWhateverTheStoreHolds) {
+  struct Case {
+    int stored, reward, after;
+  };
+  for (Case c : {Case{2147483647, 300, 99999999}, Case{99999900, 300, 99999999}, Case{-50, 300, 300},
+                 Case{-2147483647 - 1, 2000000, 2000000}}) {
+    SCOPED_TRACE(c.stored);
+    LevelSetup level;
+    level.reward = c.reward;
+    MissionWorld w({level});
+    Prefs::SetInt("Cash", c.stored);
+    GameManager& gm = w.Start(1);
+    w.Play();
+    gm.WinSignal();
+    w.Step(2.6f);
+    ASSERT_EQ(gm.phase(), MissionPhase::Won);
+    EXPECT_EQ(Prefs::GetInt("Cash"), c.after);
+    EXPECT_EQ(gm.CashText->text, std::to_string(c.after));
+  }
+  // Free mode's shown cash stops at the same most.
+  MissionWorld w;
+  Prefs::SetInt("Cash", 99999800);
+  GameManager& gm = w.Start(2);
+  w.Play();
+  for (int i = 0; i < 3; ++i) gm.UpdateFreeModeKillCount();
+  EXPECT_EQ(gm.PlayerCash, 99999999);
+}
+
 TEST(GameManager, TheFirstOutcomeStands) {
   // A hazard during the 2.5 s win countdown does not turn the win into a loss.
   MissionWorld w;
@@ -207,7 +272,7 @@ TEST(GameManager, TheFirstOutcomeStands) {
   w.Play();
   gm.WinSignal();
   w.Step(1.0f);
-  gm.DieMotherFucker("Out Of Play");
+  gm.LoseMission("Out Of Play");
   EXPECT_TRUE(gm.gameOver);
   w.Step(2.0f);
   EXPECT_EQ(gm.phase(), MissionPhase::Won);
@@ -233,7 +298,7 @@ TEST(GameManager, ALossIsNotFollowedByAWin) {
   MissionWorld w2;
   GameManager& gm2 = w2.Start(1);
   w2.Play();
-  gm2.DieMotherFucker("Avoid Getting In Water");
+  gm2.LoseMission("Avoid Getting In Water");
   gm2.WinSignal();
   w2.Step(3.0f);
   EXPECT_EQ(gm2.phase(), MissionPhase::Lost);

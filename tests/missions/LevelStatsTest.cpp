@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MissionScene.h"
-#include "missions/CheckLevelAccomplisment.h"
+#include "missions/LevelAccomplishment.h"
 #include "platform/ui/Image.h"
 
 namespace rb::test {
@@ -14,7 +14,7 @@ struct Level {
     w.Start(1);
     w.Play();
   }
-  LevelStats& stats() { return *w.gm().LevelMg; }
+  LevelStats& stats() { return *w.gm().ActiveLevel; }
   bool StageActive(int s) { return w.FindAny("Levels/Level1/Stage" + std::to_string(s))->activeSelf(); }
   void Kills(int n) {
     for (int i = 0; i < n; ++i) stats().UpdateKillCount();
@@ -106,7 +106,7 @@ TEST(LevelStats, RestartBeginsAgainAtTheFirstStage) {
   EXPECT_FALSE(l.StageActive(1));
 }
 
-TEST(CheckLevelAccomplisment, ShowsAsManyMarksAsTheKeySays) {
+TEST(LevelAccomplishment, ShowsAsManyMarksAsTheKeySays) {
   for (auto [value, shown] : std::vector<std::pair<int, int>>{{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 0}, {-1, 0}}) {
     FreshStores stores;
     Engine engine;
@@ -119,7 +119,7 @@ TEST(CheckLevelAccomplisment, ShowsAsManyMarksAsTheKeySays) {
         img.SetEnabled(false);
         marks.push_back(&img);
       }
-      holder.AddComponent<CheckLevelAccomplisment>().AccomplishmentChecker = "Level7Marks";
+      holder.AddComponent<LevelAccomplishment>().AccomplishmentChecker = "Level7Marks";
     });
     for (int i = 0; i < 3; ++i) EXPECT_EQ(marks[static_cast<size_t>(i)]->enabled(), i < shown) << value << " mark " << i;
   }
@@ -164,6 +164,9 @@ TEST(Accomplishment, AWinStoresItsMarksWithoutLoweringABetterResult) {
     l.w.Step(c.seconds);
     l.w.gm().UpdateCheckpoint();
     ASSERT_TRUE(l.WinSent());
+    // Judged now, stored with the reward when the win screen comes up.
+    EXPECT_EQ(Prefs::GetInt("Level1Marks"), c.storedBefore);
+    l.w.Step(2.6f);
     EXPECT_EQ(Prefs::GetInt("Level1Marks"), c.storedAfter)
         << c.damage << " damage, " << c.seconds << " s, stored " << c.storedBefore;
   }
@@ -179,6 +182,7 @@ TEST(Accomplishment, ALostMissionEarnsNoMarks) {
   l.w.gm().ReducePlayerHealth(5000);
   ASSERT_TRUE(l.w.gm().gameOver);
   l.w.gm().UpdateCheckpoint();
+  l.w.Step(3.0f);
   EXPECT_EQ(Prefs::GetInt("Level1Marks"), 0);
 }
 

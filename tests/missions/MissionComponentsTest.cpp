@@ -4,16 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "MissionScene.h"
-#include "missions/CamEffectDriver.h"
 #include "missions/FadeInOut.h"
-#include "platform/animation/Animator.h"
-#include "platform/render/CameraScreenEffect.h"
 #include "missions/InformationBoxActivator.h"
-#include "platform/ui/Image.h"
 #include "missions/TimedDeactivate.h"
 #include "missions/TransformationPrompt.h"
 #include "missions/UserMessages.h"
 #include "missions/WinTrailActivator.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace rb::test {
@@ -48,7 +45,7 @@ TEST(TransformationPrompt, ClosingReactivatesTheCurrentStageOnceInProgression) {
   w.Step(4.5f);
   EXPECT_FALSE(prompt.activeSelf());
   EXPECT_FALSE(stage->activeSelf());
-  EXPECT_EQ(gm.LevelMg->currentCheckpoint(), 0);
+  EXPECT_EQ(gm.ActiveLevel->currentCheckpoint(), 0);
 }
 
 TEST(TransformationPrompt, ClosingInFreeModeDoesNothingFurther) {
@@ -135,7 +132,7 @@ TEST(TimedDeactivate, ClosesItsObjectAfterItsTimeEveryTimeItShows) {
   w.Play();
   GameObject& window = CreateGameObject("Window");
   window.SetActive(false);
-  window.AddComponent<TimedDeactivate>().TimedDeactive = 2.0f;
+  window.AddComponent<TimedDeactivate>().DeactivateDelay = 2.0f;
   for (int round = 0; round < 2; ++round) {
     window.SetActive(true);
     w.Step(1.9f);
@@ -186,31 +183,6 @@ TEST(FadeInOut, TheFaderIsFullyDarkWhileTheStageChanges) {
   EXPECT_LT(image.color.a, 0.5f);
   w.Step(0.2f);
   EXPECT_FALSE(gm.Fader->activeSelf());
-}
-
-TEST(CamEffectDriver, StartOpensTheViewAndEndClosesIt) {
-  FreshStores stores;
-  Engine engine;
-  CameraScreenEffect* effect = nullptr;
-  Animator* animator = nullptr;
-  engine.scenes().LoadImmediately("Camera", [&](Scene& s) {
-    GameObject& camera = s.CreateObject("MainCamera");
-    effect = &camera.AddComponent<CameraScreenEffect>();
-    animator = &camera.AddComponent<Animator>();
-    animator->controller = MakeCamEffectController();
-    camera.AddComponent<CamEffectDriver>();
-  });
-  animator->SetTrigger("StartEffect");
-  engine.Step(0.1f);
-  EXPECT_GT(effect->intensity, 0.9f);
-  engine.Step(0.65f);
-  EXPECT_GT(effect->intensity, 0.2f);
-  EXPECT_LT(effect->intensity, 0.8f);
-  engine.Step(1.0f);
-  EXPECT_LT(effect->intensity, 0.01f);
-  animator->SetTrigger("EndEffect");
-  engine.Step(1.6f);
-  EXPECT_NEAR(effect->intensity, 0.8f, 0.01f);
 }
 
 }  // namespace

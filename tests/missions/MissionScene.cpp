@@ -123,6 +123,8 @@ void BuildMission(Scene& scene, const std::vector<LevelSetup>& levels) {
   GameObject& win = Screen(scene, "WinScreen", ui);
   gm.WinScreen = win;
   gm.CashText = Widget<Text>(scene, "CashText", &win.transform());
+  gm.SaveProblemText = Widget<Text>(scene, "SaveProblemText", &win.transform());
+  gm.SaveProblemText->gameObject().SetActive(false);
   gm.NextWinButton = scene.CreateObject("NextLevel", &win.transform());
   GameObject& lose = Screen(scene, "LoseScreen", ui);
   gm.LoseScreen = lose;

@@ -6,11 +6,9 @@
 #include "MissionScene.h"
 #include "missions/CheckpointTrigger.h"
 #include "missions/DropOffPassengers.h"
-#include "missions/DropOffPlane.h"
 #include "missions/OutOfPlay.h"
 #include "missions/PickUpItem.h"
 #include "missions/PickUpPassengers.h"
-#include "missions/VehiclesSwitcher.h"
 #include "missions/WaterCollider.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -57,10 +55,9 @@ TEST(CheckpointTriggers, ThePlayerAdvancesTheLevelOnceEvenWhenReentering) {
   const Make kinds[] = {
       [](const std::string& n, Vec3 a, Vec3 s, Transform* p) -> CheckpointTrigger& { return Volume<PickUpPassengers>(n, a, s, p); },
       [](const std::string& n, Vec3 a, Vec3 s, Transform* p) -> CheckpointTrigger& { return Volume<DropOffPassengers>(n, a, s, p); },
-      [](const std::string& n, Vec3 a, Vec3 s, Transform* p) -> CheckpointTrigger& { return Volume<DropOffPlane>(n, a, s, p); },
-      [](const std::string& n, Vec3 a, Vec3 s, Transform* p) -> CheckpointTrigger& { return Volume<VehiclesSwitcher>(n, a, s, p); },
+      [](const std::string& n, Vec3 a, Vec3 s, Transform* p) -> CheckpointTrigger& { return Volume<CheckpointTrigger>(n, a, s, p); },
   };
-  for (int kind = 0; kind < 4; ++kind) {
+  for (int kind = 0; kind < 3; ++kind) {
     MissionWorld w({three});
     GameManager& gm = w.Start(1);
     w.Play();
@@ -79,12 +76,12 @@ TEST(CheckpointTriggers, ThePlayerAdvancesTheLevelOnceEvenWhenReentering) {
     w.Step(0.3f);
     bus.SetVelocity(Vec3(0.0f));
     w.Step(0.6f);  // 1.35 s after the first touch
-    EXPECT_EQ(gm.LevelMg->currentCheckpoint(), 0);
+    EXPECT_EQ(gm.ActiveLevel->currentCheckpoint(), 0);
     w.Step(0.3f);
-    EXPECT_EQ(gm.LevelMg->currentCheckpoint(), 1) << kind;
+    EXPECT_EQ(gm.ActiveLevel->currentCheckpoint(), 1) << kind;
     EXPECT_TRUE(w.Find("Levels/Level1/Stage1"));
     w.Step(3.0f);
-    EXPECT_EQ(gm.LevelMg->currentCheckpoint(), 1) << kind;
+    EXPECT_EQ(gm.ActiveLevel->currentCheckpoint(), 1) << kind;
     EXPECT_FALSE(triggerObject) << "the checkpoint removes itself";
     EXPECT_FALSE(gm.Fader->activeSelf());
   }
@@ -105,7 +102,7 @@ TEST(CheckpointTriggers, OnlyThePlayerSetsThemOff) {
   EXPECT_FALSE(checkpoint.fired());
   EXPECT_FALSE(gm.Fader->activeSelf());
   EXPECT_TRUE(pickup.gameObject().activeSelf());
-  EXPECT_EQ(gm.LevelMg->currentCheckpoint(), 0);
+  EXPECT_EQ(gm.ActiveLevel->currentCheckpoint(), 0);
   EXPECT_EQ(gm.phase(), MissionPhase::Playing);
   (void)water;
 }

@@ -1,17 +1,49 @@
 // A free-mode mission replayed from the same seed and the same input ends the
-// same way: start point, enemies, where the bus got to and the health left.
+// same way, bit for bit: the physics world's state hash (every body's pose,
+// velocities and sleep state) is the same at every step, and so are the start
+// point, the enemies, where the bus got to and the health left.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
+#include <vector>
 
 #include "missions/MissionScene.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "scenes/BuildList.h"
 
 namespace rb::test {
 namespace {
 
-std::string PlayFreeMode(uint64_t seed) {
+// Notes the physics world's state hash at every step (the state the previous
+// step left), after optionally nudging the bus's speed by one unit in the
+// last place at one step.
+class StepHashes : public Component {
+ public:
+  std::vector<uint64_t> hashes;
+  long nudgeAtStep = -1;
+  void FixedUpdate() override {
+    if (static_cast<long>(hashes.size()) == nudgeAtStep) Nudge();
+    hashes.push_back(scene().System<PhysicsWorld>().StateHash());
+  }
+
+ private:
+  void Nudge() {
+    Rigidbody* body = GameManager::instance->BusPlayer->GetComponent<Rigidbody>();
+    Vec3 v = body->velocity();
+    v.x = std::nextafter(v.x, INFINITY);
+    body->SetVelocity(v);
+  }
+};
+
+struct Replay {
+  std::string summary;
+  std::vector<uint64_t> hashes;
+};
+
+Replay PlayFreeMode(uint64_t seed, long nudgeAtStep = -1) {
   FreshStores stores;
   Engine engine;
   engine.random().Seed(seed);
@@ -19,6 +51,8 @@ std::string PlayFreeMode(uint64_t seed) {
   Prefs::SetInt("SelectedMode", 2);
   engine.scenes().LoadImmediately(engine.scenes().IndexOf("GamePlay"));
   GameManager& gm = *GameManager::instance;
+  auto& recorder = CreateGameObject("StepHashes").AddComponent<StepHashes>();
+  recorder.nudgeAtStep = nudgeAtStep;
   gm.OkayLevelStart();
   engine.input().SetAxis(InputSource::Script, "Vertical", 1.0f);
   engine.input().SetAxis(InputSource::Script, "Horizontal", 0.3f);
@@ -33,14 +67,28 @@ std::string PlayFreeMode(uint64_t seed) {
     Vec3 q = e->transform().position();
     out << " " << e->name() << "@" << q.x << "," << q.z;
   }
-  return out.str();
+  return {out.str(), recorder.hashes};
+}
+
+// The first step at which two runs' states differ, or -1.
+long FirstDifference(const Replay& a, const Replay& b) {
+  size_t n = std::min(a.hashes.size(), b.hashes.size());
+  for (size_t i = 0; i < n; ++i)
+    if (a.hashes[i] != b.hashes[i]) return static_cast<long>(i);
+  return a.hashes.size() == b.hashes.size() ? -1 : static_cast<long>(n);
 }
 
 TEST(Determinism, SameSeedAndInputGiveTheSameMission) {
-  std::string first = PlayFreeMode(42);
-  EXPECT_EQ(first, PlayFreeMode(42));
+  Replay first = PlayFreeMode(42);
+  ASSERT_EQ(first.hashes.size(), 500u);  // ten seconds of 0.02 s steps
+  Replay second = PlayFreeMode(42);
+  EXPECT_EQ(FirstDifference(first, second), -1);
+  EXPECT_EQ(first.summary, second.summary);
+  // The comparison is sharp: one unit in the last place of the bus's speed
+  // at step 200 shows at step 200.
+  EXPECT_EQ(FirstDifference(first, PlayFreeMode(42, 200)), 200);
   // And the seed matters: other seeds give other missions.
-  EXPECT_TRUE(PlayFreeMode(7) != first || PlayFreeMode(1234) != first);
+  EXPECT_TRUE(PlayFreeMode(7).summary != first.summary || PlayFreeMode(1234).summary != first.summary);
 }
 
 // Loading the gameplay scene takes the same number of frames whether its

@@ -40,9 +40,9 @@ TEST(Driving, TheBusReachesCheckpointsAndHazardsOfTheShippedCity) {
     gm.BusPlayer->transform().SetPositionAndRotation(c.start, Euler(0.0f, c.heading, 0.0f));
     engine.Step(0.5f);
     std::vector<Ref<GameObject>> pickups;
-    for (auto* item : gm.LevelMg->Checkpoints[0]->GetComponentsInChildren<PickUpItem>()) pickups.emplace_back(item->gameObject());
+    for (auto* item : gm.ActiveLevel->Checkpoints[0]->GetComponentsInChildren<PickUpItem>()) pickups.emplace_back(item->gameObject());
     engine.input().SetAxis(InputSource::Script, "Vertical", 1.0f);
-    for (int i = 0; i < 60 * 10 && gm.phase() == MissionPhase::Playing && gm.LevelMg->currentCheckpoint() == 0; ++i)
+    for (int i = 0; i < 60 * 10 && gm.phase() == MissionPhase::Playing && gm.ActiveLevel->currentCheckpoint() == 0; ++i)
       engine.Step(1.0f / 60.0f);
     engine.input().SetAxis(InputSource::Script, "Vertical", 0.0f);
     engine.Step(2.0f);
@@ -52,7 +52,7 @@ TEST(Driving, TheBusReachesCheckpointsAndHazardsOfTheShippedCity) {
     EXPECT_EQ(gm.loseReason(), c.reason);
     // However many of the bus's colliders cross the line, the loss is reported once.
     EXPECT_EQ(CountEvents("Start Lost Level " + std::to_string(c.level)), c.phase == MissionPhase::Lost ? 1 : 0);
-    EXPECT_EQ(gm.LevelMg->currentCheckpoint(), c.checkpoint);
+    EXPECT_EQ(gm.ActiveLevel->currentCheckpoint(), c.checkpoint);
     // On the road the bus stays on its wheels (off the edge of the map it may drop).
     if (std::string(c.reason) != "Out Of Play") {
       EXPECT_GT(gm.BusPlayer->transform().position().y, -1.0f) << c.level << " " << c.reason;

@@ -11,7 +11,7 @@
 #include "platform/storage/Prefs.h"
 #include "platform/storage/TestFolder.h"
 #include "scenes/GameExtensions.h"
-#include "scenes/LevelMarks.h"
+#include "scenes/city/LevelMarks.h"
 
 namespace rb {
 namespace {

@@ -13,23 +13,23 @@
 
 #include "enemies/EnemyCompass.h"
 #include "missions/MissionScene.h"
-#include "platform/physics/Physics.h"
-#include "platform/physics/BoxCollider.h"
 #include "missions/WaterCollider.h"
-#include "platform/storage/Device.h"
+#include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/CameraScreenEffect.h"
+#include "platform/storage/Device.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
-#include "platform/render/CameraScreenEffect.h"
-#include "platform/animation/Animator.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLayer.h"
 #include "scenes/BuildList.h"
-#include "scenes/CityDistricts.h"
-#include "scenes/CityParts.h"
-#include "scenes/GamePlayScene.h"
-#include "scenes/LevelFile.h"
+#include "scenes/city/CityDistricts.h"
+#include "scenes/city/CityParts.h"
+#include "scenes/city/GamePlayScene.h"
+#include "scenes/city/LevelFile.h"
 
 namespace rb::test {
 namespace {
@@ -147,7 +147,7 @@ TEST(GamePlayScene, ScreenButtonsCallTheOperationTheyAreNamedAfter) {
   EXPECT_EQ(gm->phase(), MissionPhase::Paused);
   g.Click("PauseScreen/Resume");
   EXPECT_EQ(gm->phase(), MissionPhase::Playing);
-  gm->DieMotherFucker("Out Of Play");
+  gm->LoseMission("Out Of Play");
   EXPECT_EQ(g.Find("LoseScreen/LoseReasonText")->GetComponent<Text>()->text, "Out Of Play");
   g.Click("LoseScreen/RestartLevel");
   EXPECT_EQ(gm->phase(), MissionPhase::Loading);
@@ -167,7 +167,7 @@ TEST(GamePlayScene, ScreenButtonsCallTheOperationTheyAreNamedAfter) {
   g.Click("WinScreen/NextLevel");
   EXPECT_EQ(Prefs::GetInt("CurrentLevel"), 2);
   g.StepUntilSceneChanges();
-  EXPECT_EQ(GameManager::instance->LevelMg->LevelStartingText, ShippedLevels().levels[1].LevelStartingText);
+  EXPECT_EQ(GameManager::instance->ActiveLevel->LevelStartingText, ShippedLevels().levels[1].LevelStartingText);
 }
 
 TEST(GamePlayScene, ObjectsAreNamedAfterTheFieldsThatHoldThem) {
@@ -242,16 +242,16 @@ TEST(GamePlayScene, EveryShippedLevelStartsAtItsFirstStage) {
     g.Load("GamePlay");
     GameManager* gm = GameManager::instance;
     ASSERT_NE(gm, nullptr) << def.number;
-    ASSERT_NE(gm->LevelMg, nullptr) << def.number;
-    EXPECT_EQ(gm->LevelMg->LevelStartingText, def.LevelStartingText);
+    ASSERT_NE(gm->ActiveLevel, nullptr) << def.number;
+    EXPECT_EQ(gm->ActiveLevel->LevelStartingText, def.LevelStartingText);
     EXPECT_FLOAT_EQ(gm->TimeSlice, def.TimeToComplete);
     EXPECT_FLOAT_EQ(gm->PlayerHealth, static_cast<float>(def.PlayerHealth));
-    EXPECT_EQ(gm->LevelMg->NumberOfEnemies, def.NumberOfEnemies());
-    EXPECT_EQ(gm->LevelMg->NumberOfCheckpoints, def.NumberOfCheckpoints);
-    ASSERT_FALSE(gm->LevelMg->Checkpoints.empty());
-    EXPECT_TRUE(gm->LevelMg->Checkpoints[0]->activeInHierarchy());
-    for (size_t s = 1; s < gm->LevelMg->Checkpoints.size(); ++s)
-      EXPECT_FALSE(gm->LevelMg->Checkpoints[s]->activeInHierarchy()) << def.number << " stage " << s;
+    EXPECT_EQ(gm->ActiveLevel->NumberOfEnemies, def.NumberOfEnemies());
+    EXPECT_EQ(gm->ActiveLevel->NumberOfCheckpoints, def.NumberOfCheckpoints);
+    ASSERT_FALSE(gm->ActiveLevel->Checkpoints.empty());
+    EXPECT_TRUE(gm->ActiveLevel->Checkpoints[0]->activeInHierarchy());
+    for (size_t s = 1; s < gm->ActiveLevel->Checkpoints.size(); ++s)
+      EXPECT_FALSE(gm->ActiveLevel->Checkpoints[s]->activeInHierarchy()) << def.number << " stage " << s;
     EXPECT_NEAR(Length(gm->BusPlayer->transform().position() - def.PlayerSpawnPoint.position), 0.0f, 1e-3f);
   }
 }
@@ -302,9 +302,9 @@ TEST(GamePlayScene, TheWinScreenLightsTheMarksTheLevelEarned) {
     ASSERT_NE(gm, nullptr);
     g.Click("OkayLevelStart");
     g.engine.Step(0.5f);
-    gm->PlayerHealth = static_cast<float>(gm->LevelMg->PlayerHealth) * c.healthShare;
+    gm->PlayerHealth = static_cast<float>(gm->ActiveLevel->PlayerHealth) * c.healthShare;
     // Every stage completed, as its checkpoint or wave would.
-    for (int stage = 0; stage < gm->LevelMg->NumberOfCheckpoints; ++stage) {
+    for (int stage = 0; stage < gm->ActiveLevel->NumberOfCheckpoints; ++stage) {
       gm->UpdateCheckpoint();
       g.engine.Step(0.1f);
     }
@@ -354,7 +354,7 @@ TEST(GamePlayScene, AMarkerPointsTheWayToEachCheckpointWhileItIsTheStage) {
   // in view under its lock marks, so nothing points anywhere.
   gm->BusPlayer->transform().SetPosition(goal - Vec3(0.0f, 2.0f, 0.0f));
   g.engine.Step(2.0f);
-  ASSERT_EQ(gm->LevelMg->currentCheckpoint(), 1);
+  ASSERT_EQ(gm->ActiveLevel->currentCheckpoint(), 1);
   EXPECT_TRUE(MarkerLabels(ui).empty()) << "the wave is in view";
 }
 
@@ -373,7 +373,7 @@ TEST(GamePlayScene, WithNoEnemyInViewAnArrowPointsToTheNearestOneOfTheWave) {
   bus.SetPositionAndRotation(bus.position(), Euler(0.0f, 180.0f, 0.0f));
   g.engine.Step(0.5f);
   float nearest = 1e9f;
-  for (Transform* child : gm->LevelMg->Checkpoints[0]->transform().children()) {
+  for (Transform* child : gm->ActiveLevel->Checkpoints[0]->transform().children()) {
     if (!child->gameObject().CompareTag("Enemy")) continue;
     Vec3 at = child->position(), here = bus.position();
     nearest = std::min(nearest, std::hypot(at.x - here.x, at.z - here.z));
@@ -400,7 +400,13 @@ TEST(GamePlayScene, FreeModeHasNoCheckpointMarker) {
 // pickup lies on open ground of the shipped city: not inside a building, a
 // tree, a railing or a barrier, and not in the water.
 TEST(GamePlayScene, EveryPlaceTheLevelsNameIsOnOpenGround) {
-  LevelFile file = ShippedLevels();
+  // The shipped career and the test missions that play on its city.
+  std::vector<LevelFile> files = {ShippedLevels()};
+  std::string error;
+  std::filesystem::path root = std::filesystem::path(DefaultLevelFilePath()).parent_path().parent_path();
+  auto tests = LoadLevelFile((root / "tests/data/vehicle_levels.json").string(), error);
+  ASSERT_TRUE(tests) << error;
+  files.push_back(*tests);
   Game g;
   Prefs::SetInt("SelectedMode", 2);
   g.Load("GamePlay");
@@ -411,8 +417,9 @@ TEST(GamePlayScene, EveryPlaceTheLevelsNameIsOnOpenGround) {
   ASSERT_FALSE(water.empty());
 
   std::vector<std::pair<std::string, Vec3>> places;
+  for (const LevelFile& file : files)
   for (const LevelDefinition& def : file.levels) {
-    std::string level = "level " + std::to_string(def.number);
+    std::string level = file.path + " level " + std::to_string(def.number);
     places.emplace_back(level + " start", def.PlayerSpawnPoint.position);
     for (size_t i = 0; i < def.stages.size(); ++i) {
       const StageDefinition& stage = def.stages[i];
@@ -420,10 +427,11 @@ TEST(GamePlayScene, EveryPlaceTheLevelsNameIsOnOpenGround) {
       if (stage.kind == StageKind::Trigger) places.emplace_back(at + " " + stage.trigger, stage.volume.position);
       for (const EnemySpawn& e : stage.enemies) places.emplace_back(at + " " + e.kind, e.pose.position);
       for (const PickupDefinition& p : stage.pickups) places.emplace_back(at + " pickup", p.position);
+      if (stage.vehicleAt) places.emplace_back(at + " waiting " + stage.vehicle, stage.vehicleAt->position);
     }
   }
-  for (const auto* list : {&file.world.freeModeStartingPositions, &file.world.freeModeEnemyLocations,
-                           &file.world.patrolPoints})
+  const WorldDefinition& world = files.front().world;
+  for (const auto* list : {&world.freeModeStartingPositions, &world.freeModeEnemyLocations, &world.patrolPoints})
     for (const Pose& p : *list) places.emplace_back("a world point", p.position);
 
   for (const auto& [what, p] : places) {

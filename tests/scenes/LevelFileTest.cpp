@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "scenes/LevelFile.h"
+#include "scenes/city/LevelFile.h"
 
 namespace rb {
 namespace {
@@ -13,6 +13,12 @@ namespace {
 using nlohmann::json;
 
 json Pose(float x, float z) { return {{"position", {x, 0.5, z}}}; }
+
+// A switch at (5, 2, 5) to `vehicle`, which waits at (x, 0, z).
+json SwitchTo(const char* vehicle, float x, float z) {
+  return {{"kind", "trigger"}, {"trigger", "VehiclesSwitcher"}, {"position", {5, 2, 5}}, {"size", {4, 4, 4}},
+          {"vehicle", vehicle}, {"vehicleAt", Pose(x, z)}};
+}
 
 json ValidFile() {
   json world;
@@ -46,6 +52,23 @@ TEST(LevelFile, AValidFileGivesEveryLevelValue) {
   EXPECT_EQ(file->world.freeModeEnemyLocations.size(), 17u);
   EXPECT_EQ(l.AccomplishmentKey, "Level1Accomplishment");  // named by no entry: the default
   EXPECT_EQ(file->levels[1].AccomplishmentKey, "Level2Accomplishment");
+}
+
+TEST(LevelFile, ALevelNamesItsVehicleAndItsSwitchesWhereTheNextOneWaits) {
+  json doc = ValidFile();
+  doc["levels"][0]["vehicle"] = "truck";
+  doc["levels"][0]["stages"][1] = SwitchTo("plane", 20, 5);
+  doc["levels"][0]["stages"].push_back(SwitchTo("truck", 5, 30));
+  std::string error;
+  auto file = ParseLevelFile(doc.dump(), "levels.json", error);
+  ASSERT_TRUE(file) << error;
+  const LevelDefinition& l = file->levels[0];
+  EXPECT_EQ(l.vehicle, "truck");
+  EXPECT_EQ(l.Vehicles(), (std::vector<std::string>{"truck", "plane"}));
+  ASSERT_NE(l.WaitingSpot("plane"), nullptr);
+  EXPECT_EQ(l.WaitingSpot("plane")->position, Vec3(20, 0.5f, 5));
+  EXPECT_EQ(l.WaitingSpot("truck"), nullptr) << "the truck starts the mission";
+  EXPECT_EQ(file->levels[1].vehicle, "bus") << "the bus when none is named";
 }
 
 TEST(LevelFile, ALevelMayNameItsAccomplishmentKey) {
@@ -103,6 +126,22 @@ TEST(LevelFile, EachFaultIsOneLineNamingLevelAndField) {
        "levels.json: world: field \"bridges[1].size\": must be three positive numbers"},
       {"no levels", [](json& d) { d["levels"] = json::array(); },
        "levels.json: field \"levels\": needs at least 1 entries, has 0"},
+      {"unknown vehicle", [](json& d) { d["levels"][0]["vehicle"] = "tank"; },
+       "levels.json: level 1: field \"vehicle\": must be \"bus\", \"truck\" or \"plane\", not \"tank\""},
+      {"a pick-up naming a vehicle", [](json& d) { d["levels"][0]["stages"][1]["vehicle"] = "truck"; },
+       "levels.json: level 1: field \"stages[1].vehicle\": only a VehiclesSwitcher stage names a vehicle"},
+      {"a switch with nowhere to wait",
+       [](json& d) { d["levels"][0]["stages"][1] = SwitchTo("truck", 5, 5); d["levels"][0]["stages"][1].erase("vehicleAt"); },
+       "levels.json: level 1: field \"stages[1].vehicleAt\": is missing: a switch says where its vehicle waits"},
+      {"a switch's vehicle far away", [](json& d) { d["levels"][0]["stages"][1] = SwitchTo("truck", 5, 60); },
+       "levels.json: level 1: field \"stages[1].vehicleAt.position\": is 55 units from the trigger; a switch's "
+       "vehicle waits within 40"},
+      {"a switch to the vehicle the player is in",
+       [](json& d) {
+         d["levels"][0]["vehicle"] = "truck";
+         d["levels"][0]["stages"][1] = SwitchTo("truck", 5, 10);
+       },
+       "levels.json: level 1: field \"stages[1].vehicle\": is \"truck\", the vehicle the player is in already"},
   };
   for (const Case& c : cases) {
     json doc = ValidFile();

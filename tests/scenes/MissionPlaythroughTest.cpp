@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "missions/MissionScene.h"
-#include "scenes/BuildList.h"
 #include "platform/ui/Text.h"
-#include "scenes/LevelFile.h"
+#include "scenes/BuildList.h"
+#include "scenes/city/LevelFile.h"
 
-#include "enemies/EnemyFireGroundedRobot.h"
-#include "enemies/MuscleCarHealthFunctionality.h"
+#include "enemies/EnemyVehicleHealth.h"
+#include "enemies/WalkingRobotHealth.h"
 #include "support/ShippedGamePlay.h"
 
 namespace rb::test {
@@ -19,11 +19,11 @@ namespace {
 // Destroys every enemy below the stage; returns how many were hit.
 int DestroyEnemiesOf(GameObject& stage) {
   int hit = 0;
-  for (auto* health : stage.GetComponentsInChildren<MuscleCarHealthFunctionality>()) {
+  for (auto* health : stage.GetComponentsInChildren<EnemyVehicleHealth>()) {
     health->ReduceEnemyHealth(1e9f);
     ++hit;
   }
-  for (auto* robot : stage.GetComponentsInChildren<EnemyFireGroundedRobot>()) {
+  for (auto* robot : stage.GetComponentsInChildren<WalkingRobotHealth>()) {
     robot->ReduceEnemyHealth(1e9f);
     ++hit;
   }
@@ -45,8 +45,8 @@ TEST(MissionPlaythrough, EveryShippedLevelCanBeWon) {
     for (int s = 0; s < def.NumberOfCheckpoints; ++s) {
       ASSERT_EQ(gm.phase(), MissionPhase::Playing) << "level " << def.number << " stage " << s << ": "
                                                    << gm.loseReason();
-      ASSERT_EQ(gm.LevelMg->currentCheckpoint(), s) << "level " << def.number;
-      GameObject& stage = *gm.LevelMg->Checkpoints[static_cast<size_t>(s)];
+      ASSERT_EQ(gm.ActiveLevel->currentCheckpoint(), s) << "level " << def.number;
+      GameObject& stage = *gm.ActiveLevel->Checkpoints[static_cast<size_t>(s)];
       const StageDefinition& stageDef = def.stages[static_cast<size_t>(s)];
       if (stageDef.kind == StageKind::Wave) {
         EXPECT_GE(DestroyEnemiesOf(stage), stageDef.kills) << "level " << def.number << " stage " << s;

@@ -9,7 +9,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/BuildList.h"
 
-#include "enemies/MuscleCarHealthFunctionality.h"
+#include "enemies/EnemyVehicleHealth.h"
 #include "support/ShippedGamePlay.h"
 
 namespace rb::test {
@@ -25,12 +25,12 @@ TEST(TapTargeting, TappingAnEnemyWearsItDownAndCountsTheKill) {
   engine.Step(0.1f);
 
   // The car straight ahead of the bus.
-  MuscleCarHealthFunctionality* target = nullptr;
-  for (auto* health : gm.LevelMg->Checkpoints[0]->GetComponentsInChildren<MuscleCarHealthFunctionality>())
+  EnemyVehicleHealth* target = nullptr;
+  for (auto* health : gm.ActiveLevel->Checkpoints[0]->GetComponentsInChildren<EnemyVehicleHealth>())
     if (std::abs(health->transform().position().x - gm.BusPlayer->transform().position().x) < 1.0f) target = health;
   ASSERT_NE(target, nullptr);
   float before = target->EnemyHealth;
-  Ref<MuscleCarHealthFunctionality> car(*target);
+  Ref<EnemyVehicleHealth> car(*target);
 
   auto tap = [&] {
     Camera* camera = Camera::main();
@@ -47,7 +47,7 @@ TEST(TapTargeting, TappingAnEnemyWearsItDownAndCountsTheKill) {
   EXPECT_TRUE(!car || car->Dead);
   engine.Step(0.5f);
   EXPECT_EQ(gm.MissionKills, 1);
-  EXPECT_EQ(gm.LevelMg->enemyKillCount(), 1);
+  EXPECT_EQ(gm.ActiveLevel->enemyKillCount(), 1);
   EXPECT_EQ(gm.EnemiesLeftText->text, "2");
 }
 

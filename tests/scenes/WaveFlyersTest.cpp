@@ -7,7 +7,7 @@
 
 #include "missions/MissionScene.h"
 #include "scenes/BuildList.h"
-#include "scenes/LevelFile.h"
+#include "scenes/city/LevelFile.h"
 
 #include "enemies/FlyingEnemyAI.h"
 #include "support/ShippedGamePlay.h"
@@ -30,9 +30,9 @@ TEST(WaveFlyers, DronesPlacedInTheAirChaseAtTheirHeight) {
   engine.Step(0.5f);
   gm.BusPlayer->transform().SetPosition(def.stages[0].volume.position - Vec3(0.0f, 2.0f, 0.0f));
   engine.Step(2.0f);
-  ASSERT_EQ(gm.LevelMg->currentCheckpoint(), 1);
+  ASSERT_EQ(gm.ActiveLevel->currentCheckpoint(), 1);
 
-  GameObject& wave = *gm.LevelMg->Checkpoints[1];
+  GameObject& wave = *gm.ActiveLevel->Checkpoints[1];
   std::vector<FlyingEnemyAI*> drones = wave.GetComponentsInChildren<FlyingEnemyAI>();
   ASSERT_FALSE(drones.empty());
   struct Start {

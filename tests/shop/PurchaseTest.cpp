@@ -14,6 +14,7 @@
 #include "shop/ShopCatalogue.h"
 #include "shop/ShopItemStats.h"
 #include "shop/ShopScreen.h"
+#include "support/RefusingPrefStore.h"
 
 namespace rb::test {
 namespace {
@@ -85,6 +86,32 @@ TEST(PurchaseTest, ABalanceEqualToThePriceBuysAndOneLessStoresNothing) {
         EXPECT_FALSE(Shown(world, "OnForward"));
       }
     }
+  }
+}
+
+TEST(PurchaseTest, APurchaseTheStoreRefusesTakesNothingAndSaysSo) {
+  for (const Screen& s : kScreens) {
+    SCOPED_TRACE(s.scene);
+    MenuWorld world;
+    const int price = s.priceOf(3);
+    Prefs::SetInt("Cash", price + 5);
+    world.Open(s.scene);
+    world.Frame();
+    ShowItem(world, 3);
+    RefusingPrefStore& refusing = FillTheDisk();
+    world.Tap("UnlockButton");
+    world.Tap("OnBuyYes");
+    EXPECT_EQ(refusing.refused, 1) << "the price and the unlock are one transaction";
+    EXPECT_FALSE(Shown(world, "BuyDialogBox"));
+    EXPECT_FALSE(Shown(world, "BuySuccessDialog"));
+    EXPECT_TRUE(Shown(world, "BuyErrorDialog"));
+    EXPECT_EQ(Prefs::GetInt("Cash"), price + 5);
+    EXPECT_FALSE(Prefs::HasKey(std::string(s.keyPrefix) + "3"));
+    EXPECT_EQ(world.Get<Text>("CashBoxText").text, std::to_string(price + 5));
+    world.Tap("OnBuyErrorOkay");
+    EXPECT_FALSE(Shown(world, "BuyErrorDialog"));
+    EXPECT_TRUE(Shown(world, "LockImage"));
+    EXPECT_TRUE(Shown(world, "UnlockButton"));
   }
 }
 

@@ -5,25 +5,25 @@
 
 #include <string>
 
-#include "enemies/MuscleCarHealthFunctionality.h"
+#include "enemies/EnemyVehicleHealth.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 
 namespace rb::test {
 
-inline MuscleCarHealthFunctionality& GiveHealth(GameObject& go, float health) {
+inline EnemyVehicleHealth& GiveHealth(GameObject& go, float health) {
   Scene& s = go.scene();
   GameObject& canvas = s.CreateObject("HealthCanvas", &go.transform());
   s.CreateObject("HealthBar", &canvas.transform());
   s.CreateObject("Reticle", &canvas.transform()).SetActive(false);
-  auto& h = go.AddComponent<MuscleCarHealthFunctionality>();
+  auto& h = go.AddComponent<EnemyVehicleHealth>();
   h.EnemyHealth = health;
   h.HealthCanvas = canvas;
   return h;
 }
 
-inline MuscleCarHealthFunctionality& MakeEnemyWall(Scene& scene, const Vec3& at, const Vec3& size,
+inline EnemyVehicleHealth& MakeEnemyWall(Scene& scene, const Vec3& at, const Vec3& size,
                                                    float health = 100000.0f) {
   GameObject& wall = scene.CreateObject("EnemyWall");
   wall.SetTag("Enemy");

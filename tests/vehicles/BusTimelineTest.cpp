@@ -9,8 +9,8 @@
 
 #include "BusWorld.h"
 #include "platform/animation/Animator.h"
-#include "platform/core/Time.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Time.h"
 #include "platform/kit/HelicopterFlightController.h"
 #include "platform/kit/Spin.h"
 #include "platform/kit/WheeledVehicleController.h"
@@ -61,9 +61,9 @@ Snapshot Take(const BusWorld& w) {
   FlyingBusFunctions& bus = w.bus();
   Snapshot s;
   s.state = bus.state();
-  s.gravity = bus.RGBD->useGravity();
-  s.mass = bus.RGBD->mass();
-  s.constraints = bus.RGBD->constraints();
+  s.gravity = bus.BusRigidbody->useGravity();
+  s.mass = bus.BusRigidbody->mass();
+  s.constraints = bus.BusRigidbody->constraints();
   s.drive = bus.DriveController->enabled();
   s.canControl = bus.DriveController->canControl;
   s.flight = bus.FlightController->enabled();

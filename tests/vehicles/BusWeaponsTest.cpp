@@ -10,12 +10,12 @@
 #include "BusWorld.h"
 #include "platform/core/Time.h"
 
-#include "enemies/MuscleCarHealthFunctionality.h"
+#include "enemies/EnemyVehicleHealth.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
+#include "support/EnemyTarget.h"
 #include "weapons/WeaponController.h"
 #include "weapons/WeaponLauncher.h"
-#include "support/EnemyTarget.h"
 
 namespace rb::test {
 namespace {
@@ -130,7 +130,7 @@ TEST(BusWeapons, APausedGameFiresNothing) {
 }
 
 // A wide wall of an enemy in front of the bus, with health to spare.
-MuscleCarHealthFunctionality& EnemyWall(BusWorld& w, float z) {
+EnemyVehicleHealth& EnemyWall(BusWorld& w, float z) {
   return MakeEnemyWall(*w.engine.activeScene(), Vec3(0.0f, 10.0f, z), Vec3(16.0f, 20.0f, 2.0f));
 }
 
@@ -153,8 +153,8 @@ TEST(BusWeapons, EveryWeaponOfTheBusHurtsAnEnemy) {
                         Case{"rocket", [](BusWorld& w) { w.Click("FireRocket"); }, 120.0f},
                         Case{"handle gun", [](BusWorld& w) { w.bus().FireHandleGun(); }, 12.0f}}) {
     BusWorld w;
-    MuscleCarHealthFunctionality& enemy = EnemyWall(w, 32.0f);
-    Ref<MuscleCarHealthFunctionality> alive(enemy);
+    EnemyVehicleHealth& enemy = EnemyWall(w, 32.0f);
+    Ref<EnemyVehicleHealth> alive(enemy);
     w.Seconds(1.0f);  // settled on the wheels, the finder knows the enemy
     c.fire(w);
     w.Seconds(3.0f);
@@ -169,7 +169,7 @@ TEST(BusWeapons, ATapOnAnEnemyTurnsTheGunnerAndFiresTheHandleGun) {
   gun.Missile = &TracedRound();
   std::vector<Vec3> shots;
   gShots = &shots;
-  MuscleCarHealthFunctionality& enemy = EnemyWall(w, 40.0f);
+  EnemyVehicleHealth& enemy = EnemyWall(w, 40.0f);
   enemy.transform().SetPosition(Vec3(30.0f, 10.0f, 40.0f));
   w.Seconds(0.5f);
   Camera* camera = Camera::main();

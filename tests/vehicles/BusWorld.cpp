@@ -7,7 +7,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Button.h"
-#include "scenes/BusPrefab.h"
+#include "scenes/prefabs/BusPrefab.h"
 
 namespace rb::test {
 

@@ -12,9 +12,9 @@
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Button.h"
 #include "scenes/BuildList.h"
-#include "scenes/GameStatus.h"
-#include "vehicles/FlyingBusFunctions.h"
+#include "scenes/city/GameStatus.h"
 #include "support/ShippedGamePlay.h"
+#include "vehicles/FlyingBusFunctions.h"
 
 namespace rb::test {
 namespace {

@@ -16,9 +16,9 @@
 #include "vehicles/MainRotatorRotate.h"
 #include "vehicles/RoadAnimations.h"
 #include "vehicles/RotatePickUp.h"
-#include "vehicles/TurnOnWindPartices.h"
+#include "vehicles/ShadowBlob.h"
+#include "vehicles/TurnOnWindParticles.h"
 #include "vehicles/WheelRotator.h"
-#include "vehicles/shadow.h"
 
 namespace rb::test {
 namespace {
@@ -92,7 +92,7 @@ TEST(Props, AShootingCarsWheelTurnsAFixedStepPerFrameWhileItsTyresRun) {
     GameObject& car = s.CreateObject("Car");
     car.AddComponent<CarShooter>();
     GameObject& wheel = s.CreateObject("Wheel", &car.transform());
-    wheel.AddComponent<WheelRotator>().CS = car.GetComponent<CarShooter>();
+    wheel.AddComponent<WheelRotator>().Car = car.GetComponent<CarShooter>();
   });
   CarShooter& car = *w.Get("Car").GetComponent<CarShooter>();
   Transform& wheel = w.Get("Car/Wheel").transform();
@@ -104,7 +104,7 @@ TEST(Props, AShootingCarsWheelTurnsAFixedStepPerFrameWhileItsTyresRun) {
   };
   for (const Phase& p : {Phase{true, 1.0f, 15.0f}, Phase{false, 1.0f, 0.0f}, Phase{true, 1.0f, 15.0f},
                          Phase{true, 0.0f, 0.0f}, Phase{true, 0.5f, 7.5f}}) {
-    car.TireStart = p.tyres;
+    car.WheelsRolling = p.tyres;
     Time::SetTimeScale(p.timeScale);
     Quat before = wheel.localRotation();
     w.Frames(4);
@@ -138,11 +138,11 @@ TEST(Props, WindShowsItsEffectAfterTheDelayAndHidesAtOnce) {
   World w([&](Scene& s) {
     GameObject& holder = s.CreateObject("WindEffect");
     holderRef = holder;
-    holder.AddComponent<TurnOnWindPartices>().TimerCountDown = 1.0f;
+    holder.AddComponent<TurnOnWindParticles>().TimerCountDown = 1.0f;
     s.CreateObject("Wind", &holder.transform()).SetActive(false);
     s.CreateObject("Other", &holder.transform());
     holder.SetActive(false);
-    s.CreateObject("Shadow").AddComponent<shadow>();
+    s.CreateObject("Shadow").AddComponent<ShadowBlob>();
   });
   ASSERT_TRUE(holderRef);
   GameObject& holder = *holderRef;

@@ -23,14 +23,14 @@ void BuildShell(GameObject& r) {
                     auto* d = g.GetComponent<Damage>();
                     d->Explosive = true;
                     d->DamageRadius = kRadius;
-                    d->HitedActive = false;
+                    d->ActivateOnHit = false;
                   }});
 }
 
 // What one burst, `gap` units off the side of a 2-unit enemy box, takes from it.
 float DamageFromBurstAt(float gap) {
   Prefab shell{"Shell", BuildShell};
-  MuscleCarHealthFunctionality* enemy = nullptr;
+  EnemyVehicleHealth* enemy = nullptr;
   WeaponWorld world([&](Scene& s) { enemy = &MakeEnemyWall(s, Vec3(0.0f, 1.0f, 0.0f), Vec3(2.0f), 1000.0f); });
   world.Frames(2);
   WeaponSystem::Pool->Instantiate(shell, Vec3(1.0f + gap, 1.0f, 0.0f), kIdentity);
@@ -54,8 +54,8 @@ TEST(BlastDamageTest, BurstWithinItsRadiusHurtsLessTheFartherItBurst) {
 
 TEST(BlastDamageTest, BurstIsMeasuredToTheBodyNotToTriggersOrTheRoot) {
   Prefab shell{"Shell", BuildShell};
-  MuscleCarHealthFunctionality* wide = nullptr;
-  MuscleCarHealthFunctionality* zoned = nullptr;
+  EnemyVehicleHealth* wide = nullptr;
+  EnemyVehicleHealth* zoned = nullptr;
   GameObject* player = nullptr;
   WeaponWorld world([&](Scene& s) {
     // A 20-unit gun tower whose root stands 10 units from the burst, its wall 0.
@@ -73,7 +73,7 @@ TEST(BlastDamageTest, BurstIsMeasuredToTheBodyNotToTriggersOrTheRoot) {
   world.Frames(3);
   EXPECT_GT(1000.0f - wide->EnemyHealth, kBlastDamage * 0.9f) << "beside its wall";
   EXPECT_FLOAT_EQ(zoned->EnemyHealth, 1000.0f) << "its trigger zone is not its body";
-  EXPECT_FLOAT_EQ(player->GetComponent<MuscleCarHealthFunctionality>()->EnemyHealth, 100.0f) << "only enemies";
+  EXPECT_FLOAT_EQ(player->GetComponent<EnemyVehicleHealth>()->EnemyHealth, 100.0f) << "only enemies";
 }
 
 TEST(BlastDamageTest, RocketStrikesTheMiddleOfACarNotTheRoadUnderIt) {
@@ -98,7 +98,7 @@ TEST(BlastDamageTest, RocketStrikesTheMiddleOfACarNotTheRoadUnderIt) {
                   d.Effect = &blast;
                   r.AddComponent<ObjectPool>();
                 }};
-  MuscleCarHealthFunctionality* car = nullptr;
+  EnemyVehicleHealth* car = nullptr;
   WeaponWorld world([&](Scene& s) {
     // The car's root on the road; its body a box standing above it.
     GameObject& root = Object(s, "Car", Vec3(0.0f, 0.0f, 40.0f));

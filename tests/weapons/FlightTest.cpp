@@ -182,12 +182,12 @@ TEST(BarrelTest, BarrelSpinsUpAtEachShotAndWindsDown) {
   });
   world.Frames(10);
   controller->LaunchWeapon(0);
-  EXPECT_EQ(gun->torqueTemp, Vec3(0.0f, 0.0f, 600.0f));
+  EXPECT_EQ(gun->currentTorque, Vec3(0.0f, 0.0f, 600.0f));
   world.Frames(1);
   float turned = DeltaAngle(0.0f, barrel->transform().localEulerAngles().z);
   EXPECT_NEAR(std::abs(turned), 600.0f * kFrame, 0.5f);
   world.Seconds(6.0f);
-  EXPECT_LT(Length(gun->torqueTemp), 5.0f) << "wound down";
+  EXPECT_LT(Length(gun->currentTorque), 5.0f) << "wound down";
 }
 
 }  // namespace

@@ -9,9 +9,9 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Painter.h"
 #include "platform/ui/UiDrawList.h"
-#include "weapons/FinderPool.h"
 #include "weapons/ObjectPool.h"
 #include "weapons/ObjectPoolManager.h"
+#include "weapons/TargetFinder.h"
 #include "weapons/WeaponController.h"
 #include "weapons/WeaponLauncher.h"
 #include "weapons/WeaponSystem.h"
@@ -276,7 +276,7 @@ TEST(LauncherTest, NoNewLockWithinTimeToLockOfAnUnlock) {
   enemy->transform().SetPosition(Vec3(150.0f, 1.0f, 20.0f));
   world.Frames(2);
   EXPECT_FALSE(gun.target);
-  EXPECT_NEAR(gun.timetolockcount, Time::time(), 2.0f * kFrame);
+  EXPECT_NEAR(gun.lastUnlockTime, Time::time(), 2.0f * kFrame);
 }
 
 TEST(LauncherTest, NothingLocksWithoutAFinder) {

@@ -1,17 +1,14 @@
-// The weapon system's services: the object pool, the target finder and the
-// camera shake.
+// The weapon system's services: the object pool and the target finder (the
+// camera shake is tested with the camera that feels it, in tests/cameras).
 #include <ostream>
 
 #include "WeaponTestWorld.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TrailRenderer.h"
-#include "weapons/CameraEffectComponent.h"
-#include "weapons/CameraEffects.h"
-#include "weapons/CameraShaker.h"
-#include "weapons/FinderPool.h"
 #include "weapons/ObjectPool.h"
 #include "weapons/ObjectPoolManager.h"
+#include "weapons/TargetFinder.h"
 #include "weapons/WeaponSystem.h"
 
 namespace rb::test {
@@ -148,7 +145,7 @@ TEST(FinderTest, FirstRequestAnswersNoneLaterOnesTheTaggedObjects) {
     Wall(s, "CarB", Vec3(5.0f), Vec3(1.0f), "Enemy");
     Wall(s, "Bus", Vec3(9.0f), Vec3(1.0f), "Player");
   });
-  FinderPool& finder = *WeaponSystem::Finder;
+  TargetFinder& finder = *WeaponSystem::Finder;
   EXPECT_EQ(finder.FindTargetTag("Enemy"), nullptr);
   TargetCollector* enemies = finder.FindTargetTag("Enemy");
   ASSERT_NE(enemies, nullptr);
@@ -175,56 +172,6 @@ TEST(FinderTest, FirstRequestAnswersNoneLaterOnesTheTaggedObjects) {
   EXPECT_EQ(enemies->Targets.size(), 2u);
   finder.ClearTarget();
   EXPECT_TRUE(finder.TargetList.empty());
-}
-
-TEST(ShakeTest, SecondShakeReplacesTheFirstAndDistanceFadesIt) {
-  GameObject* camera = nullptr;
-  WeaponWorld world([&](Scene& s) {
-    camera = &Object(s, "Camera", Vec3(0.0f, 5.0f, 0.0f));
-    camera->AddComponent<CameraEffectComponent>();
-  });
-  world.Frames(1);
-  CameraShaker& shaker = *CameraEffects::Shaker;
-  CameraEffects::Shake(Vec3(0.0f, 3.0f, 0.0f), Vec3(10.0f));
-  CameraEffects::Shake(Vec3(0.0f, 8.0f, 0.0f), Vec3(0.0f, 5.0f, 0.0f));
-  EXPECT_EQ(shaker.PositionShaker, Vec3(0.0f, 5.0f, 0.0f));
-  EXPECT_EQ(shaker.forcePower, Vec3(0.0f, -8.0f, 0.0f));
-
-  // At the camera itself the shake is felt in full.
-  world.Frames(1);
-  Vec3 offset = camera->transform().position() - Vec3(0.0f, 5.0f, 0.0f);
-  EXPECT_NEAR(offset.y, shaker.ShakeMagnitude.y * 0.2f, 1e-5f);
-  EXPECT_GT(std::abs(offset.y), 0.1f);
-  EXPECT_LT(std::abs(shaker.forcePower.y), 8.0f) << "and dies away";
-
-  // From 100 units away it is not felt at all.
-  CameraEffects::Shake(Vec3(0.0f, 8.0f, 0.0f), Vec3(0.0f, 5.0f, 100.0f));
-  world.Frames(1);
-  EXPECT_NE(shaker.ShakeMagnitude, Vec3(0.0f));
-  EXPECT_EQ(camera->transform().position(), Vec3(0.0f, 5.0f, 0.0f));
-
-  // It fades out entirely.
-  CameraEffects::Shake(Vec3(0.0f, 8.0f, 0.0f), Vec3(0.0f, 5.0f, 0.0f));
-  world.Seconds(3.0f);
-  EXPECT_NEAR(camera->transform().position().y, 5.0f, 1e-3f);
-}
-
-TEST(ShakeTest, CameraOnAVehicleShakesAroundItsSeatAndRidesAlong) {
-  GameObject *bus = nullptr, *camera = nullptr;
-  WeaponWorld world([&](Scene& s) {
-    bus = &Object(s, "Bus", Vec3(0.0f));
-    camera = &Object(s, "Camera", Vec3(0.0f, 4.0f, -8.0f), &bus->transform());
-    camera->AddComponent<CameraEffectComponent>();
-  });
-  world.Frames(1);
-  bus->transform().SetPosition(Vec3(50.0f, 0.0f, 0.0f));
-  CameraEffects::Shake(Vec3(6.0f, 0.0f, 0.0f), Vec3(50.0f, 4.0f, -8.0f));
-  world.Frames(1);
-  const CameraShaker& shaker = *CameraEffects::Shaker;
-  Vec3 local = camera->transform().localPosition();
-  EXPECT_NEAR(local.x, shaker.ShakeMagnitude.x * 0.2f, 1e-4f) << "offset from its seat, in full";
-  EXPECT_EQ(local.y, 4.0f);
-  EXPECT_NEAR(camera->transform().position().x, 50.0f + local.x, 1e-4f) << "rides with the bus";
 }
 
 }  // namespace

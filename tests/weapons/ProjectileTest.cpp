@@ -5,12 +5,12 @@
 #include "WeaponTestWorld.h"
 #include "platform/physics/Physics.h"
 #include "weapons/Damage.h"
-#include "weapons/DamageManager.h"
-#include "weapons/FinderPool.h"
+#include "weapons/HealthPoints.h"
 #include "weapons/MoverMissile.h"
 #include "weapons/ObjectPool.h"
 #include "weapons/ObjectPoolManager.h"
 #include "weapons/RayShoot.h"
+#include "weapons/TargetFinder.h"
 #include "weapons/WeaponController.h"
 #include "weapons/WeaponLauncher.h"
 #include "weapons/WeaponSystem.h"
@@ -25,7 +25,7 @@ struct Shooter {
   GameObject* bus = nullptr;
   WeaponController* controller = nullptr;
   WeaponLauncher* gun = nullptr;
-  MuscleCarHealthFunctionality* hull = nullptr;
+  EnemyVehicleHealth* hull = nullptr;
   MessageLog* messages = nullptr;
 };
 
@@ -69,7 +69,7 @@ TEST_P(DirectHitTest, SolidProjectileHurtsOnlyEnemiesAndVehiclesButAlwaysGoesOff
   const HitCase& c = GetParam();
   Prefab bullet{"Bullet", [](GameObject& r) { BuildBullet(r, {}); }};
   Shooter shooter;
-  MuscleCarHealthFunctionality* health = nullptr;
+  EnemyVehicleHealth* health = nullptr;
   WeaponWorld world([&](Scene& s) {
     shooter = BuildShooter(s, bullet);
     GameObject& target = Wall(s, "Target", Vec3(0.0f, 1.5f, 25.0f), Vec3(6.0f, 6.0f, 3.0f), c.tag);
@@ -102,10 +102,10 @@ TEST(ProjectileTest, ExplosiveHitPushesMessagesAndHurtsTheEnemyItBurstOn) {
                   }});
                 }};
   Shooter shooter;
-  MuscleCarHealthFunctionality* enemy = nullptr;
+  EnemyVehicleHealth* enemy = nullptr;
   MessageLog* enemyMessages = nullptr;
   Rigidbody* crate = nullptr;
-  DamageManager* drone = nullptr;
+  HealthPoints* drone = nullptr;
   MessageLog* droneMessages = nullptr;
   WeaponWorld world([&](Scene& s) {
     shooter = BuildShooter(s, bullet);
@@ -117,7 +117,7 @@ TEST(ProjectileTest, ExplosiveHitPushesMessagesAndHurtsTheEnemyItBurstOn) {
     crate->SetUseGravity(false);
     box.AddComponent<BoxCollider>();
     GameObject& d = Wall(s, "Drone", Vec3(-6.0f, 1.5f, 21.0f), Vec3(1.0f));
-    drone = &d.AddComponent<DamageManager>();
+    drone = &d.AddComponent<HealthPoints>();
     droneMessages = &d.AddComponent<MessageLog>();
   });
   world.Frames(10);
@@ -139,10 +139,10 @@ TEST(ProjectileTest, ExplosiveHitPushesMessagesAndHurtsTheEnemyItBurstOn) {
   EXPECT_GT(v.y, 0.0f) << "and lifted";
 }
 
-TEST(ProjectileTest, DamageManagerDiesOnceBelowZeroAndSendsOnDead) {
+TEST(ProjectileTest, HealthPointsDiesOnceBelowZeroAndSendsOnDead) {
   WeaponWorld world([](Scene&) {});
   GameObject& go = Object(world.scene(), "Drone", Vec3(0.0f));
-  auto& hp = go.AddComponent<DamageManager>();
+  auto& hp = go.AddComponent<HealthPoints>();
   auto& log = go.AddComponent<MessageLog>();
   hp.HP = 30;
   hp.ApplyDamage(DamagePack{20, nullptr});
@@ -172,7 +172,7 @@ TEST_P(RayShotTest, RayShotHurtsWhateverCarriesEnemyHealthAndPassesThroughTheSho
                r.AddComponent<ObjectPool>();
              }};
   Shooter shooter;
-  MuscleCarHealthFunctionality* health = nullptr;
+  EnemyVehicleHealth* health = nullptr;
   MessageLog* messages = nullptr;
   WeaponWorld world([&](Scene& s) {
     shooter = BuildShooter(s, ray);
@@ -210,7 +210,7 @@ TEST(ProjectileTest, ReusedRayShotFiresWithItsNewOwner) {
                r.AddComponent<ObjectPool>();
              }};
   Shooter a, b;
-  MuscleCarHealthFunctionality *targetA = nullptr, *targetB = nullptr;
+  EnemyVehicleHealth *targetA = nullptr, *targetB = nullptr;
   MessageLog* toB = nullptr;
   WeaponWorld world([&](Scene& s) {
     a = BuildShooter(s, ray);
@@ -243,7 +243,7 @@ TEST_P(OwnVehicleTest, ProjectilesFiredFromInsideTheHullNeverHitIt) {
                   BuildBullet(r, {.more = [sweep](GameObject& g) { g.GetComponent<Damage>()->RayChecker = sweep; }});
                 }};
   Shooter shooter;
-  MuscleCarHealthFunctionality* enemy = nullptr;
+  EnemyVehicleHealth* enemy = nullptr;
   WeaponWorld world([&](Scene& s) {
     shooter = BuildShooter(s, bullet);
     enemy = &GiveHealth(Wall(s, "EnemyCar", Vec3(0.0f, 1.5f, 30.0f), Vec3(6.0f, 6.0f, 3.0f), "Enemy"), 1000.0f);

@@ -11,10 +11,10 @@
 #include "platform/storage/Prefs.h"
 #include "weapons/ChainDamage.h"
 #include "weapons/ExplosionObject.h"
-#include "weapons/FinderPool.h"
 #include "weapons/ObjectPool.h"
 #include "weapons/ObjectPoolManager.h"
 #include "weapons/RayShoot.h"
+#include "weapons/TargetFinder.h"
 #include "weapons/WeaponController.h"
 #include "weapons/WeaponLauncher.h"
 #include "weapons/WeaponSystem.h"
@@ -46,7 +46,7 @@ TEST_P(ChainTest, StrikesGoNearerEachTimeAndStopAtNumberChain) {
                  carrier.ChainObject = &ray;
                  carrier.NumberChain = c.numberChain;
                }};
-  std::vector<MuscleCarHealthFunctionality*> enemies;  // farthest first
+  std::vector<EnemyVehicleHealth*> enemies;  // farthest first
   WeaponWorld world([&](Scene& s) {
     for (int i = 0; i < 7; ++i) {
       int k = c.farthestFirst ? i : 6 - i;
@@ -88,7 +88,7 @@ TEST(ControllerTest, SwitchingSelectsInTurnAndHidesTheOthers) {
   WeaponWorld world([&](Scene& s) {
     GameObject& truck = Object(s, "Truck", Vec3(0.0f));
     controller = &truck.AddComponent<WeaponController>();
-    controller->HideNoUse = true;
+    controller->HideUnselected = true;
     controller->TargetTag = {"Enemy", "Vehicle"};
     for (int i = 0; i < 3; ++i) {
       GameObject& slot = Object(s, "Slot" + std::to_string(i), Vec3(0.0f), &truck.transform());

@@ -2,11 +2,11 @@
 
 #include "platform/core/Time.h"
 #include "weapons/CameraShaker.h"
-#include "weapons/FinderPool.h"
+#include "weapons/Damage.h"
 #include "weapons/MoverBullet.h"
 #include "weapons/ObjectPool.h"
 #include "weapons/ObjectPoolManager.h"
-#include "weapons/Damage.h"
+#include "weapons/TargetFinder.h"
 #include "weapons/WeaponSystemManager.h"
 
 namespace rb::test {
@@ -27,7 +27,7 @@ WeaponWorld::WeaponWorld(const std::function<void(Scene&)>& build, WorldOptions 
   scene_ = &engine.scenes().LoadImmediately("WeaponTest", [&](Scene& s) {
     GameObject& services = s.CreateObject("WeaponSystem");
     if (options.pool) services.AddComponent<ObjectPoolManager>();
-    if (options.finder) services.AddComponent<FinderPool>();
+    if (options.finder) services.AddComponent<TargetFinder>();
     if (options.shaker) services.AddComponent<CameraShaker>();
     services.AddComponent<WeaponSystemManager>();
     build(s);

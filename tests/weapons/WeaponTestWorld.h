@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "enemies/MuscleCarHealthFunctionality.h"
+#include "enemies/EnemyVehicleHealth.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "weapons/DamageReceiver.h"
 #include "support/EnemyTarget.h"
+#include "weapons/DamageReceiver.h"
 
 namespace rb::test {
 

@@ -136,8 +136,8 @@ std::vector<const AnimationEvent*> EventsBetween(const AnimationClip& clip, doub
 void DispatchAnimationEvent(GameObject& object, std::string_view function) {
   // A receiver may add or destroy components while it handles the event.
   std::vector<Ref<Component>> receivers;
-  for (const auto& c : object.components())
-    if (dynamic_cast<AnimationEventReceiver*>(c.get())) receivers.emplace_back(c.get());
+  for (Component* c : object.components())
+    if (dynamic_cast<AnimationEventReceiver*>(c)) receivers.emplace_back(c);
   for (auto& ref : receivers)
     if (Component* c = ref.get()) dynamic_cast<AnimationEventReceiver*>(c)->OnAnimationEvent(function);
 }

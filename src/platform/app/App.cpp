@@ -11,6 +11,7 @@
 #include "platform/app/RunSession.h"
 #include "platform/app/WindowedRun.h"
 #include "platform/audio/SoundBank.h"
+#include "platform/core/Log.h"
 #include "platform/storage/Analytics.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/SqliteAnalyticsSink.h"
@@ -48,10 +49,11 @@ int PrintStores(const AppOptions& options, std::ostream& out, std::ostream& err)
 }
 
 int Run(int argc, const char* const argv[], std::vector<SceneDefinition> buildList, std::ostream& out,
-        std::ostream& err) {
+        std::ostream& err, LogRoute& logRoute) {
   ParsedCommandLine parsed = ParseCommandLine(argc, argv, out, err);
   if (parsed.exitCode) return *parsed.exitCode;
   AppOptions options = parsed.options;
+  logRoute.SetShown(options.quiet ? LogLevel::Error : options.verbose ? LogLevel::Debug : LogLevel::Info);
 
   Script script;
   if (!options.script.empty()) script = LoadScript(options.script);
@@ -65,15 +67,25 @@ int Run(int argc, const char* const argv[], std::vector<SceneDefinition> buildLi
   if (!options.headless && !HasDisplay()) {
     if (!options.screenshot.empty())
       throw AppError("--screenshot needs a window, and no display was found (DISPLAY and WAYLAND_DISPLAY are unset)", 2);
-    err << "rotorbus: no display found (DISPLAY and WAYLAND_DISPLAY are unset), running headless\n";
+    log::Warning("no display found (DISPLAY and WAYLAND_DISPLAY are unset), running headless");
     options.headless = true;
   }
   if (options.headless && !options.screenshot.empty())
     throw AppError("--screenshot needs a window: run without --headless", 2);
 
-  // Synthesise every sound before the first scene so no frame stalls on one.
-  SoundBank::Preload();
+  // The sounds are made on worker threads while the first scenes run; no
+  // frame waits for them.
+  SoundBank::StartBuilding();
   RunSession session(options, std::move(buildList), std::move(script), out, err);
+  if (!options.headless) {
+    // A windowed run has no terminal to read: its log also goes to a file,
+    // fresh each run, the previous run's kept beside it.
+    std::string path = session.dataFolder() + "/rotorbus.log", error;
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) std::filesystem::rename(path, path + ".1", ec);
+    if (auto file = FileLogSink(path, error)) logRoute.AddSink(std::move(file));
+    else log::Warning(error);
+  }
   session.Start();
   int code = options.headless ? session.RunHeadless() : RunWindowed(session, options);
   out << session.StatusLine() << '\n';
@@ -90,16 +102,19 @@ int RunApp(int argc, const char* const argv[], std::vector<SceneDefinition> buil
   // Past a file size limit (ulimit -f) a write should fail and be reported
   // like a full disk, not kill the game with SIGXFSZ.
   std::signal(SIGXFSZ, SIG_IGN);
+  // Every log line of the run goes to err ("rotorbus: ..."), at Info until
+  // the command line says otherwise.
+  LogRoute logRoute("rotorbus", LogLevel::Info, StreamLogSink(err));
   try {
-    return Run(argc, argv, std::move(buildList), out, err);
+    return Run(argc, argv, std::move(buildList), out, err, logRoute);
   } catch (const AppError& e) {
-    err << "rotorbus: " << e.what() << '\n';
+    log::Error(e.what());
     return e.exitCode();
   } catch (const StorageError& e) {
-    err << "rotorbus: " << e.what() << '\n';
+    log::Error(e.what());
     return 2;
   } catch (const std::exception& e) {
-    err << "rotorbus: " << e.what() << '\n';
+    log::Error(e.what());
     return 1;
   }
 }

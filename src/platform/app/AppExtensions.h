@@ -32,6 +32,9 @@ struct AppOption {
   // For options with a value: returns an error text for a bad value, or "".
   std::function<std::string(const std::string& value)> check;
   std::string typeName;  // what the help shows after the name ("N"); empty: TEXT
+  // Called with the value (or "1" for a flag) once the command line is read
+  // and checked, before any scene is built; for settings that scenes read.
+  std::function<void(const std::string& value)> apply;
 };
 
 // What a run mode gets to work with.

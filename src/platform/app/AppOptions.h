@@ -24,6 +24,8 @@ struct AppOptions {
   bool fullscreen = false;
   std::string screenshot;       // --screenshot FILE: save a frame and exit
   std::optional<float> at;      // --at T: when to take the screenshot (run seconds)
+  bool verbose = false;         // --verbose: debug lines in the log too
+  bool quiet = false;           // --quiet: errors only in the log
 
   // Values of the options the game registers (AppExtensions.h), by long name
   // without the dashes. Flags store "1"; options store their text.

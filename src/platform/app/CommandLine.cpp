@@ -91,6 +91,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const argv[], std::ostr
   app.add_flag("--print-prefs", o.printPrefs, "Print the preference store as sorted key=value lines and exit");
   app.add_option("--window", window, "Window size")->type_name("WxH")->check(Check(WindowSize, "WxH"));
   app.add_flag("--fullscreen", o.fullscreen, "Start in full screen");
+  auto* verboseFlag = app.add_flag("--verbose", o.verbose, "Log debug lines too");
+  app.add_flag("--quiet", o.quiet, "Log errors only")->excludes(verboseFlag);
   auto* shotOpt = app.add_option("--screenshot", o.screenshot, "Save one frame to FILE and exit")
                       ->type_name("FILE")->check(Check(NotEmpty, "FILE"));
   app.add_option("--at", at, "When to take the screenshot, in seconds of the run")
@@ -136,6 +138,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const argv[], std::ostr
   }
   for (auto& [name, opt] : extraOpts)
     if (opt->count() > 0) o.extra[name] = extraValues.count(name) ? extraValues[name] : "1";
+  for (const AppOption& extra : RegisteredAppOptions())
+    if (extra.apply && o.Has(extra.name)) extra.apply(o.extra[extra.name]);
   return result;
 }
 

@@ -19,7 +19,7 @@ void AudioListener::SetVolume(float v) { gVolume = std::clamp(v, 0.0f, 1.0f); }
 AudioListener* AudioListener::active() {
   auto& list = Listeners();
   list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<AudioListener>& r) { return !r; }), list.end());
-  return list.empty() ? nullptr : list.front().get();
+  return list.empty() ? nullptr : list.back().get();
 }
 
 void AudioListener::OnEnable() { Listeners().emplace_back(this); }

@@ -14,7 +14,8 @@ class AudioListener : public Component {
   // Clamped to 0..1.
   static void SetVolume(float volume);
 
-  // The enabled listener heard from (the first one woken), or null.
+  // The enabled listener heard from (the one enabled last, so the camera a
+  // vehicle switch turns on takes over at once), or null.
   static AudioListener* active();
 
   void OnEnable() override;

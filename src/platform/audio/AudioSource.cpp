@@ -15,8 +15,9 @@ namespace {
 
 double GameTime() { return Engine::HasCurrent() ? Engine::Current().clock().time : 0.0; }
 
-// Once per frame, whichever source gets there first places the ear.
-void PlaceListener(Scene& scene) {
+// Once per frame, whichever source gets there first places the ear and lets
+// the mix look ahead from there.
+void UpdateEarAndMix(Scene& scene) {
   static const Engine* placedBy = nullptr;
   static long placedFrame = -1;
   Engine* engine = &Engine::Current();
@@ -29,6 +30,7 @@ void PlaceListener(Scene& scene) {
   else if (GameObject* cam = scene.FindWithTag("MainCamera")) ear = &cam->transform();
   if (ear) audio::SetListenerPose(ear->position(), ear->forward(), ear->up());
   else audio::SetListenerPose(vec3::zero, vec3::forward, vec3::up);
+  audio::UpdateMix(engine->clock().unscaledDeltaTime);
 }
 
 }  // namespace
@@ -45,8 +47,7 @@ float AudioSource::EffectiveGain() const {
   return ignoreListenerVolume ? v : v * AudioListener::volume();
 }
 
-void AudioSource::SyncVoice(Voice& v) {
-  if (!v.backend) return;
+audio::VoiceParams AudioSource::ParamsOf(const Voice& v) const {
   audio::VoiceParams p;
   p.gain = EffectiveGain() * v.volumeScale;
   p.pitch = v.oneShot ? v.pitch : pitch;
@@ -55,19 +56,19 @@ void AudioSource::SyncVoice(Voice& v) {
   p.position = transform().position();
   p.minDistance = minDistance;
   p.maxDistance = maxDistance;
-  audio::UpdateVoice(v.backend, p);
+  p.group = group;
+  return p;
+}
+
+void AudioSource::SyncVoice(Voice& v) {
+  if (v.backend) audio::UpdateVoice(v.backend, ParamsOf(v));
 }
 
 void AudioSource::StartVoice(Voice v) {
-  audio::VoiceParams p;
-  p.gain = EffectiveGain() * v.volumeScale;
-  p.pitch = v.pitch;
-  p.loop = v.loop;
-  p.spatial = spatialBlend >= 0.5f;
-  p.position = transform().position();
-  p.minDistance = minDistance;
-  p.maxDistance = maxDistance;
-  v.backend = audio::StartVoice(v.clip, p);
+  audio::VoiceParams p = ParamsOf(v);
+  // A clip still being made starts sounding once it is there (LateUpdate).
+  v.waiting = !v.clip->ready();
+  if (!v.waiting) v.backend = audio::StartVoice(v.clip, p);
 
   AudioPlay rec;
   rec.clip = v.clip->name();
@@ -80,6 +81,14 @@ void AudioSource::StartVoice(Voice v) {
   rec.time = GameTime();
   AudioRecord::Add(std::move(rec));
   voices_.push_back(std::move(v));
+}
+
+void AudioSource::StartWaitingVoices() {
+  for (Voice& v : voices_) {
+    if (!v.waiting || !v.clip->ready()) continue;
+    v.waiting = false;
+    v.backend = audio::StartVoice(v.clip, ParamsOf(v));
+  }
 }
 
 void AudioSource::Play() {
@@ -125,6 +134,7 @@ float AudioSource::time() const {
 
 void AudioSource::AdvanceVoices(float dt) {
   auto done = std::remove_if(voices_.begin(), voices_.end(), [&](Voice& v) {
+    if (v.waiting) return false;  // it has not begun
     float rate = std::max(v.oneShot ? v.pitch : pitch, 0.0f);
     v.position += static_cast<double>(dt) * rate;
     double length = v.clip->length();
@@ -148,9 +158,10 @@ void AudioSource::OnDisable() { StopVoices(false); }
 
 void AudioSource::LateUpdate() {
   if (voices_.empty()) return;
+  StartWaitingVoices();
   AdvanceVoices(Engine::Current().clock().unscaledDeltaTime);
   if (!audio::DeviceOpen()) return;
-  PlaceListener(scene());
+  UpdateEarAndMix(scene());
   for (Voice& v : voices_) SyncVoice(v);
 }
 

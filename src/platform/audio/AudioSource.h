@@ -10,9 +10,14 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioMix.h"
 #include "platform/core/Component.h"
 
 namespace rb {
+
+namespace audio {
+struct VoiceParams;
+}
 
 class AudioSource : public Component {
  public:
@@ -30,6 +35,7 @@ class AudioSource : public Component {
   float spatialBlend = 0.0f;
   float minDistance = 1.0f;    // full gain inside this distance
   float maxDistance = 500.0f;  // no further attenuation beyond this
+  AudioGroup group = AudioGroup::Effects;  // where it sums in the mix (AudioMix.h)
 
   // Starts `clip` from its beginning (restarts it when already playing).
   void Play();
@@ -59,6 +65,7 @@ class AudioSource : public Component {
     bool oneShot = false;
     double position = 0.0;  // seconds of clip time played
     uint32_t backend = 0;   // device voice id, 0 = none
+    bool waiting = false;   // its clip is still being made: not begun yet
   };
   const std::vector<Voice>& voices() const { return voices_; }
   // Moves the voices on by real (unscaled) time: sounds ignore the time scale.
@@ -67,7 +74,9 @@ class AudioSource : public Component {
  private:
   void StopVoices(bool keepOneShots);
   void StartVoice(Voice voice);
+  void StartWaitingVoices();
   void SyncVoice(Voice& voice);
+  audio::VoiceParams ParamsOf(const Voice& voice) const;
   std::vector<Voice> voices_;
 };
 

@@ -1,8 +1,8 @@
 #include "platform/audio/SoundBank.h"
 
-#include <functional>
 #include <future>
 #include <map>
+#include <memory>
 #include <mutex>
 
 #include "platform/audio/SoundRecipes.h"
@@ -11,55 +11,83 @@ namespace rb {
 
 namespace {
 
-using Recipe = AudioClipPtr (*)();
-const std::map<std::string, Recipe, std::less<>>& Recipes() {
-  static const std::map<std::string, Recipe, std::less<>> recipes = {
-      {"Click", &sounds::Click},           {"MachineGun", &sounds::MachineGun},
-      {"Cannon", &sounds::Cannon},         {"Rocket", &sounds::Rocket},
-      {"Explosion", &sounds::Explosion},   {"EngineLoop", &sounds::EngineLoop},
-      {"RotorLoop", &sounds::RotorLoop},   {"Transformation", &sounds::Transformation},
-      {"Footstep", &sounds::Footstep},     {"MenuMusic", &sounds::MenuMusic},
-      {"MissionMusic", &sounds::MissionMusic},
-  };
-  return recipes;
+using sounds::Recipe;
+
+const std::vector<Recipe>& AllRecipes() {
+  static const std::vector<Recipe> all = [] {
+    std::vector<Recipe> out = sounds::EffectRecipes();
+    for (const Recipe& r : sounds::MusicRecipes()) out.push_back(r);
+    return out;
+  }();
+  return all;
 }
 
-std::mutex gBankMutex;
-std::map<std::string, AudioClipPtr, std::less<>> gBank;
+const Recipe* Find(std::string_view name) {
+  for (const Recipe& r : AllRecipes())
+    if (name == r.name) return &r;
+  return nullptr;
+}
+
+// Every clip of the bank from the first request on, each with the job making
+// it. The jobs hold the clips they fill; a job still running when the
+// process ends is waited for by its future.
+struct Bank {
+  std::once_flag started;
+  std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips;
+  std::vector<std::shared_future<void>> jobs;
+};
+
+Bank& TheBank() {
+  static Bank bank;
+  return bank;
+}
+
+void Start(Bank& bank) {
+  std::call_once(bank.started, [&bank] {
+    for (const Recipe& r : AllRecipes()) {
+      auto clip = std::make_shared<AudioClip>(r.name, SoundBank::kSampleRate);
+      bank.clips.emplace(r.name, clip);
+      // A worker per clip: the effects are ready within milliseconds, each
+      // music a couple of hundred later. A recipe that fails leaves a silent
+      // clip rather than one that is waited for for ever.
+      bank.jobs.push_back(std::async(std::launch::async, [clip, make = r.make] {
+                            try {
+                              clip->Fill(make());
+                            } catch (...) {
+                              clip->Fill({});
+                            }
+                          }).share());
+    }
+  });
+}
 
 }  // namespace
 
+void SoundBank::StartBuilding() { Start(TheBank()); }
+
 AudioClipPtr SoundBank::Get(std::string_view name) {
-  auto recipe = Recipes().find(name);
-  if (recipe == Recipes().end()) return nullptr;
-  std::lock_guard lock(gBankMutex);
-  auto it = gBank.find(name);
-  if (it != gBank.end()) return it->second;
-  AudioClipPtr clip = recipe->second();
-  gBank.emplace(std::string(name), clip);
-  return clip;
+  Bank& bank = TheBank();
+  Start(bank);
+  auto it = bank.clips.find(name);
+  return it == bank.clips.end() ? nullptr : it->second;
 }
 
 void SoundBank::Preload() {
-  // The recipes share nothing but read-only tables, so they build side by
-  // side; start-up waits for the longest one (a music loop), not the sum.
-  std::vector<std::pair<std::string, std::future<AudioClipPtr>>> jobs;
-  {
-    std::lock_guard lock(gBankMutex);
-    for (const auto& [name, recipe] : Recipes())
-      if (!gBank.count(name)) jobs.emplace_back(name, std::async(std::launch::async, recipe));
-  }
-  for (auto& [name, job] : jobs) {
-    AudioClipPtr clip = job.get();
-    std::lock_guard lock(gBankMutex);
-    gBank.emplace(name, std::move(clip));
-  }
+  Bank& bank = TheBank();
+  Start(bank);
+  for (const std::shared_future<void>& job : bank.jobs) job.wait();
+}
+
+AudioClipPtr SoundBank::Build(std::string_view name) {
+  const Recipe* recipe = Find(name);
+  if (!recipe) return nullptr;
+  return std::make_shared<AudioClip>(recipe->name, recipe->make(), kSampleRate);
 }
 
 const std::vector<std::string>& SoundBank::Names() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> out;
-    for (const auto& [name, recipe] : Recipes()) out.push_back(name);
+    for (const Recipe& r : AllRecipes()) out.emplace_back(r.name);
     return out;
   }();
   return names;

@@ -17,9 +17,8 @@ using namespace synth;
 
 constexpr int kRate = SoundBank::kSampleRate;
 
-}  // namespace
 
-AudioClipPtr Click() {
+Samples Click() {
   Track t(0.06f, kRate, false);
   Noise noise(11);
   Svf band(3200.0f, 3.0f, kRate);
@@ -31,10 +30,10 @@ AudioClipPtr Click() {
     t.samples[i] = tick * 1.2f + knock;
   }
   t.Finish(0.8f);
-  return std::make_shared<AudioClip>("Click", std::move(t.samples), kRate);
+  return std::move(t.samples);
 }
 
-AudioClipPtr MachineGun() {
+Samples MachineGun() {
   Track t(0.16f, kRate, false);
   Noise noise(23);
   LowPass body(2600.0f, kRate), crack(9000.0f, kRate);
@@ -49,10 +48,10 @@ AudioClipPtr MachineGun() {
     t.samples[i] = blast + snap * 0.8f + thump * 0.9f + brass;
   }
   t.Finish(0.9f);
-  return std::make_shared<AudioClip>("MachineGun", std::move(t.samples), kRate);
+  return std::move(t.samples);
 }
 
-AudioClipPtr Cannon() {
+Samples Cannon() {
   Track t(0.9f, kRate, false);
   Noise noise(31);
   LowPass low(900.0f, kRate), rumble(180.0f, kRate);
@@ -68,10 +67,10 @@ AudioClipPtr Cannon() {
     t.samples[i] = boom + blast + tail;
   }
   t.Finish(0.95f);
-  return std::make_shared<AudioClip>("Cannon", std::move(t.samples), kRate);
+  return std::move(t.samples);
 }
 
-AudioClipPtr Rocket() {
+Samples Rocket() {
   Track t(1.3f, kRate, false);
   Noise noise(47);
   Svf hiss(1200.0f, 1.5f, kRate);
@@ -88,10 +87,10 @@ AudioClipPtr Rocket() {
     t.samples[i] = roar * flutter + ignition;
   }
   t.Finish(0.85f);
-  return std::make_shared<AudioClip>("Rocket", std::move(t.samples), kRate);
+  return std::move(t.samples);
 }
 
-AudioClipPtr Explosion() {
+Samples Explosion() {
   Track t(2.4f, kRate, false);
   Noise noise(59), debris(61);
   LowPass body(1400.0f, kRate), deep(120.0f, kRate), deeper(60.0f, kRate), grit(5000.0f, kRate);
@@ -109,10 +108,10 @@ AudioClipPtr Explosion() {
     t.samples[i] = blast + rumble + crack + crackle + thump;
   }
   t.Finish(0.95f);
-  return std::make_shared<AudioClip>("Explosion", std::move(t.samples), kRate);
+  return std::move(t.samples);
 }
 
-AudioClipPtr EngineLoop() {
+Samples EngineLoop() {
   // Every partial completes whole cycles over the loop, so it repeats without a seam.
   const float length = 2.0f;
   Track t(length + kSeam, kRate, false);
@@ -129,10 +128,10 @@ AudioClipPtr EngineLoop() {
   }
   Seamless(t, length);
   t.Finish(0.7f);
-  return std::make_shared<AudioClip>("EngineLoop", std::move(t.samples), kRate);
+  return std::move(t.samples);
 }
 
-AudioClipPtr RotorLoop() {
+Samples RotorLoop() {
   const float length = 1.0f;
   Track t(length + kSeam, kRate, false);
   Noise noise(83);
@@ -150,10 +149,10 @@ AudioClipPtr RotorLoop() {
   }
   Seamless(t, length);
   t.Finish(0.75f);
-  return std::make_shared<AudioClip>("RotorLoop", std::move(t.samples), kRate);
+  return std::move(t.samples);
 }
 
-AudioClipPtr Transformation() {
+Samples Transformation() {
   Track t(1.6f, kRate, false);
   Noise noise(97);
   Svf servo(600.0f, 4.0f, kRate);
@@ -178,10 +177,10 @@ AudioClipPtr Transformation() {
     }
   }
   t.Finish(0.85f);
-  return std::make_shared<AudioClip>("Transformation", std::move(t.samples), kRate);
+  return std::move(t.samples);
 }
 
-AudioClipPtr Footstep() {
+Samples Footstep() {
   Track t(0.22f, kRate, false);
   Noise noise(101);
   LowPass thud(300.0f, kRate);
@@ -197,7 +196,26 @@ AudioClipPtr Footstep() {
     t.samples[i] = low + body + scrape + clang;
   }
   t.Finish(0.8f);
-  return std::make_shared<AudioClip>("Footstep", std::move(t.samples), kRate);
+  return std::move(t.samples);
+}
+
+}  // namespace
+
+// Every sound effect of the bank, by the name the game asks for. A new sound is a
+// function above and a line here.
+const std::vector<Recipe>& EffectRecipes() {
+  static const std::vector<Recipe> recipes = {
+      {"Click", &Click},
+      {"MachineGun", &MachineGun},
+      {"Cannon", &Cannon},
+      {"Rocket", &Rocket},
+      {"Explosion", &Explosion},
+      {"EngineLoop", &EngineLoop},
+      {"RotorLoop", &RotorLoop},
+      {"Transformation", &Transformation},
+      {"Footstep", &Footstep},
+  };
+  return recipes;
 }
 
 }  // namespace rb::sounds

@@ -97,10 +97,8 @@ void Hat(Track& t, float start, float level, float decay, Noise& noise) {
   }
 }
 
-}  // namespace
-
 // Relaxed and bright: I - vi - IV - V in C at 100 beats a minute, twice.
-AudioClipPtr MenuMusic() {
+Samples MenuMusic() {
   const float beat = 60.0f / 100.0f, bar = 4.0f * beat;
   const std::array<Chord, 4> chords = {{{36, {60, 64, 67}}, {33, {57, 60, 64}}, {29, {53, 57, 60}}, {31, {55, 59, 62}}}};
   Track t(8.0f * bar, kRate, true);
@@ -125,12 +123,12 @@ AudioClipPtr MenuMusic() {
     }
   }
   t.Finish(0.7f);
-  return std::make_shared<AudioClip>("MenuMusic", std::move(t.samples), kRate);
+  return std::move(t.samples);
 }
 
 // Driving: i - VI - III - VII in A minor at 140 beats a minute, twice, with
 // an eighth-note bass, four-on-the-floor drums and a lead riff.
-AudioClipPtr MissionMusic() {
+Samples MissionMusic() {
   const float beat = 60.0f / 140.0f, bar = 4.0f * beat;
   const std::array<Chord, 4> chords = {{{33, {57, 60, 64}}, {29, {53, 57, 60}}, {36, {55, 60, 64}}, {31, {55, 59, 62}}}};
   Track t(8.0f * bar, kRate, true);
@@ -152,7 +150,19 @@ AudioClipPtr MissionMusic() {
     }
   }
   t.Finish(0.72f);
-  return std::make_shared<AudioClip>("MissionMusic", std::move(t.samples), kRate);
+  return std::move(t.samples);
+}
+
+}  // namespace
+
+// Every piece of music of the bank, by the name the game asks for. A new sound is a
+// function above and a line here.
+const std::vector<Recipe>& MusicRecipes() {
+  static const std::vector<Recipe> recipes = {
+      {"MenuMusic", &MenuMusic},
+      {"MissionMusic", &MissionMusic},
+  };
+  return recipes;
 }
 
 }  // namespace rb::sounds

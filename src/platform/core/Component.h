@@ -26,6 +26,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 
@@ -123,7 +124,16 @@ class Component : public Object {
   virtual void OnInterface(Painter& /*painter*/) {}
   virtual void OnDestroy() {}
 
-  // Engine bookkeeping; game code does not touch these.
+  // Whether the engine has destroyed it (it is then skipped by every query
+  // and freed at the end of the frame).
+  bool destroyed() const { return state_.destroyed; }
+
+ private:
+  // Engine bookkeeping: where the component stands in its lifecycle.
+  friend class Engine;
+  friend class GameObject;
+  friend class Scene;
+
   struct State {
     bool awoken = false;
     bool started = false;
@@ -138,7 +148,6 @@ class Component : public Object {
   void AttachTo(GameObject* owner) { gameObject_ = owner; }
   void ReleaseHandleNow() { ReleaseHandle(); }
 
- private:
   void Schedule(OperationKey key, std::function<void()> call, float delay, float rate);
   void Cancel(const OperationKey* key);
   bool Pending(const OperationKey* key) const;
@@ -162,12 +171,66 @@ constexpr uint32_t CallbackMaskOf() {
 
 }  // namespace rb
 
-#include "platform/core/GameObject.h"
+// ---- Component templates of GameObject and Component ----------------------
 
 namespace rb {
+
+template <class T, class... Args>
+T& GameObject::AddComponent(Args&&... args) {
+  static_assert(std::is_base_of_v<Component, T>);
+  auto c = std::make_unique<T>(std::forward<Args>(args)...);
+  T& result = *c;
+  AddComponentInternal(std::move(c), CallbackMaskOf<T>());
+  return result;
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+  for (auto& c : components_)
+    if (!c->engineState().destroyed)
+      if (T* t = dynamic_cast<T*>(c.get())) return t;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
+  std::vector<T*> out;
+  for (auto& c : components_)
+    if (!c->engineState().destroyed)
+      if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_) return nullptr;
+  if (T* t = GetComponent<T>()) return t;
+  for (Transform* child : transform_.children())
+    if (T* t = child->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+  std::vector<T*> out;
+  if (!includeInactive && !activeInHierarchy_) return out;
+  for (T* t : GetComponents<T>()) out.push_back(t);
+  for (Transform* child : transform_.children())
+    for (T* t : child->gameObject().GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+  return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+  for (const Transform* t = &transform_; t; t = t->parent())
+    if (T* c = t->gameObject().GetComponent<T>()) return c;
+  return nullptr;
+}
+
 template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
 template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
   return gameObject_->GetComponentInChildren<T>(includeInactive);
 }
 template <class T> T* Component::GetComponentInParent() const { return gameObject_->GetComponentInParent<T>(); }
+
 }  // namespace rb

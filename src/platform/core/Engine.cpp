@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 namespace rb {
 
@@ -52,9 +53,13 @@ void Engine::Frame(float realDeltaSeconds) {
   input_.BeginFrame();
   RunHooks(FramePhase::AfterInput);
 
-  // 2. Time.
+  // 2. Time. Physics counts the frame in nanoseconds; a frame cut at
+  // kMaxFrameTime is exactly kMaxStepsPerFrame steps.
   clock_.unscaledDeltaTime = std::clamp(realDeltaSeconds, 0.0f, kMaxFrameTime);
   clock_.deltaTime = clock_.unscaledDeltaTime * clock_.timeScale;
+  frameNanos_ = realDeltaSeconds >= kMaxFrameTime
+                    ? kMaxStepsPerFrame * kFixedStepNanos
+                    : std::llround(static_cast<double>(std::max(realDeltaSeconds, 0.0f)) * 1e9);
   clock_.time += clock_.deltaTime;
   clock_.unscaledTime += clock_.unscaledDeltaTime;
   ++clock_.frameCount;
@@ -101,12 +106,16 @@ void Engine::RunStarts(Scene& scene) {
 
 void Engine::RunPhysics(Scene& scene) {
   if (clock_.deltaTime <= 0.0f) return;  // time scale 0: no physics steps
-  clock_.fixedAccumulator += clock_.deltaTime;
-  // A little slack so that 1/60 s frames give the expected 5 steps per 6 frames
-  // despite float rounding.
-  while (clock_.fixedAccumulator >= kFixedStep - 1e-5f) {
-    clock_.fixedAccumulator -= kFixedStep;
-    clock_.fixedTime += kFixedStep;
+  clock_.stepBacklog += clock_.timeScale == 1.0f
+                           ? frameNanos_
+                           : std::llround(static_cast<double>(frameNanos_) * static_cast<double>(clock_.timeScale));
+  int64_t due = clock_.stepBacklog / kFixedStepNanos;
+  int steps = static_cast<int>(std::min<int64_t>(due, kMaxStepsPerFrame));
+  clock_.stepBacklog -= steps * kFixedStepNanos;
+  // Only a time scale above 1 gets here with more due: the game slows down.
+  if (due > steps) clock_.stepBacklog %= kFixedStepNanos;
+  for (int i = 0; i < steps; ++i) {
+    ++clock_.fixedSteps;
     clock_.inFixedStep = true;
     RunList(scene.fixedUpdateList(), &Component::FixedUpdate);
     for (auto& sys : scene.systems()) sys->FixedStep(kFixedStep);

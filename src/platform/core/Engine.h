@@ -100,6 +100,7 @@ class Engine {
   void RunHooks(FramePhase phase);
 
   Clock clock_;
+  int64_t frameNanos_ = 0;  // this frame's real time, as physics counts it
   RandomGenerator random_;
   Input input_;
   SceneManager scenes_;

@@ -19,6 +19,12 @@ void GameObject::SetLayerRecursively(int layer) {
   for (Transform* c : transform_.children()) c->gameObject().SetLayerRecursively(layer);
 }
 
+void ComponentRange::iterator::SkipDestroyed() {
+  size_t stop = std::min(end_, list_->size());
+  while (index_ < stop && (*list_)[index_]->destroyed()) ++index_;
+  if (index_ >= stop) index_ = end_;
+}
+
 std::string GameObject::path() const {
   std::string p = name_;
   for (const Transform* t = transform_.parent(); t; t = t->parent()) p = t->gameObject().name() + "/" + p;

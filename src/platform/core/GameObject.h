@@ -1,6 +1,10 @@
 #pragma once
 // A named object in a scene: a transform, a tag, a layer, an active switch and
 // the components that give it behaviour.
+//
+// The component templates (AddComponent, GetComponent...) are defined in
+// Component.h, where Component is complete: every T they take is a component
+// or an interface a component implements, so whoever names one has it.
 
 #include <memory>
 #include <string>
@@ -16,6 +20,42 @@ class Component;
 class Scene;
 struct Prefab;
 template <class T> constexpr uint32_t CallbackMaskOf();
+
+// The components of an object that have not been destroyed, in the order they
+// were added. Components added while a loop over it runs are not visited (they
+// start next frame anyway), and the loop stays valid while the list grows.
+class ComponentRange {
+ public:
+  using List = std::vector<std::unique_ptr<Component>>;
+
+  class iterator {
+   public:
+    Component* operator*() const { return (*list_)[index_].get(); }
+    iterator& operator++() {
+      ++index_;
+      SkipDestroyed();
+      return *this;
+    }
+    bool operator==(const iterator& o) const { return index_ == o.index_; }
+
+   private:
+    friend class ComponentRange;
+    iterator(const List* list, size_t index, size_t end) : list_(list), index_(index), end_(end) { SkipDestroyed(); }
+    void SkipDestroyed();
+
+    const List* list_;
+    size_t index_;
+    size_t end_;
+  };
+
+  explicit ComponentRange(const List& list) : list_(&list), end_(list.size()) {}
+  iterator begin() const { return iterator(list_, 0, end_); }
+  iterator end() const { return iterator(list_, end_, end_); }
+
+ private:
+  const List* list_;
+  size_t end_;
+};
 
 class GameObject : public Object {
  public:
@@ -52,9 +92,17 @@ class GameObject : public Object {
   template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
   template <class T> T* GetComponentInParent() const;
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // The live components (see ComponentRange).
+  ComponentRange components() const { return ComponentRange(components_); }
 
-  // Engine internals.
+ private:
+  // Engine bookkeeping: activation, templates, destruction and the sweep.
+  friend class Component;
+  friend class Engine;
+  friend class Scene;
+  friend class Transform;
+  friend GameObject& Instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation, Transform* parent);
+
   void OnParentChanged();
   void ApplyActivation();
   bool pendingActivation() const { return pendingActivation_; }
@@ -65,8 +113,6 @@ class GameObject : public Object {
   void DetachForSweep() { transform_.DetachFromParent(); }
   void SyncComponent(Component& c);
   void RemoveDestroyedComponents();
-
- private:
   void AddComponentInternal(std::unique_ptr<Component> c, uint32_t callbacks);
   void RefreshActiveInHierarchy();
 
@@ -85,60 +131,3 @@ class GameObject : public Object {
 
 }  // namespace rb
 
-#include "platform/core/Component.h"
-
-namespace rb {
-
-template <class T, class... Args>
-T& GameObject::AddComponent(Args&&... args) {
-  static_assert(std::is_base_of_v<Component, T>);
-  auto c = std::make_unique<T>(std::forward<Args>(args)...);
-  T& result = *c;
-  AddComponentInternal(std::move(c), CallbackMaskOf<T>());
-  return result;
-}
-
-template <class T>
-T* GameObject::GetComponent() const {
-  for (auto& c : components_)
-    if (!c->engineState().destroyed)
-      if (T* t = dynamic_cast<T*>(c.get())) return t;
-  return nullptr;
-}
-
-template <class T>
-std::vector<T*> GameObject::GetComponents() const {
-  std::vector<T*> out;
-  for (auto& c : components_)
-    if (!c->engineState().destroyed)
-      if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-  return out;
-}
-
-template <class T>
-T* GameObject::GetComponentInChildren(bool includeInactive) const {
-  if (!includeInactive && !activeInHierarchy_) return nullptr;
-  if (T* t = GetComponent<T>()) return t;
-  for (Transform* child : transform_.children())
-    if (T* t = child->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
-  return nullptr;
-}
-
-template <class T>
-std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
-  std::vector<T*> out;
-  if (!includeInactive && !activeInHierarchy_) return out;
-  for (T* t : GetComponents<T>()) out.push_back(t);
-  for (Transform* child : transform_.children())
-    for (T* t : child->gameObject().GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
-  return out;
-}
-
-template <class T>
-T* GameObject::GetComponentInParent() const {
-  for (const Transform* t = &transform_; t; t = t->parent())
-    if (T* c = t->gameObject().GetComponent<T>()) return c;
-  return nullptr;
-}
-
-}  // namespace rb

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/Component.h"
+
 namespace rb {
 
 Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
@@ -103,8 +105,8 @@ void Scene::Sweep() {
     }
     for (; objectsDone < destroyedObjects_.size(); ++objectsDone) {
       GameObject* go = destroyedObjects_[objectsDone];
-      for (size_t i = 0; i < go->components().size(); ++i) {
-        Component* c = go->components()[i].get();
+      for (size_t i = 0; i < go->components_.size(); ++i) {
+        Component* c = go->components_[i].get();
         auto& st = c->engineState();
         if (st.awoken && !st.destroyCalled) {
           st.destroyCalled = true;

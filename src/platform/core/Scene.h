@@ -11,7 +11,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "platform/core/GameObject.h"
+#include "platform/core/Component.h"
 #include "platform/core/SceneSystem.h"
 
 namespace rb {

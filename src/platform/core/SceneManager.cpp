@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 
 namespace rb {
 
@@ -56,7 +57,7 @@ void SceneManager::Swap(std::unique_ptr<Scene> next) {
 
 void SceneManager::LoadScene(int buildIndex) {
   if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
-    std::fprintf(stderr, "rotorbus: no scene with build index %d\n", buildIndex);
+    log::Error(log::Format("no scene with build index %d", buildIndex));
     return;
   }
   pendingIndex_ = buildIndex;
@@ -65,8 +66,7 @@ void SceneManager::LoadScene(int buildIndex) {
 void SceneManager::LoadScene(std::string_view name) {
   int index = IndexOf(name);
   if (index < 0) {
-    std::fprintf(stderr, "rotorbus: no scene named \"%.*s\" in the build list\n",
-                 static_cast<int>(name.size()), name.data());
+    log::Error("no scene named \"" + std::string(name) + "\" in the build list");
     return;
   }
   pendingIndex_ = index;
@@ -77,8 +77,7 @@ std::shared_ptr<AsyncLoad> SceneManager::LoadSceneAsync(std::string_view name) {
   load->sceneName_ = std::string(name);
   load->buildIndex_ = IndexOf(name);
   if (load->buildIndex_ < 0) {
-    std::fprintf(stderr, "rotorbus: no scene named \"%.*s\" in the build list\n",
-                 static_cast<int>(name.size()), name.data());
+    log::Error("no scene named \"" + std::string(name) + "\" in the build list");
     load->done_ = true;
     return load;
   }

@@ -6,10 +6,11 @@
 #include <list>
 #include <mutex>
 
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/navigation/NavigationWorld.h"
 #include "platform/navigation/NavMeshData.h"
 #include "platform/navigation/NavMeshSource.h"
-#include "platform/navigation/NavigationWorld.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -168,8 +169,7 @@ void AddBuildSteps(Scene& scene, const NavMeshSettings& settings) {
                        if (job->data) {
                          target->System<NavigationWorld>().Install(job->data);
                        } else {
-                         std::fprintf(stderr, "rotorbus: navigation mesh of scene \"%s\" not built: %s\n",
-                                      target->name().c_str(), job->error.c_str());
+                         log::Error("navigation mesh of scene \"" + target->name() + "\" not built: " + job->error);
                          target->System<NavigationWorld>();  // agents still find a world, just no mesh
                        }
                        job->data.reset();

@@ -8,6 +8,7 @@
 #include <DetourCommon.h>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -91,8 +92,7 @@ bool NavigationWorld::Install(std::shared_ptr<const NavMeshData> data) {
     }
   }
   if (!rt) {
-    std::fprintf(stderr, "rotorbus: navigation mesh of scene \"%s\" could not be loaded: %s\n",
-                 scene_->name().c_str(), error.c_str());
+    log::Error("navigation mesh of scene \"" + scene_->name() + "\" could not be loaded: " + error);
     return false;
   }
 

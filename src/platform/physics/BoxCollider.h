@@ -11,7 +11,7 @@ class BoxCollider : public Collider {
   const Vec3& size() const { return size_; }
   void SetSize(const Vec3& size);
 
-  btCollisionShape* CreateShape(const Vec3& scale) const override;
+  std::unique_ptr<btCollisionShape> CreateShape(const Vec3& scale) const override;
 
  private:
   Vec3 size_{1.0f};

@@ -15,7 +15,7 @@ class CapsuleCollider : public Collider {
   int direction() const { return direction_; }
   void SetDirection(int axis);
 
-  btCollisionShape* CreateShape(const Vec3& scale) const override;
+  std::unique_ptr<btCollisionShape> CreateShape(const Vec3& scale) const override;
 
  private:
   float radius_ = 0.5f;

@@ -77,16 +77,16 @@ void Collider::GetWorldBounds(Vec3& min, Vec3& max) const {
   if (world_ && pending_) world_->Flush();
   btVector3 lo(0, 0, 0), hi(0, 0, 0);
   if (world_ && entry_ && entry_->object) {
-    const btCollisionObject* o = entry_->object;
+    const btCollisionObject* o = entry_->object.get();
     if (entry_->kind == physics_detail::Entry::Kind::Body && entry_->compound && childIndex_ >= 0) {
-      auto* compound = static_cast<btCompoundShape*>(entry_->shape);
+      auto* compound = static_cast<btCompoundShape*>(entry_->shape.get());
       btTransform t = o->getWorldTransform() * compound->getChildTransform(childIndex_);
       compound->getChildShape(childIndex_)->getAabb(t, lo, hi);
     } else {
       o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
     }
   } else {
-    std::unique_ptr<btCollisionShape> shape(CreateShape(transform().lossyScale()));
+    std::unique_ptr<btCollisionShape> shape = CreateShape(transform().lossyScale());
     if (!shape) {
       min = max = transform().position();
       return;
@@ -107,10 +107,10 @@ void BoxCollider::SetSize(const Vec3& size) {
   ShapeChanged();
 }
 
-btCollisionShape* BoxCollider::CreateShape(const Vec3& scale) const {
+std::unique_ptr<btCollisionShape> BoxCollider::CreateShape(const Vec3& scale) const {
   Vec3 half = glm::max(glm::abs(size_ * scale) * 0.5f, Vec3(0.001f));
-  auto* box = new btBoxShape(ToBt(half));
-  FitMargin(box, std::min({half.x, half.y, half.z}));
+  auto box = std::make_unique<btBoxShape>(ToBt(half));
+  FitMargin(box.get(), std::min({half.x, half.y, half.z}));
   return box;
 }
 
@@ -121,8 +121,8 @@ void SphereCollider::SetRadius(float radius) {
   ShapeChanged();
 }
 
-btCollisionShape* SphereCollider::CreateShape(const Vec3& scale) const {
-  return new btSphereShape(std::max(0.001f, radius_ * MaxAbs(scale)));
+std::unique_ptr<btCollisionShape> SphereCollider::CreateShape(const Vec3& scale) const {
+  return std::make_unique<btSphereShape>(std::max(0.001f, radius_ * MaxAbs(scale)));
 }
 
 void CapsuleCollider::SetRadius(float radius) {
@@ -146,16 +146,16 @@ void CapsuleCollider::SetDirection(int axis) {
   ShapeChanged();
 }
 
-btCollisionShape* CapsuleCollider::CreateShape(const Vec3& scale) const {
+std::unique_ptr<btCollisionShape> CapsuleCollider::CreateShape(const Vec3& scale) const {
   Vec3 s = glm::abs(scale);
   int a = direction_;
   float along = s[a];
   float across = std::max(s[(a + 1) % 3], s[(a + 2) % 3]);
   float r = std::max(0.001f, radius_ * across);
   float cylinder = std::max(0.0f, height_ * along - 2.0f * r);
-  if (a == 0) return new btCapsuleShapeX(r, cylinder);
-  if (a == 2) return new btCapsuleShapeZ(r, cylinder);
-  return new btCapsuleShape(r, cylinder);
+  if (a == 0) return std::make_unique<btCapsuleShapeX>(r, cylinder);
+  if (a == 2) return std::make_unique<btCapsuleShapeZ>(r, cylinder);
+  return std::make_unique<btCapsuleShape>(r, cylinder);
 }
 
 void MeshCollider::SetMesh(std::vector<Vec3> vertices, std::vector<uint32_t> indices) {
@@ -164,7 +164,7 @@ void MeshCollider::SetMesh(std::vector<Vec3> vertices, std::vector<uint32_t> ind
   ShapeChanged();
 }
 
-btCollisionShape* MeshCollider::CreateShape(const Vec3& scale) const {
+std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(const Vec3& scale) const {
   auto mesh = std::make_unique<btTriangleMesh>(true, false);
   size_t n = vertices_.size();
   for (size_t i = 0; i + 2 < indices_.size(); i += 3) {
@@ -173,7 +173,7 @@ btCollisionShape* MeshCollider::CreateShape(const Vec3& scale) const {
     mesh->addTriangle(ToBt(vertices_[a] * scale), ToBt(vertices_[b] * scale), ToBt(vertices_[c] * scale), false);
   }
   if (mesh->getNumTriangles() == 0) return nullptr;
-  return new OwnedMeshShape(std::move(mesh));
+  return std::make_unique<OwnedMeshShape>(std::move(mesh));
 }
 
 }  // namespace rb

@@ -11,6 +11,7 @@
 // picks the change up before its next step or query.
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/core/Component.h"
 #include "platform/math/Math.h"
@@ -43,8 +44,9 @@ class Collider : public Component {
   void OnDisable() override;
 
   // Engine internals used by the physics world.
-  // Builds a new Bullet shape (the caller owns it) at the given absolute scale.
-  virtual btCollisionShape* CreateShape(const Vec3& scale) const = 0;
+  // Builds a new Bullet shape at the given absolute scale (null: nothing to
+  // collide with, such as an empty mesh).
+  virtual std::unique_ptr<btCollisionShape> CreateShape(const Vec3& scale) const = 0;
   // Mesh colliders never join a body's compound shape.
   virtual bool staticOnly() const { return false; }
   // Changes every time the collider joins the world; contact pairs remember it.

@@ -17,7 +17,7 @@ class MeshCollider : public Collider {
   const std::vector<Vec3>& vertices() const { return vertices_; }
   const std::vector<uint32_t>& indices() const { return indices_; }
 
-  btCollisionShape* CreateShape(const Vec3& scale) const override;
+  std::unique_ptr<btCollisionShape> CreateShape(const Vec3& scale) const override;
   bool staticOnly() const override { return true; }
 
  private:

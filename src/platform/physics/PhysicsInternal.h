@@ -5,6 +5,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/math/Math.h"
@@ -34,10 +35,12 @@ struct Entry {
     Standalone,  // one collider of its own: static, a trigger, or a mesh
   };
   Kind kind = Kind::Standalone;
-  btCollisionObject* object = nullptr;  // a btRigidBody for bodies
-  btCollisionShape* shape = nullptr;    // owned; a compound or the only child's shape
+  // The shapes are declared before the object that uses them, so the object
+  // goes first when the entry is destroyed.
+  std::unique_ptr<btCollisionShape> shape;  // a compound or the only child's shape
+  std::vector<std::unique_ptr<btCollisionShape>> childShapes;  // compound children
+  std::unique_ptr<btCollisionObject> object;  // a btRigidBody for bodies
   bool compound = false;
-  std::vector<btCollisionShape*> childShapes;  // owned, compound children
 
   // Body: the body itself. Standalone: the body the collider follows, or null.
   Rigidbody* rigidbody = nullptr;

@@ -55,6 +55,11 @@ class PhysicsWorld : public SceneSystem {
   Scene& scene() const { return *scene_; }
   // Steps taken so far (tests and the benchmark).
   long stepCount() const { return stepCount_; }
+  // A hash of the exact state of every body (pose, velocities, sleep state,
+  // bit for bit): two runs that repeat exactly give the same hash at every
+  // step, and a change of one unit in the last place of any of it gives
+  // another.
+  uint64_t StateHash() const;
 
   // Engine internals: components join and leave, settings reach Bullet.
   void AddCollider(Collider& c);

@@ -27,7 +27,7 @@ void Rigidbody::OnDisable() {
 }
 
 btRigidBody* Rigidbody::bulletBody() const {
-  return entry_ ? static_cast<btRigidBody*>(entry_->object) : nullptr;
+  return entry_ ? static_cast<btRigidBody*>(entry_->object.get()) : nullptr;
 }
 
 float Rigidbody::SafeMass() const { return std::max(mass_, 1e-5f); }
@@ -102,7 +102,7 @@ void Rigidbody::ApplyMass() {
   } else {
     float m = SafeMass();
     btVector3 inertia(0, 0, 0);
-    bool hasShape = entry_->compound ? static_cast<btCompoundShape*>(entry_->shape)->getNumChildShapes() > 0
+    bool hasShape = entry_->compound ? static_cast<btCompoundShape*>(entry_->shape.get())->getNumChildShapes() > 0
                                      : entry_->shape != nullptr && !entry_->children.empty();
     if (hasShape) entry_->shape->calculateLocalInertia(m, inertia);
     else inertia.setValue(0.1f * m, 0.1f * m, 0.1f * m);  // a ball of radius 0.5

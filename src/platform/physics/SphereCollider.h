@@ -11,7 +11,7 @@ class SphereCollider : public Collider {
   float radius() const { return radius_; }
   void SetRadius(float radius);
 
-  btCollisionShape* CreateShape(const Vec3& scale) const override;
+  std::unique_ptr<btCollisionShape> CreateShape(const Vec3& scale) const override;
 
  private:
   float radius_ = 0.5f;

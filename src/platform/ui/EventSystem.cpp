@@ -54,8 +54,8 @@ Component* EventSystem::HandlerOf(const Graphic* graphic) {
   if (!graphic) return nullptr;
   for (const Transform* t = &graphic->transform(); t; t = t->parent()) {
     GameObject& go = t->gameObject();
-    for (auto& c : go.components())
-      if (!c->engineState().destroyed && AsHandler(c.get())) return c.get();
+    for (Component* c : go.components())
+      if (AsHandler(c)) return c;
     if (go.GetComponent<Canvas>()) break;  // handlers outside the canvas do not take its touches
   }
   return nullptr;

@@ -133,8 +133,8 @@ struct Walker {
       clip = clipped ? Intersect(clip, box) : box;
       clipped = true;
     }
-    for (auto& c : go.components()) {
-      auto* g = dynamic_cast<Graphic*>(c.get());
+    for (Component* c : go.components()) {
+      auto* g = dynamic_cast<Graphic*>(c);
       if (!g || !g->isActiveAndEnabled()) continue;
       UiGraphicEntry e;
       e.graphic = g;

@@ -38,6 +38,7 @@ class AudioSourceTest : public ::testing::Test {
 TEST_F(AudioSourceTest, NullDeviceStandsInAndNothingFails) {
   EXPECT_TRUE(AudioDevice::isNull());
   EXPECT_EQ(AudioDevice::deviceName(), "null");
+  SoundBank::Preload();  // the click is made, so its timing starts at the play
   AudioSource& src = Source("Speaker", SoundBank::Get("Click"));
   src.Play();
   EXPECT_TRUE(src.isPlaying()) << "timing is kept on the null device";
@@ -195,6 +196,21 @@ TEST_F(AudioSourceTest, RecordOfALongSessionKeepsTheLatestPlays) {
   EXPECT_LE(AudioRecord::plays().size(), AudioRecord::kCapacity);
   EXPECT_GT(AudioRecord::plays().size(), AudioRecord::kCapacity / 2);
   EXPECT_EQ(AudioRecord::plays().back().clip, "Last");
+}
+
+TEST_F(AudioSourceTest, ClipStillBeingMadeStartsOnceItIsThere) {
+  auto late = std::make_shared<AudioClip>("Late", 1000);
+  AudioSource& src = Source("Speaker", late);
+  src.Play();
+  EXPECT_EQ(AudioRecord::Count("Late"), 1) << "the play counts at once";
+  EXPECT_TRUE(src.isPlaying());
+  engine.Step(0.5f);
+  EXPECT_FLOAT_EQ(src.time(), 0.0f) << "nothing to play yet, so it has not begun";
+  late->Fill(std::vector<float>(1000, 0.5f));
+  engine.Step(0.25f);
+  EXPECT_NEAR(src.time(), 0.25f, 1e-4f) << "it began once the samples came, from the start";
+  engine.Step(1.0f);
+  EXPECT_FALSE(src.isPlaying());
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "platform/audio/SoundBank.h"
 
@@ -35,30 +37,57 @@ float Crossings(const std::vector<float>& s, int rate) {
 }
 
 TEST(SoundBankTest, EveryGameSoundIsBuiltAndShaped) {
-  struct Case {
+  struct Length {
     const char* name;
-    float minLength, maxLength;
+    float min, max;
   };
-  const Case cases[] = {{"Click", 0.02f, 0.15f},     {"MachineGun", 0.05f, 0.3f}, {"Cannon", 0.3f, 1.5f},
-                        {"Rocket", 0.5f, 2.5f},      {"Explosion", 1.0f, 4.0f},   {"EngineLoop", 0.5f, 4.0f},
-                        {"RotorLoop", 0.5f, 4.0f},   {"Transformation", 0.8f, 3.0f}, {"Footstep", 0.08f, 0.4f},
-                        {"MenuMusic", 8.0f, 40.0f},  {"MissionMusic", 8.0f, 40.0f}};
-  ASSERT_EQ(SoundBank::Names().size(), std::size(cases));
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    AudioClipPtr clip = SoundBank::Get(c.name);
+  // Sounds not listed only need a length between a click and a music loop.
+  const Length lengths[] = {{"Click", 0.02f, 0.15f},     {"MachineGun", 0.05f, 0.3f}, {"Cannon", 0.3f, 1.5f},
+                            {"Rocket", 0.5f, 2.5f},      {"Explosion", 1.0f, 4.0f},   {"EngineLoop", 0.5f, 4.0f},
+                            {"RotorLoop", 0.5f, 4.0f},   {"Transformation", 0.8f, 3.0f}, {"Footstep", 0.08f, 0.4f},
+                            {"MenuMusic", 8.0f, 40.0f},  {"MissionMusic", 8.0f, 40.0f}};
+  for (const Length& l : lengths) EXPECT_NE(SoundBank::Get(l.name), nullptr) << l.name;
+  for (const std::string& name : SoundBank::Names()) {
+    SCOPED_TRACE(name);
+    Length bounds{name.c_str(), 0.02f, 40.0f};
+    for (const Length& l : lengths)
+      if (name == l.name) bounds = l;
+    AudioClipPtr clip = SoundBank::Get(name);
     ASSERT_NE(clip, nullptr);
-    EXPECT_EQ(clip->name(), c.name);
+    EXPECT_EQ(clip->name(), name);
     EXPECT_EQ(clip->sampleRate(), SoundBank::kSampleRate);
-    EXPECT_GE(clip->length(), c.minLength);
-    EXPECT_LE(clip->length(), c.maxLength);
+    EXPECT_GE(clip->length(), bounds.min);
+    EXPECT_LE(clip->length(), bounds.max);
     Shape m = Measure(clip->samples());
     EXPECT_TRUE(m.finite);
     EXPECT_LE(m.peak, 1.0f) << "no clipping";
     EXPECT_GE(m.peak, 0.5f) << "loud enough to mix";
     EXPECT_GT(m.rms, m.peak * 0.04f) << "has body, not a lone spike";
-    EXPECT_EQ(SoundBank::Get(c.name), clip) << "built once, then shared";
+    EXPECT_EQ(SoundBank::Get(name), clip) << "built once, then shared";
   }
+  EXPECT_EQ(SoundBank::Get("NoSuchSound"), nullptr);
+}
+
+TEST(SoundBankTest, BanksCopyIsTheRecipesSound) {
+  // The bank may already be made by an earlier test; a fresh copy shows the
+  // recipe itself, and the bank's copy is the same sound.
+  AudioClipPtr music = SoundBank::Get("MissionMusic");
+  ASSERT_NE(music, nullptr);
+  SoundBank::Preload();
+  EXPECT_TRUE(music->ready());
+  EXPECT_EQ(SoundBank::Build("MissionMusic")->samples(), music->samples()) << "the recipes are deterministic";
+}
+
+TEST(SoundBankTest, PendingClipWaitsForItsSamples) {
+  auto clip = std::make_shared<AudioClip>("Late", SoundBank::kSampleRate);
+  EXPECT_FALSE(clip->ready());
+  std::thread maker([clip] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    clip->Fill(std::vector<float>(441, 0.5f));
+  });
+  EXPECT_FLOAT_EQ(clip->length(), 0.01f) << "length waits for the samples";
+  EXPECT_TRUE(clip->ready());
+  maker.join();
 }
 
 TEST(SoundBankTest, LoopsJoinWithoutAJump) {

@@ -15,8 +15,10 @@
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioMix.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundBank.h"
+#include "platform/audio/WaveFile.h"
 #include "platform/core/Engine.h"
 
 namespace rb {
@@ -40,65 +42,6 @@ const fs::path& WaveFile() {
   return file;
 }
 
-struct Wave {
-  int channels = 0;
-  std::vector<float> left, right;  // mono files fill left only
-  float Peak(const std::vector<float>& s) const {
-    float p = 0.0f;
-    for (float v : s) p = std::max(p, std::fabs(v));
-    return p;
-  }
-  double Energy(const std::vector<float>& s) const {
-    double e = 0.0;
-    for (float v : s) e += static_cast<double>(v) * v;
-    return e;
-  }
-};
-
-// Reads a RIFF WAVE file of 16-bit PCM or 32-bit float samples.
-bool ReadWave(const fs::path& path, Wave& out, std::string& why) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
-  if (bytes.size() < 44 || std::memcmp(bytes.data(), "RIFF", 4) || std::memcmp(bytes.data() + 8, "WAVE", 4)) {
-    why = "not a WAVE file (" + std::to_string(bytes.size()) + " bytes)";
-    return false;
-  }
-  auto u16 = [&](size_t at) { uint16_t v; std::memcpy(&v, bytes.data() + at, 2); return v; };
-  auto u32 = [&](size_t at) { uint32_t v; std::memcpy(&v, bytes.data() + at, 4); return v; };
-  int format = 0, bits = 0;
-  for (size_t at = 12; at + 8 <= bytes.size();) {
-    std::string id(bytes.data() + at, 4);
-    uint32_t size = u32(at + 4);
-    size_t body = at + 8;
-    if (id == "fmt ") {
-      format = u16(body);
-      out.channels = u16(body + 2);
-      bits = u16(body + 14);
-      if (format == 0xFFFE) format = u16(body + 24);  // extensible: the sub-format's first two bytes
-    } else if (id == "data") {
-      size_t end = std::min(bytes.size(), body + (size == 0 || size == 0xFFFFFFFFu ? bytes.size() : size));
-      size_t frame = static_cast<size_t>(out.channels) * static_cast<size_t>(bits / 8);
-      for (size_t p = body; frame && p + frame <= end; p += frame) {
-        for (int c = 0; c < out.channels; ++c) {
-          float v = 0.0f;
-          size_t q = p + static_cast<size_t>(c) * (bits / 8);
-          if (format == 3 && bits == 32) std::memcpy(&v, bytes.data() + q, 4);
-          else if (format == 1 && bits == 16) v = static_cast<int16_t>(u16(q)) / 32768.0f;
-          else {
-            why = "sample format " + std::to_string(format) + "/" + std::to_string(bits);
-            return false;
-          }
-          (c == 0 ? out.left : c == 1 ? out.right : out.left).push_back(v);
-        }
-      }
-      return true;
-    }
-    at = body + size + (size & 1);
-  }
-  why = "no data chunk";
-  return false;
-}
-
 class WaveOutputTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -117,16 +60,16 @@ class WaveOutputTest : public ::testing::Test {
     AudioDevice::SetBackend(AudioBackend::Null);  // closes the device, which finishes the file
   }
   // Runs frames at the pace of the real mixer, then closes the file.
-  Wave Run(float seconds) {
+  WaveRecording Run(float seconds) {
     auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) {
       engine.Frame(1.0f / 60.0f);
       std::this_thread::sleep_until(start + std::chrono::microseconds(16667 * (i + 1)));
     }
     AudioDevice::Close();
-    Wave w;
+    WaveRecording w;
     std::string why;
-    EXPECT_TRUE(ReadWave(WaveFile(), w, why)) << why;
+    EXPECT_TRUE(ReadWave(WaveFile().string(), w, why)) << why;
     EXPECT_GT(w.left.size(), 44100u / 10) << "the mixer wrote while we played";
     return w;
   }
@@ -142,14 +85,13 @@ class WaveOutputTest : public ::testing::Test {
 
 TEST_F(WaveOutputTest, ClickWritesANonSilentWave) {
   Source().PlayOneShot(SoundBank::Get("Click"));
-  Wave w = Run(0.4f);
-  EXPECT_GT(w.Peak(w.left), 0.05f);
+  WaveRecording w = Run(0.4f);
+  EXPECT_GT(w.Peak(), 0.05f);
 }
 
 TEST_F(WaveOutputTest, NothingPlayedIsSilence) {
-  Wave w = Run(0.3f);
-  EXPECT_EQ(w.Peak(w.left), 0.0f);
-  EXPECT_EQ(w.Peak(w.right), 0.0f);
+  WaveRecording w = Run(0.3f);
+  EXPECT_EQ(w.Peak(), 0.0f);
 }
 
 TEST_F(WaveOutputTest, ListenerVolumeZeroSilencesAllButSourcesThatIgnoreIt) {
@@ -159,15 +101,15 @@ TEST_F(WaveOutputTest, ListenerVolumeZeroSilencesAllButSourcesThatIgnoreIt) {
   gated.clip = SoundBank::Get("EngineLoop");
   gated.loop = true;
   gated.Play();
-  Wave muted = Run(0.3f);
-  EXPECT_EQ(muted.Peak(muted.left), 0.0f) << "paused game: the world is silent";
+  WaveRecording muted = Run(0.3f);
+  EXPECT_EQ(muted.Peak(), 0.0f) << "paused game: the world is silent";
 
   ASSERT_TRUE(AudioDevice::Open());
   AudioSource& ui = Source();
   ui.ignoreListenerVolume = true;
   ui.PlayOneShot(SoundBank::Get("Click"));
-  Wave screen = Run(0.3f);
-  EXPECT_GT(screen.Peak(screen.left), 0.05f) << "the pause screen's own sounds still play";
+  WaveRecording screen = Run(0.3f);
+  EXPECT_GT(screen.Peak(), 0.05f) << "the pause screen's own sounds still play";
 }
 
 TEST_F(WaveOutputTest, WorldSoundOnTheRightIsLouderOnTheRight) {
@@ -177,9 +119,61 @@ TEST_F(WaveOutputTest, WorldSoundOnTheRightIsLouderOnTheRight) {
   src.clip = SoundBank::Get("EngineLoop");
   src.loop = true;
   src.Play();
-  Wave w = Run(0.4f);
+  WaveRecording w = Run(0.4f);
   ASSERT_EQ(w.channels, 2);
-  EXPECT_GT(w.Energy(w.right), 2.0 * w.Energy(w.left));
+  EXPECT_LT(w.LeftOverRightDb(), -6.0);
+}
+
+TEST_F(WaveOutputTest, ExplosionOnTheLeftIsLouderInTheLeftChannel) {
+  AudioSource& blast = Source({-12.0f, 0.0f, 6.0f});  // ahead and to the ear's left
+  blast.spatialBlend = 1.0f;
+  blast.minDistance = 15.0f;
+  blast.PlayOneShot(SoundBank::Get("Explosion"));
+  WaveRecording w = Run(0.6f);
+  ASSERT_EQ(w.channels, 2);
+  EXPECT_GT(w.LeftOverRightDb(), 6.0);
+}
+
+// The worst the game can throw at the mix at once: the music, a burst of
+// explosions next to the ear, four machine guns' worth of shots and clicks.
+TEST_F(WaveOutputTest, ManyLoudSoundsAtOnceNeverReachFullScale) {
+  SoundBank::Preload();
+  AudioSource& music = Source();
+  music.group = AudioGroup::Music;
+  music.clip = SoundBank::Get("MissionMusic");
+  music.loop = true;
+  music.Play();
+  for (int i = 0; i < 40; ++i) {
+    AudioSource& s = Source({static_cast<float>(i % 5) - 2.0f, 0.0f, 3.0f});
+    s.spatialBlend = 1.0f;
+    s.minDistance = 15.0f;
+    s.PlayOneShot(SoundBank::Get(i % 2 ? "Explosion" : "MachineGun"));
+    s.PlayOneShot(SoundBank::Get("Cannon"));
+  }
+  AudioSource& ui = Source();
+  ui.group = AudioGroup::Interface;
+  ui.PlayOneShot(SoundBank::Get("Click"));
+  EXPECT_LE(AudioMix::VoicesSounding(AudioGroup::Effects), AudioMix::kMaxEffectVoices);
+  EXPECT_EQ(AudioMix::VoicesSounding(AudioGroup::Music), 1) << "the music never gives way";
+  EXPECT_LT(AudioMix::MasterGain(), 0.5f) << "the master stage took the sum down before it sounded";
+  WaveRecording w = Run(1.0f);
+  EXPECT_EQ(w.FullScaleSamples(), 0) << "peak " << w.Peak();
+  EXPECT_LE(w.Peak(), AudioMix::kCeiling + 0.02f);
+  EXPECT_GT(w.Peak(), 0.5f) << "and still loud";
+}
+
+TEST_F(WaveOutputTest, CopiesOfAClipAndEffectsAtOnceAreCapped) {
+  SoundBank::Preload();
+  for (int i = 0; i < 10; ++i) Source().PlayOneShot(SoundBank::Get("Explosion"));
+  EXPECT_EQ(AudioMix::VoicesSounding(AudioGroup::Effects), AudioMix::kMaxCopiesOfAClip) << "the oldest copies gave way";
+  // Clips of their own, far more than the mix takes.
+  std::vector<AudioClipPtr> tones;
+  for (int i = 0; i < 2 * AudioMix::kMaxEffectVoices; ++i)
+    tones.push_back(std::make_shared<AudioClip>("Tone", std::vector<float>(44100, 0.3f), 44100));
+  for (const AudioClipPtr& t : tones) Source().PlayOneShot(t);
+  EXPECT_EQ(AudioMix::VoicesSounding(AudioGroup::Effects), AudioMix::kMaxEffectVoices);
+  engine.Frame(1.0f / 60.0f);
+  EXPECT_EQ(AudioMix::VoicesSounding(AudioGroup::Effects), AudioMix::kMaxEffectVoices);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The component moments, in the order later code relies on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,40 @@ TEST_F(LifecycleTest, PhysicsStepsFollowScaledTimeAtFixedCadence) {
   EXPECT_EQ(Time::deltaTime(), 0.0f);
 }
 
+// Whole steps of the frames' time, counted in integer nanoseconds: long runs
+// at any frame rate take exactly their time's worth of steps, and no frame
+// runs more than kMaxStepsPerFrame.
+TEST_F(LifecycleTest, PhysicsStepsAreWholeStepsOfTheFramesTime) {
+  struct Case {
+    const char* name;
+    float frameTime;
+    int frames;
+    long steps;
+  };
+  const Case cases[] = {
+      {"an hour at 60 Hz", 1.0f / 60.0f, 216'000, 180'000},
+      {"a minute at 128 Hz", 1.0f / 128.0f, 7'680, 3'000},
+      {"a minute at 50 Hz", 0.02f, 3'000, 3'000},
+      {"frames of 0.15 s", 0.15f, 40, 300},
+      {"frames of half a second: the cap", 0.5f, 10, 10L * kMaxStepsPerFrame},
+  };
+  for (const Case& c : cases) {
+    Engine engine;
+    engine.scenes().LoadImmediately("T", [](Scene&) {});
+    long most = 0;
+    for (int i = 0; i < c.frames; ++i) {
+      long before = engine.clock().fixedSteps;
+      engine.Frame(c.frameTime);
+      most = std::max(most, engine.clock().fixedSteps - before);
+    }
+    EXPECT_EQ(engine.clock().fixedSteps, c.steps) << c.name;
+    EXPECT_LE(most, kMaxStepsPerFrame) << c.name;
+    EXPECT_EQ(engine.clock().fixedTime(), static_cast<double>(kFixedStep) * static_cast<double>(c.steps)) << c.name;
+    EXPECT_GE(engine.clock().stepFraction(), 0.0f) << c.name;
+    EXPECT_LT(engine.clock().stepFraction(), 1.0f) << c.name;
+  }
+}
+
 TEST_F(LifecycleTest, DestroyNullsRefsAtOnceAndCallsOnDestroyAtFrameEnd) {
   GameObject* go = nullptr;
   engine.scenes().LoadImmediately("T", [&](Scene& s) {
@@ -166,7 +201,25 @@ TEST_F(LifecycleTest, RefOfComponentDestroyedAloneTurnsNullButObjectLives) {
   EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
   engine.Frame(1.0f / 60.0f);
   EXPECT_TRUE(go->alive());
-  EXPECT_TRUE(go->components().empty());
+  EXPECT_EQ(go->components().begin(), go->components().end());
+}
+
+TEST_F(LifecycleTest, ComponentsListsOnlyLiveOnesAndSkipsOnesAddedDuringTheLoop) {
+  GameObject* go = nullptr;
+  engine.scenes().LoadImmediately("T", [&](Scene& s) {
+    go = &s.CreateObject("A");
+    for (const char* id : {"a", "b", "c"}) go->AddComponent<Recorder>().id = id;
+  });
+  Destroy(*go->GetComponents<Recorder>()[1]);
+  std::vector<std::string> seen;
+  for (Component* c : go->components()) {
+    seen.push_back(static_cast<Recorder*>(c)->id);
+    if (seen.size() == 1) go->AddComponent<Recorder>().id = "late";  // may grow the list under the loop
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"a", "c"})) << "the destroyed one is gone at once, the new one waits";
+  seen.clear();
+  for (Component* c : go->components()) seen.push_back(static_cast<Recorder*>(c)->id);
+  EXPECT_EQ(seen, (std::vector<std::string>{"a", "c", "late"}));
 }
 
 }  // namespace

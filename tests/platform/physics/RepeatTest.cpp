@@ -1,13 +1,19 @@
 // Two runs of the same scene come out the same, contact reports included: a
-// headless run must repeat exactly.
+// headless run must repeat exactly. The world's state hash, which the
+// determinism tests compare at every step, sees a change of one unit in the
+// last place of any body's state.
+#include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 
@@ -30,9 +36,8 @@ struct Outcome {
   std::vector<Vec3> poses;
 };
 
-Outcome Play() {
-  Outcome run;
-  Engine engine;
+// A ground, a trigger zone, a tower of crates and a heavy ball rolling into it.
+void BuildTower(Engine& engine, Outcome& run) {
   engine.scenes().LoadImmediately("Repeat", [&](Scene& s) {
     GameObject& ground = s.CreateObject("Ground");
     ground.transform().SetPosition(Vec3(0.0f, -0.5f, 0.0f));
@@ -60,6 +65,12 @@ Outcome Play() {
     ball.AddComponent<SphereCollider>().SetRadius(0.8f);
     ball.AddComponent<Recorder>().out = &run.events;
   });
+}
+
+Outcome Play() {
+  Outcome run;
+  Engine engine;
+  BuildTower(engine, run);
   engine.Step(6.0f);
   for (auto& go : engine.activeScene()->objects()) run.poses.push_back(go->transform().position());
   return run;
@@ -75,6 +86,47 @@ TEST(RepeatTest, SameSceneSameContactsAndPoses) {
   EXPECT_EQ(a.events, b.events);
   ASSERT_EQ(a.poses.size(), b.poses.size());
   for (size_t i = 0; i < a.poses.size(); ++i) EXPECT_EQ(a.poses[i], b.poses[i]) << i;
+}
+
+// Every float of a body's state: the position, the rotation matrix and both
+// velocities.
+struct StatePart {
+  const char* name;
+  std::function<btScalar&(btRigidBody&)> at;
+};
+std::vector<StatePart> StateParts() {
+  std::vector<StatePart> parts;
+  for (int i = 0; i < 3; ++i) {
+    parts.push_back({"position", [i](btRigidBody& b) -> btScalar& { return b.getWorldTransform().getOrigin()[i]; }});
+    parts.push_back({"linear velocity",
+                     [i](btRigidBody& b) -> btScalar& { return const_cast<btVector3&>(b.getLinearVelocity())[i]; }});
+    parts.push_back({"angular velocity",
+                     [i](btRigidBody& b) -> btScalar& { return const_cast<btVector3&>(b.getAngularVelocity())[i]; }});
+    for (int k = 0; k < 3; ++k)
+      parts.push_back({"rotation", [i, k](btRigidBody& b) -> btScalar& { return b.getWorldTransform().getBasis()[i][k]; }});
+  }
+  return parts;
+}
+
+TEST(RepeatTest, TheStateHashSeesOneUlpOfAnyBodysState) {
+  Outcome run;
+  Engine engine;
+  BuildTower(engine, run);
+  engine.Step(1.0f);  // the ball is rolling and the crates are tumbling
+  PhysicsWorld& world = engine.activeScene()->System<PhysicsWorld>();
+  const uint64_t before = world.StateHash();
+  EXPECT_EQ(before, world.StateHash());
+  std::vector<Rigidbody*> bodies = engine.activeScene()->FindObjectsOfType<Rigidbody>();
+  ASSERT_EQ(bodies.size(), 25u);
+  for (Rigidbody* body : bodies)
+    for (const StatePart& part : StateParts()) {
+      btScalar& value = part.at(*body->bulletBody());
+      const btScalar kept = value;
+      value = std::nextafter(value, kept < 0.0f ? -INFINITY : INFINITY);
+      EXPECT_NE(world.StateHash(), before) << body->name() << " " << part.name;
+      value = kept;
+      EXPECT_EQ(world.StateHash(), before) << body->name() << " " << part.name;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,154 @@
+#pragma once
+// Private to the physics library: the Bullet world behind PhysicsWorld and the
+// bookkeeping of one step (pairs seen, events to deliver). The work is spread
+// over PhysicsWorld.cpp (joining and leaving), PhysicsStep.cpp (the step),
+// PhysicsContacts.cpp (contact reports) and PhysicsQueries.cpp (queries).
+
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace rb {
+
+class Collider;
+class Rigidbody;
+
+namespace physics_detail {
+
+// A pair of colliders, the lower address first.
+struct PairKey {
+  const Collider* a;
+  const Collider* b;
+  bool operator==(const PairKey& o) const { return a == o.a && b == o.b; }
+};
+inline PairKey MakeKey(const Collider* x, const Collider* y) { return x < y ? PairKey{x, y} : PairKey{y, x}; }
+struct PairKeyHash {
+  size_t operator()(const PairKey& k) const {
+    size_t h = std::hash<const void*>()(k.a);
+    return h ^ (std::hash<const void*>()(k.b) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
+  }
+};
+
+// A pair that touched at the last step it was seen.
+struct PairState {
+  uint32_t serialA = 0, serialB = 0;
+  long seen = 0;
+  bool trigger = false;
+};
+
+enum class EventType { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
+struct ContactEvent {
+  EventType type;
+  Collider* a;
+  Collider* b;
+  uint32_t serialA, serialB;
+  Vec3 point{0.0f};
+  Vec3 normalTowardA{0.0f};
+};
+
+// The nearest contact of one collider pair within a manifold.
+struct ContactCandidate {
+  Collider* a;
+  Collider* b;
+  float distance;
+  Vec3 point, normal;  // normal on b, pointing towards a
+};
+
+// Pose of a collider's shape in the world.
+void ColliderPose(const Collider& c, Vec3& p, Quat& q);
+bool NearlySame(const btTransform& a, const btTransform& b);
+// The body a collider belongs to: the nearest Rigidbody in the world on its
+// object or above.
+Rigidbody* NearestBody(const Collider& c);
+
+}  // namespace physics_detail
+
+struct PhysicsWorld::Impl {
+  using Entry = physics_detail::Entry;
+  using PairKey = physics_detail::PairKey;
+
+  struct Filter : btOverlapFilterCallback {
+    Impl* impl = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+  };
+  struct BodyAction {
+    Rigidbody* body;
+    btActionInterface* action;
+    std::function<void()> onDetach;
+  };
+
+  explicit Impl(PhysicsWorld& owner);
+
+  PhysicsWorld& owner;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  Filter filter;
+
+  // The entries are owned here; each knows its place in its list.
+  std::vector<std::unique_ptr<Entry>> bodies;
+  std::vector<std::unique_ptr<Entry>> standalone;
+  std::vector<Collider*> pending;
+  std::vector<Rigidbody*> dirtyBodies;
+  std::unordered_map<PairKey, physics_detail::PairState, physics_detail::PairKeyHash> pairs;
+  std::unordered_set<PairKey, physics_detail::PairKeyHash> ignores;
+  std::vector<BodyAction> actions;
+  Vec3 gravity{0.0f, -9.81f, 0.0f};
+  long step = 0;
+  bool flushing = false;
+
+  // One step's contact bookkeeping, kept between steps so a steady step
+  // allocates nothing.
+  std::vector<physics_detail::ContactEvent> enters, stays, exits, collisions;
+  std::vector<physics_detail::ContactCandidate> candidates;
+  size_t pairsSeen = 0;  // pairs still touching this step; when all are, nothing exits
+
+  static uint32_t nextSerial;
+
+  bool Ignored(const Collider* a, const Collider* b) const {
+    return !ignores.empty() && a && b && ignores.count(physics_detail::MakeKey(a, b)) > 0;
+  }
+  // Whether every pair of colliders between the two objects is ignored (then
+  // Bullet need not pair them at all). Runs in the broadphase: no allocation.
+  bool AllIgnored(const Entry& e0, const Entry& e1) const;
+
+  // Lists of entries: adding hands the entry over, removing hands it back.
+  static Entry* ListAdd(std::vector<std::unique_ptr<Entry>>& list, std::unique_ptr<Entry> e);
+  static std::unique_ptr<Entry> ListRemove(std::vector<std::unique_ptr<Entry>>& list, Entry* e);
+
+  // Wakes the bodies whose bounds touch the box (a collider near them moved or left).
+  void WakeAround(const btVector3& lo, const btVector3& hi);
+  void WakeAround(btCollisionObject* o);
+
+  void ErasePairsOf(const Collider* c);
+  static void DeleteShapes(Entry& e);
+  void DestroyStandalone(Entry* e, bool wake);
+  void RebuildBody(Rigidbody& rb);
+  // Takes a collider out of its Bullet object (keeps it registered and its pairs).
+  void Unplace(Collider& c, bool wake);
+  // Places one pending collider: as a child of its body, or as an object of its own.
+  void Place(Collider& c);
+
+  // The steps of PhysicsWorld::FixedStep, in order.
+  void PushMovedColliders();
+  void PushMovedBodies();
+  void FinishBodies(float dt);
+  void CollectContacts();
+  void DispatchContacts();
+
+ private:
+  void ApplyConstraints(Rigidbody& rb, btRigidBody& body, btTransform& pose);
+  void ObserveManifold(btPersistentManifold& m);
+  void Observe(Collider* a, Collider* b, float distance, const Vec3& point, Vec3 normalTowardA, bool trigger);
+  void CollectExits();
+  void Deliver(const physics_detail::ContactEvent& ev, bool toA);
+};
+
+}  // namespace rb

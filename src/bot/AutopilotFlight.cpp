@@ -28,6 +28,7 @@ constexpr float kHighestFlight = 40.0f;
 constexpr float kCloseIn = 60.0f;
 constexpr float kFlyingRange = 28.0f;  // where it stops to shoot
 constexpr float kLandingHeight = 2.5f;
+constexpr float kCloseBelow = 4.0f;  // how far under a near flyer the bus keeps
 
 // Height of the bus above whatever is under it.
 float HeightAboveGround(const Vec3& pos, GameObject& bus) {
@@ -96,7 +97,10 @@ void Autopilot::Fly(GameObject& bus, const Vec3& target) {
                hit.rigidbody();
   Vec3 look = distance < kCloseIn && clear ? target : PointAlongRoute(route_, pos, 14.0f);
   float error = HeadingError(fwd, look - pos);
-  float altitude = Clamp(target.y + 1.0f, kLowestFlight, kHighestFlight);
+  // Level with it from afar; close in, a little below it, or the bus's own
+  // roof stands between the camera and a flyer just off its nose.
+  float below = distance < kFlyingRange * 0.6f ? kCloseBelow : -1.0f;
+  float altitude = Clamp(target.y - below, kLowestFlight, kHighestFlight);
   float forward = 0.0f;
   if (distance > kFlyingRange) forward = Clamp((distance - kFlyingRange) / 25.0f, 0.15f, 1.0f);
   else if (distance < kFlyingRange * 0.5f) forward = -0.4f;

@@ -29,8 +29,10 @@ install(TARGETS rotorbus RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/data/levels.json DESTINATION ${CMAKE_INSTALL_DATADIR}/rotorbus)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/rotorbus.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
-# The Debian package: shared-library dependencies come from dpkg-shlibdeps;
-# the font the UI draws with is read at run time, so it is named by hand.
+# The Debian package: shared-library dependencies come from dpkg-shlibdeps.
+# What is only opened at run time is named by hand: the font the UI draws
+# with, and the GL libraries SDL loads for a window (GLX on X11, EGL on
+# Wayland).
 set(CPACK_PACKAGE_NAME rotorbus)
 set(CPACK_PACKAGE_VENDOR "The Rotorbus team")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "3D vehicle action game: a transforming bus that drives and flies")
@@ -41,7 +43,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libgl1, libegl1")
 # Mesa's drivers for a window on most desktops; headless runs need none.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri")
 set(CPACK_STRIP_FILES ON)

@@ -30,8 +30,9 @@ function(rb_test name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_compile_options(${name} PRIVATE ${ROTORBUS_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  # Each test is labelled with its program, so ctest -L picks programs.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "ROTORBUS_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "ROTORBUS_SOURCE_DIR=${CMAKE_SOURCE_DIR}" LABELS ${name})
 endfunction()
 
 # rb_bench(<name> <source> [DEPS <targets>...]): a Google Benchmark program.

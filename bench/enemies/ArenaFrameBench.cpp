@@ -2,7 +2,7 @@
 // enemies on the navigation mesh (crowd, AI, physics and animation together),
 // for a headless 60 Hz frame. The arena's own nine enemies and traffic car are
 // always there; the chasers are a mix of the chasing kinds, spawned round the
-// arena's edge and running at the parked player stand-in.
+// arena's edge and running at the parked player bus.
 #include <benchmark/benchmark.h>
 
 #include "missions/GameManager.h"

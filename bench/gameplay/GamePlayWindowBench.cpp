@@ -11,7 +11,9 @@
 #include <cstdlib>
 
 #include "GamePlayBench.h"
+#include "missions/PrefKeys.h"
 #include "platform/app/App.h"
+#include "platform/storage/Prefs.h"
 
 namespace rb {
 namespace {
@@ -21,13 +23,15 @@ using namespace gameplay_bench;
 constexpr int kWarmFrames = 60;
 constexpr int kTimedFrames = 300;
 
-void BM_WindowGamePlayFrame(benchmark::State& state) {
-  const int wanted = static_cast<int>(state.range(0));
+// One windowed free-mode run with `wanted` chasers; quality 0 leaves the
+// stored level alone (a fresh folder: the renderer's default).
+void TimeWindowedFrames(benchmark::State& state, int wanted, int quality) {
   RegisterGameExtensions();
   for (auto _ : state) {
     std::ostringstream out, err;
     AppOptions options = FreeModeOptions(false);
     RunSession session(options, MakeBuildList(), DismissStartScreen(), out, err);
+    if (quality > 0) Prefs::SetInt(pref::kGraphicsQuality, quality);
     std::vector<double> frames;
     frames.reserve(kTimedFrames);
     int playingFrames = 0, live = 0;
@@ -61,6 +65,16 @@ void BM_WindowGamePlayFrame(benchmark::State& state) {
     state.counters["live_enemies"] = live;
   }
 }
+
+void BM_WindowGamePlayFrame(benchmark::State& state) { TimeWindowedFrames(state, static_cast<int>(state.range(0)), 0); }
+
+// The same frame at each graphics-quality level, 20 enemies: what the first
+// run's default level is chosen from (a software renderer gets the lowest
+// level that keeps 60 frames a second, or the lowest).
+void BM_WindowFrameByQuality(benchmark::State& state) { TimeWindowedFrames(state, 20, static_cast<int>(state.range(0))); }
+BENCHMARK(BM_WindowFrameByQuality)
+    ->ArgName("quality")->Arg(1)->Arg(2)->Arg(3)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // One windowed run per case; the time column is its mean frame.
 BENCHMARK(BM_WindowGamePlayFrame)
     ->ArgName("enemies")->Arg(2)->Arg(20)->Arg(60)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

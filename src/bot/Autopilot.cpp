@@ -9,9 +9,11 @@
 #include "enemies/WalkingRobotHealth.h"
 #include "missions/CheckpointTrigger.h"
 #include "missions/GameManager.h"
+#include "missions/PassengerStop.h"
 #include "missions/LevelStats.h"
 #include "platform/app/ScriptPlayer.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EnabledComponents.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -19,6 +21,8 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Selectable.h"
+#include "cameras/EnemyTapDetection.h"
+#include "vehicles/PlaneController.h"
 #include "weapons/DamageBase.h"
 
 namespace rb {
@@ -35,11 +39,8 @@ Vec3 AimPoint(GameObject& enemy) {
   return enemy.transform().position();
 }
 
-bool Alive(Component* health) {
-  if (auto* car = dynamic_cast<EnemyVehicleHealth*>(health)) return !car->Dead;
-  if (auto* robot = dynamic_cast<WalkingRobotHealth*>(health)) return !robot->dead;
-  return false;
-}
+bool Alive(const EnemyVehicleHealth* car) { return !car->Dead; }
+bool Alive(const WalkingRobotHealth* robot) { return !robot->dead; }
 
 // The sharpest turn (degrees) of the route within `within` units past p.
 float TurnAhead(const std::vector<Vec3>& route, const Vec3& p, float within) {
@@ -146,15 +147,15 @@ void Autopilot::Tick() {
 
 void Autopilot::NoteEnemies() {
   Scene* scene = engine_.activeScene();
-  auto note = [&](Component* c) {
+  auto note = [&](auto* c) {
     if (!Alive(c) || c->gameObject().CompareTag("Vehicle")) return;
     for (const Ref<Component>& r : seen_)
       if (r.SameAs(c)) return;
     seen_.emplace_back(c);
     ++log_.enemiesSeen;
   };
-  for (auto* c : scene->FindObjectsOfType<EnemyVehicleHealth>()) note(c);
-  for (auto* c : scene->FindObjectsOfType<WalkingRobotHealth>()) note(c);
+  for (auto* c : EnabledComponents<EnemyVehicleHealth>::In(*scene)) note(c);
+  for (auto* c : EnabledComponents<WalkingRobotHealth>::In(*scene)) note(c);
   // Forget the ones that are gone, so the list stays short.
   seen_.erase(std::remove_if(seen_.begin(), seen_.end(), [](const Ref<Component>& r) { return !r; }), seen_.end());
 }
@@ -163,7 +164,7 @@ std::vector<Autopilot::Target> Autopilot::Targets(GameManager& gm, Vec3* goal, b
   *goalIsCheckpoint = false;
   GameObject* stage = gm.ActiveLevel ? gm.ActiveLevel->currentStage() : nullptr;
   if (stage) {
-    if (auto* trigger = stage->GetComponentInChildren<CheckpointTrigger>(); trigger && !trigger->fired()) {
+    if (auto* trigger = CheckpointTrigger::In(*stage); trigger && !trigger->fired()) {
       *goal = trigger->transform().position();
       *goalIsCheckpoint = true;
     }
@@ -171,12 +172,12 @@ std::vector<Autopilot::Target> Autopilot::Targets(GameManager& gm, Vec3* goal, b
 
   std::vector<Target> all;
   Scene& scene = gm.gameObject().scene();
-  auto add = [&](Component* c, bool counted) {
+  auto add = [&](auto* c, bool counted) {
     if (!Alive(c) || c->gameObject().CompareTag("Vehicle")) return;
     all.push_back({&c->gameObject(), c, AimPoint(c->gameObject()), counted});
   };
-  for (auto* c : scene.FindObjectsOfType<EnemyVehicleHealth>()) add(c, true);
-  for (auto* c : scene.FindObjectsOfType<WalkingRobotHealth>()) add(c, false);
+  for (auto* c : EnabledComponents<EnemyVehicleHealth>::In(scene)) add(c, true);
+  for (auto* c : EnabledComponents<WalkingRobotHealth>::In(scene)) add(c, false);
   // The current wave's own enemies come first; any counted enemy also counts.
   if (stage && !*goalIsCheckpoint) {
     std::stable_partition(all.begin(), all.end(), [&](const Target& t) {
@@ -331,32 +332,69 @@ void Autopilot::Drive(GameObject& bus, float throttle, float steer) {
 }
 
 void Autopilot::Play(GameManager& gm) {
-  GameObject* bus = gm.activePlayer.get();
-  if (!bus || !bus->activeInHierarchy()) {
+  GameObject* vehicle = gm.activePlayer.get();
+  if (!vehicle || !vehicle->activeInHierarchy()) {
     ClearControls();
     return;
   }
+  FollowVehicle(*vehicle);
   log_.drivingSeconds += engine_.clock().deltaTime;
   NoteEnemies();
   Vec3 goal(0.0f);
   bool checkpoint = false;
   std::vector<Target> targets = Targets(gm, &goal, &checkpoint);
-  Vec3 pos = bus->transform().position();
-  TapAt(targets, pos);
-  Fire(*bus, targets);
-
-  char where[96];
-  std::snprintf(where, sizeof where, " from (%.0f, %.0f) to (%.0f, %.0f)", pos.x, pos.z, goal.x, goal.z);
-  if (checkpoint) {
-    if (InFlight(*bus)) return Land(*bus);
-    intent_ = std::string("driving to the checkpoint") + where;
-    DriveTowards(*bus, goal, 10.0f, 0.0f);
+  GameObject* stage = gm.ActiveLevel ? gm.ActiveLevel->currentStage() : nullptr;
+  auto* trigger = checkpoint && stage ? stage->GetComponentInChildren<CheckpointTrigger>() : nullptr;
+  if (vehicle->GetComponent<PlaneController>()) return Pilot(*vehicle, targets, trigger);
+  // Only a vehicle with a gunner fires at a tap.
+  if (vehicle->GetComponent<EnemyTapDetection>()) TapAt(targets, vehicle->transform().position());
+  Fire(*vehicle, targets);
+  // Passengers get on and off only while the vehicle stands at their stop.
+  if (checkpoint) return GoToCheckpoint(*vehicle, goal, dynamic_cast<PassengerStop*>(trigger) != nullptr);
+  const Target* chosen = ChooseTarget(targets, vehicle->transform().position());
+  hunted_ = chosen ? chosen->object : nullptr;
+  if (!chosen) {
+    if (InFlight(*vehicle)) return Land(*vehicle);
+    intent_ = "waiting for enemies";
+    ClearControls();
     return;
   }
-  // The first of the wave's own enemies if any is left, else the nearest
-  // counted one, else whatever still stands.
-  // The target stays chosen until it goes, or another of the same group is
-  // much nearer: switching back and forth wastes the approach.
+  Hunt(*vehicle, *chosen);
+}
+
+void Autopilot::FollowVehicle(GameObject& vehicle) {
+  if (vehicle_.SameAs(&vehicle)) return;
+  // A change of vehicles: what was under way with the old one is over.
+  vehicle_ = vehicle;
+  route_.clear();
+  routeGoal_ = Vec3(1e9f);
+  reverseUntil_ = stuckSince_ = riseUntil_ = hangingSince_ = -1;
+  crowdedEscapes_ = 0;
+  approachSet_ = false;
+  ClearControls();
+}
+
+void Autopilot::GoToCheckpoint(GameObject& vehicle, const Vec3& goal, bool stopThere) {
+  if (InFlight(vehicle)) return Land(vehicle);
+  Vec3 pos = vehicle.transform().position();
+  if (stopThere && Length(Flat(goal - pos)) < kStopReached) {
+    intent_ = "waiting at the stop";
+    float speed = 0.0f;
+    if (auto* body = vehicle.GetComponent<Rigidbody>()) speed = Dot(body->velocity(), vehicle.transform().forward());
+    Drive(vehicle, Clamp(-speed * 0.5f, -1.0f, 1.0f), 0.0f);
+    return;
+  }
+  char where[96];
+  std::snprintf(where, sizeof where, " from (%.0f, %.0f) to (%.0f, %.0f)", pos.x, pos.z, goal.x, goal.z);
+  intent_ = std::string(stopThere ? "driving to the stop" : "driving to the checkpoint") + where;
+  DriveTowards(vehicle, goal, stopThere ? 0.0f : 10.0f, 0.0f);
+}
+
+// The first of the wave's own enemies if any is left, else the nearest
+// counted one, else whatever still stands. The target stays chosen until it
+// goes, or another of the same group is much nearer: switching back and
+// forth wastes the approach.
+const Autopilot::Target* Autopilot::ChooseTarget(const std::vector<Target>& targets, const Vec3& pos) const {
   const Target* chosen = nullptr;
   const Target* kept = nullptr;
   for (const Target& t : targets) {
@@ -371,31 +409,30 @@ void Autopilot::Play(GameManager& gm) {
       Distance(chosen->position, pos) > 0.6f * Distance(kept->position, pos))
     chosen = kept;
   if (!chosen && !targets.empty()) chosen = kept ? kept : &targets.front();
-  hunted_ = chosen ? chosen->object : nullptr;
-  if (!chosen) {
-    if (InFlight(*bus)) return Land(*bus);
-    intent_ = "waiting for enemies";
-    ClearControls();
-    return;
-  }
-  float height = chosen->position.y - planner_.NearestGround(chosen->position).y;
+  return chosen;
+}
+
+void Autopilot::Hunt(GameObject& bus, const Target& chosen) {
+  Vec3 pos = bus.transform().position();
+  float height = chosen.position.y - planner_.NearestGround(chosen.position).y;
   bool airborne = height > kAirborneHeight;
   // An enemy whose fall counts for nothing is kept at arm's length (walking
-  // robots: neither taps nor bullets bring them down).
-  float standOff = airborne ? SightDistance(chosen->position) : chosen->counted ? kGroundStandOff : kWaryStandOff;
-  std::snprintf(where, sizeof where, " at (%.0f, %.1f, %.0f) from (%.0f, %.0f)", chosen->position.x,
-                chosen->position.y, chosen->position.z, pos.x, pos.z);
-  intent_ = std::string(airborne ? "hunting a flyer " : "hunting ") + chosen->object->name() + where;
+  // robots: they shoot from 30 units, and their end moves no wave on).
+  float standOff = airborne ? SightDistance(chosen.position) : chosen.counted ? kGroundStandOff : kWaryStandOff;
+  char where[96];
+  std::snprintf(where, sizeof where, " at (%.0f, %.1f, %.0f) from (%.0f, %.0f)", chosen.position.x,
+                chosen.position.y, chosen.position.z, pos.x, pos.z);
+  intent_ = std::string(airborne ? "hunting a flyer " : "hunting ") + chosen.object->name() + where;
   // High flyers are met in the air; low ones (flying cars) from the street.
-  if (height > kFlightHeight && Wings(*bus)) return Fly(*bus, chosen->position);
+  if (height > kFlightHeight && Wings(bus)) return Fly(bus, chosen.position);
   double now = engine_.clock().time;
   // Rising over a car that stays glued to the bus: from the air the camera
   // looks down past the nose at it.
-  if (now < riseUntil_ && riseOver_.SameAs(chosen->object) && Wings(*bus)) {
+  if (now < riseUntil_ && riseOver_.SameAs(chosen.object) && Wings(bus)) {
     intent_ += " rising over it";
-    return Fly(*bus, chosen->position);
+    return Fly(bus, chosen.position);
   }
-  if (InFlight(*bus)) return Land(*bus);
+  if (InFlight(bus)) return Land(bus);
   if (!hunted_.SameAs(huntedBefore_.get())) {
     huntedBefore_ = hunted_;
     huntedTappedAt_ = now;
@@ -403,73 +440,87 @@ void Autopilot::Play(GameManager& gm) {
   }
   // A ground enemy is driven at directly, unless it has stood out of sight
   // (behind a corner) for a while: then it is seen from the open like a flyer.
-  float range = Length(Flat(chosen->position - pos));
+  float range = Length(Flat(chosen.position - pos));
   bool hidden = now - huntedTappedAt_ > kOutOfSight && range < standOff * 2.0f;
-  // A car pressed against the bus hides below its nose or tail, where the
-  // camera cannot see it. In front, the bus backs away swinging its nose
-  // aside, which turns the car to its flank where the camera sees it; behind,
-  // it drives on, the car in reach of the grenades.
-  if (!airborne && range < kCrowdedRange && now - huntedTappedAt_ > kCrowdedSeconds && now >= reverseUntil_) {
-    float side = HeadingError(bus->transform().forward(), chosen->position - pos);
-    bool ahead = std::abs(side) < 90.0f;
-    reverseUntil_ = now + 1.4;
-    reverseThrottle_ = ahead ? -1.0f : 1.0f;
-    // Backwards, wheels turned towards the car swing the nose away from it.
-    reverseSteer_ = ahead ? (side > 0.0f ? 1.0f : -1.0f) : 0.0f;
-    huntedTappedAt_ = now - kOutOfSight * 0.5;
-    ++log_.recoveries;
-    // Still glued after a few tries: go up.
-    if (++crowdedEscapes_ >= kCrowdedEscapesBeforeRising && Wings(*bus)) {
-      riseOver_ = chosen->object;
-      riseUntil_ = now + kRiseSeconds;
-      crowdedEscapes_ = 0;
-    }
-  }
+  if (!airborne && range < kCrowdedRange && now - huntedTappedAt_ > kCrowdedSeconds && now >= reverseUntil_)
+    EscapeCrowding(bus, chosen);
   if (!airborne && !hidden) {
-    DriveTowards(*bus, chosen->position, 0.0f, standOff);
+    DriveTowards(bus, chosen.position, 0.0f, standOff);
     return;
   }
-  // A flyer is seen from a spot in the open with a clear line to it; the bus
-  // stops there facing it.
-  if (!vantageFor_.SameAs(chosen->object) || (now >= vantageAt_ && !SeesFrom(vantage_, *chosen))) {
-    vantageFor_ = chosen->object;
-    vantage_ = Vantage(*chosen, pos, standOff);
+  Watch(bus, chosen, standOff, height);
+}
+
+// A car pressed against the bus hides below its nose or tail, where the
+// camera cannot see it. In front, the bus backs away swinging its nose aside,
+// which turns the car to its flank where the camera sees it; behind, it
+// drives on, the car in reach of the grenades.
+void Autopilot::EscapeCrowding(GameObject& bus, const Target& chosen) {
+  double now = engine_.clock().time;
+  Vec3 pos = bus.transform().position();
+  float side = HeadingError(bus.transform().forward(), chosen.position - pos);
+  bool ahead = std::abs(side) < 90.0f;
+  reverseUntil_ = now + 1.4;
+  reverseThrottle_ = ahead ? -1.0f : 1.0f;
+  // Backwards, wheels turned towards the car swing the nose away from it.
+  reverseSteer_ = ahead ? (side > 0.0f ? 1.0f : -1.0f) : 0.0f;
+  huntedTappedAt_ = now - kOutOfSight * 0.5;
+  ++log_.recoveries;
+  // Still glued after a few tries: go up.
+  if (++crowdedEscapes_ >= kCrowdedEscapesBeforeRising && Wings(bus)) {
+    riseOver_ = chosen.object;
+    riseUntil_ = now + kRiseSeconds;
+    crowdedEscapes_ = 0;
+  }
+}
+
+// A flyer (or a hidden ground enemy) is seen from a spot in the open with a
+// clear line to it; the bus stops there facing it.
+void Autopilot::Watch(GameObject& bus, const Target& chosen, float standOff, float height) {
+  double now = engine_.clock().time;
+  Vec3 pos = bus.transform().position();
+  bool airborne = height > kAirborneHeight;
+  float range = Length(Flat(chosen.position - pos));
+  if (!vantageFor_.SameAs(chosen.object) || (now >= vantageAt_ && !SeesFrom(vantage_, chosen))) {
+    vantageFor_ = chosen.object;
+    vantage_ = Vantage(chosen, pos, standOff);
   }
   // Still no tap landing long after it was chosen: what the camera sees beats
   // the guess of where it could be seen from.
-  if (now - huntedTappedAt_ > 2.0 * kOutOfSight && now >= closeInUntil_ && !(height > kFlightHeight && Wings(*bus))) {
+  if (now - huntedTappedAt_ > 2.0 * kOutOfSight && now >= closeInUntil_ && !(height > kFlightHeight && Wings(bus))) {
     closeInUntil_ = now + 6.0;
     huntedTappedAt_ = now;
     // A low flyer that hangs over the bus, out of the camera's sight from the
     // street, is met in the air for a while.
-    if (airborne && Wings(*bus)) {
-      riseOver_ = chosen->object;
+    if (airborne && Wings(bus)) {
+      riseOver_ = chosen.object;
       riseUntil_ = now + kRiseSeconds;
     }
   }
-  if (now < closeInUntil_ || !SeesFrom(vantage_, *chosen)) {
+  if (now < closeInUntil_ || !SeesFrom(vantage_, chosen)) {
     // Nowhere in the open to see it from: right up to it, the camera looks
     // down over the bus.
     intent_ += " closing in";
-    DriveTowards(*bus, chosen->position, 0.0f, kCloseStandOff);
+    DriveTowards(bus, chosen.position, 0.0f, kCloseStandOff);
     return;
   }
   if (now >= vantageAt_) vantageAt_ = now + 1.0;
+  char where[64];
   std::snprintf(where, sizeof where, " via (%.0f, %.0f)", vantage_.x, vantage_.z);
   intent_ += where;
   bool inRange = range > standOff * 0.9f && range < standOff * 1.4f;
-  float error = std::abs(HeadingError(bus->transform().forward(), chosen->position - pos));
+  float error = std::abs(HeadingError(bus.transform().forward(), chosen.position - pos));
   // Facing holds once begun, while the flyer stays in sight from here.
-  if (!facing_.SameAs(chosen->object) && inRange &&
-      (Length(Flat(vantage_ - pos)) < kVantageReached || (error < 30.0f && SeesFrom(pos, *chosen))))
-    facing_ = chosen->object;
-  if (facing_.SameAs(chosen->object) && (!inRange || (now >= vantageAt_ - 0.02 && !SeesFrom(pos, *chosen))))
+  if (!facing_.SameAs(chosen.object) && inRange &&
+      (Length(Flat(vantage_ - pos)) < kVantageReached || (error < 30.0f && SeesFrom(pos, chosen))))
+    facing_ = chosen.object;
+  if (facing_.SameAs(chosen.object) && (!inRange || (now >= vantageAt_ - 0.02 && !SeesFrom(pos, chosen))))
     facing_ = nullptr;
-  if (facing_.SameAs(chosen->object)) {
+  if (facing_.SameAs(chosen.object)) {
     intent_ += " facing it";
-    Face(*bus, chosen->position);
+    Face(bus, chosen.position);
   } else {
-    DriveTowards(*bus, vantage_, 0.0f, 0.0f, &chosen->position);
+    DriveTowards(bus, vantage_, 0.0f, 0.0f, &chosen.position);
   }
 }
 

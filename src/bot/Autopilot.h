@@ -23,6 +23,7 @@ namespace rb {
 class Engine;
 class GameManager;
 class GameObject;
+class CheckpointTrigger;
 class Component;
 class FlyingBusFunctions;
 
@@ -67,7 +68,25 @@ class Autopilot {
     bool counted;  // its death counts toward a wave
   };
 
+  // One frame of play, in its steps: follow a change of vehicles, see the
+  // targets and the checkpoint, then fly the plane, or tap, fire and go for
+  // the checkpoint or the chosen enemy on the ground.
   void Play(GameManager& gm);
+  void FollowVehicle(GameObject& vehicle);
+  void GoToCheckpoint(GameObject& vehicle, const Vec3& goal, bool stopThere);
+  const Target* ChooseTarget(const std::vector<Target>& targets, const Vec3& pos) const;
+  void Hunt(GameObject& bus, const Target& chosen);
+  void EscapeCrowding(GameObject& bus, const Target& chosen);
+  void Watch(GameObject& bus, const Target& chosen, float standOff, float height);
+  // The plane (AutopilotPlane.cpp): takes off, fights, and lands on the
+  // stage's checkpoint when there is one.
+  void Pilot(GameObject& plane, const std::vector<Target>& targets, const CheckpointTrigger* checkpoint);
+  void Attack(GameObject& plane, const Target& target);
+  void LandOn(GameObject& plane, const CheckpointTrigger& checkpoint);
+  // Steers for `aim` at `altitude` (climbing or sinking no steeper than
+  // maxClimb degrees, harder when a wall is ahead) with the throttle lever
+  // brought to `throttle`.
+  void FlyPlane(GameObject& plane, const Vec3& aim, float altitude, float throttle, float maxClimb);
   // A click on the screen button at `path` (as a script's click is), counted
   // in the log; Press does the same without counting.
   bool Click(const std::string& path);
@@ -94,6 +113,7 @@ class Autopilot {
   void Drive(GameObject& bus, float throttle, float steer);
   bool TapAt(const std::vector<Target>& targets, const Vec3& busPosition);
   void Fire(GameObject& bus, const std::vector<Target>& targets);
+  void FireTruck(GameObject& truck, const std::vector<Target>& targets);
   // How far off (on the ground) a target this high is in view for a tap.
   float SightDistance(const Vec3& target) const;
   // The transforming bus's flight, when the bus can fly (null otherwise).
@@ -107,6 +127,14 @@ class Autopilot {
 
   Engine& engine_;
   Ref<GameManager> manager_;  // the mission the planner was captured for
+  Ref<GameObject> vehicle_;   // the vehicle it plays in
+  // The plane: when it may press LOCK or fire next, and the landing it flies.
+  double nextLockAt_ = 0;
+  double extendUntil_ = -1;  // drawing off from a target too close to turn onto
+  Ref<GameObject> approachFor_;  // the checkpoint the approach below is for
+  bool approachSet_ = false;
+  bool onFinal_ = false;
+  Vec3 approachDir_{0.0f, 0.0f, 1.0f};
   RoutePlanner planner_;
   std::vector<Vec3> route_;
   Vec3 routeGoal_{1e9f};

@@ -16,6 +16,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/EventSystem.h"
+#include "vehicles/GunRingAim.h"
+#include "vehicles/TruckGunMode.h"
 #include "weapons/DamageBase.h"
 
 namespace rb {
@@ -30,6 +32,12 @@ namespace {
 bool Tappable(Scene& scene, Vec2 p, Vec2 screen) {
   if (p.x < kTapMargin || p.y < kTapMargin || p.x > screen.x - kTapMargin || p.y > screen.y - kTapMargin) return false;
   return EventSystem::Raycast(scene, p, screen) == nullptr;
+}
+
+// Whether the collider belongs to this enemy's health.
+bool HealthIs(Collider& hit, const Component* health) {
+  EnemyHealth* h = DamageBase::HealthOf(hit);
+  return h && &h->component() == health;
 }
 
 }  // namespace
@@ -59,8 +67,7 @@ bool Autopilot::TapAt(const std::vector<Target>& targets, const Vec3& busPositio
 
   std::vector<const Target*> order;
   for (const Target& t : targets)
-    if (dynamic_cast<EnemyVehicleHealth*>(t.health) &&
-        (t.object == hunted_.get() || Distance(t.position, busPosition) < kTapRange))
+    if ((t.object == hunted_.get() || Distance(t.position, busPosition) < kTapRange))
       order.push_back(&t);
   std::sort(order.begin(), order.end(), [&](const Target* a, const Target* b) {
     bool huntedA = a->object == hunted_.get(), huntedB = b->object == hunted_.get();
@@ -89,7 +96,7 @@ bool Autopilot::TapAt(const std::vector<Target>& targets, const Vec3& busPositio
         note(*t, "missed", nullptr);
         continue;
       }
-      if (!hit.gameObject().CompareTag("Enemy") || DamageBase::HealthOf(*hit.collider) != t->health) {
+      if (!hit.gameObject().CompareTag("Enemy") || !HealthIs(*hit.collider, t->health)) {
         note(*t, "hidden by", &hit.gameObject());
         continue;
       }
@@ -106,6 +113,7 @@ bool Autopilot::TapAt(const std::vector<Target>& targets, const Vec3& busPositio
 }
 
 void Autopilot::Fire(GameObject& bus, const std::vector<Target>& targets) {
+  if (bus.GetComponent<TruckGunMode>()) return FireTruck(bus, targets);
   Vec3 pos = bus.transform().position();
   Vec3 fwd = bus.transform().forward();
   // The guns and the seeker at whatever is ahead. On the street also a rocket
@@ -138,6 +146,41 @@ void Autopilot::Fire(GameObject& bus, const std::vector<Target>& targets) {
   };
   if (rocket) press("BusControls/FireRocket", nextRocketAt_, kRocketInterval);
   if (grenade) press("BusControls/FireGrenades", nextGrenadeAt_, kGrenadeInterval);
+}
+
+// The gun truck: the rack's guns, shotgun, laser and chaser rocket whenever
+// the gunner has swung the ring onto an enemy; the bumper guns' volley at a
+// car dead ahead, the roof missiles at one ahead. The volley and missile
+// buttons lock themselves for half a second after each use.
+void Autopilot::FireTruck(GameObject& truck, const std::vector<Target>& targets) {
+  auto* ring = truck.GetComponentInChildren<GunRingAim>();
+  GameObject* aimed = ring ? ring->target() : nullptr;
+  Vec3 pos = truck.transform().position();
+  Vec3 fwd = truck.transform().forward();
+  bool volley = false, missiles = false;
+  float aimedRange = aimed ? Distance(aimed->transform().position(), pos) : 1e9f;
+  for (const Target& t : targets) {
+    float d = Distance(t.position, pos);
+    float off = std::abs(HeadingError(fwd, t.position - pos));
+    bool low = t.position.y - pos.y < kAirborneHeight;
+    volley = volley || (low && d < kGunRange && off < 5.0f);
+    missiles = missiles || (d < kTapRange && off < 25.0f);
+  }
+  Input& input = engine_.input();
+  input.SetButton(kSource, "FireMachineGuns", aimed != nullptr);
+  input.SetButton(kSource, "FireHandleGun", false);
+  input.SetButton(kSource, "FireMissile", false);
+  double now = engine_.clock().time;
+  if (now < nextRocketAt_) return;
+  nextRocketAt_ = now + kTruckPressInterval;
+  auto press = [&](const char* path) {
+    if (Press(path)) ++log_.weaponPresses;
+  };
+  if (volley) press("TruckControls/FireBulletsB");
+  if (missiles) press("TruckControls/FireMissiles");
+  if (aimed) press("TruckControls/FireChaserRocket");
+  if (aimed && aimedRange < kRocketRange) press("TruckControls/FirePrismLaser");
+  if (aimed && aimedRange < kGrenadeRange) press("TruckControls/FireShotGun");
 }
 
 void Autopilot::Face(GameObject& bus, const Vec3& target) {
@@ -186,7 +229,7 @@ bool Autopilot::SeesFrom(const Vec3& spot, const Target& target) const {
     return false;  // the camera would be inside a building
   Vec3 toTarget = target.position - eye;
   if (Physics::Raycast(eye, toTarget, Length(toTarget) - 1.5f, Physics::kDefaultRaycastLayers, hit) &&
-      !(hit.gameObject().CompareTag("Enemy") && DamageBase::HealthOf(*hit.collider) == target.health))
+      !(hit.gameObject().CompareTag("Enemy") && HealthIs(*hit.collider, target.health)))
     return false;
   return true;
 }

@@ -20,6 +20,8 @@ inline constexpr float kFlightHeight = 18.0f;
 inline constexpr float kGroundStandOff = 16.0f;
 inline constexpr float kWaryStandOff = 45.0f;
 inline constexpr float kCloseStandOff = 6.0f;
+// This near a passenger stop's middle the vehicle stops and waits.
+inline constexpr float kStopReached = 3.0f;
 // A ground enemy this near, untapped this long, is under the bus's nose or
 // tail: the bus pulls away from it.
 inline constexpr float kCrowdedRange = 11.0f;
@@ -64,6 +66,8 @@ inline constexpr float kRocketRange = 70.0f;
 inline constexpr float kGrenadeRange = 28.0f;
 inline constexpr double kRocketInterval = 1.2;
 inline constexpr double kGrenadeInterval = 1.0;
+// The gun truck's buttons, pressed no more often than a thumb would.
+inline constexpr double kTruckPressInterval = 0.3;
 
 inline Vec3 Flat(Vec3 v) {
   v.y = 0.0f;

@@ -1,6 +1,7 @@
 #include "enemies/CarShooter.h"
 
 #include "enemies/EnemyContext.h"
+#include "missions/SoundSettings.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -52,7 +53,7 @@ void CarShooter::Fire() {
 void CarShooter::FireAgain() { FireRate = true; }
 
 void CarShooter::PlayFireSound() {
-  if (!enemy::SoundEffectsOn() || !AudioPlayer) return;
+  if (!SoundEffectsOn() || !AudioPlayer) return;
   AudioPlayer->volume = kFireVolume;
   AudioPlayer->PlayOneShot(FireSound);
 }

@@ -8,6 +8,7 @@
 #include "missions/GameManager.h"
 #include "missions/LevelStats.h"
 #include "missions/ObjectiveMarker.h"
+#include "platform/core/EnabledComponents.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
@@ -20,22 +21,20 @@ namespace {
 const Vec4 kCompassColor(1.0f, 0.38f, 0.3f, 1.0f);
 constexpr float kMarkHeight = 2.0f;  // aimed a little above the enemy's root
 
-// The live enemies of the fight under way (both searches see active objects
-// only): those of the current wave stage, or every one in free mode. None
-// while a checkpoint is the stage.
-std::vector<EnemyVehicleHealth*> Fighting(GameManager& gm, Scene& scene) {
-  std::vector<EnemyVehicleHealth*> all;
+// Calls fn for each live enemy of the fight under way: those of the current
+// wave stage, or every one in free mode. None while a checkpoint is the stage.
+template <class Fn>
+void ForEachFighting(GameManager& gm, Scene& scene, Fn&& fn) {
+  const GameObject* stage = nullptr;
   if (gm.progressionMode()) {
-    const GameObject* stage = gm.ActiveLevel ? gm.ActiveLevel->currentStage() : nullptr;
-    if (!stage || stage->GetComponentInChildren<CheckpointTrigger>()) return all;
-    all = stage->GetComponentsInChildren<EnemyVehicleHealth>();
-  } else {
-    all = scene.FindObjectsOfType<EnemyVehicleHealth>();
+    stage = gm.ActiveLevel ? gm.ActiveLevel->currentStage() : nullptr;
+    if (!stage || !stage->activeInHierarchy() || CheckpointTrigger::In(*stage)) return;
   }
-  std::vector<EnemyVehicleHealth*> live;
-  for (EnemyVehicleHealth* h : all)
-    if (!h->Dead && !h->gameObject().CompareTag("Vehicle")) live.push_back(h);
-  return live;
+  for (EnemyVehicleHealth* h : EnabledComponents<EnemyVehicleHealth>::In(scene)) {
+    if (h->Dead || h->gameObject().CompareTag("Vehicle")) continue;
+    if (stage && !h->transform().IsChildOf(stage->transform())) continue;
+    if (!fn(*h)) return;
+  }
 }
 
 }  // namespace
@@ -51,15 +50,17 @@ void EnemyCompass::OnInterface(Painter& painter) {
   const EnemyVehicleHealth* nearest = nullptr;
   float nearestMetres = 0.0f;
   ObjectivePlacement nearestPlace;
-  for (EnemyVehicleHealth* enemy : Fighting(*gm, gameObject().scene())) {
-    Vec3 at = enemy->transform().position();
+  bool oneInView = false;
+  ForEachFighting(*gm, gameObject().scene(), [&](const EnemyVehicleHealth& enemy) {
+    Vec3 at = enemy.transform().position();
     ObjectivePlacement place =
         PlaceObjectiveMarker(camera->WorldToScreenPoint(at + Vec3(0.0f, kMarkHeight, 0.0f)), painter.screenSize());
-    if (place.onScreen) return;  // one in view: its lock marks show the way
+    oneInView = place.onScreen;  // one in view: its lock marks show the way
     float metres = std::hypot(at.x - here.x, at.z - here.z);
-    if (!nearest || metres < nearestMetres) nearest = enemy, nearestMetres = metres, nearestPlace = place;
-  }
-  if (nearest) DrawObjectiveMarker(painter, nearestPlace, nearestMetres, kCompassColor);
+    if (!nearest || metres < nearestMetres) nearest = &enemy, nearestMetres = metres, nearestPlace = place;
+    return !oneInView;
+  });
+  if (nearest && !oneInView) DrawObjectiveMarker(painter, nearestPlace, nearestMetres, kCompassColor);
 }
 
 }  // namespace rb

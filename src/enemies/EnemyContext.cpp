@@ -10,8 +10,6 @@ namespace rb::enemy {
 
 bool ProgressionMode() { return Prefs::GetInt(pref::kSelectedMode) == pref::kProgressionMode; }
 
-bool SoundEffectsOn() { return Prefs::GetInt(pref::kSFXPlayerActive) == 1; }
-
 GameManager* Manager() { return GameManager::instance; }
 
 GameObject* ActivePlayer() { return GameManager::instance ? GameManager::instance->activePlayer.get() : nullptr; }

@@ -1,6 +1,7 @@
 #pragma once
-// What every enemy asks of the mission: which mode runs, whether sound effects
-// are on, which object is the player, and whether a contact is with the player.
+// What every enemy asks of the mission: which mode runs, which object is the
+// player, and whether a contact is with the player. (Whether sound effects
+// are on: missions/SoundSettings.h.)
 
 #include <string_view>
 
@@ -20,8 +21,6 @@ inline constexpr std::string_view kVehicleTag = "Vehicle";
 
 // "SelectedMode" is 1: level progression; any other value is free mode.
 bool ProgressionMode();
-// "SFXPlayerActive" is 1.
-bool SoundEffectsOn();
 // The game manager of the running mission (null outside a mission).
 GameManager* Manager();
 // The game manager's activePlayer, or null.

@@ -19,7 +19,7 @@ void EnemyMissileObject::Hit(Collider& other) {
   const Transform& victim = other.gameObject().transform();
   if (HitParticles)
     Instantiate(*HitParticles, victim.position() + Vec3(0.0f, kHitEffectRaise, 0.0f), victim.rotation());
-  if (GameManager* gm = enemy::Manager()) gm->ReducePlayerHealth(PlayerDamageCounter);
+  if (GameManager* gm = enemy::Manager()) gm->ReducePlayerHealth(PlayerDamageCounter, transform().position());
   Destroy(gameObject(), kHitRemoveDelay);
 }
 

@@ -14,7 +14,7 @@ void EnemyOrb::Start() { Invoke(&EnemyOrb::DestroyOrb, DestroyTime); }
 void EnemyOrb::Hit(Collider& other) {
   if (!enemy::HasTag(other, enemy::kPlayerTag)) return;
   once = true;
-  if (GameManager* gm = enemy::Manager()) gm->ReducePlayerHealth(DamageMultiplier);
+  if (GameManager* gm = enemy::Manager()) gm->ReducePlayerHealth(DamageMultiplier, transform().position());
   Destroy(gameObject());
 }
 

@@ -5,7 +5,9 @@
 #include "enemies/GroundEnemyAI.h"
 #include "missions/GameManager.h"
 #include "missions/LevelStats.h"
+#include "missions/SoundSettings.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/EnabledComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/kit/MeshExploder.h"
@@ -26,6 +28,9 @@ constexpr float kBlastVolume = 0.7f;
 void EnemyVehicleHealth::Awake() {
   if (!gameObject().CompareTag(enemy::kVehicleTag)) audioSource = GetComponent<AudioSource>();
 }
+
+void EnemyVehicleHealth::OnEnable() { EnabledComponents<EnemyVehicleHealth>::Add(*this); }
+void EnemyVehicleHealth::OnDisable() { EnabledComponents<EnemyVehicleHealth>::Remove(*this); }
 
 void EnemyVehicleHealth::Start() {
   if (!HealthSlider) return;
@@ -85,9 +90,10 @@ void EnemyVehicleHealth::SetReticle(bool shown) {
     HealthCanvas->transform().GetChild(1)->gameObject().SetActive(shown);
 }
 
-// The cars' explosion is heard whatever the sound-effects switch says.
+// Like every effect, only while sound effects are switched on: a player who
+// turned them off hears no explosions either.
 void EnemyVehicleHealth::PlayExplosionSound() {
-  if (!audioSource) return;
+  if (!audioSource || !SoundEffectsOn()) return;
   audioSource->volume = kBlastVolume;
   audioSource->pitch = Random::Range(LowPitch, HighPitch);
   audioSource->PlayOneShot(BlastSound);

@@ -1,6 +1,7 @@
 #include "enemies/RobotFootSteps.h"
 
 #include "enemies/EnemyContext.h"
+#include "missions/SoundSettings.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Random.h"
 
@@ -18,7 +19,7 @@ void RobotFootSteps::LeftFoot() { Step(LeftFootSound); }
 void RobotFootSteps::RandomPitchGeneratorFunc() { RandomPitchGenerator = Random::Range(LowerPitch, UpperPitch); }
 
 void RobotFootSteps::Step(const AudioClipPtr& sound) {
-  if (!enemy::SoundEffectsOn() || !AudioPlayer) return;
+  if (!SoundEffectsOn() || !AudioPlayer) return;
   RandomPitchGeneratorFunc();
   AudioPlayer->pitch = RandomPitchGenerator;
   AudioPlayer->PlayOneShot(sound);

@@ -3,8 +3,10 @@
 #include "enemies/EnemyContext.h"
 #include "enemies/EnemyRobotMover.h"
 #include "enemies/EnemyRobotShooter.h"
+#include "missions/SoundSettings.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/EnabledComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -20,7 +22,10 @@ constexpr float kBlastVolume = 0.7f;
 void WalkingRobotHealth::OnEnable() {
   shooter = GetComponent<EnemyRobotShooter>();
   audioSource = GetComponent<AudioSource>();
+  EnabledComponents<WalkingRobotHealth>::Add(*this);
 }
+
+void WalkingRobotHealth::OnDisable() { EnabledComponents<WalkingRobotHealth>::Remove(*this); }
 
 void WalkingRobotHealth::UpdateHealthBar() {
   if (healthSlider) healthSlider->SetValue(enemyHealth);
@@ -57,7 +62,7 @@ void WalkingRobotHealth::ReduceEnemyHealth(float damage) {
 }
 
 void WalkingRobotHealth::PlayExplosionSound() {
-  if (!enemy::SoundEffectsOn() || !audioSource) return;
+  if (!SoundEffectsOn() || !audioSource) return;
   audioSource->volume = kBlastVolume;
   audioSource->pitch = Random::Range(LowPitch, HighPitch);
   audioSource->PlayOneShot(BlastSound);

@@ -1,6 +1,7 @@
 #include "menus/MainMenuAudioManager.h"
 
 #include "missions/PrefKeys.h"
+#include "missions/SoundSettings.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Toggle.h"
 
@@ -22,8 +23,8 @@ void MainMenuAudioManager::Awake() { CheckPreferences(); }
 void MainMenuAudioManager::CheckPreferences() {
   // Turning an off toggle on raises its notification right here, and the
   // first-pass flag swallows it.
-  if (Prefs::GetInt(pref::kBGMPlayerActive) == 1) BGMToggle->SetIsOn(true);
-  if (Prefs::GetInt(pref::kSFXPlayerActive) == 1) SFXToggle->SetIsOn(true);
+  if (MusicOn()) BGMToggle->SetIsOn(true);
+  if (SoundEffectsOn()) SFXToggle->SetIsOn(true);
   // When set-up raised no notification (the setting is off, or the toggle
   // already showed on), there is nothing left to swallow: the player's first
   // tap must change the setting like every other tap, or the switch would
@@ -35,7 +36,7 @@ void MainMenuAudioManager::CheckPreferences() {
 void MainMenuAudioManager::OnBGMToggleChange() {
   if (!BGMFirstPass) BGMFirstPass = true;
   else FlipStoredSwitch(pref::kBGMPlayerActive);
-  MainMenuBGM->SetActive(Prefs::GetInt(pref::kBGMPlayerActive) == 1);
+  MainMenuBGM->SetActive(MusicOn());
 }
 
 void MainMenuAudioManager::OnSFXToggleChange() {

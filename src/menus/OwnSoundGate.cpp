@@ -1,14 +1,13 @@
 #include "menus/OwnSoundGate.h"
 
-#include "missions/PrefKeys.h"
+#include "missions/SoundSettings.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/storage/Prefs.h"
 
 namespace rb {
 
 void OwnSoundGate::Awake() {
   AudioPlayer = GetComponent<AudioSource>();
-  if (Prefs::GetInt(pref::kSFXPlayerActive) == 1) AudioPlayer->Play();
+  if (SoundEffectsOn()) AudioPlayer->Play();
 }
 
 }  // namespace rb

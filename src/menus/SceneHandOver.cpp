@@ -1,9 +1,8 @@
 #include "menus/SceneHandOver.h"
 
-#include "missions/PrefKeys.h"
+#include "missions/SoundSettings.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
-#include "platform/storage/Prefs.h"
 
 namespace rb {
 
@@ -19,7 +18,7 @@ detail::WaitAwaiter UntilLoaded(std::shared_ptr<AsyncLoad> load) {
 }
 
 void PlayClickIfSoundOn(AudioSource* source, const AudioClipPtr& clip) {
-  if (Prefs::GetInt(pref::kSFXPlayerActive) != 1) return;
+  if (!SoundEffectsOn()) return;
   source->PlayOneShot(clip);
 }
 

@@ -1,6 +1,7 @@
 #include "missions/CheckpointTrigger.h"
 
 #include "missions/GameManager.h"
+#include "platform/core/EnabledComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 
@@ -10,6 +11,16 @@ namespace {
 constexpr float kStageChangeDelay = 1.5f;
 constexpr float kRemoveDelay = 0.25f;
 }  // namespace
+
+CheckpointTrigger* CheckpointTrigger::In(const GameObject& stage) {
+  if (!stage.activeInHierarchy()) return nullptr;
+  for (CheckpointTrigger* c : EnabledComponents<CheckpointTrigger>::In(stage.scene()))
+    if (c->transform().IsChildOf(stage.transform())) return c;
+  return nullptr;
+}
+
+void CheckpointTrigger::OnEnable() { EnabledComponents<CheckpointTrigger>::Add(*this); }
+void CheckpointTrigger::OnDisable() { EnabledComponents<CheckpointTrigger>::Remove(*this); }
 
 void CheckpointTrigger::OnTriggerEnter(Collider& other) { Contact(other); }
 void CheckpointTrigger::OnTriggerStay(Collider& other) { Contact(other); }

@@ -19,6 +19,12 @@ class CheckpointTrigger : public Component {
   void UpdateCheckpoint();
 
   bool fired() const { return once; }
+  // The first enabled checkpoint in the stage's hierarchy, or null (from the
+  // list of enabled checkpoints, not a walk of the stage).
+  static CheckpointTrigger* In(const GameObject& stage);
+
+  void OnEnable() override;
+  void OnDisable() override;
 
  protected:
   // Whether the player's contact completes the checkpoint now; asked on

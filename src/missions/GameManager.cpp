@@ -4,10 +4,12 @@
 #include "missions/LevelAccomplishment.h"
 #include "missions/LevelStats.h"
 #include "missions/PrefKeys.h"
+#include "missions/SoundSettings.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/render/CameraScreenEffect.h"
 #include "platform/storage/Analytics.h"
 #include "platform/storage/Prefs.h"
@@ -100,6 +102,7 @@ void GameManager::StartGame() {
     TimeSlice = ActiveLevel->TimeToComplete;
     FillSlider(HealthSlider, static_cast<float>(ActiveLevel->PlayerHealth));
     PlayerHealth = static_cast<float>(ActiveLevel->PlayerHealth);
+    MaxPlayerHealth = PlayerHealth;
     if (BusPlayer) {
       PlaceAt(*BusPlayer, ActiveLevel->PlayerSpawnPoint);
       BusPlayer->SetActive(true);
@@ -123,6 +126,7 @@ void GameManager::StartGame() {
     TimeSlice = kFreeModeTime;
     FillSlider(HealthSlider, kFreeModeHealth);
     PlayerHealth = kFreeModeHealth;
+    MaxPlayerHealth = PlayerHealth;
     RandomPlayerLocation = Random::Range(0, kFreeModeStartPoints);
     if (BusPlayer) {
       if (RandomPlayerLocation < static_cast<int>(FreeModeStartingPositions.size()))
@@ -165,7 +169,22 @@ void GameManager::CheckTimer() {
   if (TimeSlice <= 0.0f) LoseMission("Out Of Time");
 }
 
+float GameManager::healthFraction() const {
+  if (MaxPlayerHealth <= 0.0f) return 1.0f;
+  return Clamp01(PlayerHealth / MaxPlayerHealth);
+}
+
+void GameManager::ReducePlayerHealth(float Damage, const Vec3& struckAt) {
+  ReducePlayerHealth(Damage);
+  lastHit_.located = true;
+  lastHit_.point = struckAt;
+}
+
 void GameManager::ReducePlayerHealth(float Damage) {
+  ++lastHit_.count;
+  lastHit_.damage = Damage;
+  lastHit_.time = Time::time();
+  lastHit_.located = false;
   PlayerHealth -= Damage;
   if (HealthSlider) HealthSlider->SetValue(PlayerHealth);
   CheckForDeath();
@@ -361,7 +380,7 @@ void GameManager::Resume() {
 }
 
 void GameManager::PlayClickSound() {
-  if (Prefs::GetInt(pref::kSFXPlayerActive) == 1 && SFXPlayer) SFXPlayer->PlayOneShot(ClickSound);
+  if (SoundEffectsOn() && SFXPlayer) SFXPlayer->PlayOneShot(ClickSound);
 }
 
 void GameManager::NextLevelIterator() {

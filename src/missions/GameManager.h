@@ -14,6 +14,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/SceneManager.h"
+#include "platform/math/Math.h"
 #include "platform/storage/Prefs.h"
 
 namespace rb {
@@ -30,6 +31,16 @@ class CameraScreenEffect;
 // manager keeps no separate state variable, so this cannot drift from it).
 enum class MissionPhase { None, LevelStart, Playing, Paused, Won, Lost, Loading };
 const char* MissionPhaseName(MissionPhase phase);
+
+// The last hit the player took, for the HUD and the camera. `count` goes up
+// by one with every hit, so a reader that remembers it sees each hit once.
+struct PlayerHit {
+  int count = 0;
+  float damage = 0.0f;
+  float time = 0.0f;       // game clock at the hit
+  bool located = false;    // whether `point` is known
+  Vec3 point{0.0f};        // where it struck (world)
+};
 
 class GameManager : public Component {
  public:
@@ -82,6 +93,7 @@ class GameManager : public Component {
   // Mission state.
   LevelStats* ActiveLevel = nullptr;  // null in free mode
   float PlayerHealth = 0.0f;
+  float MaxPlayerHealth = 0.0f;  // the mission's starting health: full on the health bar
   float TimeSlice = 0.0f;
   bool TimeStart = false;
   int PlayerCash = 0;
@@ -124,8 +136,14 @@ class GameManager : public Component {
   // Cash the HUD shows: the free-mode cash box, else the stored "Cash".
   int shownCash() const;
 
-  // Called by other components.
+  // Health left as a share of the start, 0 to 1 (1 before a mission starts).
+  float healthFraction() const;
+  const PlayerHit& lastHit() const { return lastHit_; }
+
+  // Called by other components. A projectile passes where it struck, so the
+  // HUD can show the hit's direction.
   void ReducePlayerHealth(float Damage);
+  void ReducePlayerHealth(float Damage, const Vec3& struckAt);
   void LoseMission(std::string Message);
   void UpdateEnemyCountText();
   void UpdateFreeModeKillCount();
@@ -170,6 +188,8 @@ class GameManager : public Component {
   void PlayCamEffect(bool Condition);
   void StopCamEffect();
   Routine Loading(std::string LevelName);
+
+  PlayerHit lastHit_;
 };
 
 }  // namespace rb

@@ -85,16 +85,23 @@ void DrawObjectiveMarker(Painter& painter, const ObjectivePlacement& place, floa
   painter.DrawText(box, label, 24.0f * scale, color, TextAlignment::MiddleCenter);
 }
 
+const Transform* CurrentCheckpoint(const GameManager& gm) {
+  if (!gm.progressionMode() || !gm.ActiveLevel) return nullptr;
+  const GameObject* stage = gm.ActiveLevel->currentStage();
+  const CheckpointTrigger* goal = stage ? CheckpointTrigger::In(*stage) : nullptr;
+  // One that has fired is done: the fader is up over the hand-over.
+  return goal && !goal->fired() ? &goal->transform() : nullptr;
+}
+
 void ObjectiveMarker::OnInterface(Painter& painter) {
   GameManager* gm = GameManager::instance;
-  if (!gm || gm->phase() != MissionPhase::Playing || !gm->progressionMode() || !gm->ActiveLevel) return;
-  const GameObject* stage = gm->ActiveLevel->currentStage();
-  const CheckpointTrigger* goal = stage ? stage->GetComponentInChildren<CheckpointTrigger>() : nullptr;
+  if (!gm || gm->phase() != MissionPhase::Playing) return;
+  const Transform* goal = CurrentCheckpoint(*gm);
   Camera* camera = Camera::main();
   const GameObject* bus = gm->activePlayer.get();
   if (!goal || !camera || !bus) return;
 
-  Vec3 spot = goal->transform().position();
+  Vec3 spot = goal->position();
   Vec3 there = bus->transform().position();
   float metres = std::sqrt((spot.x - there.x) * (spot.x - there.x) + (spot.z - there.z) * (spot.z - there.z));
   ObjectivePlacement place =

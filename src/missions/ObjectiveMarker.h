@@ -29,6 +29,13 @@ ObjectivePlacement PlaceObjectiveMarker(const Vec3& screenPoint, Vec2 screenSize
 // edge, with a shadow under it, and the distance ("240 m") beside it.
 void DrawObjectiveMarker(Painter& painter, const ObjectivePlacement& place, float metres, const Vec4& color);
 
+class GameManager;
+class Transform;
+
+// The checkpoint a career mission's current stage waits for, or null (free
+// mode, a wave stage, no mission).
+const Transform* CurrentCheckpoint(const GameManager& gm);
+
 class ObjectiveMarker : public Component {
  public:
   void OnInterface(Painter& painter) override;

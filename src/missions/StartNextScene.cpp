@@ -43,15 +43,40 @@ int StartNextScene::QualityForMemory(int memoryMB) {
   return 3;
 }
 
+int StartNextScene::QualityFor(GraphicsRenderer renderer, int memoryMB) {
+  switch (renderer) {
+    case GraphicsRenderer::Software: return 1;
+    case GraphicsRenderer::Hardware: return 3;
+    case GraphicsRenderer::Unknown: break;
+  }
+  return QualityForMemory(memoryMB);
+}
+
 void StartNextScene::QualityManager(Prefs::Transaction& defaults) {
   int memory = Device::SystemMemoryMB();
-  int quality = QualityForMemory(memory);
+  GraphicsRenderer renderer = Device::graphicsRenderer();
+  int quality = QualityFor(renderer, memory);
   defaults.SetInt(pref::kGraphicsQuality, quality);
-  log::Info(log::Format("graphics quality %d for %d MB of memory", quality, memory));
+  const char* found = renderer == GraphicsRenderer::Software   ? "a software renderer"
+                      : renderer == GraphicsRenderer::Hardware ? "a graphics card"
+                                                               : "no renderer yet";
+  log::Info(log::Format("graphics quality %d for %s and %d MB of memory", quality, found, memory));
+}
+
+void StartNextScene::Update() {
+  // Awake has written the defaults: a player who presses something goes on.
+  const Input& input = Engine::Current().input();
+  if (!input.pressedControls().empty() || input.GetMouseButtonDown(0)) HandOver();
 }
 
 Routine StartNextScene::PlayScene() {
   co_await Wait(mPlaySceneInSeconds);
+  HandOver();
+}
+
+void StartNextScene::HandOver() {
+  if (handedOver_) return;
+  handedOver_ = true;
   Engine::Current().scenes().LoadScene(mNextScene);
 }
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 
+#include "controls/GameControls.h"
 #include "missions/PrefKeys.h"
+#include "platform/app/AppError.h"
 #include "platform/app/AppExtensions.h"
 #include "platform/app/RunSession.h"
 #include "platform/storage/Prefs.h"
@@ -33,26 +35,33 @@ std::optional<int> ParseLevel(const std::string& text) {
   return value;
 }
 
-// A level the level file does not define cannot start; when the file itself
-// does not load, the gameplay scene says why.
 std::string CheckLevel(const std::string& text) {
-  std::optional<int> level = ParseLevel(text);
-  if (!level) return "must be a level number from 1, got " + text;
+  return ParseLevel(text) ? "" : "must be a level number from 1, got " + text;
+}
+
+// A level the level file does not define cannot start. Checked before the
+// first scene, once --level-file has chosen the file; when the file itself
+// does not load, the gameplay scene says why.
+void RefuseUndefinedLevel(const RunSession& session) {
+  std::optional<int> level = StartSelectionsOf(session.options()).level;
   int count = ShippedLevelCount();
-  if (count > 0 && *level > count)
-    return "there is no level " + text + ": " + LevelFilePath() + " defines levels 1 to " +
-           std::to_string(count);
-  return "";
+  if (level && count > 0 && *level > count)
+    throw AppError("--level: there is no level " + std::to_string(*level) + ": " + LevelFilePath() +
+                       " defines levels 1 to " + std::to_string(count),
+                   2);
 }
 
-void WriteIfDifferent(const char* key, int value) {
-  if (!Prefs::HasKey(key) || Prefs::GetInt(key) != value) Prefs::SetInt(key, value);
+void WriteIfDifferent(Prefs::Transaction& selections, const char* key, int value) {
+  if (!Prefs::HasKey(key) || Prefs::GetInt(key) != value) selections.SetInt(key, value);
 }
 
+// Together, as the two screens' choices of one start.
 void WriteStartSelections(const RunSession& session) {
   StartSelections wanted = StartSelectionsOf(session.options());
-  if (wanted.mode) WriteIfDifferent(pref::kSelectedMode, *wanted.mode);
-  if (wanted.level) WriteIfDifferent(pref::kCurrentLevel, *wanted.level);
+  Prefs::Transaction selections;
+  if (wanted.mode) WriteIfDifferent(selections, pref::kSelectedMode, *wanted.mode);
+  if (wanted.level) WriteIfDifferent(selections, pref::kCurrentLevel, *wanted.level);
+  (void)selections.Commit();  // a refusal has been reported; the run goes on with what is stored
 }
 
 bool AlreadyRegistered() {
@@ -84,7 +93,12 @@ void RegisterGameExtensions() {
                      CheckLevel, "N"});
   // As the menus would, before the first scene reads them; and once more after
   // it has woken, since a first launch's boot scene writes its defaults over them.
-  RegisterSessionPrelude(WriteStartSelections);
+  RegisterSessionPrelude([](RunSession& session) {
+    RefuseUndefinedLevel(session);
+    WriteStartSelections(session);
+  });
+  // The player's keys and pad controls, before anything reads them.
+  RegisterSessionPrelude([](RunSession& session) { controls::ApplyBindings(session.engine().input()); });
   RegisterLevelFileOption();
   RegisterSessionSetup(WriteStartSelections);
   // The graphics panel of the main menu stores the chosen level (1 to 3).

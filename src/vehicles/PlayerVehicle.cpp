@@ -1,5 +1,6 @@
 #include "vehicles/PlayerVehicle.h"
 
+#include "missions/SoundSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/kit/WheeledVehicleController.h"
 #include "vehicles/PlaneController.h"
@@ -55,7 +56,9 @@ void PlayerVehicle::TakeControl() {
   if (auto* plane = GetComponent<PlaneController>()) plane->takesPlayerInput = true;
   if (WheeledVehicleController* wheels = Wheels.get(); wheels && wheelsHadControl_) wheels->canControl = *wheelsHadControl_;
   wheelsHadControl_.reset();
-  for (const Ref<GameObject>& sound : EngineSounds) SetActive(sound, true);
+  // With sound effects switched off the engines stay as their gate left them.
+  if (!SoundEffectsOff())
+    for (const Ref<GameObject>& sound : EngineSounds) SetActive(sound, true);
   SetActive(Controls, true);
   SetActive(Camera, true);
   driven_ = true;

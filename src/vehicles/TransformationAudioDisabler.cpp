@@ -1,7 +1,6 @@
 #include "vehicles/TransformationAudioDisabler.h"
 
-#include "missions/PrefKeys.h"
-#include "platform/storage/Prefs.h"
+#include "missions/SoundSettings.h"
 
 namespace rb {
 
@@ -11,7 +10,7 @@ void TransformationAudioDisabler::OnEnable() {
 
 void TransformationAudioDisabler::OnDisable() {
   if (GameObject* music = BGM.get())
-    if (Prefs::GetInt(pref::kBGMPlayerActive) == 1) music->SetActive(true);
+    if (MusicOn()) music->SetActive(true);
 }
 
 }  // namespace rb

@@ -1,9 +1,8 @@
 #include "vehicles/TruckGunMode.h"
 
-#include "missions/PrefKeys.h"
+#include "missions/SoundSettings.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
-#include "platform/storage/Prefs.h"
 #include "platform/ui/Button.h"
 #include "weapons/WeaponController.h"
 
@@ -73,7 +72,7 @@ void TruckGunMode::ReInstateMissiles() {
 }
 
 void TruckGunMode::PlayFireSound() {
-  if (Prefs::GetInt(pref::kSFXPlayerActive) != 1) return;
+  if (!SoundEffectsOn()) return;
   AudioSource* source = AudioPlayer.get();
   if (!source) return;
   source->pitch = Random::Range(lowPitch_, highPitch_);

@@ -2,9 +2,10 @@
 
 #include <limits>
 
+#include "platform/core/EnabledComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Rigidbody.h"
-#include "weapons/BodyCentre.h"
+#include "platform/physics/BodyCentre.h"
 #include "weapons/Damage.h"
 #include "weapons/ObjectPool.h"
 #include "weapons/TargetFinder.h"
@@ -28,7 +29,10 @@ void MoverMissile::Start() {
   lifeStart = Time::time();
 }
 
+// Kept in the scene's list of rockets in flight (the missile camera follows
+// the newest); a pooled copy waiting for its next launch is inactive.
 void MoverMissile::OnEnable() {
+  EnabledComponents<MoverMissile>::Add(*this);
   if (!started_) return;
   // A reused missile starts over: speed, target, clock and search count.
   Speed = baseSpeed;
@@ -38,6 +42,8 @@ void MoverMissile::OnEnable() {
   lifeStart = Time::time();
   if (objectPool) objectPool->setDestrying(LifeTime);
 }
+
+void MoverMissile::OnDisable() { EnabledComponents<MoverMissile>::Remove(*this); }
 
 void MoverMissile::FixedUpdate() {
   float dt = Time::deltaTime();

@@ -29,10 +29,13 @@ class MoverMissile : public WeaponBase {
   void Awake() override;
   void Start() override;
   void OnEnable() override;
+  void OnDisable() override;
   void FixedUpdate() override;
   void Update() override;
 
   bool locked() const { return locked_; }
+  // Game time of its launch (its latest, for a pooled copy).
+  float launchTime() const { return lifeStart; }
   int framesSinceSearch() const { return searchFrameCount; }
   // Frames in which a search for a target ran (tests and tuning).
   int searches() const { return searches_; }

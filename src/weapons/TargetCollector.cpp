@@ -6,8 +6,8 @@
 namespace rb {
 
 void TargetCollector::SetTarget(Scene& scene, const std::string& tag) {
-  Targets.clear();
-  for (GameObject* go : scene.FindGameObjectsWithTag(tag)) Targets.emplace_back(go);
+  Targets.clear();  // keeps its room: a steady refresh allocates nothing
+  scene.ForEachWithTag(tag, [this](GameObject& go) { Targets.emplace_back(go); });
 }
 
 GameObject* TargetCollector::Nearest(const Vec3& from, float range,

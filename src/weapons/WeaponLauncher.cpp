@@ -1,17 +1,20 @@
 #include "weapons/WeaponLauncher.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
+#include "enemies/EnemyLabel.h"
 #include "missions/GameManager.h"
-#include "missions/PrefKeys.h"
+#include "missions/SoundSettings.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
-#include "platform/storage/Prefs.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Painter.h"
 #include "weapons/CameraEffects.h"
 #include "weapons/DamageBase.h"
@@ -24,6 +27,8 @@ namespace {
 constexpr float kLowPitch = 0.8f;
 constexpr float kHighPitch = 1.2f;
 constexpr float kLabelPixels = 18.0f;
+constexpr float kLabelPadding = 6.0f;
+const Color kLabelPlate(0.04f, 0.05f, 0.08f, 0.6f);
 // A box is drawn only for a target well in front of the camera.
 constexpr float kInFrontDot = 0.5f;
 
@@ -249,7 +254,7 @@ void WeaponLauncher::Reload() {
 
 void WeaponLauncher::PlaySound(const AudioClipPtr& clip) {
   if (!clip || !audioSource) return;
-  if (Prefs::GetInt(pref::kSFXPlayerActive) != 1) return;
+  if (!SoundEffectsOn()) return;
   audioSource->pitch = Random::Range(kLowPitch, kHighPitch);
   audioSource->PlayOneShot(clip);
 }
@@ -261,40 +266,72 @@ void WeaponLauncher::OnInterface(Painter& painter) {
     return;
   Camera* camera = CurrentCamera.get();
   if (!camera) return;
-  Vec3 here = transform().position();
-  if (Seeker) {
-    if (crosshair) crosshair->transform().SetPositionAndRotation(AimPoint, LookRotation(transform().forward()));
-    GameObject* locked = target.get();
-    if (locked && InFrontOf(*camera, locked->transform().position())) {
-      Vec3 at = camera->WorldToScreenPoint(locked->transform().position());
-      Vec2 centre(at.x, at.y);
-      painter.DrawTextureCentered(centre, Vec2(kLockBoxSize), TargetLockedTexture);
-      int metres = static_cast<int>(std::floor(Distance(locked->transform().position(), here)));
-      std::string label = locked->name() + " " + std::to_string(metres) + "m.";
-      painter.DrawText({centre + Vec2(kLabelOffset, -kLabelHeight * 0.5f), {kLabelWidth, kLabelHeight}}, label,
-                       kLabelPixels, colors::white, TextAlignment::MiddleLeft);
-    }
-    if (TargetFinder* finder = WeaponSystem::Finder.get()) {
-      for (const std::string& tag : TargetTag) {
-        TargetCollector* targets = finder->FindTargetTag(tag);
-        if (!targets) continue;
-        for (const Ref<GameObject>& candidate : targets->Targets) {
-          GameObject* t = candidate.get();
-          if (!t || t == locked) continue;
-          Vec3 at = t->transform().position();
-          if (!InCone(at) || !InFrontOf(*camera, at)) continue;
-          Vec3 screen = camera->WorldToScreenPoint(at);
-          painter.DrawTextureCentered(Vec2(screen.x, screen.y), Vec2(kLockBoxSize), TargetLockOnTexture);
-        }
-      }
+  // The crosshair eases towards the aim point; where it is this frame is
+  // what the target labels keep clear of, and it is drawn over them.
+  Vec3 aim = camera->WorldToScreenPoint(AimPoint);
+  bool crosshairShown = ShowCrosshair && aim.z > 0.0f;  // behind the camera: nothing sensible to show
+  if (crosshairShown) {
+    if (crosshairPos == Vec3(0.0f)) crosshairPos = aim;
+    crosshairPos += (aim - crosshairPos) / 5.0f;
+  }
+  Rect crosshairBox = Rect::FromCenter(Vec2(crosshairPos.x, crosshairPos.y), Vec2(crosshairShown ? kCrosshairSize : 0.0f));
+  if (Seeker) DrawLockMarks(painter, *camera, crosshairBox);
+  if (crosshairShown) painter.DrawTextureCentered(crosshairBox.center(), Vec2(kCrosshairSize), CrosshairTexture);
+}
+
+void WeaponLauncher::DrawLockMarks(Painter& painter, const Camera& camera, const Rect& crosshairBox) {
+  if (crosshair) crosshair->transform().SetPositionAndRotation(AimPoint, LookRotation(transform().forward()));
+  GameObject* locked = target.get();
+  if (locked && InFrontOf(camera, locked->transform().position())) {
+    Vec3 at = camera.WorldToScreenPoint(locked->transform().position());
+    Vec2 centre(at.x, at.y);
+    painter.DrawTextureCentered(centre, Vec2(kLockBoxSize), TargetLockedTexture);
+    // Named the way a player would name it, and only while it is alive and in
+    // sight: a label through a wall would give away what the player cannot see.
+    const EnemyLabel* label = locked->GetComponent<EnemyLabel>();
+    if (!label || (label->inSight() && label->alive())) {
+      int metres = static_cast<int>(std::floor(Distance(locked->transform().position(), transform().position())));
+      char text[96];
+      std::snprintf(text, sizeof text, "%s  %d m", label && !label->Caption.empty() ? label->Caption.c_str() : "Target",
+                    metres);
+      // On a dark plate of the text's own width, so it reads over sky and street.
+      float width = std::min(Font::Default().Measure(text, kLabelPixels).x + kLabelPadding * 2.0f, kLabelWidth);
+      Rect box = PlaceLockLabel(centre, Vec2(width, kLabelHeight), crosshairBox);
+      painter.DrawRect(box, kLabelPlate);
+      painter.DrawText(box, text, kLabelPixels, colors::white, TextAlignment::MiddleCenter);
     }
   }
-  if (!ShowCrosshair) return;
-  Vec3 aim = camera->WorldToScreenPoint(AimPoint);
-  if (aim.z <= 0.0f) return;  // behind the camera: nothing sensible to show
-  if (crosshairPos == Vec3(0.0f)) crosshairPos = aim;
-  crosshairPos += (aim - crosshairPos) / 5.0f;
-  painter.DrawTextureCentered(Vec2(crosshairPos.x, crosshairPos.y), Vec2(kCrosshairSize), CrosshairTexture);
+  TargetFinder* finder = WeaponSystem::Finder.get();
+  if (!finder) return;
+  for (const std::string& tag : TargetTag) {
+    TargetCollector* targets = finder->FindTargetTag(tag);
+    if (!targets) continue;
+    for (const Ref<GameObject>& candidate : targets->Targets) {
+      GameObject* t = candidate.get();
+      if (!t || t == locked) continue;
+      Vec3 at = t->transform().position();
+      if (!InCone(at) || !InFrontOf(camera, at)) continue;
+      Vec3 screen = camera.WorldToScreenPoint(at);
+      painter.DrawTextureCentered(Vec2(screen.x, screen.y), Vec2(kLockBoxSize), TargetLockOnTexture);
+    }
+  }
+}
+
+Rect PlaceLockLabel(Vec2 lockCentre, Vec2 labelSize, const Rect& keepClear) {
+  auto overlaps = [&](const Rect& r) {
+    return r.min.x < keepClear.max().x && keepClear.min.x < r.max().x && r.min.y < keepClear.max().y &&
+           keepClear.min.y < r.max().y;
+  };
+  const float offset = WeaponLauncher::kLabelOffset;
+  const Rect right{lockCentre + Vec2(offset, -labelSize.y * 0.5f), labelSize};
+  if (!overlaps(right)) return right;
+  const Rect left{lockCentre + Vec2(-offset - labelSize.x, -labelSize.y * 0.5f), labelSize};
+  if (!overlaps(left)) return left;
+  // Both sides run into the crosshair: under the lock box, or over it.
+  const float drop = WeaponLauncher::kLockBoxSize * 0.5f + 4.0f;
+  const Rect below{lockCentre + Vec2(-labelSize.x * 0.5f, drop), labelSize};
+  if (!overlaps(below)) return below;
+  return {lockCentre + Vec2(-labelSize.x * 0.5f, -drop - labelSize.y), labelSize};
 }
 
 }  // namespace rb

@@ -83,7 +83,7 @@ class WeaponLauncher : public WeaponBase {
   static constexpr float kCrosshairSize = 48.0f;
   static constexpr float kLockBoxSize = 64.0f;
   static constexpr float kLabelOffset = 40.0f;
-  static constexpr float kLabelWidth = 200.0f;
+  static constexpr float kLabelWidth = 320.0f;  // at most
   static constexpr float kLabelHeight = 30.0f;
 
   void Start() override;
@@ -98,6 +98,9 @@ class WeaponLauncher : public WeaponBase {
   void rayAiming();
 
  private:
+  // The lock box on the locked target with its label, and the boxes on the
+  // other targets in the cone.
+  void DrawLockMarks(Painter& painter, const Camera& camera, const Rect& crosshairBox);
   void Locking();
   void KeepLock();
   void Reload();
@@ -107,5 +110,10 @@ class WeaponLauncher : public WeaponBase {
 
   std::string missileTag_;  // the tag the template's copies carry, once one was fired
 };
+
+// Where a locked target's label goes beside its lock box (centred on
+// lockCentre): to the right, else to the left, else under or over the box,
+// whichever first keeps clear of `keepClear` (the crosshair).
+Rect PlaceLockLabel(Vec2 lockCentre, Vec2 labelSize, const Rect& keepClear);
 
 }  // namespace rb

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 
 #include "bot/AutoplayMode.h"
 #include "e2e/Rotorbus.h"
+#include "support/VehicleMissions.h"
 
 namespace rb {
 namespace {
@@ -45,6 +47,58 @@ TEST(AutoplayRun, AMissionRepeatsExactlyUnderTheSameSeed) {
   ASSERT_GE(a.size(), 2u);
   EXPECT_EQ(a[a.size() - 2].rfind("autopilot: mission, ", 0), 0u) << runs[0].out;
   EXPECT_EQ(a, b);
+}
+
+std::string VehicleMissions() { return test::VehicleMissionsFile(); }
+
+// Two short test missions of the plane and the truck, from the test level
+// file: the plane takes off and brings down two drones; the bus drives to
+// the waiting truck, and the truck clears the cars. (tools/check-vehicle-missions
+// plays all five on eight seeds.)
+TEST(AutoplayRun, TheAutopilotFliesThePlaneAndSwitchesToTheTruck) {
+  Finished f = RunRotorbus({"--check-levels", "--level-file", VehicleMissions(), "--levels", "2-3", "--seed", "3"});
+  ASSERT_EQ(f.code, 0) << f.out << f.err;
+  std::vector<std::string> lines = Lines(f.out);
+  ASSERT_EQ(lines.size(), 4u) << f.out;
+  EXPECT_EQ(lines[1].rfind("2      Won     ", 0), 0u) << lines[1];
+  EXPECT_EQ(lines[2].rfind("3      Won     ", 0), 0u) << lines[2];
+}
+
+// The status line says which vehicle the player is in: the truck of a truck
+// mission to its end, with its kills; the bus before a switch to the plane
+// and the plane after it.
+TEST(AutoplayRun, TheStatusLineNamesTheVehicleInUse) {
+  TestFolder folder;
+  auto run = [&](const char* level, const char* seconds) {
+    std::vector<std::string> args = {"--headless", "--autoplay", "--level-file", VehicleMissions(), "--level", level,
+                                     "--data-dir", folder / level};
+    if (*seconds) args.insert(args.end(), {"--seconds", seconds});
+    Finished f = RunRotorbus(args);
+    EXPECT_EQ(f.code, 0) << f.err;
+    return f.LastLine();
+  };
+  std::string truck = run("1", "");
+  EXPECT_NE(truck.find("phase=Won"), std::string::npos) << truck;
+  EXPECT_NE(truck.find(" kills=3 "), std::string::npos) << truck;
+  EXPECT_NE(truck.find(" vehicle=truck"), std::string::npos) << truck;
+  EXPECT_EQ(truck.find(" bus="), std::string::npos) << "bus= only while the bus is driven: " << truck;
+  std::string before = run("4", "3");
+  EXPECT_NE(before.find(" vehicle=bus bus=ground"), std::string::npos) << before;
+  std::string after = run("4", "20");
+  EXPECT_NE(after.find(" vehicle=plane"), std::string::npos) << after;
+}
+
+TEST(AutoplayRun, ALevelFileThatDoesNotLoadIsNamed) {
+  TestFolder folder;
+  std::string bad = folder / "levels.json";
+  std::FILE* out = std::fopen(bad.c_str(), "w");
+  std::fputs("{\"worldFrom\": \"nowhere.json\", \"levels\": []}", out);
+  std::fclose(out);
+  for (const std::string& path : {std::string("/nonexistent/levels.json"), bad}) {
+    Finished f = RunRotorbus({"--headless", "--level-file", path, "--seconds", "1"});
+    EXPECT_EQ(f.code, 2) << f.err;
+    EXPECT_NE(f.err.find(path), std::string::npos) << f.err;
+  }
 }
 
 TEST(AutoplayRun, CheckLevelsPrintsATableAndTurnsAwayBadRanges) {

@@ -71,8 +71,13 @@ TEST(GameStatusTest, FreeModeHasNoTimeLimitAndShowsItsCashBox) {
   ASSERT_NE(m.gm, nullptr);
   m.gm->OkayLevelStart();
   m.engine.Step(0.5f);
-  EXPECT_EQ(m.Line(), "status scene=GamePlay phase=Playing reason=\"\" health=4000 time_left=- kills=0 cash=" +
-                          std::to_string(m.gm->PlayerCash) + " vehicle=bus bus=ground");
+  std::string line = m.Line();
+  EXPECT_EQ(line.rfind("status scene=GamePlay phase=Playing reason=\"\" health=4000 time_left=- kills=0 cash=" +
+                           std::to_string(m.gm->PlayerCash) + " vehicle=bus bus=ground speed=",
+                       0),
+            0u)
+      << line;
+  EXPECT_TRUE(line.ends_with(" rockets=4")) << line;
 }
 
 TEST(GameStatusTest, OutsideAMissionOnlyThePhaseIsSaid) {

@@ -133,10 +133,10 @@ TEST(RotorbusTest, AScriptTakesTheBusUpFliesLandsAndDrivesOn) {
   };
   std::string flying = statusAt("8");
   EXPECT_NE(flying.find(" phase=Playing "), std::string::npos) << flying;
-  EXPECT_TRUE(flying.ends_with(" bus=air")) << flying;
+  EXPECT_NE(flying.find(" bus=air "), std::string::npos) << flying;
   std::string driving = statusAt("20");
   EXPECT_NE(driving.find(" phase=Playing "), std::string::npos) << driving;
-  EXPECT_TRUE(driving.ends_with(" bus=ground")) << driving;
+  EXPECT_NE(driving.find(" bus=ground "), std::string::npos) << driving;
 }
 
 TEST(RotorbusTest, MissionsAreLostThroughPlay) {

@@ -1,5 +1,6 @@
-// The arena scene, headless: the enemies hunt the stand-in over the navigation
-// mesh, their missiles reach the game manager, and a tower's zone is deadly.
+// The arena scene, headless: the enemies hunt the player's bus over the
+// navigation mesh, their missiles reach the game manager, and a tower's zone
+// is deadly.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Text.h"
+#include "vehicles/FlyingBusFunctions.h"
 #include "scenes/grounds/EnemyArena.h"
 #include "scenes/prefabs/EnemyPrefabs.h"
 
@@ -67,19 +69,22 @@ TEST_F(Arena, HoldsOneOfEveryEnemyOnANavigationMeshAndStartsAtOnce) {
   for (NavMeshAgent* agent : scene.FindObjectsOfType<NavMeshAgent>()) EXPECT_TRUE(agent->isOnNavMesh());
 }
 
-TEST_F(Arena, AScriptDrivesTheStandIn) {
+TEST_F(Arena, ThePlayerIsTheBusAndAScriptDrivesIt) {
   Load(1);
+  EXPECT_NE(player().GetComponent<FlyingBusFunctions>(), nullptr) << "the game's own bus, not a stand-in";
+  EXPECT_NE(engine.activeScene()->Find("BusControls"), nullptr) << "with its on-screen controls";
   const Vec3 start = player().transform().position();
+  // Up the yard towards the barrier, then a turn short of it.
   Drive(1.0f, 0.0f);
-  engine.Step(1.0f);
-  EXPECT_GT(player().transform().position().z - start.z, 10.0f);
-  Drive(0.0f, 1.0f);
+  engine.Step(2.0f);
+  EXPECT_GT(player().transform().position().z - start.z, 8.0f);
+  Drive(0.6f, 1.0f);
   const float heading = player().transform().eulerAngles().y;
-  engine.Step(0.5f);
+  engine.Step(1.5f);
   EXPECT_GT(DeltaAngle(heading, player().transform().eulerAngles().y), 30.0f);
 }
 
-TEST_F(Arena, ChasersComeRoundTheBarrierHaltInTheirZoneAndHitTheStandIn) {
+TEST_F(Arena, ChasersComeRoundTheBarrierHaltInTheirZoneAndHitTheBus) {
   Load(1);
   EnemyCarAI* car = nullptr;
   for (EnemyCarAI* c : engine.activeScene()->FindObjectsOfType<EnemyCarAI>())
@@ -140,17 +145,16 @@ TEST_F(Arena, FreeModePlaysTooAndKillsPayAsFreeModeDoes) {
   EXPECT_EQ(gm().EnemyKillCount, 1);
 }
 
-// Twenty seconds of the arena with the stand-in driving round and firing: the
-// player's health, the kills, and where every enemy ended up with what health.
+// Twenty seconds of the arena with the bus parked at its start firing its
+// guns as the enemies come for it: the player's health, the kills, and where
+// every enemy ended up with what health.
 std::vector<float> PlayArena(uint64_t seed) {
   FreshStores stores;
   Engine engine(Engine::Options{seed});
   Prefs::SetInt("SelectedMode", 1);
   Prefs::SetInt("CurrentLevel", 1);
   engine.scenes().LoadImmediately("EnemyArena", BuildEnemyArena);
-  engine.input().SetAxis(InputSource::Script, "Vertical", 0.6f);
-  engine.input().SetAxis(InputSource::Script, "Horizontal", 0.2f);
-  engine.input().SetButton(InputSource::Script, "FireMissile", true);
+  engine.input().SetButton(InputSource::Script, "FireMachineGuns", true);
   engine.Step(20.0f);
   std::vector<float> out{GameManager::instance->PlayerHealth, static_cast<float>(GameManager::instance->MissionKills)};
   for (auto* h : engine.activeScene()->FindObjectsOfType<EnemyVehicleHealth>()) {
@@ -165,7 +169,7 @@ TEST(ArenaReplay, TheSameSeedAndInputPlayTheSameFight) {
   std::vector<float> first = PlayArena(11);
   std::vector<float> second = PlayArena(11);
   ASSERT_GT(first.size(), 1u);
-  EXPECT_GT(first[1], 0.0f) << "the stand-in's orbs destroyed something";
+  EXPECT_GT(first[1], 0.0f) << "the bus's guns destroyed something";
   EXPECT_EQ(first, second);
 }
 

@@ -231,7 +231,7 @@ struct BlastSoundCase {
 
 class BlastSound : public ::testing::TestWithParam<BlastSoundCase> {};
 
-TEST_P(BlastSound, CarsAlwaysBangRobotsOnlyWithSoundEffectsOn) {
+TEST_P(BlastSound, EnemiesBangOnlyWithSoundEffectsOn) {
   const BlastSoundCase& c = GetParam();
   EnemyWorld world;
   Prefs::SetInt("SFXPlayerActive", c.sfx);
@@ -254,7 +254,7 @@ TEST_P(BlastSound, CarsAlwaysBangRobotsOnlyWithSoundEffectsOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sounds, BlastSound,
-                         ::testing::Values(BlastSoundCase{"CarSoundOff", EnemyKind::EnemyCar, 0, true},
+                         ::testing::Values(BlastSoundCase{"CarSoundOff", EnemyKind::EnemyCar, 0, false},
                                            BlastSoundCase{"CarSoundOn", EnemyKind::EnemyCar, 1, true},
                                            BlastSoundCase{"RobotSoundOff", EnemyKind::WalkingRobot, 0, false},
                                            BlastSoundCase{"RobotSoundOn", EnemyKind::WalkingRobot, 1, true}),

@@ -50,6 +50,23 @@ struct BootWorld {
   Engine engine;
 };
 
+TEST(Boot, GraphicsLevelFollowsTheRendererTheWindowFound) {
+  // A software rasteriser starts at the lowest level and a graphics card at
+  // the top, whatever the memory; with no window yet the memory decides.
+  struct Case {
+    GraphicsRenderer renderer;
+    int memoryMB, level;
+  } cases[] = {{GraphicsRenderer::Software, 64000, 1}, {GraphicsRenderer::Hardware, 1024, 3},
+               {GraphicsRenderer::Unknown, 1024, 1}, {GraphicsRenderer::Unknown, 64000, 3}};
+  for (const Case& c : cases) {
+    Device::SetGraphicsRenderer(c.renderer);
+    BootWorld w(c.memoryMB);
+    w.Boot();
+    EXPECT_EQ(Prefs::GetInt("GraphicsQuality"), c.level) << static_cast<int>(c.renderer) << ", " << c.memoryMB << " MB";
+  }
+  Device::SetGraphicsRenderer(GraphicsRenderer::Unknown);
+}
+
 TEST(Boot, GraphicsLevelFollowsTheMemoryBands) {
   // 2500 to 3000 MB has no band of its own; it starts at medium.
   for (auto [mb, level] : std::vector<std::pair<int, int>>{
@@ -120,6 +137,26 @@ TEST(Boot, HandsOverToTheNextBuildIndexAfterItsWait) {
   EXPECT_EQ(w.engine.activeScene()->name(), "Boot");
   w.engine.Step(0.2f);
   EXPECT_EQ(w.engine.activeScene()->name(), "Next");
+}
+
+TEST(Boot, AKeyAClickOrATapSkipsTheWait) {
+  for (int how = 0; how < 3; ++how) {
+    BootWorld w;
+    w.Boot();
+    w.engine.Step(0.5f);
+    ASSERT_EQ(w.engine.activeScene()->name(), "Boot");
+    EXPECT_EQ(Prefs::GetInt("FirstRun"), 1) << "the defaults are written before anything can skip";
+    Input& input = w.engine.input();
+    if (how == 0) input.NotePress(InputControl::Key(keys::kSpace));
+    if (how == 1) input.NotePress(InputControl::Pad(PadButton::A));
+    if (how == 2) {
+      input.PointerDown(0, {300, 300});
+      input.PointerUp(0, {300, 300});
+    }
+    w.engine.Step(1.0f / 60.0f);
+    w.engine.Step(1.0f / 60.0f);
+    EXPECT_EQ(w.engine.activeScene()->name(), "Next") << how;
+  }
 }
 
 TEST(Boot, TheWaitCountsScaledTime) {

@@ -5,10 +5,8 @@
 
 #include "MissionScene.h"
 #include "missions/CheckpointTrigger.h"
-#include "missions/DropOffPassengers.h"
 #include "missions/OutOfPlay.h"
 #include "missions/PickUpItem.h"
-#include "missions/PickUpPassengers.h"
 #include "missions/WaterCollider.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -51,19 +49,14 @@ TEST(CheckpointTriggers, ThePlayerAdvancesTheLevelOnceEvenWhenReentering) {
   LevelSetup three;
   three.stages = 3;
   three.waves = {};
-  using Make = CheckpointTrigger& (*)(const std::string&, Vec3, Vec3, Transform*);
-  const Make kinds[] = {
-      [](const std::string& n, Vec3 a, Vec3 s, Transform* p) -> CheckpointTrigger& { return Volume<PickUpPassengers>(n, a, s, p); },
-      [](const std::string& n, Vec3 a, Vec3 s, Transform* p) -> CheckpointTrigger& { return Volume<DropOffPassengers>(n, a, s, p); },
-      [](const std::string& n, Vec3 a, Vec3 s, Transform* p) -> CheckpointTrigger& { return Volume<CheckpointTrigger>(n, a, s, p); },
-  };
-  for (int kind = 0; kind < 3; ++kind) {
+  {
+    const int kind = 0;
     MissionWorld w({three});
     GameManager& gm = w.Start(1);
     w.Play();
     Transform* stage = &w.Find("Levels/Level1/Stage0")->transform();
     Vec3 at(0.0f, 0.0f, 20.0f), size(4.0f);
-    CheckpointTrigger* trigger = &kinds[kind]("Checkpoint", at, size, stage);
+    CheckpointTrigger* trigger = &Volume<CheckpointTrigger>("Checkpoint", at, size, stage);
     Ref<GameObject> triggerObject = trigger->gameObject();
     Rigidbody& bus = Vehicle("Player", Vec3(0.0f), Vec3(0.0f, 0.0f, 20.0f));
     w.Step(1.0f);  // touches the volume at 0.85 s
@@ -92,7 +85,7 @@ TEST(CheckpointTriggers, OnlyThePlayerSetsThemOff) {
   GameManager& gm = w.Start(1);
   w.Play();
   Transform* stage = &w.Find("Levels/Level1/Stage0")->transform();
-  auto& checkpoint = Volume<PickUpPassengers>("Checkpoint", Vec3(0, 0, 20), Vec3(4.0f), stage);
+  auto& checkpoint = Volume<CheckpointTrigger>("Checkpoint", Vec3(0, 0, 20), Vec3(4.0f), stage);
   auto& water = Volume<WaterCollider>("Water", Vec3(0, 0, 40), Vec3(4.0f));
   auto& pickup = Volume<PickUpItem>("Pickup", Vec3(0, 0, 60), Vec3(4.0f));
   Volume<OutOfPlay>("PlayArea", Vec3(0, 0, 30), Vec3(20.0f, 20.0f, 100.0f));

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "missions/CheckpointTrigger.h"
 #include "missions/MissionScene.h"
 #include "missions/PickUpItem.h"
+#include "platform/physics/Rigidbody.h"
 #include "scenes/BuildList.h"
 #include "support/ShippedGamePlay.h"
 
@@ -41,9 +46,17 @@ TEST(Driving, TheBusReachesCheckpointsAndHazardsOfTheShippedCity) {
     engine.Step(0.5f);
     std::vector<Ref<GameObject>> pickups;
     for (auto* item : gm.ActiveLevel->Checkpoints[0]->GetComponentsInChildren<PickUpItem>()) pickups.emplace_back(item->gameObject());
-    engine.input().SetAxis(InputSource::Script, "Vertical", 1.0f);
-    for (int i = 0; i < 60 * 10 && gm.phase() == MissionPhase::Playing && gm.ActiveLevel->currentCheckpoint() == 0; ++i)
+    // Full throttle, and a stop at the passengers' checkpoint once inside it.
+    const Vec3 stop = gm.ActiveLevel->Checkpoints[0]->GetComponentInChildren<CheckpointTrigger>()
+                          ? gm.ActiveLevel->Checkpoints[0]->GetComponentInChildren<CheckpointTrigger>()->transform().position()
+                          : Vec3(1e9f);
+    for (int i = 0; i < 60 * 10 && gm.phase() == MissionPhase::Playing && gm.ActiveLevel->currentCheckpoint() == 0; ++i) {
+      Vec3 at = gm.BusPlayer->transform().position();
+      float speed = Length(gm.BusPlayer->GetComponent<Rigidbody>()->velocity());
+      bool braking = std::hypot(at.x - stop.x, at.z - stop.z) < std::max(3.0f, speed * speed / 30.0f);
+      engine.input().SetAxis(InputSource::Script, "Vertical", !braking ? 1.0f : speed > 0.5f ? -1.0f : 0.0f);
       engine.Step(1.0f / 60.0f);
+    }
     engine.input().SetAxis(InputSource::Script, "Vertical", 0.0f);
     engine.Step(2.0f);
     EXPECT_EQ(gm.phase(), c.phase) << c.level << " " << c.reason << " bus at "

@@ -25,6 +25,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiLayer.h"
 #include "scenes/BuildList.h"
@@ -32,6 +33,8 @@
 #include "scenes/city/CityParts.h"
 #include "scenes/city/GamePlayScene.h"
 #include "scenes/city/LevelFile.h"
+#include "support/VehicleMissions.h"
+#include "shop/ShopCatalogue.h"
 
 namespace rb::test {
 namespace {
@@ -354,8 +357,10 @@ TEST(GamePlayScene, AMarkerPointsTheWayToEachCheckpointWhileItIsTheStage) {
 
   // Into the checkpoint: the wave that follows comes down the road ahead,
   // in view under its lock marks, so nothing points anywhere.
+  // (Stopped there: the passengers get on.)
   gm->BusPlayer->transform().SetPosition(goal - Vec3(0.0f, 2.0f, 0.0f));
-  g.engine.Step(2.0f);
+  for (int i = 0; i < 60 * 10 && gm->ActiveLevel->currentCheckpoint() == 0; ++i) g.engine.Step(1.0f / 60.0f);
+  g.engine.Step(0.5f);
   ASSERT_EQ(gm->ActiveLevel->currentCheckpoint(), 1);
   EXPECT_TRUE(MarkerLabels(ui).empty()) << "the wave is in view";
 }
@@ -405,8 +410,7 @@ TEST(GamePlayScene, EveryPlaceTheLevelsNameIsOnOpenGround) {
   // The shipped career and the test missions that play on its city.
   std::vector<LevelFile> files = {ShippedLevels()};
   std::string error;
-  std::filesystem::path root = std::filesystem::path(DefaultLevelFilePath()).parent_path().parent_path();
-  auto tests = LoadLevelFile((root / "tests/data/vehicle_levels.json").string(), error);
+  auto tests = LoadLevelFile(VehicleMissionsFile(), error);
   ASSERT_TRUE(tests) << error;
   files.push_back(*tests);
   Game g;
@@ -501,6 +505,22 @@ TEST(GamePlayScene, TheLastLevelOfTheFileOffersNoNextLevel) {
       EXPECT_EQ(g.Find("WinScreen/NextLevel") != nullptr, level < c.last);
       EXPECT_NE(g.Find("WinScreen/RestartLevel"), nullptr);
       EXPECT_EQ(Prefs::GetInt("LevelsUnlocked"), level + 1);
+    }
+  }
+}
+
+TEST(GamePlayScene, TheGunnerWearsTheSuitChosenInTheShop) {
+  // suit 0: never chosen; 7: a damaged value. Both keep the everyday suit.
+  for (int suit : {0, 1, 3, 6, 7}) {
+    SCOPED_TRACE("CurrentSuit " + std::to_string(suit));
+    Game g;
+    Prefs::SetInt("CurrentSuit", suit);
+    ASSERT_NE(g.CareerLevel(1), nullptr);
+    const int worn = suit >= 1 && suit <= shop::kSuits ? suit : 1;
+    for (const char* part : {"BusPlayer/Body/Gunner/Torso", "BusPlayer/Body/Gunner/Helmet"}) {
+      GameObject* go = g.Find(part);
+      ASSERT_NE(go, nullptr) << part;
+      EXPECT_EQ(go->GetComponent<MeshRenderer>()->sharedMaterial()->color, shop::SuitInfo(worn).color) << part;
     }
   }
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <nlohmann/json.hpp>
 
 #include "scenes/city/LevelFile.h"
@@ -150,6 +152,92 @@ TEST(LevelFile, EachFaultIsOneLineNamingLevelAndField) {
     EXPECT_FALSE(ParseLevelFile(doc.dump(), "levels.json", error)) << c.what;
     EXPECT_EQ(error, c.message) << c.what;
     EXPECT_EQ(error.find('\n'), std::string::npos) << c.what;
+  }
+}
+
+// Every number, text and list has a limit, so nothing in the file can make
+// the game build without end, overflow, or draw a text it cannot; each fault
+// is refused at once, naming the field.
+TEST(LevelFile, ValuesBeyondTheirLimitsAreRefusedNamingTheField) {
+  struct Case {
+    const char* what;
+    std::function<void(json&)> spoil;
+    std::string message;
+  };
+  const std::string longName(5000, 'Q');
+  const Case cases[] = {
+      {"a water box as big as a country",
+       [](json& d) { d["world"]["water"] = {{{"position", {0, 0, 0}}, {"size", {1e7, 4, 1e7}}}}; },
+       "levels.json: world: field \"water[0].size\": has 1e+07; each number must be from -4000 to 4000"},
+      {"water beyond the play area", [](json& d) { d["world"]["water"] = {{{"position", {90, 0, 0}}, {"size", {40, 4, 40}}}}; },
+       "levels.json: world: field \"water[0]\": lies outside the play area (-50..50, -25..25, -50..50)"},
+      {"a play area too big to cover", [](json& d) { d["world"]["playArea"]["size"] = {4000, 2000, 100}; },
+       "levels.json: world: field \"playArea.size\": may be at most 4000 wide and 1000 high"},
+      {"a reward beyond any cash box", [](json& d) { d["levels"][0]["RewardCash"] = 2000000000; },
+       "levels.json: level 1: field \"RewardCash\": is 2000000000 but must be from 0 to 1000000"},
+      {"health beyond 64 bits", [](json& d) { d["levels"][0]["PlayerHealth"] = 18446744073709551615ull; },
+       "levels.json: level 1: field \"PlayerHealth\": is too large: the most is 1000000"},
+      {"a day to finish", [](json& d) { d["levels"][0]["TimeToComplete"] = 86400; },
+       "levels.json: level 1: field \"TimeToComplete\": is 86400 but must be from 0 to 36000"},
+      {"a spawn far off the map", [](json& d) { d["levels"][0]["PlayerSpawnPoint"]["position"] = {1e6, 0, 0}; },
+       "levels.json: level 1: field \"PlayerSpawnPoint.position\": has 1e+06; each number must be from -10000 to "
+       "10000"},
+      {"a name of 5000 letters", [&](json& d) { d["levels"][0]["stages"][0]["enemies"][0]["template"] = longName; },
+       "levels.json: level 1: field \"stages[0].enemies[0].template\": is 5000 bytes long; the most is 64"},
+      {"a briefing of a megabyte", [](json& d) { d["levels"][1]["LevelStartingText"] = std::string(1 << 20, 'a'); },
+       "levels.json: level 2: field \"LevelStartingText\": is 1048576 bytes long; the most is 500"},
+      {"a control character in a message", [](json& d) { d["levels"][0]["stages"][1]["endMessage"] = std::string("a\0b", 3); },
+       "levels.json: level 1: field \"stages[1].endMessage\": holds a control character (code 0) at byte 1"},
+      {"a wave of 201", [](json& d) {
+         json& enemies = d["levels"][0]["stages"][0]["enemies"];
+         while (enemies.size() < 201) enemies.push_back(enemies[0]);
+       },
+       "levels.json: level 1: field \"stages[0].enemies\": has 201 entries; the most is 200"},
+      {"65 stages", [](json& d) {
+         json& stages = d["levels"][0]["stages"];
+         while (stages.size() < 65) stages.push_back(stages[1]);
+       },
+       "levels.json: level 1: field \"stages\": has 65 entries; the most is 64"},
+      {"a thousand and one enemies", [](json& d) {
+         json& stages = d["levels"][0]["stages"];
+         json wave = stages[0];
+         while (wave["enemies"].size() < 200) wave["enemies"].push_back(wave["enemies"][0]);
+         for (int i = 0; i < 5; ++i) stages.push_back(wave);
+       },
+       "levels.json: level 1: field \"stages[6].enemies\": brings the level to 1002 enemies; the most is 1000"},
+  };
+  for (const Case& c : cases) {
+    json doc = ValidFile();
+    c.spoil(doc);
+    std::string error;
+    EXPECT_FALSE(ParseLevelFile(doc.dump(), "levels.json", error)) << c.what;
+    EXPECT_EQ(error, c.message) << c.what;
+  }
+}
+
+TEST(LevelFile, TextThatIsNotAValidFileIsOneShortMessage) {
+  std::string valid = ValidFile().dump();
+  auto with = [&](const std::string& from, const std::string& to) {
+    std::string text = valid;
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  struct Case {
+    std::string text;
+    std::string starts;
+  };
+  const Case cases[] = {
+      {with("\"TimeToComplete\":60", "\"TimeToComplete\":1e999"), "levels.json: not valid JSON: number overflow"},
+      {with("\"Go\"", "\"" + std::string(100000, 'x')), "levels.json: not valid JSON: parse error"},
+      {with("\"Go\"", "\"\xff\xfe\""), "levels.json: not valid JSON: parse error"},
+      {std::string(100, '[') + std::string(100, ']'), "levels.json: lists and objects nest more than 32 deep"},
+      {std::string(9 << 20, ' '), "levels.json: is 9437184 bytes; a level file may be at most 8388608"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(ParseLevelFile(c.text, "levels.json", error)) << c.starts;
+    EXPECT_EQ(error.rfind(c.starts, 0), 0u) << error;
+    EXPECT_LT(error.size(), 300u) << error;
   }
 }
 

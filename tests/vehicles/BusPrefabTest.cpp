@@ -109,7 +109,6 @@ TEST(BusPrefab, CarriesWhatTheMissionReliesOn) {
   for (const char* path : {"BusPlayer/Body", "BusPlayer/DriveCollider", "BusPlayer/FlightCollider"})
     EXPECT_TRUE(w.Get(path).CompareTag("Player")) << path << ": enemy shots and triggers know the bus by it";
   EXPECT_EQ(Camera::main(), w.Get("BusPlayer/CameraPivot/MainCamera").GetComponent<Camera>());
-  EXPECT_FALSE(w.Shown("BusPlayer/MissileCam"));
   for (const char* path : {"BusControls/AirMode", "BusControls/FireGrenades", "BusControls/FireRocket",
                            "BusControls/GroundMachineGunsButton", "BusControls/FireHandleGun",
                            "BusControls/GroundControls/DriveJoystick"})

@@ -19,6 +19,7 @@
 #include "scenes/prefabs/BusPrefab.h"
 #include "scenes/prefabs/TruckPrefab.h"
 #include "support/EnemyTarget.h"
+#include "vehicles/GunRingAim.h"
 #include "vehicles/TruckGunMode.h"
 #include "weapons/WeaponController.h"
 #include "weapons/WeaponLauncher.h"
@@ -233,6 +234,26 @@ TEST(Truck, ShotgunSpreadsItsPellets) {
     widest = std::max(widest, off);
   }
   EXPECT_GT(widest, 1.0f);
+  // They leave the muzzle together and pass through one another.
+  w.Frames(3);
+  EXPECT_EQ(w.Tagged("TruckRound").size(), 9u);
+}
+
+// The gunner swings the ring onto the enemy in front and tips the rack to
+// it; with the enemy gone behind, the ring comes back to straight ahead.
+TEST(Truck, TheGunRingFollowsTheEnemyInFront) {
+  TruckWorld w;
+  EnemyVehicleHealth& car = MakeEnemyWall(*w.scene, Vec3(-12.0f, 1.0f, 30.0f), Vec3(2.0f));
+  w.Seconds(1.0f);
+  auto* ring = w.truck->GetComponentInChildren<GunRingAim>();
+  ASSERT_EQ(ring->target(), &car.gameObject());
+  WeaponLauncher& gun = w.Slot(0);
+  Vec3 to = Normalized(Vec3(-12.0f, 1.0f, 30.0f) - gun.transform().position());
+  EXPECT_GT(Dot(gun.transform().forward(), to), std::cos(3.0f * kDeg2Rad)) << "the guns point at it";
+  car.transform().SetPosition(Vec3(0.0f, 1.0f, -30.0f));
+  w.Seconds(1.5f);
+  EXPECT_EQ(ring->target(), nullptr);
+  EXPECT_NEAR(ring->transform().localEulerAngles().y, 0.0f, 0.5f);
 }
 
 // A wide enemy in front of the truck with health to spare.

@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include <ostream>
+#include <string_view>
 
 #include "WeaponTestWorld.h"
+#include "enemies/EnemyLabel.h"
 #include "missions/GameManager.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Painter.h"
@@ -292,6 +294,32 @@ TEST(LauncherTest, NothingLocksWithoutAFinder) {
   EXPECT_FALSE(rig.guns[0]->target);
 }
 
+// Where the locked target's label goes, for a crosshair on each side of the
+// lock box (screen pixels; the box is centred on (500, 300)).
+TEST(LauncherTest, TheLockLabelKeepsClearOfTheCrosshair) {
+  struct Case {
+    const char* where;
+    Vec2 crosshair;
+    const char* side;
+  };
+  const Case cases[] = {{"far away", {100, 600}, "right"},
+                        {"on the box", {500, 300}, "right"},
+                        {"on the right", {600, 300}, "left"},
+                        {"right and left", {0, 0}, "below"}};
+  const Vec2 lock(500, 300), size(WeaponLauncher::kLabelWidth, WeaponLauncher::kLabelHeight);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    Rect keepClear = Rect::FromCenter(c.crosshair, Vec2(WeaponLauncher::kCrosshairSize));
+    if (std::string_view(c.side) == "below") keepClear = {{250, 280}, {500, 40}};  // a wide bar across both sides
+    Rect box = PlaceLockLabel(lock, size, keepClear);
+    bool overlaps = box.min.x < keepClear.max().x && keepClear.min.x < box.max().x && box.min.y < keepClear.max().y &&
+                    keepClear.min.y < box.max().y;
+    EXPECT_FALSE(overlaps);
+    std::string_view side = box.min.x >= lock.x ? "right" : box.max().x <= lock.x ? "left" : "below";
+    EXPECT_EQ(side, c.side);
+  }
+}
+
 TEST(LauncherTest, InterfacePassDrawsCrosshairLockedBoxWithLabelAndLockOnBoxes) {
   Prefab dart{"Dart", [](GameObject&) {}};
   Rig rig;
@@ -305,6 +333,7 @@ TEST(LauncherTest, InterfacePassDrawsCrosshairLockedBoxWithLabelAndLockOnBoxes) 
     rig.controller->ShowCrosshair = true;
     rig.guns[0]->Seeker = true;
     locked = &Wall(s, "EnemyCar", Vec3(0.0f, 1.0f, 50.0f), Vec3(2.0f), "Enemy");
+    locked->AddComponent<EnemyLabel>().Caption = "Armoured car";
     other = &Wall(s, "EnemyDrone", Vec3(8.0f, 1.0f, 60.0f), Vec3(2.0f), "Enemy");
     Wall(s, "EnemyBehind", Vec3(0.0f, 1.0f, -40.0f), Vec3(2.0f), "Enemy");
     Wall(s, "EnemyAside", Vec3(60.0f, 1.0f, 10.0f), Vec3(2.0f), "Enemy");
@@ -338,9 +367,20 @@ TEST(LauncherTest, InterfacePassDrawsCrosshairLockedBoxWithLabelAndLockOnBoxes) 
   Vec3 otherOnScreen = camera->WorldToScreenPoint(other->transform().position());
   EXPECT_LT(glm::distance(centreOf(kLockedTexture), Vec2(lockedOnScreen)), 0.5f);
   EXPECT_LT(glm::distance(centreOf(kLockOnTexture), Vec2(otherOnScreen)), 0.5f);
-  const UiDrawnText* label = list.FindText("EnemyCar 50m.");
+  const UiDrawnText* label = list.FindText("Armoured car  50 m");
   ASSERT_NE(label, nullptr);
   EXPECT_GE(label->rect.min.x, lockedOnScreen.x + WeaponLauncher::kLabelOffset - 0.5f);
+  EXPECT_EQ(list.FindText("EnemyCar"), nullptr) << "never the template's own name";
+
+  // A building between the camera and the target: the lock stays, the label goes.
+  Wall(*world.engine.activeScene(), "Building", Vec3(0.0f, 1.0f, 25.0f), Vec3(20.0f, 10.0f, 2.0f), "Untagged");
+  world.engine.Step(0.0f);
+  locked->GetComponent<EnemyLabel>()->CheckSight();
+  UiDrawList hidden;
+  Painter behindWall(hidden, Camera::screenSize());
+  gun.OnInterface(behindWall);
+  EXPECT_EQ(hidden.FindText("Armoured car"), nullptr);
+  EXPECT_EQ(hidden.commands().empty(), false);
 
   // Over a mission screen (here the win screen) the marks are not drawn.
   GameObject& win = world.engine.activeScene()->CreateObject("WinScreen");

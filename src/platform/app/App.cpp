@@ -86,9 +86,12 @@ int Run(int argc, const char* const argv[], std::vector<SceneDefinition> buildLi
     if (auto file = FileLogSink(path, error)) logRoute.AddSink(std::move(file));
     else log::Warning(error);
   }
-  session.Start();
+  // A windowed run starts its session on its first frame, once the window
+  // is open: the first launch's boot step then knows the renderer it picks a
+  // graphics level for, and a display that cannot be opened changes nothing.
+  if (options.headless) session.Start();
   int code = options.headless ? session.RunHeadless() : RunWindowed(session, options);
-  out << session.StatusLine() << '\n';
+  if (session.started()) out << session.StatusLine() << '\n';
   out.flush();
   return code;
 }

@@ -1,5 +1,7 @@
 #include "platform/app/AppExtensions.h"
 
+#include <utility>
+
 namespace rb {
 
 namespace {
@@ -36,6 +38,19 @@ const std::vector<AppOption>& RegisteredAppOptions() { return Get().options; }
 const std::vector<RunMode>& RegisteredRunModes() { return Get().modes; }
 const std::vector<std::function<void(RunSession&)>>& RegisteredSessionPreludes() { return Get().preludes; }
 const std::vector<std::function<void(RunSession&)>>& RegisteredSessionSetups() { return Get().setups; }
+
+namespace {
+std::optional<int>& HeadlessRunEnd() {
+  static std::optional<int> code;
+  return code;
+}
+}  // namespace
+
+void EndHeadlessRun(int exitCode) {
+  if (!HeadlessRunEnd()) HeadlessRunEnd() = exitCode;
+}
+
+std::optional<int> TakeHeadlessRunEnd() { return std::exchange(HeadlessRunEnd(), std::nullopt); }
 
 void ClearAppExtensions() { Get() = Registry{}; }
 

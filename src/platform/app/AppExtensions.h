@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -67,6 +68,14 @@ void RegisterStatusReporter(StatusReporter reporter);
 // The render quality level (1 lowest to 3) a windowed run draws at, read
 // every frame; without one, the renderer's own default.
 void RegisterQualityLevel(std::function<int()> level);
+
+// For the game to say the run cannot do what it was asked (a mission that
+// cannot start; the reason has gone to stderr): a headless run, which no one
+// watches, ends after the current frame with this exit code, while a
+// windowed run goes on showing the player what the game shows.
+void EndHeadlessRun(int exitCode);
+// The exit code asked for since the last call, if any, and forgets it.
+std::optional<int> TakeHeadlessRunEnd();
 
 const std::vector<AppOption>& RegisteredAppOptions();
 const std::vector<RunMode>& RegisteredRunModes();

@@ -69,6 +69,28 @@ std::string WindowSize(const std::string& text) {
 
 std::string NotEmpty(const std::string& text) { return text.empty() ? "must not be empty" : ""; }
 
+// An option that takes a value must be given one, and a flag is never taken
+// for it: "--data-dir --headless" would otherwise make a folder called
+// "--headless". A value that starts with "--" can still be given as
+// "--data-dir=--odd". Returns what is wrong, or "".
+std::string MissingValue(CLI::App& app, int argc, const char* const argv[]) {
+  for (int i = 1; i < argc; ++i)
+    if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") return "";  // help comes first
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--") break;
+    if (arg.rfind("--", 0) != 0 || arg.find('=') != std::string::npos) continue;
+    const CLI::Option* opt = app.get_option_no_throw(arg);
+    if (!opt || opt->get_items_expected_min() == 0) continue;
+    std::string wanted = arg + " needs a value (" + opt->get_type_name() + ")";
+    if (i + 1 >= argc) return wanted + " after it";
+    std::string next = argv[i + 1];
+    if (next.rfind("--", 0) == 0) return wanted + ", but is followed by " + next;
+    ++i;
+  }
+  return "";
+}
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const argv[], std::ostream& out, std::ostream& err) {
@@ -76,9 +98,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const argv[], std::ostr
   AppOptions& o = result.options;
   CLI::App app("Rotorbus: a transforming bus that drives and flies.", "rotorbus");
   app.get_formatter()->column_width(34);
+  app.set_version_flag("--version", std::string("rotorbus ") + ROTORBUS_VERSION, "Print the version and exit");
 
   std::string seconds, seed, window, at;
-  app.add_flag("--headless", o.headless, "Run without a window, sound or GPU, at 1/60 s per frame");
+  app.add_flag("--headless", o.headless, "Run without a window or GPU, at 1/60 s per frame (silent unless ALSOFT_DRIVERS asks for a sound driver; then in real time)");
   auto* secondsOpt = app.add_option("--seconds", seconds, "Stop after S seconds of frames (headless: 60)")
                          ->type_name("S")->check(Check(PositiveSeconds, "S > 0"));
   app.add_option("--seed", seed, "Seed of the random generator")->type_name("N")->check(Check(Seed, "N >= 0"));
@@ -114,9 +137,18 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const argv[], std::ostr
   }
 
   try {
+    if (std::string missing = MissingValue(app, argc, argv); !missing.empty()) {
+      err << "rotorbus: " << missing << "\nRun rotorbus --help for the list of options.\n";
+      result.exitCode = 2;
+      return result;
+    }
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     out << app.help();
+    result.exitCode = 0;
+    return result;
+  } catch (const CLI::CallForVersion& e) {
+    out << e.what() << '\n';
     result.exitCode = 0;
     return result;
   } catch (const CLI::ParseError& e) {

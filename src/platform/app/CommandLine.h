@@ -2,7 +2,7 @@
 // The command line:
 //   rotorbus [--headless] [--seconds S] [--seed N] [--data-dir DIR] [--scene NAME]
 //            [--script FILE] [--analytics] [--print-prefs] [--window WxH]
-//            [--fullscreen] [--screenshot FILE] [--at T]
+//            [--fullscreen] [--screenshot FILE] [--at T] [--version]
 // plus the options the game registers through AppExtensions.h.
 
 #include <iosfwd>
@@ -14,7 +14,7 @@ namespace rb {
 
 struct ParsedCommandLine {
   AppOptions options;
-  // Set when the program should stop at once: 0 after --help, 2 after a bad
+  // Set when the program should stop at once: 0 after --help or --version, 2 after a bad
   // flag or value (the message naming it has gone to err).
   std::optional<int> exitCode;
 };

@@ -1,6 +1,8 @@
 #include "platform/app/RunSession.h"
 
+#include <chrono>
 #include <ostream>
+#include <thread>
 
 #include "platform/app/AppError.h"
 #include "platform/app/StatusLine.h"
@@ -31,6 +33,7 @@ RunSession::RunSession(const AppOptions& options, std::vector<SceneDefinition> b
       out_(out),
       err_(err),
       player_(script_) {
+  player_.printStatus = [this] { out_ << StatusLine() << std::endl; };
   dataFolder_ = PrepareDataFolder(ChooseDataFolder(options_.dataDir));
   // Open both before installing either, so a failure leaves the program's
   // stores as they were.
@@ -90,8 +93,12 @@ void RunSession::Start() {
          << " s (--seconds); later lines will not play\n";
 
   for (const auto& prelude : RegisteredSessionPreludes()) prelude(*this);
+  // The game's bindings are in place now: a script may only use their names.
+  CheckScriptInputs(script_, engine_->input().bindings());
+  TakeHeadlessRunEnd();  // what a scene built before this run asked is not this run's
   engine_->scenes().LoadImmediately(index);
   started_ = true;
+  EndIfTheGameCannotGoOn();
 
   for (const auto& setup : RegisteredSessionSetups()) setup(*this);
 }
@@ -99,6 +106,11 @@ void RunSession::Start() {
 double RunSession::runTime() const { return engine_->clock().unscaledTime; }
 
 bool RunSession::TimeIsUp() const { return timeLimit_ && runTime() + kTimeSlack >= *timeLimit_; }
+
+void RunSession::EndIfTheGameCannotGoOn() {
+  std::optional<int> code = TakeHeadlessRunEnd();
+  if (code && headless()) Stop(*code);
+}
 
 void RunSession::Stop(int exitCode) {
   if (!stopCode_) stopCode_ = exitCode;
@@ -115,6 +127,7 @@ std::optional<int> RunSession::Frame(float realDeltaSeconds) {
 
   engine_->Frame(realDeltaSeconds);
   for (size_t i = 0; i < frameCallbacks_.size(); ++i) frameCallbacks_[i](*this);
+  EndIfTheGameCannotGoOn();
 
   if (stopCode_) return stopCode_;
   if (Device::quitRequested()) return stopCode_ = 0;
@@ -125,8 +138,15 @@ std::optional<int> RunSession::Frame(float realDeltaSeconds) {
 int RunSession::RunHeadless() {
   // A headless run always has an end, even when a windowed session falls back here.
   if (!timeLimit_) timeLimit_ = options_.seconds;
-  for (;;)
+  // A sound device (ALSOFT_DRIVERS asks for one) mixes in real time, so the
+  // frames then keep its pace: a recording hears the run as a player would.
+  const bool paced = !AudioDevice::isNull();
+  const auto start = std::chrono::steady_clock::now();
+  const auto frame = std::chrono::duration<double>(kHeadlessFrameTime);
+  for (long n = 1;; ++n) {
     if (auto code = Frame(kHeadlessFrameTime)) return *code;
+    if (paced) std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::nanoseconds>(frame * n));
+  }
 }
 
 StatusFields RunSession::Status() {

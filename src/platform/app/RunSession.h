@@ -54,10 +54,12 @@ class RunSession {
 
   // One frame of realDeltaSeconds: the script's due lines, then the engine's
   // frame. Returns the exit code once the run is over: the script quit or
-  // failed, the game asked to quit, Stop was called or the time is up
-  // (headless: --seconds, 60 by default; windowed: only a given --seconds).
+  // failed, the game asked to quit, Stop was called, a headless run's game
+  // said it cannot go on (EndHeadlessRun) or the time is up (headless:
+  // --seconds, 60 by default; windowed: only a given --seconds).
   std::optional<int> Frame(float realDeltaSeconds);
   // Frames of kHeadlessFrameTime until the run is over; returns the exit code.
+  // With a sound device open they keep real time, as its mixer does.
   int RunHeadless();
 
   // Ends the run after the current frame with this exit code (run modes, the
@@ -66,6 +68,8 @@ class RunSession {
   // Called after every frame (run modes, the autopilot).
   void OnFrame(std::function<void(RunSession&)> callback) { frameCallbacks_.push_back(std::move(callback)); }
 
+  // Start has run (Frame runs it when nobody did).
+  bool started() const { return started_; }
   Engine& engine() { return *engine_; }
   UiLayer& ui() { return *ui_; }
   const AppOptions& options() const { return options_; }
@@ -83,6 +87,8 @@ class RunSession {
 
  private:
   bool TimeIsUp() const;
+  // A headless run stops with the code the game gave EndHeadlessRun.
+  void EndIfTheGameCannotGoOn();
 
   AppOptions options_;
   std::vector<SceneDefinition> buildList_;

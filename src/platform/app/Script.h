@@ -6,6 +6,7 @@
 //   at T click NAME        click the active button or toggle named NAME, or
 //                          whose hierarchy path ends with NAME ("A/B")
 //   at T tap X Y           a finger down at screen pixel (X, Y), up next frame
+//   at T status            print the run's status line now (see the end of a run)
 //   at T quit              end the run
 // T counts unscaled seconds since the run started, so a script keeps going
 // while the game is paused. A word starting with '#' begins a comment that
@@ -19,8 +20,10 @@
 
 namespace rb {
 
+struct InputBindings;
+
 struct ScriptLine {
-  enum class Action { Press, Release, Axis, Click, Tap, Quit };
+  enum class Action { Press, Release, Axis, Click, Tap, Status, Quit };
   double at = 0.0;
   Action action = Action::Quit;
   std::string name;    // button, axis or widget name
@@ -41,11 +44,22 @@ struct Script {
   std::string Where(const ScriptLine& line) const;
 };
 
+// A line may be this long, a file this big.
+inline constexpr size_t kMaxScriptLineBytes = 1000;
+inline constexpr size_t kMaxScriptBytes = 16u << 20;
+
 // Parses script text. Throws AppError (exit code 2) with "<file>:<line>: <reason>"
-// for the first bad line.
+// for the first bad line, also one that is too long, holds a control
+// character or is not UTF-8.
 Script ParseScript(std::string_view text, const std::string& fileName);
 // Reads and parses a script file. An unreadable file is an AppError (exit
 // code 2) naming it.
 Script LoadScript(const std::string& path);
+// Throws AppError (exit code 2) naming the first line that presses or
+// releases a button, or moves an axis, the bindings table does not feed: a
+// typo would otherwise do nothing in silence. A table with no buttons (or
+// no axes) checks none, and neither does one with only the event system's
+// own buttons (the game has handed no table).
+void CheckScriptInputs(const Script& script, const InputBindings& bindings);
 
 }  // namespace rb

@@ -111,6 +111,9 @@ std::optional<int> ScriptPlayer::Play(Engine& engine, double runTime, std::ostre
         target->Click();
         break;
       }
+      case ScriptLine::Action::Status:
+        if (printStatus) printStatus();
+        break;
       case ScriptLine::Action::Quit:
         return 0;
     }

@@ -3,6 +3,7 @@
 // script's own input layer, taps as a finger on the screen, clicks straight
 // on the widget. Lines are carried out between frames, at unscaled run time.
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -32,6 +33,9 @@ class ScriptPlayer {
   // the run must end: 0 at a quit line, 1 when a click cannot be carried out
   // (the line and the reason go to err).
   std::optional<int> Play(Engine& engine, double runTime, std::ostream& err);
+
+  // Carries out "status" lines; empty: they do nothing.
+  std::function<void()> printStatus;
 
   // Every line has been carried out.
   bool done() const { return next_ >= script_->lines.size(); }

@@ -2,7 +2,9 @@
 
 #include "platform/app/AppOptions.h"
 #include "platform/app/RunSession.h"
+#include "platform/render/gl/GlRenderer.h"
 #include "platform/render/gl/WindowLoop.h"
+#include "platform/storage/Device.h"
 #include "platform/app/AppExtensions.h"
 #include "platform/ui/UiLayer.h"
 
@@ -24,6 +26,11 @@ int RunWindowed(RunSession& session, const AppOptions& options) {
   hooks.ui = [&ui] { return &ui.drawList(); };
   hooks.qualityLevel = RegisteredQualityLevel();
   hooks.mouseOnUi = [&ui] { return ui.events().IsPointerOverUi(-1); };
+  // Before the first frame, so a first launch picks its graphics level for it.
+  hooks.ready = [](gl::GlWindow&, gl::GlRenderer& renderer) {
+    Device::SetGraphicsRenderer(renderer.softwareRasteriser() ? GraphicsRenderer::Software
+                                                              : GraphicsRenderer::Hardware);
+  };
   int code = gl::RunWindowLoop(session.engine(), config, hooks, session.out(), session.err());
   ui.viewProvider = nullptr;
   return code;

@@ -27,12 +27,17 @@ struct BufferEntry {
 };
 
 struct VoiceEntry {
-  ALuint source = 0;
+  ALuint source = 0;  // 0 while parked
+  ALuint buffer = 0;
   const AudioClip* clip = nullptr;  // identity only: which clip it plays
   std::shared_ptr<const ClipEnvelope> envelope;
   VoiceParams params;
-  float estimate = 0.0f;  // its loudest channel's peak over the next moments, at master gain 1
+  // Its peak in each channel over the next moments, at master gain 1, and
+  // the louder of the two (what decides who gives way).
+  float left = 0.0f, right = 0.0f, estimate = 0.0f;
   bool fading = false;    // given way: silenced, stopped at the next mix update
+  bool parked = false;    // a loop that gave way: no device source, may come back
+  long parkedAt = 0;      // sample it was at when parked
 };
 
 // Where the listener is and which way is its right, for the master stage.

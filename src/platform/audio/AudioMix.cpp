@@ -8,9 +8,9 @@ namespace rb {
 // heard without standing out.
 float AudioMix::GroupGain(AudioGroup group) {
   switch (group) {
-    case AudioGroup::Effects: return 0.8f;
-    case AudioGroup::Music: return 0.45f;
-    case AudioGroup::Interface: return 0.7f;
+    case AudioGroup::Effects: return 1.0f;
+    case AudioGroup::Music: return 0.55f;
+    case AudioGroup::Interface: return 0.8f;
   }
   return 1.0f;
 }
@@ -19,7 +19,7 @@ float AudioMix::MasterGain() { return audio::Device().master.gain(); }
 
 int AudioMix::VoicesSounding(AudioGroup group) {
   int n = 0;
-  for (const auto& [id, v] : audio::Device().voices) n += !v.fading && v.params.group == group;
+  for (const auto& [id, v] : audio::Device().voices) n += !v.fading && !v.parked && v.params.group == group;
   return n;
 }
 

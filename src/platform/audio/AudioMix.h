@@ -3,9 +3,12 @@
 // with a gain of its own: Effects (the world's sounds, placed where they
 // happen), Music (the loops, a bed under the effects) and Interface (clicks,
 // flat). At most kMaxEffectVoices effects sound at once, and at most
-// kMaxCopiesOfAClip copies of one clip: beyond that the oldest copy, or the
-// quietest effect, gives way (a new effect quieter than all of them is not
-// started). Music and interface voices never give way.
+// kMaxCopiesOfAClip copies of one clip: beyond that the quietest copy, or the
+// quietest effect, gives way with a short fade, and a new one-shot quieter
+// than all of them is not started. A loop that gives way (or starts too
+// quiet to sound) waits, parked, and comes back when there is room or it
+// grows loud enough: an enemy's engine fades in as it closes. Music and
+// interface voices never give way.
 //
 // After the groups, a master stage keeps the mix's peak under kCeiling. It
 // knows what every voice will play next (each clip's peaks, the voice's gain,

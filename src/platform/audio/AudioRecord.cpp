@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/BoundedRecord.h"
+
 namespace rb {
 
 namespace {
@@ -13,12 +15,7 @@ std::vector<AudioPlay>& Plays() {
 
 const std::vector<AudioPlay>& AudioRecord::plays() { return Plays(); }
 void AudioRecord::Clear() { Plays().clear(); }
-void AudioRecord::Add(AudioPlay play) {
-  auto& plays = Plays();
-  // Dropping the oldest quarter at once keeps the cost of a play constant on average.
-  if (plays.size() >= kCapacity) plays.erase(plays.begin(), plays.begin() + static_cast<long>(kCapacity / 4));
-  plays.push_back(std::move(play));
-}
+void AudioRecord::Add(AudioPlay play) { AppendBounded(Plays(), std::move(play), kCapacity); }
 int AudioRecord::Count(std::string_view clip) {
   return static_cast<int>(std::count_if(Plays().begin(), Plays().end(),
                                         [&](const AudioPlay& p) { return p.clip == clip; }));

@@ -14,37 +14,61 @@ namespace {
 // loud part is mixed.
 constexpr float kLookAheadSeconds = 0.08f;
 // OpenAL Soft's stereo panning, measured: a flat source, or one straight
-// ahead or behind, reaches each channel at 0.6 of its gain; the louder
-// channel's share grows with how far the source lies to the side, to the
-// whole of it from about 50 degrees off centre. This line lies on or above
-// every measured angle, so the estimate never falls short.
+// ahead or behind, reaches each channel at 0.6 of its gain; as it moves to
+// one side, that side's share grows to the whole of it (from about 50
+// degrees off centre) and the other side's falls to nothing. These lines lie
+// on or above every measured angle, so the estimate never falls short.
 constexpr float kCentreShare = 0.6f;
-constexpr float kShareBySide = 0.75f;
+constexpr float kNearSideSlope = 0.75f;
+constexpr float kFarSideSlope = 0.72f;
 
 float MixGain(const VoiceParams& p) { return std::max(p.gain, 0.0f) * AudioMix::GroupGain(p.group); }
 
-// The share of the voice that reaches its louder channel: OpenAL's inverse
+struct Shares {
+  float left, right;
+};
+
+// The share of the voice that reaches each channel: OpenAL's inverse
 // distance clamped model with a rolloff of 1, times the panning.
-float PlacementShare(const VoiceParams& p, const Ear& ear) {
-  if (!p.spatial) return kCentreShare;
+Shares PlacementShares(const VoiceParams& p, const Ear& ear) {
+  if (!p.spatial) return {kCentreShare, kCentreShare};
   Vec3 to = p.position - ear.position;
   float d = Length(to);
-  float side = d > kEpsilon ? std::fabs(Dot(to / d, ear.right)) : 0.0f;
+  float side = d > kEpsilon ? Dot(to / d, ear.right) : 0.0f;  // +1 fully right
   float near = std::max(p.minDistance, 0.01f), far = std::max(p.maxDistance, near);
-  return near / std::clamp(d, near, far) * std::min(1.0f, kCentreShare + kShareBySide * side);
+  float distance = near / std::clamp(d, near, far);
+  float towards = std::min(1.0f, kCentreShare + kNearSideSlope * std::fabs(side));
+  float away = std::max(0.0f, kCentreShare - kFarSideSlope * std::fabs(side));
+  return side >= 0.0f ? Shares{distance * away, distance * towards} : Shares{distance * towards, distance * away};
 }
 
-float Estimate(const VoiceEntry& v, long offset, const Ear& ear) {
-  if (!v.envelope) return 0.0f;
-  long ahead = std::lround(kLookAheadSeconds * static_cast<float>(v.envelope->sampleRate()) *
-                           std::max(v.params.pitch, 1.0f));
-  return MixGain(v.params) * PlacementShare(v.params, ear) * v.envelope->PeakAhead(offset, ahead, v.params.loop);
+// How loud the voice reaches each channel over the next moments (or over
+// `ahead` samples of its clip), at master gain 1.
+void Reach(VoiceEntry& v, long offset, const Ear& ear, long ahead = 0) {
+  v.left = v.right = v.estimate = 0.0f;
+  if (!v.envelope) return;
+  if (ahead <= 0)
+    ahead = std::lround(kLookAheadSeconds * static_cast<float>(v.envelope->sampleRate()) *
+                        std::max(v.params.pitch, 1.0f));
+  float peak = MixGain(v.params) * v.envelope->PeakAhead(offset, ahead, v.params.loop);
+  Shares shares = PlacementShares(v.params, ear);
+  v.left = peak * shares.left;
+  v.right = peak * shares.right;
+  v.estimate = std::max(v.left, v.right);
 }
 
-float PeakAhead(const DeviceState& d) {
-  float sum = 0.0f;
-  for (const auto& [id, v] : d.voices) sum += v.estimate;
-  return sum;
+void Silence(VoiceEntry& v) { v.left = v.right = v.estimate = 0.0f; }
+
+// The louder channel's peak over the next moments if every sounding voice
+// (and `extra`, about to start) peaked together.
+float PeakAhead(const DeviceState& d, const VoiceEntry* extra = nullptr) {
+  float left = extra ? extra->left : 0.0f, right = extra ? extra->right : 0.0f;
+  for (const auto& [id, v] : d.voices) {
+    if (v.parked) continue;
+    left += v.left;
+    right += v.right;
+  }
+  return std::max(left, right);
 }
 
 void Apply(ALuint src, const VoiceParams& p) {
@@ -74,36 +98,33 @@ void Recycle(DeviceState& d, ALuint src) {
 }
 
 // A voice that gives way is silenced now and stopped at the next update, so
-// OpenAL ramps it down instead of cutting it mid-wave.
+// OpenAL ramps it down instead of cutting it mid-wave. A loop is parked
+// then rather than dropped: it may come back when there is room.
 void GiveWay(VoiceEntry& v) {
   alSourcef(v.source, AL_GAIN, 0.0f);
   v.fading = true;
-  v.estimate = 0.0f;
+  Silence(v);
 }
 
-// Room for a new effect: the oldest copy of its clip goes when there are too
-// many, then the quietest effect when the effects are too many. False when
-// the new one is the quietest of all and should not start.
-bool MakeRoom(DeviceState& d, const AudioClip* clip, float estimate) {
+bool Sounding(const VoiceEntry& v) { return !v.fading && !v.parked; }
+
+// The voice an effect of this clip would have to displace: none while there
+// is room; else the quietest copy of the clip when it has too many copies,
+// else the quietest effect.
+VoiceEntry* Displaced(DeviceState& d, const AudioClip* clip) {
   int copies = 0, effects = 0;
-  VoiceEntry* oldestCopy = nullptr;
+  VoiceEntry* quietestCopy = nullptr;
   VoiceEntry* quietest = nullptr;
   for (auto& [id, v] : d.voices) {
-    if (v.fading || v.params.group != AudioGroup::Effects) continue;
+    if (!Sounding(v) || v.params.group != AudioGroup::Effects) continue;
     ++effects;
     if (!quietest || v.estimate < quietest->estimate) quietest = &v;
     if (v.clip != clip) continue;
     ++copies;
-    if (!oldestCopy) oldestCopy = &v;  // the map runs oldest first
+    if (!quietestCopy || v.estimate < quietestCopy->estimate) quietestCopy = &v;
   }
-  if (copies >= AudioMix::kMaxCopiesOfAClip && oldestCopy) {
-    GiveWay(*oldestCopy);
-    return true;
-  }
-  if (effects < AudioMix::kMaxEffectVoices || !quietest) return true;
-  if (estimate <= quietest->estimate) return false;
-  GiveWay(*quietest);
-  return true;
+  if (copies >= AudioMix::kMaxCopiesOfAClip) return quietestCopy;
+  return effects >= AudioMix::kMaxEffectVoices ? quietest : nullptr;
 }
 
 ALuint TakeSource(DeviceState& d) {
@@ -118,6 +139,37 @@ ALuint TakeSource(DeviceState& d) {
   return alGetError() == AL_NO_ERROR ? src : 0;
 }
 
+// Starts the voice on a device source, from where it was parked (0 for a
+// new one). The master gain comes down before it sounds, never after.
+bool Resume(DeviceState& d, VoiceEntry& v) {
+  v.source = TakeSource(d);
+  if (!v.source) return false;
+  alListenerf(AL_GAIN, d.master.Attack(PeakAhead(d, &v)));
+  alSourcei(v.source, AL_BUFFER, static_cast<ALint>(v.buffer));
+  Apply(v.source, v.params);
+  if (v.parkedAt > 0 && v.parkedAt < v.envelope->sampleCount()) alSourcei(v.source, AL_SAMPLE_OFFSET, v.parkedAt);
+  alSourcePlay(v.source);
+  v.parked = false;
+  return true;
+}
+
+// One parked loop per update comes back: the loudest, when there is room
+// for it or it is well above the voice it would displace (the margin keeps
+// two loops from trading places every frame).
+void ResumeLoudestParked(DeviceState& d) {
+  constexpr float kMargin = 2.0f;
+  VoiceEntry* loudest = nullptr;
+  for (auto& [id, v] : d.voices)
+    if (v.parked && (!loudest || v.estimate > loudest->estimate)) loudest = &v;
+  if (!loudest || loudest->estimate <= 0.0f) return;
+  VoiceEntry* displaced = Displaced(d, loudest->clip);
+  if (displaced) {
+    if (loudest->estimate <= kMargin * displaced->estimate) return;
+    GiveWay(*displaced);
+  }
+  Resume(d, *loudest);
+}
+
 }  // namespace
 
 bool DeviceOpen() { return AudioDevice::Open(); }
@@ -126,19 +178,24 @@ uint32_t StartVoice(const AudioClipPtr& clip, const VoiceParams& params) {
   if (!clip || !clip->ready() || clip->samples().empty() || !AudioDevice::Open()) return 0;
   DeviceState& d = Device();
   VoiceEntry v;
-  ALuint buffer = BufferFor(clip, v.envelope);
-  if (!buffer) return 0;
+  v.buffer = BufferFor(clip, v.envelope);
+  if (!v.buffer) return 0;
   v.clip = clip.get();
   v.params = params;
-  v.estimate = Estimate(v, 0, d.ear);
-  if (params.group == AudioGroup::Effects && !MakeRoom(d, v.clip, v.estimate)) return 0;
-  v.source = TakeSource(d);
-  if (!v.source) return 0;  // out of voices: this one stays silent
-  // The master gain comes down before the voice starts, never after.
-  alListenerf(AL_GAIN, d.master.Attack(PeakAhead(d) + v.estimate));
-  alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer));
-  Apply(v.source, params);
-  alSourcePlay(v.source);
+  Reach(v, 0, d.ear);
+  if (params.group == AudioGroup::Effects) {
+    if (VoiceEntry* displaced = Displaced(d, v.clip)) {
+      if (v.estimate <= displaced->estimate) {
+        // Quieter than all that sound: a one-shot is not worth starting; a
+        // loop waits, parked, for its turn.
+        if (!params.loop) return 0;
+        v.parked = true;
+      } else {
+        GiveWay(*displaced);
+      }
+    }
+  }
+  if (!v.parked && !Resume(d, v)) return 0;  // out of voices: this one stays silent
   uint32_t id = d.nextVoice++;
   d.voices.emplace(id, std::move(v));
   return id;
@@ -146,16 +203,17 @@ uint32_t StartVoice(const AudioClipPtr& clip, const VoiceParams& params) {
 
 void UpdateVoice(uint32_t voice, const VoiceParams& params) {
   auto it = Device().voices.find(voice);
-  if (it == Device().voices.end() || it->second.fading) return;
-  it->second.params = params;
-  Apply(it->second.source, params);
+  if (it == Device().voices.end()) return;
+  VoiceEntry& v = it->second;
+  v.params = params;
+  if (Sounding(v)) Apply(v.source, params);
 }
 
 void StopVoice(uint32_t voice) {
   DeviceState& d = Device();
   auto it = d.voices.find(voice);
   if (it == d.voices.end()) return;
-  Recycle(d, it->second.source);
+  if (it->second.source) Recycle(d, it->second.source);
   d.voices.erase(it);
 }
 
@@ -176,23 +234,40 @@ void UpdateMix(float realSeconds) {
   if (!d.device) return;
   for (auto it = d.voices.begin(); it != d.voices.end();) {
     VoiceEntry& v = it->second;
-    if (v.fading) {
-      Recycle(d, v.source);
-      it = d.voices.erase(it);
+    if (v.parked) {
+      // A parked loop's whole cycle: it may come back anywhere in it.
+      Reach(v, 0, d.ear, v.envelope->sampleCount());
+      ++it;
       continue;
     }
     ALint state = AL_STOPPED, offset = 0;
     alGetSourcei(v.source, AL_SOURCE_STATE, &state);
     alGetSourcei(v.source, AL_SAMPLE_OFFSET, &offset);
-    v.estimate = state == AL_PLAYING ? Estimate(v, offset, d.ear) : 0.0f;
+    if (v.fading) {
+      Recycle(d, v.source);
+      v.source = 0;
+      if (!v.params.loop) {
+        it = d.voices.erase(it);
+        continue;
+      }
+      v.fading = false;
+      v.parked = true;
+      v.parkedAt = offset;
+      ++it;
+      continue;
+    }
+    if (state == AL_PLAYING) Reach(v, offset, d.ear);
+    else Silence(v);
     ++it;
   }
+  ResumeLoudestParked(d);
   alListenerf(AL_GAIN, d.master.Update(PeakAhead(d), realSeconds));
 }
 
 void DropVoices() {
   DeviceState& d = Device();
   for (auto& [id, v] : d.voices) {
+    if (!v.source) continue;
     alSourceStop(v.source);
     alDeleteSources(1, &v.source);
   }

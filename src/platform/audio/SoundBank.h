@@ -1,7 +1,8 @@
 #pragma once
 // The game's sounds, synthesised in code and cached by name for the process:
 //   "Click", "MachineGun", "Cannon", "Rocket", "Explosion", "EngineLoop",
-//   "RotorLoop", "Transformation", "Footstep", "MenuMusic", "MissionMusic".
+//   "RotorLoop", "Transformation", "Footstep", "MenuMusic", "MissionMusic",
+//   "LowHealthWarning".
 // Loops ("EngineLoop", "RotorLoop", the two musics) end where they begin.
 //
 // The whole bank is made on worker threads, starting at the first request

@@ -199,6 +199,27 @@ Samples Footstep() {
   return std::move(t.samples);
 }
 
+// A low-health warning: two quick falling blips a fifth apart, clean and
+// high, so it cuts through the engine, the guns and the music without
+// sounding like any of them.
+Samples LowHealthWarning() {
+  Track t(0.32f, kRate, false);
+  const float starts[] = {0.0f, 0.14f};
+  const double pitches[] = {1318.5, 880.0};  // E6, A5
+  for (int b = 0; b < 2; ++b) {
+    long first = t.At(starts[b]);
+    long length = t.At(0.12f);
+    for (long i = 0; i < length; ++i) {
+      float s = static_cast<float>(i) / kRate;
+      float envelope = Attack(s, 0.004f) * Decay(s, 0.05f);
+      double hz = pitches[b];
+      t.Add(first + i, (Sine(hz * s) + 0.25f * Sine(hz * 2.0 * s)) * envelope);
+    }
+  }
+  t.Finish(0.6f);
+  return std::move(t.samples);
+}
+
 }  // namespace
 
 // Every sound effect of the bank, by the name the game asks for. A new sound is a
@@ -214,6 +235,7 @@ const std::vector<Recipe>& EffectRecipes() {
       {"RotorLoop", &RotorLoop},
       {"Transformation", &Transformation},
       {"Footstep", &Footstep},
+      {"LowHealthWarning", &LowHealthWarning},
   };
   return recipes;
 }

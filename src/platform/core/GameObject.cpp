@@ -7,8 +7,15 @@
 
 namespace rb {
 
-GameObject::GameObject(Scene& scene, std::string name)
-    : scene_(&scene), name_(std::move(name)), transform_(*this) {}
+GameObject::GameObject(Scene& scene, std::string name, uint64_t creationIndex)
+    : scene_(&scene), creationIndex_(creationIndex), name_(std::move(name)), transform_(*this) {}
+
+void GameObject::SetTag(std::string tag) {
+  if (tag == tag_) return;
+  std::string old = std::move(tag_);
+  tag_ = std::move(tag);
+  scene_->Retag(*this, old);
+}
 
 // The hierarchy is torn down by the scene's sweep before objects are freed, so
 // the destructor only frees the components.

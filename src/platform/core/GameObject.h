@@ -57,15 +57,18 @@ class ComponentRange {
   size_t end_;
 };
 
+// The tag every object starts with.
+inline constexpr std::string_view kUntaggedTag = "Untagged";
+
 class GameObject : public Object {
  public:
-  GameObject(Scene& scene, std::string name);
+  GameObject(Scene& scene, std::string name, uint64_t creationIndex);
   ~GameObject() override;
 
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  void SetTag(std::string tag);
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
   void SetLayer(int layer) { layer_ = layer; }
@@ -80,6 +83,8 @@ class GameObject : public Object {
   bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
 
+  // Rises with every object the scene creates: the order of scene.objects().
+  uint64_t creationIndex() const { return creationIndex_; }
   // The template this object was built from (null for scene objects).
   const Prefab* prefab() const { return prefab_; }
   bool destroyed() const { return destroyed_; }
@@ -117,8 +122,9 @@ class GameObject : public Object {
   void RefreshActiveInHierarchy();
 
   Scene* scene_;
+  uint64_t creationIndex_;
   std::string name_;
-  std::string tag_ = "Untagged";
+  std::string tag_{kUntaggedTag};
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;

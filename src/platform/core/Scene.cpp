@@ -14,7 +14,7 @@ Scene::~Scene() {
 }
 
 GameObject& Scene::CreateObject(std::string name, Transform* parent) {
-  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name), objectsCreated_++));
   GameObject& go = *objects_.back();
   // Objects made while the scene or a template is being built wake up together
   // when the build is done.
@@ -48,16 +48,33 @@ GameObject* Scene::Find(std::string_view nameOrPath) const {
 }
 
 GameObject* Scene::FindWithTag(std::string_view tag) const {
-  for (auto& go : objects_)
-    if (!go->destroyed() && go->activeInHierarchy() && go->CompareTag(tag)) return go.get();
-  return nullptr;
+  GameObject* found = nullptr;
+  ForEachWithTag(tag, [&found](GameObject& go) {
+    if (!found) found = &go;
+  });
+  return found;
 }
 
 std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
-  for (auto& go : objects_)
-    if (!go->destroyed() && go->activeInHierarchy() && go->CompareTag(tag)) out.push_back(go.get());
+  ForEachWithTag(tag, [&out](GameObject& go) { out.push_back(&go); });
   return out;
+}
+
+const Scene::TagIndex* Scene::FindTagIndex(std::string_view tag) const {
+  for (const TagIndex& index : tags_)
+    if (index.tag == tag) return &index;
+  return nullptr;
+}
+
+void Scene::Retag(GameObject& go, std::string_view oldTag) {
+  if (TagIndex* old = FindTagIndex(oldTag)) std::erase(old->objects, &go);
+  if (go.CompareTag(kUntaggedTag)) return;
+  TagIndex* index = FindTagIndex(go.tag());
+  if (!index) index = &tags_.emplace_back(TagIndex{go.tag(), {}});
+  auto at = std::upper_bound(index->objects.begin(), index->objects.end(), go.creationIndex(),
+                             [](uint64_t created, const GameObject* o) { return created < o->creationIndex(); });
+  index->objects.insert(at, &go);
 }
 
 void Scene::RegisterComponent(Component& c) {
@@ -126,6 +143,8 @@ void Scene::Sweep() {
     Transform* p = go->transform().parent();
     if (p && !p->gameObject().destroyed()) go->DetachForSweep();
   }
+  if (!destroyedObjects_.empty())
+    for (TagIndex& index : tags_) std::erase_if(index.objects, [](GameObject* go) { return go->destroyed(); });
   destroyedObjects_.clear();
   destroyedComponents_.clear();
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& go) { return go->destroyed(); });

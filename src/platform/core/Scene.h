@@ -43,8 +43,12 @@ class Scene {
 
   // First active object with this name, or a path "Canvas/WinScreen".
   GameObject* Find(std::string_view nameOrPath) const;
+  // Objects by tag come from an index the scene keeps, not from a scan.
   GameObject* FindWithTag(std::string_view tag) const;
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  // Calls fn(GameObject&) for each active object with the tag, in creation
+  // order, without building a list. fn must not change tags.
+  template <class Fn> void ForEachWithTag(std::string_view tag, Fn&& fn) const;
   template <class T> T* FindObjectOfType(bool includeInactive = false) const;
   template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
 
@@ -76,11 +80,26 @@ class Scene {
   std::vector<Component*>& interfaceList() { return interface_; }
 
  private:
+  friend class GameObject;
+  // The objects of one tag ("Untagged" has none: every object starts so),
+  // alive or destroyed until the sweep, in creation order.
+  struct TagIndex {
+    std::string tag;
+    std::vector<GameObject*> objects;
+  };
+  const TagIndex* FindTagIndex(std::string_view tag) const;
+  TagIndex* FindTagIndex(std::string_view tag) {
+    return const_cast<TagIndex*>(static_cast<const Scene*>(this)->FindTagIndex(tag));
+  }
+  void Retag(GameObject& go, std::string_view oldTag);
+
   std::string name_;
   int buildIndex_;
   bool live_ = false;
   int buildDepth_ = 0;
   std::vector<std::unique_ptr<GameObject>> objects_;
+  uint64_t objectsCreated_ = 0;
+  std::vector<TagIndex> tags_;
   std::vector<std::unique_ptr<SceneSystem>> systems_;
   std::vector<std::type_index> systemTypes_;
   std::vector<LoadStep> loadSteps_;
@@ -105,6 +124,18 @@ T* Scene::FindSystem() const {
   for (size_t i = 0; i < systems_.size(); ++i)
     if (systemTypes_[i] == typeid(T)) return static_cast<T*>(systems_[i].get());
   return nullptr;
+}
+
+template <class Fn>
+void Scene::ForEachWithTag(std::string_view tag, Fn&& fn) const {
+  if (const TagIndex* index = FindTagIndex(tag)) {
+    for (GameObject* go : index->objects)
+      if (!go->destroyed() && go->activeInHierarchy()) fn(*go);
+    return;
+  }
+  if (tag != kUntaggedTag) return;
+  for (auto& go : objects_)
+    if (!go->destroyed() && go->activeInHierarchy() && go->CompareTag(tag)) fn(*go);
 }
 
 template <class T>

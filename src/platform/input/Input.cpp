@@ -7,7 +7,9 @@ namespace rb {
 void Input::SetButton(InputSource source, std::string_view name, bool held) {
   auto it = buttons_.find(name);
   if (it == buttons_.end()) it = buttons_.emplace(std::string(name), ButtonState{}).first;
-  it->second.held[static_cast<int>(source)] = held;
+  int s = static_cast<int>(source);
+  if (held && !it->second.held[s]) it->second.latched[s] = true;
+  it->second.held[s] = held;
 }
 
 void Input::SetAxis(InputSource source, std::string_view name, float value) {
@@ -20,6 +22,15 @@ void Input::ClearSource(InputSource source) {
   int s = static_cast<int>(source);
   for (auto& [_, b] : buttons_) b.held[s] = false;
   for (auto& [_, a] : axes_) a.value[s] = 0.0f;
+}
+
+void Input::NotePress(const InputControl& control) { pendingPressed_.push_back(control); }
+
+void Input::SetBindings(InputBindings bindings) {
+  bindings_ = std::move(bindings);
+  ++bindingsVersion_;
+  ClearSource(InputSource::Device);
+  ClearSource(InputSource::Gamepad);
 }
 
 void Input::PointerDown(int fingerId, Vec2 position) {
@@ -36,7 +47,16 @@ void Input::BeginFrame() {
   for (auto& [_, b] : buttons_) {
     b.before = b.now;
     b.now = false;
-    for (bool h : b.held) b.now = b.now || h;
+    bool pressed = false;
+    for (int s = 0; s < static_cast<int>(InputSource::Count); ++s) {
+      b.now = b.now || b.held[s] || b.latched[s];
+      pressed = pressed || b.latched[s];
+      b.latched[s] = false;
+    }
+    // A press in every frame is a new press each time, even when the release
+    // in between fell between two frames.
+    b.down = b.now && (!b.before || pressed);
+    b.up = b.before && (!b.now || pressed);
   }
   for (auto& [_, a] : axes_) {
     a.now = 0.0f;
@@ -91,6 +111,12 @@ void Input::BeginFrame() {
   }
   pendingPointer_.clear();
   touches_ = std::move(next);
+  pressed_.swap(pendingPressed_);
+  pendingPressed_.clear();
+  focusLost_ = focusLostPending_;
+  focusLostPending_ = false;
+  if (!pressed_.empty()) lastUsed_ = pressed_.back().onGamepad() ? InputKind::Gamepad : InputKind::Keyboard;
+  if (pointerDown_) lastUsed_ = InputKind::Pointer;
   pointerHeld_ = !downFingers_.empty();
   if (pointerDown_ && wasHeld && !pointerHeld_) pointerUp_ = true;
 }
@@ -101,11 +127,11 @@ bool Input::GetButton(std::string_view name) const {
 }
 bool Input::GetButtonDown(std::string_view name) const {
   auto it = buttons_.find(name);
-  return it != buttons_.end() && it->second.now && !it->second.before;
+  return it != buttons_.end() && it->second.down;
 }
 bool Input::GetButtonUp(std::string_view name) const {
   auto it = buttons_.find(name);
-  return it != buttons_.end() && !it->second.now && it->second.before;
+  return it != buttons_.end() && it->second.up;
 }
 float Input::GetAxis(std::string_view name) const {
   auto it = axes_.find(name);

@@ -3,18 +3,28 @@
 // sources feed them (keyboard and mouse, gamepad, on-screen controls, a script,
 // the autopilot); each source writes its own layer and the frame merges them:
 // a button is held when any source holds it, an axis takes the value of largest
-// magnitude. "Pressed this frame" compares with the previous frame.
+// magnitude. "Pressed this frame" compares with the previous frame; a button
+// that went down and up again between two frames (a tap shorter than a
+// frame) still reads held for one frame, so no press is lost.
+//
+// Which physical control feeds which name is the bindings table the game
+// hands over (InputBindings.h); the device bridges read it from here.
 
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/input/InputBindings.h"
 #include "platform/math/Math.h"
 
 namespace rb {
 
 enum class InputSource { Device = 0, Gamepad, Screen, Script, Autopilot, Count };
+
+// What the player last used: a finger or the mouse on the screen, the
+// keyboard, or a gamepad.
+enum class InputKind { None, Pointer, Keyboard, Gamepad };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended };
 
@@ -36,6 +46,25 @@ class Input {
   void PointerMove(int fingerId, Vec2 position);
   void PointerUp(int fingerId, Vec2 position);
   void SetScreenSize(Vec2 size) { screenSize_ = size; }
+  // A key, mouse button or pad control went down (the device bridges call
+  // this once per press, key repeats left out).
+  void NotePress(const InputControl& control);
+  // The window lost the player: focus went elsewhere, or it was minimised.
+  void NoteFocusLost() { focusLostPending_ = true; }
+
+  // While capturing (a page waiting for the player to press the control to
+  // bind), the device bridges report presses but feed no names: Escape does
+  // not also go back, an arrow does not also move the focus. A control still
+  // held when the capture ends stays silent until it is let go.
+  void SetCapturing(bool capturing) { capturing_ = capturing; }
+  bool capturing() const { return capturing_; }
+
+  // The bindings the device bridges apply. Changing them lets go of what the
+  // old table held in the keyboard and gamepad sources.
+  void SetBindings(InputBindings bindings);
+  const InputBindings& bindings() const { return bindings_; }
+  // Counts SetBindings calls, so a bridge can tell the table changed.
+  int bindingsVersion() const { return bindingsVersion_; }
 
   // Frame phase 1: latch what the sources wrote into this frame's state.
   void BeginFrame();
@@ -54,11 +83,20 @@ class Input {
   int touchCount() const { return static_cast<int>(touches_.size()); }
   Vec2 screenSize() const { return screenSize_; }
 
+  // The physical controls that went down since the previous frame, in order.
+  const std::vector<InputControl>& pressedControls() const { return pressed_; }
+  // The window lost focus or was minimised since the previous frame.
+  bool focusLost() const { return focusLost_; }
+  // What produced the latest press or touch (None before the first).
+  InputKind lastUsed() const { return lastUsed_; }
+
  private:
   struct ButtonState {
     bool held[static_cast<int>(InputSource::Count)] = {};
+    bool latched[static_cast<int>(InputSource::Count)] = {};  // went down since the last frame
     bool now = false;
     bool before = false;
+    bool down = false, up = false;  // this frame's edges
   };
   struct AxisState {
     float value[static_cast<int>(InputSource::Count)] = {};
@@ -78,6 +116,12 @@ class Input {
   Vec2 pointerPosition_{0.0f};
   bool pointerHeld_ = false, pointerDown_ = false, pointerUp_ = false;
   Vec2 screenSize_{1280.0f, 720.0f};
+  InputBindings bindings_ = InputBindings::WithUiDefaults();
+  int bindingsVersion_ = 0;
+  std::vector<InputControl> pendingPressed_, pressed_;
+  bool focusLostPending_ = false, focusLost_ = false;
+  InputKind lastUsed_ = InputKind::None;
+  bool capturing_ = false;
 };
 
 }  // namespace rb

@@ -88,6 +88,18 @@ std::string CheckSettings(const NavMeshSettings& s) {
   return {};
 }
 
+// Tiles the geometry's extent needs, counted in doubles so that a huge extent
+// (a stray world coordinate) is reported rather than overflowing the grid.
+double TilesNeeded(const NavMeshGeometry& geo, const NavMeshSettings& s) {
+  double tileWorld = static_cast<double>(s.tileSize) * s.cellSize;
+  Vec3 size = geo.boundsMax() - geo.boundsMin();
+  return std::max(1.0, std::ceil(size.x / tileWorld)) * std::max(1.0, std::ceil(size.z / tileWorld));
+}
+
+// Polygon references hold 22 bits of tile and polygon index. Every column of
+// tiles usually has one layer; four per column leaves room for overpasses.
+constexpr double kMaxTiles = (1 << 16) / 4;
+
 Plan MakePlan(const NavMeshGeometry& geo, const NavMeshSettings& s) {
   Plan p;
   rcConfig& c = p.cfg;
@@ -365,10 +377,11 @@ std::shared_ptr<NavMeshData> BuildNavMeshData(const NavMeshGeometry& geo, const 
   for (uint8_t w : geo.walkable) anyWalkable = anyWalkable || w;
   if (!anyWalkable) return fail("no walkable NavMeshSource in the scene");
 
+  if (double tiles = TilesNeeded(geo, s); tiles > kMaxTiles)
+    return fail("the area needs " + std::to_string(static_cast<long long>(std::min(tiles, 1e15))) +
+                " tiles, too many; raise tileSize or cellSize, or keep the geometry within a smaller area");
   Plan plan = MakePlan(geo, s);
   const int tileCount = plan.tilesX * plan.tilesZ;
-  // Polygon references hold 22 bits of tile and polygon index. Every column of
-  // tiles usually has one layer; four per column leaves room for overpasses.
   int tileSlots = static_cast<int>(dtNextPow2(static_cast<unsigned int>(std::max(1, tileCount * 4))));
   int tileBits = static_cast<int>(dtIlog2(static_cast<unsigned int>(tileSlots)));
   if (tileBits > 16)

@@ -17,6 +17,7 @@ struct DeviceState {
   bool quit = false;
   bool desktopURLs = false;
   std::string lastURL;
+  GraphicsRenderer renderer = GraphicsRenderer::Unknown;
 };
 
 DeviceState& State() {
@@ -97,5 +98,8 @@ bool Device::OpenURL(std::string_view url) {
 
 void Device::SetOpensURLsOnDesktop(bool desktop) { State().desktopURLs = desktop; }
 const std::string& Device::lastOpenedURL() { return State().lastURL; }
+
+GraphicsRenderer Device::graphicsRenderer() { return State().renderer; }
+void Device::SetGraphicsRenderer(GraphicsRenderer renderer) { State().renderer = renderer; }
 
 }  // namespace rb

@@ -6,8 +6,14 @@
 
 namespace rb {
 
+// What draws the frames, once a window has found out: a software rasteriser
+// (the CPU does the GPU's work) or a graphics card. Unknown headless.
+enum class GraphicsRenderer { Unknown, Software, Hardware };
+
 class Device {
  public:
+  static GraphicsRenderer graphicsRenderer();
+  static void SetGraphicsRenderer(GraphicsRenderer renderer);
   // Total system memory in megabytes. Tests may override it.
   static int SystemMemoryMB();
   static void OverrideSystemMemoryMB(int mb);  // <= 0 removes the override

@@ -25,6 +25,9 @@ class Canvas : public Component {
   // 0 scales by width only, 1 by height only, between them a blend (in log
   // space) so wide and tall screens both keep the layout usable.
   float matchWidthOrHeight = 0.5f;
+  // Multiplies the opacity of everything on the canvas (0: drawn invisible).
+  // A faded canvas still takes touches, so a tap on a faded control works.
+  float alpha = 1.0f;
 
   // World canvases: size in canvas units comes from this object's RectTransform
   // (sizeDelta), centred on its pivot at the object's position.

@@ -1,5 +1,6 @@
 #include "platform/ui/EventSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -91,6 +92,8 @@ void EventSystem::ReleaseAll() {
   presses_.clear();
   liftedThisFrame_.clear();
   SetFocus(nullptr);
+  coveredFocus_.clear();
+  lastNavigable_.clear();
 }
 
 void EventSystem::Process() {
@@ -187,52 +190,73 @@ void EventSystem::HandleTouches(Scene& scene) {
   }
 }
 
-void EventSystem::HandleNavigation(Scene& scene) {
-  Input& input = engine_->input();
-  Selectable* current = focused();
-  if (current && !current->IsInteractable()) {
-    SetFocus(nullptr);
-    current = nullptr;
-  }
-  Vec2 dir{0.0f};
-  if (input.GetButtonDown(navigateUp)) dir = {0.0f, -1.0f};
-  else if (input.GetButtonDown(navigateDown)) dir = {0.0f, 1.0f};
-  else if (input.GetButtonDown(navigateLeft)) dir = {-1.0f, 0.0f};
-  else if (input.GetButtonDown(navigateRight)) dir = {1.0f, 0.0f};
-  bool submit = input.GetButtonDown(submitButton);
-  if (dir == Vec2(0.0f) && !submit) return;
+bool EventSystem::IsOnTop(const Selectable& s) const {
+  Scene* scene = engine_->activeScene();
+  if (!scene || !s.IsInteractable()) return false;
+  UiFrameLayout layout;
+  LayOutCanvases(*scene, CurrentView(), layout);
+  Rect r;
+  return layout.ScreenRectOf(s.gameObject(), r) && HandlerOf(layout.Raycast(r.center())) == &s;
+}
 
-  if (submit && current) {
-    current->Click();
-    return;
+std::vector<Selectable*> EventSystem::Navigable(Scene& scene) const {
+  std::vector<Selectable*> out;
+  UiCanvasRegistry* registry = scene.FindSystem<UiCanvasRegistry>();
+  if (!registry) return out;
+  for (Canvas* canvas : registry->canvases()) {
+    if (!canvas->isActiveAndEnabled() || canvas->renderMode != CanvasMode::ScreenSpace) continue;
+    for (Selectable* s : canvas->gameObject().GetComponentsInChildren<Selectable>())
+      if (s->navigable && s->IsInteractable()) out.push_back(s);
   }
+  return out;
+}
+
+std::vector<std::pair<Selectable*, Vec2>> EventSystem::OnTop(Scene& scene,
+                                                             const std::vector<Selectable*>& navigable) const {
   UiFrameLayout layout;
   LayOutCanvases(scene, CurrentView(), layout);
-  // The selectables on screen with their centres.
-  std::vector<std::pair<Selectable*, Vec2>> candidates;
-  for (Canvas* canvas : layout.canvases)
-    for (Selectable* s : canvas->gameObject().GetComponentsInChildren<Selectable>()) {
-      Rect r;
-      if (s->IsInteractable() && layout.ScreenRectOf(s->gameObject(), r)) candidates.push_back({s, r.center()});
-    }
-  if (candidates.empty()) return;
-  if (!current) {
-    // First press: the top-left-most control, reading order.
-    auto best = candidates.front();
-    for (auto& c : candidates)
-      if (c.second.y < best.second.y - 1.0f || (std::abs(c.second.y - best.second.y) <= 1.0f && c.second.x < best.second.x))
-        best = c;
-    SetFocus(best.first);
-    return;
+  std::vector<std::pair<Selectable*, Vec2>> out;
+  for (Selectable* s : navigable) {
+    Rect r;
+    if (layout.ScreenRectOf(s->gameObject(), r) && HandlerOf(layout.Raycast(r.center())) == s)
+      out.push_back({s, r.center()});
   }
-  if (dir == Vec2(0.0f)) return;
-  Rect from;
-  if (!layout.ScreenRectOf(current->gameObject(), from)) return;
+  return out;
+}
+
+Selectable* EventSystem::FirstFocus(const std::vector<std::pair<Selectable*, Vec2>>& candidates) {
+  // Back to where the player was before a dialog covered it.
+  while (!coveredFocus_.empty()) {
+    Component* back = coveredFocus_.back().get();
+    for (auto& [s, _] : candidates)
+      if (s == back) {
+        coveredFocus_.pop_back();
+        return s;
+      }
+    // Still covered (a dialog over a dialog) or gone.
+    if (back && static_cast<Selectable*>(back)->IsInteractable()) break;
+    coveredFocus_.pop_back();
+  }
+  for (auto& [s, _] : candidates)
+    if (s->firstFocus) return s;
+  // Reading order: the top-left-most control.
+  auto best = candidates.front();
+  for (auto& c : candidates)
+    if (c.second.y < best.second.y - 1.0f || (std::abs(c.second.y - best.second.y) <= 1.0f && c.second.x < best.second.x))
+      best = c;
+  return best.first;
+}
+
+Selectable* EventSystem::Step(const std::vector<std::pair<Selectable*, Vec2>>& candidates, Selectable* from,
+                              Vec2 dir) {
+  Vec2 origin{0.0f};
+  for (auto& [s, c] : candidates)
+    if (s == from) origin = c;
   Selectable* best = nullptr;
   float bestScore = std::numeric_limits<float>::max();
   for (auto& [s, c] : candidates) {
-    if (s == current) continue;
-    Vec2 d = c - from.center();
+    if (s == from) continue;
+    Vec2 d = c - origin;
     float along = glm::dot(d, dir);
     if (along <= 1.0f) continue;  // not in that direction
     float across = std::abs(d.x * dir.y - d.y * dir.x);
@@ -242,7 +266,48 @@ void EventSystem::HandleNavigation(Scene& scene) {
       best = s;
     }
   }
-  if (best) SetFocus(best);
+  return best;
+}
+
+void EventSystem::HandleNavigation(Scene& scene) {
+  Input& input = engine_->input();
+  Vec2 dir{0.0f};
+  if (input.GetButtonDown(navigateUp)) dir = {0.0f, -1.0f};
+  else if (input.GetButtonDown(navigateDown)) dir = {0.0f, 1.0f};
+  else if (input.GetButtonDown(navigateLeft)) dir = {-1.0f, 0.0f};
+  else if (input.GetButtonDown(navigateRight)) dir = {1.0f, 0.0f};
+  bool submit = input.GetButtonDown(submitButton);
+
+  std::vector<Selectable*> navigable = Navigable(scene);
+  std::vector<const Selectable*> now(navigable.begin(), navigable.end());
+  Selectable* current = focused();
+  bool currentValid = current && std::find(now.begin(), now.end(), current) != now.end();
+  // The laying out is the costly part: skip it while nothing changed.
+  if (currentValid && now == lastNavigable_ && dir == Vec2(0.0f) && !submit) return;
+  lastNavigable_ = std::move(now);
+  if (navigable.empty()) {
+    SetFocus(nullptr);
+    return;
+  }
+  auto candidates = OnTop(scene, navigable);
+  bool onTop = false;
+  for (auto& [s, _] : candidates) onTop = onTop || s == current;
+  if (!onTop) {
+    // A dialog came over the focused control: remember it for when it closes.
+    if (current && current->IsInteractable() && currentValid) coveredFocus_.emplace_back(*current);
+    if (coveredFocus_.size() > 8) coveredFocus_.erase(coveredFocus_.begin());
+    SetFocus(candidates.empty() ? nullptr : FirstFocus(candidates));
+    current = focused();
+    // The press that found the focus moved nothing; Submit still presses it.
+    dir = Vec2(0.0f);
+  }
+  if (!current) return;
+  if (submit) {
+    current->Click();
+    return;
+  }
+  if (dir == Vec2(0.0f)) return;
+  if (Selectable* next = Step(candidates, current, dir)) SetFocus(next);
 }
 
 }  // namespace rb

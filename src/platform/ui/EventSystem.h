@@ -5,12 +5,20 @@
 // order, later siblings and children above their parents); the widget that
 // handles it is the nearest pointer handler at or above that graphic. A
 // finger keeps its widget until it lifts; lifting over the same widget clicks.
-// Gamepad: the navigate buttons move the focus between selectables on screen
-// and Submit clicks the focused one.
+// Keys and gamepad: one control of the top-most screen always has the focus
+// (the one marked firstFocus, else the first in reading order); the navigate
+// buttons move it between the controls of that screen and Submit clicks it.
+// A control counts as on the top-most screen when a tap at its centre would
+// reach it, so nothing behind a dimmed dialog takes the focus. When a dialog
+// closes, the focus goes back to where it was before the dialog covered it.
+// Selectables with navigable off (the on-screen driving controls, a HUD's
+// pause button) never take the focus.
 
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/ui/UiDrawListBuilder.h"
@@ -54,6 +62,9 @@ class EventSystem {
 
   Selectable* focused() const;
   void SetFocus(Selectable* s);
+  // Whether a tap at the selectable's centre would reach it now (it is on
+  // screen and nothing that takes touches lies over it).
+  bool IsOnTop(const Selectable& s) const;
 
   // The topmost graphic taking touches at a screen point, or null.
   static Graphic* Raycast(Scene& scene, Vec2 screenPoint, Vec2 screenSize);
@@ -71,6 +82,13 @@ class EventSystem {
   UiView CurrentView() const;
   void HandleTouches(Scene& scene);
   void HandleNavigation(Scene& scene);
+  // The selectables focus may go to, in scene order: active, interactable,
+  // navigable, on screen canvases.
+  std::vector<Selectable*> Navigable(Scene& scene) const;
+  // Of those, the ones on the top-most screen, with their screen centres.
+  std::vector<std::pair<Selectable*, Vec2>> OnTop(Scene& scene, const std::vector<Selectable*>& navigable) const;
+  Selectable* FirstFocus(const std::vector<std::pair<Selectable*, Vec2>>& candidates);
+  static Selectable* Step(const std::vector<std::pair<Selectable*, Vec2>>& candidates, Selectable* from, Vec2 dir);
   void ReleaseAll();
   void Down(int finger, Vec2 position, const UiFrameLayout& layout);
   void Up(int finger, Vec2 position, const UiFrameLayout& layout);
@@ -80,6 +98,8 @@ class EventSystem {
   std::map<int, Press> presses_;
   std::map<int, bool> liftedThisFrame_;  // finger -> it had pressed on the UI
   Ref<Component> focused_;
+  std::vector<Ref<Component>> coveredFocus_;  // focus of screens a dialog covers, innermost last
+  std::vector<const Selectable*> lastNavigable_;
   Scene* scene_ = nullptr;  // the scene the presses belong to
   EventSystem* previous_ = nullptr;
 };

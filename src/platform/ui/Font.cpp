@@ -220,6 +220,24 @@ float Font::LineWidth(std::string_view line, float size) const {
   return static_cast<float>(units) * impl_->emScale * size;
 }
 
+size_t Font::FittingLength(std::string_view text, float size, float maxWidth) const {
+  int units = 0, prev = -1;
+  size_t fit = 0;
+  for (size_t i = 0; i < text.size();) {
+    uint32_t cp = NextCodepoint(text, i);
+    if (cp == '\t') cp = ' ';
+    if (cp >= 32) {
+      int g = GlyphIndex(cp);
+      int next = units + (prev >= 0 ? impl_->Kern(prev, g) : 0) + impl_->advance[g];
+      if (fit > 0 && static_cast<float>(next) * impl_->emScale * size > maxWidth) return fit;
+      units = next;
+      prev = g;
+    }
+    fit = i;  // i is past the whole character, so the cut keeps UTF-8 whole
+  }
+  return fit;
+}
+
 Vec2 Font::Measure(std::string_view text, float size) const {
   float width = 0.0f;
   int lines = 1;
@@ -254,11 +272,11 @@ std::vector<std::string> Font::WrapLines(std::string_view text, float size, floa
         lines.push_back(std::move(line));
         line = std::string(word);
       }
-      // A single word wider than the line breaks between characters.
-      while (LineWidth(line, size) > maxWidth && line.size() > 1) {
-        size_t cut = line.size() - 1;
-        while (cut > 1 && LineWidth(std::string_view(line).substr(0, cut), size) > maxWidth) --cut;
-        while (cut > 1 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;  // keep UTF-8 whole
+      // A single word wider than the line breaks between characters, one
+      // measured pass per piece (a very long word must not cost its square).
+      while (LineWidth(line, size) > maxWidth) {
+        size_t cut = FittingLength(line, size, maxWidth);
+        if (cut >= line.size()) break;
         lines.push_back(line.substr(0, cut));
         line.erase(0, cut);
       }

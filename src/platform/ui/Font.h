@@ -65,6 +65,9 @@ class Font {
  private:
   struct Impl;
   float LineWidth(std::string_view line, float size) const;
+  // Bytes of the longest start of text no wider than maxWidth; at least one
+  // character.
+  size_t FittingLength(std::string_view text, float size, float maxWidth) const;
   void AddShapeStrip();
   std::string path_;
   int atlasWidth_ = 0, atlasHeight_ = 0;

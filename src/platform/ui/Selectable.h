@@ -17,6 +17,11 @@ class Graphic;
 class Selectable : public Component, public PointerHandler {
  public:
   bool interactable = true;
+  // Keys and the gamepad can move the focus here (off for on-screen driving
+  // controls and HUD buttons, which a key never means to press).
+  bool navigable = true;
+  // The control a screen gives the focus to first (else reading order).
+  bool firstFocus = false;
   // Whether a click would do anything now: interactable, active and enabled.
   virtual bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
   // Performs a click as if the player had tapped the widget.

@@ -143,6 +143,7 @@ struct Walker {
       e.clipped = clipped;
       e.clip = clip;
       if (auto it = tints.find(g); it != tints.end()) e.tint = it->second;
+      e.tint.a *= out.canvases[static_cast<size_t>(canvas)]->alpha;
       out.graphics.push_back(e);
     }
     const Rect& inner = rt || root ? r : canvasRect;
@@ -235,7 +236,7 @@ void AddCanvases(const UiFrameLayout& layout, UiDrawList& list) {
       clipped = e.clipped;
       clip = e.clip;
     }
-    e.graphic->Populate(list, layout.mappings[static_cast<size_t>(e.canvas)], e.rect, e.tint);
+    if (e.tint.a > 0.0f) e.graphic->Populate(list, layout.mappings[static_cast<size_t>(e.canvas)], e.rect, e.tint);
   }
   if (clipped) list.PopClip();
 }

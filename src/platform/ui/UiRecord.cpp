@@ -1,5 +1,6 @@
 #include "platform/ui/UiRecord.h"
 
+#include "platform/core/BoundedRecord.h"
 #include "platform/core/Engine.h"
 
 namespace rb {
@@ -11,7 +12,7 @@ UiRecord& UiRecord::Get() {
 
 void UiRecord::Add(UiRecordEntry::Kind kind, std::string path, float value) {
   long frame = Engine::HasCurrent() ? Engine::Current().clock().frameCount : 0;
-  entries_.push_back({kind, std::move(path), value, frame});
+  AppendBounded(entries_, {kind, std::move(path), value, frame}, kCapacity);
 }
 
 int UiRecord::Count(UiRecordEntry::Kind kind, std::string_view pathSuffix) const {

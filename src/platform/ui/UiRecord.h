@@ -1,7 +1,9 @@
 #pragma once
 // What the widgets did, kept for tests and headless checks: every click that
 // reached a button or toggle and every value notification of a toggle or a
-// slider, with the widget's object path and the frame it happened in.
+// slider, with the widget's object path and the frame it happened in. A long
+// session keeps the most recent kCapacity entries (a slider moved by the game
+// every frame would otherwise grow it without end).
 
 #include <string>
 #include <string_view>
@@ -19,6 +21,7 @@ struct UiRecordEntry {
 
 class UiRecord {
  public:
+  static constexpr size_t kCapacity = 20000;
   static UiRecord& Get();
 
   void Add(UiRecordEntry::Kind kind, std::string path, float value = 0.0f);

@@ -18,9 +18,11 @@
 #include "platform/render/MeshRenderer.h"
 #include "scenes/city/AirfieldDistrict.h"
 #include "scenes/city/CityDistricts.h"
+#include "scenes/city/CityLooks.h"
 #include "scenes/city/CityParts.h"
 #include "scenes/prefabs/EnemyPrefabs.h"
 #include "scenes/prefabs/PrefabParts.h"
+#include "scenes/Layers.h"
 
 namespace rb {
 
@@ -29,45 +31,61 @@ namespace {
 constexpr float kShoreClearance = 5.0f;  // how far the navigation mesh keeps from water
 const Vec3 kPlazaCell(280.0f, 0.0f, 120.0f);  // a block of the east bank, between two bridges
 
-// A block of flats of one of five heights. The block nearest the centre of
-// the map is the town hall, tall and with a red beacon, to steer by.
+// A city block of one of five heights: one to four buildings filling its
+// square, each of a style and colour of its own, all of the block's height,
+// so what hides an enemy, and what a flight over the city must clear, stay
+// the block's. The block nearest the centre of the map is the town hall,
+// tall, of stone and with a red beacon, to steer by.
 void BuildBlock(Scene& scene, Transform& city, const Vec3& c, int ix, int iz, int index) {
+  using city_looks::FacadeStyle;
+  const uint32_t seed = static_cast<uint32_t>(ix * 73 + iz * 151 + 7);
   bool townHall = std::abs(c.x - 40.0f) < 1.0f && std::abs(c.z - 40.0f) < 1.0f;
   float height = townHall ? 90.0f : 12.0f + static_cast<float>((ix * 7 + iz * 13) % 5) * 8.0f;
   GameObject& block = scene.CreateObject(townHall ? "TownHall" : "Block" + std::to_string(index), &city);
-  Vec3 size(kBlockSize, height, kBlockSize);
-  float shade = 0.55f + 0.08f * static_cast<float>((ix + iz) % 4);
-  Vec4 color = townHall ? Vec4(0.78f, 0.72f, 0.6f, 1.0f) : Vec4(shade, shade * 0.95f, shade * 0.9f, 1.0f);
-  CityBox(block, size, color);
-  block.transform().SetPosition(c + Vec3(0.0f, height * 0.5f, 0.0f));
-  AddObstacle(block, size, Vec3(0.0f));
+  block.transform().SetPosition(c);
   if (townHall) {
+    city_looks::Building(block.transform(), "Hall", Vec3(0.0f), Vec3(kBlockSize, height, kBlockSize), FacadeStyle::Stone,
+                         0, seed);
     GameObject& beacon = scene.CreateObject("Beacon", &block.transform());
-    beacon.transform().SetLocalPosition(Vec3(0.0f, height * 0.5f + 3.0f, 0.0f));
+    beacon.transform().SetLocalPosition(Vec3(0.0f, height + 3.0f, 0.0f));
     prefab_parts::Shape(beacon, prefab_parts::mesh::Sphere(2.5f, 12, 8), Vec4(1.0f, 0.2f, 0.15f, 1.0f),
                         Vec3(0.9f, 0.15f, 0.1f));
+    return;
+  }
+  // How the square is shared: whole, halved either way, or in quarters.
+  const float half = kBlockSize * 0.5f, quarter = kBlockSize * 0.25f;
+  struct Plot {
+    Vec3 at;
+    Vec2 size;
+  };
+  std::vector<Plot> plots;
+  switch ((ix * 5 + iz * 3) % 4) {
+    case 0: plots = {{Vec3(0.0f), Vec2(kBlockSize)}}; break;
+    case 1: plots = {{Vec3(-quarter, 0, 0), Vec2(half, kBlockSize)}, {Vec3(quarter, 0, 0), Vec2(half, kBlockSize)}}; break;
+    case 2: plots = {{Vec3(0, 0, -quarter), Vec2(kBlockSize, half)}, {Vec3(0, 0, quarter), Vec2(kBlockSize, half)}}; break;
+    default:
+      for (float x : {-quarter, quarter})
+        for (float z : {-quarter, quarter}) plots.push_back({Vec3(x, 0.0f, z), Vec2(half)});
+  }
+  for (size_t i = 0; i < plots.size(); ++i) {
+    uint32_t s = seed * 31u + static_cast<uint32_t>(i);
+    // Towers are mostly offices; lower blocks brick, stone or render.
+    FacadeStyle style = height >= 28.0f && (s % 3 != 0) ? FacadeStyle::Office
+                                                         : static_cast<FacadeStyle>((s >> 5) % 3);
+    Vec3 size(plots[i].size.x, height, plots[i].size.y);
+    city_looks::Building(block.transform(), "Building" + std::to_string(i), plots[i].at, size, style,
+                         static_cast<int>((s >> 9) % city_looks::kFacadeTints), s);
   }
 }
 
-// A park: lawn and a few trees, open to drive across between the trunks.
+// A park: lawn and trees of a few kinds, open to drive across between the trunks.
 void BuildPark(Scene& scene, Transform& city, const Vec3& c, int index) {
   GameObject& park = scene.CreateObject("Park" + std::to_string(index), &city);
   park.transform().SetPosition(c + Vec3(0.0f, 0.04f, 0.0f));
-  CityBox(park, Vec3(kBlockSize, 0.08f, kBlockSize), Vec4(0.30f, 0.55f, 0.25f, 1.0f)).castShadows = false;
+  CityBox(park, Vec3(kBlockSize, 0.08f, kBlockSize), city_looks::LawnMaterial(Vec2(6.0f))).castShadows = false;
   const Vec3 trees[] = {{-15, 0, -14}, {12, 0, -16}, {-4, 0, 2}, {16, 0, 10}, {-14, 0, 15}, {5, 0, 17}};
-  MeshPtr trunkMesh = prefab_parts::mesh::Cylinder(0.35f, 3.0f, 8);
-  MeshPtr crownMesh = prefab_parts::mesh::Cone(2.4f, 5.0f, 10);
-  for (size_t i = 0; i < std::size(trees); ++i) {
-    GameObject& tree = scene.CreateObject("Tree" + std::to_string(i), &park.transform());
-    tree.transform().SetLocalPosition(trees[i]);
-    GameObject& trunk = scene.CreateObject("Trunk", &tree.transform());
-    trunk.transform().SetLocalPosition(Vec3(0.0f, 1.5f, 0.0f));
-    prefab_parts::Shape(trunk, trunkMesh, Vec4(0.40f, 0.27f, 0.15f, 1.0f));
-    GameObject& crown = scene.CreateObject("Crown", &tree.transform());
-    crown.transform().SetLocalPosition(Vec3(0.0f, 5.0f, 0.0f));
-    prefab_parts::Shape(crown, crownMesh, Vec4(0.18f, 0.45f, 0.2f, 1.0f));
-    AddObstacle(tree, Vec3(0.8f, 3.0f, 0.8f), Vec3(0.0f, 1.5f, 0.0f));
-  }
+  for (size_t i = 0; i < std::size(trees); ++i)
+    city_looks::Tree(park.transform(), trees[i], static_cast<uint32_t>(index * 16) + static_cast<uint32_t>(i));
 }
 
 // A stretch of one ground axis.
@@ -105,26 +123,6 @@ bool FootprintsOverlap(const Box& a, const Box& b) {
 
 // The square of half side `half` round a city cell's centre, seen from above.
 Box Square(const Vec3& center, float half) { return {center, Vec3(half * 2.0f, 1.0f, half * 2.0f)}; }
-
-// The water the city is built with: every water box less the bridges across
-// it. A bridge cuts its water along the water's longer side (a river's flow),
-// so a river with three bridges becomes four pieces with dry road between.
-std::vector<Box> WaterPieces(const WorldDefinition& world) {
-  std::vector<Box> pieces;
-  for (const Box& w : world.water) {
-    int flow = w.size.x >= w.size.z ? 0 : 2;
-    std::vector<Span> cuts;
-    for (const Box& b : world.bridges)
-      if (FootprintsOverlap(w, b)) cuts.push_back(Extent(b, flow));
-    for (const Span& s : Uncovered(Extent(w, flow), cuts)) {
-      Box piece = w;
-      piece.position[flow] = (s.lo + s.hi) * 0.5f;
-      piece.size[flow] = s.hi - s.lo;
-      pieces.push_back(piece);
-    }
-  }
-  return pieces;
-}
 
 // One side of a ground rectangle: the line `axis` = at, running along the
 // other ground axis over `along`, with `outward` pointing away from the box.
@@ -223,9 +221,9 @@ void BuildWater(Scene& scene, Transform& city, const WorldDefinition& world) {
     water.transform().SetPosition(w.position);
     GameObject& surface = scene.CreateObject("Surface", &water.transform());
     surface.transform().SetPosition(Vec3(w.position.x, 0.06f, w.position.z));
-    CityBox(surface, Vec3(w.size.x, 0.1f, w.size.z), Vec4(0.12f, 0.38f, 0.72f, 1.0f), Vec3(0.02f, 0.06f, 0.12f))
-        .castShadows = false;
+    CityBox(surface, Vec3(w.size.x, 0.1f, w.size.z), city_looks::WaterMaterial()).castShadows = false;
     prefab_parts::TriggerBox(water, w.size);
+    layers::PutOnLayer(water, layers::kMissionZone, false);
     water.AddComponent<WaterCollider>();
     // The enemies keep a little back from the shore, and so do the paths the
     // autopilot plans over the same mesh.
@@ -258,7 +256,8 @@ void BuildWater(Scene& scene, Transform& city, const WorldDefinition& world) {
 void BuildPlaza(Scene& scene, Transform& city, const Vec3& c) {
   GameObject& plaza = scene.CreateObject("RampPlaza", &city);
   plaza.transform().SetPosition(c + Vec3(0.0f, 0.03f, 0.0f));
-  CityBox(plaza, Vec3(kBlockSize, 0.06f, kBlockSize), Vec4(0.46f, 0.45f, 0.43f, 1.0f)).castShadows = false;
+  CityBox(plaza, Vec3(kBlockSize, 0.06f, kBlockSize), city_looks::PavingMaterial(Vec2(kBlockSize / 8.0f)))
+      .castShadows = false;
   const Vec3 rampSize(6.0f, 2.2f, 10.0f);
   const MeshPtr wedge = prefab_parts::mesh::Wedge(rampSize);
   // Three climbing north on the south side, two climbing south on the north.
@@ -297,6 +296,25 @@ float DistanceToLoop(const Vec3& p, const Vec3& c, float half) {
 
 }  // namespace
 
+// A bridge cuts its water along the water's longer side (a river's flow), so
+// a river with three bridges becomes four pieces with dry road between.
+std::vector<Box> WaterPieces(const WorldDefinition& world) {
+  std::vector<Box> pieces;
+  for (const Box& w : world.water) {
+    int flow = w.size.x >= w.size.z ? 0 : 2;
+    std::vector<Span> cuts;
+    for (const Box& b : world.bridges)
+      if (FootprintsOverlap(w, b)) cuts.push_back(Extent(b, flow));
+    for (const Span& s : Uncovered(Extent(w, flow), cuts)) {
+      Box piece = w;
+      piece.position[flow] = (s.lo + s.hi) * 0.5f;
+      piece.size[flow] = s.hi - s.lo;
+      pieces.push_back(piece);
+    }
+  }
+  return pieces;
+}
+
 // Flat ground the size of the play area, city blocks and parks between the
 // roads, water and its bridges.
 void BuildCity(Scene& scene, const WorldDefinition& world) {
@@ -304,7 +322,11 @@ void BuildCity(Scene& scene, const WorldDefinition& world) {
   GameObject& ground = scene.CreateObject("Ground", &city.transform());
   Vec3 area = world.playArea.size;
   ground.transform().SetPosition(Vec3(world.playArea.position.x, kStreetLevel, world.playArea.position.z));
-  prefab_parts::Shape(ground, meshes::Plane(Vec2(area.x, area.z), 8), Vec4(0.33f, 0.35f, 0.37f, 1.0f));
+  // The streets are painted on the ground: the texture once per square of
+  // the grid, its edges on the roads' centre lines.
+  ground.AddComponent<MeshRenderer>(
+      meshes::Plane(Vec2(area.x, area.z), 8),
+      city_looks::StreetMaterial(Vec2(area.x, area.z) / kRoadSpacing, kRoadSpacing, kBlockSize));
   prefab_parts::SolidBox(ground, Vec3(area.x, 2.0f, area.z), Vec3(0.0f, -1.0f, 0.0f));
   auto& floor = ground.AddComponent<NavMeshSource>();
   floor.shape = NavMeshSource::Shape::Plane;
@@ -352,6 +374,7 @@ void BuildCity(Scene& scene, const WorldDefinition& world) {
   GameObject& playArea = scene.CreateObject("PlayArea");
   playArea.transform().SetPosition(world.playArea.position);
   prefab_parts::TriggerBox(playArea, world.playArea.size);
+  layers::PutOnLayer(playArea, layers::kMissionZone, false);
   playArea.AddComponent<OutOfPlay>();
 
   GameObject& sun = scene.CreateObject("Sun");

@@ -17,6 +17,10 @@ namespace rb {
 // The height of the ground the city stands on.
 inline constexpr float kStreetLevel = 0.0f;
 
+// The water the city is built with: every water box of the world less the
+// bridges across it (a river with three bridges is four pieces).
+std::vector<Box> WaterPieces(const WorldDefinition& world);
+
 // Ground, blocks, parks, the plaza, water, edge kerbs, the play area and the sun.
 void BuildCity(Scene& scene, const WorldDefinition& world);
 

@@ -10,6 +10,12 @@ MeshRenderer& CityBox(GameObject& parent, const Vec3& size, const Vec4& color, c
   return prefab_parts::Shape(shape, prefab_parts::mesh::Box(Vec3(1.0f)), color, glow);
 }
 
+MeshRenderer& CityBox(GameObject& parent, const Vec3& size, MaterialPtr material) {
+  GameObject& shape = prefab_parts::Child(parent, "Shape");
+  shape.transform().SetLocalScale(size);
+  return shape.AddComponent<MeshRenderer>(prefab_parts::mesh::Box(Vec3(1.0f)), std::move(material));
+}
+
 void AddObstacle(GameObject& object, const Vec3& size, const Vec3& center) {
   prefab_parts::SolidBox(object, size, center);
   prefab_parts::KeepOffNavMesh(object, size, center);

@@ -7,6 +7,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/math/Math.h"
+#include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace rb {
@@ -20,6 +21,8 @@ inline constexpr float kBlockSize = 48.0f;
 // child "Shape" object (colliders and navigation sources stay on the
 // unscaled parent), so every box of one paint is drawn in one batch.
 MeshRenderer& CityBox(GameObject& parent, const Vec3& size, const Vec4& color, const Vec3& glow = Vec3(0.0f));
+// The same in a material of its own (a lawn, paving, water: CityLooks.h).
+MeshRenderer& CityBox(GameObject& parent, const Vec3& size, MaterialPtr material);
 
 // Solid, and cut out of the enemies' navigation mesh.
 void AddObstacle(GameObject& object, const Vec3& size, const Vec3& center);

@@ -5,17 +5,22 @@
 #include <cstdio>
 #include <optional>
 
+#include "controls/GameControls.h"
 #include "enemies/EnemyCompass.h"
+#include "menus/IgnoreListenerVolume.h"
 #include "missions/DropOffPassengers.h"
 #include "missions/GameManager.h"
 #include "missions/LevelStats.h"
 #include "missions/ObjectiveMarker.h"
-#include "missions/PauseOnCancel.h"
+#include "missions/MissionPause.h"
 #include "missions/PickUpItem.h"
+#include "missions/MissileCamTrigger.h"
+#include "missions/PassengerCount.h"
 #include "missions/PickUpPassengers.h"
 #include "missions/PrefKeys.h"
 #include "missions/TransformationPrompt.h"
 #include "missions/UserMessages.h"
+#include "platform/app/AppExtensions.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
@@ -29,15 +34,19 @@
 #include "platform/ui/Text.h"
 #include "scenes/city/City.h"
 #include "scenes/city/MissionVehicles.h"
+#include "scenes/city/PassengerStops.h"
 #include "scenes/prefabs/BusPrefab.h"
 #include "scenes/prefabs/EnemyPrefabs.h"
 #include "scenes/prefabs/EnemyTemplates.h"
 #include "scenes/prefabs/PrefabParts.h"
+#include "scenes/screens/MissionHud.h"
 #include "scenes/SceneNames.h"
 #include "scenes/screens/GamePlayScreens.h"
 #include "scenes/screens/ScreenBuilder.h"
 #include "vehicles/DropOffPlane.h"
+#include "vehicles/RotatePickUp.h"
 #include "vehicles/VehiclesSwitcher.h"
+#include "scenes/Layers.h"
 
 namespace rb {
 
@@ -56,16 +65,19 @@ GameObject& Point(Scene& scene, const std::string& name, Transform* parent, cons
 GameObject& CheckpointObject(Scene& scene, const StageDefinition& stage, Transform* parent) {
   GameObject& go = scene.CreateObject(stage.trigger, parent);
   go.transform().SetPosition(stage.volume.position);
-  if (stage.trigger == "PickUpPassengers") go.AddComponent<PickUpPassengers>();
-  else if (stage.trigger == "DropOffPassengers") go.AddComponent<DropOffPassengers>();
+  if (stage.trigger == "PickUpPassengers") BuildPassengerStop(scene, go.AddComponent<PickUpPassengers>(), stage, parent);
+  else if (stage.trigger == "DropOffPassengers")
+    BuildPassengerStop(scene, go.AddComponent<DropOffPassengers>(), stage, parent);
   else if (stage.trigger == "DropOffPlane") go.AddComponent<DropOffPlane>();
   else {
     auto& change = go.AddComponent<VehiclesSwitcher>();
     change.Vehicle = PlayerVehicle::ParseKind(stage.vehicle);
     // The spot stays with the stage: the trigger goes once it has fired.
-    if (stage.vehicleAt) change.VehicleAt = Point(scene, "VehicleAt", parent, *stage.vehicleAt);
+    if (stage.vehicleAt)
+      change.VehicleAt = Point(scene, "VehicleAt", parent, VehiclePose(stage.vehicle, *stage.vehicleAt));
   }
   prefab_parts::TriggerBox(go, stage.volume.size);
+  layers::PutOnLayer(go, layers::kMissionZone, false);
   // A glowing marker the player drives into.
   auto& marker = go.AddComponent<MeshRenderer>(meshes::Cylinder(stage.volume.size.x * 0.5f, 0.3f, 24),
                                                MakeMaterial(Vec4(0.2f, 1.0f, 0.4f, 0.6f)));
@@ -83,9 +95,11 @@ void BuildPickup(Scene& scene, const PickupDefinition& def, Transform* stage) {
   pickup.transform().SetPosition(def.position);
   pickup.AddComponent<PickUpItem>().Type = def.type;
   prefab_parts::TriggerBox(pickup, Vec3(3.0f));
+  layers::PutOnLayer(pickup, layers::kMissionZone, false);
   auto material = MakeMaterial(Vec4(0.3f, 0.9f, 1.0f, 1.0f));
   material->emissive = Vec3(0.15f, 0.5f, 0.6f);
   pickup.AddComponent<MeshRenderer>(meshes::Box(Vec3(1.2f)), material);
+  pickup.AddComponent<RotatePickUp>();  // it turns slowly, to catch the eye
 }
 
 void BuildPrompt(Scene& scene, Transform* stage) {
@@ -105,11 +119,14 @@ void BuildLevel(Scene& scene, const LevelDefinition& def, Transform* levels) {
   stats.PlayerHealth = def.PlayerHealth;
   stats.RewardCash = def.RewardCash;
   stats.TotalEnemies = def.TotalEnemies;
-  stats.LevelStartingText = def.LevelStartingText;
+  // The texts name the player's own keys, or the pad's controls after pad play.
+  const bool pad = Engine::Current().input().lastUsed() == InputKind::Gamepad;
+  stats.LevelStartingText = controls::FillControlNames(def.LevelStartingText, pad);
   stats.AccomplishmentKey = def.AccomplishmentKey;
   stats.NumberOfCheckpoints = def.NumberOfCheckpoints;
   stats.NumberOfEnemies = def.NumberOfEnemies();
-  stats.PlayerSpawnPoint = Point(scene, "PlayerSpawnPoint", &level.transform(), def.PlayerSpawnPoint);
+  stats.PlayerSpawnPoint =
+      Point(scene, "PlayerSpawnPoint", &level.transform(), VehiclePose(def.vehicle, def.PlayerSpawnPoint));
   for (size_t s = 0; s < def.stages.size(); ++s) {
     const StageDefinition& stageDef = def.stages[s];
     GameObject& stage = scene.CreateObject("Stage" + std::to_string(s), &level.transform());
@@ -118,9 +135,9 @@ void BuildLevel(Scene& scene, const LevelDefinition& def, Transform* levels) {
     if (!stageDef.startMessage.empty() || !stageDef.endMessage.empty()) {
       auto& messages = stage.AddComponent<UserMessages>();
       messages.EnableMessageService = !stageDef.startMessage.empty();
-      messages.EnableMessage = stageDef.startMessage;
+      messages.EnableMessage = controls::FillControlNames(stageDef.startMessage, pad);
       messages.DisableMessageService = !stageDef.endMessage.empty();
-      messages.DisableMessage = stageDef.endMessage;
+      messages.DisableMessage = controls::FillControlNames(stageDef.endMessage, pad);
     }
     if (stageDef.kind == StageKind::Wave) {
       for (const EnemySpawn& e : stageDef.enemies) {
@@ -138,6 +155,7 @@ void BuildLevel(Scene& scene, const LevelDefinition& def, Transform* levels) {
       CheckpointObject(scene, stageDef, &stage.transform());
     }
     if (stageDef.transformationPrompt) BuildPrompt(scene, &stage.transform());
+    if (stageDef.missileCamera) stage.AddComponent<MissileCamTrigger>();
     for (const PickupDefinition& p : stageDef.pickups) BuildPickup(scene, p, &stage.transform());
   }
 }
@@ -176,11 +194,17 @@ void BuildGamePlayFrom(Scene& scene, const LevelFile& file) {
   GameObject& managerObject = scene.CreateObject("GameManager");
   managerObject.SetActive(false);
   GameManager& gm = managerObject.AddComponent<GameManager>();
-  managerObject.AddComponent<PauseOnCancel>();
+  MissionPause& pauseKeys = managerObject.AddComponent<MissionPause>();
   managerObject.AddComponent<ObjectiveMarker>();
+  managerObject.AddComponent<PassengerCount>();
   managerObject.AddComponent<EnemyCompass>();
-  auto& sfx = scene.CreateObject("SFXPlayer", &managerObject.transform()).AddComponent<AudioSource>();
+  // The mission screens' own clicks: heard while those screens hold the
+  // listener volume at 0.
+  GameObject& clicks = scene.CreateObject("SFXPlayer", &managerObject.transform());
+  auto& sfx = clicks.AddComponent<AudioSource>();
   sfx.playOnAwake = false;
+  sfx.group = AudioGroup::Interface;
+  clicks.AddComponent<IgnoreListenerVolume>();
   gm.SFXPlayer = sfx;
   gm.ClickSound = SoundBank::Get("Click");
 
@@ -211,7 +235,8 @@ void BuildGamePlayFrom(Scene& scene, const LevelFile& file) {
     for (const Pose& p : file.world.freeModeStartingPositions) starts.push_back(p.position);
   BuildTraffic(scene, file.world, starts);
 
-  BuildMissionScreens(scene, gm, level);
+  pauseKeys.ControlsHelp = BuildMissionScreens(scene, gm, level);
+  if (GameObject* hud = scene.Find("Canvas")) BuildMissionHud(scene, gm, hud->transform(), WaterPieces(file.world));
 
   // The enemies' ground, kept for the process, so a restart does not build it
   // again. It is built on the main thread, in one step of the load: a load
@@ -226,12 +251,17 @@ void BuildGamePlayFrom(Scene& scene, const LevelFile& file) {
 
 void BuildMissionError(Scene& scene, const std::string& message) {
   log::Error("the mission cannot start: " + message);
+  // No one sees this screen in a headless run: it ends as a bad data file does.
+  EndHeadlessRun(2);
   using namespace screen;
   GameObject& canvas = CanvasRoot(scene, "Canvas");
   Image& backdrop = FullScreenPanel(scene, "MissionError", &canvas.transform(), Color(0.06f, 0.07f, 0.1f, 1.0f));
   Label(scene, "Title", &backdrop.transform(), "This mission cannot start", {kCenter, {0, -140}, {1000, 60}}, 44.0f,
         Color(1.0f, 0.82f, 0.25f, 1.0f));
-  Text& reason = Label(scene, "MissionErrorText", &backdrop.transform(), message, {kCenter, {0, -20}, {1100, 160}},
+  // The screen has room for a few lines; the whole message went to stderr.
+  constexpr size_t kShown = 300;
+  std::string shown = message.size() > kShown ? message.substr(0, kShown) + "..." : message;
+  Text& reason = Label(scene, "MissionErrorText", &backdrop.transform(), shown, {kCenter, {0, -20}, {1100, 160}},
                        26.0f);
   reason.wrap = true;
   GameObject& owner = backdrop.gameObject();

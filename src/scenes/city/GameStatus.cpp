@@ -6,8 +6,11 @@
 
 #include "missions/GameManager.h"
 #include "platform/app/StatusLine.h"
+#include "platform/physics/Rigidbody.h"
 #include "vehicles/FlyingBusFunctions.h"
 #include "vehicles/PlayerVehicle.h"
+#include "weapons/WeaponController.h"
+#include "weapons/WeaponLauncher.h"
 
 namespace rb {
 
@@ -37,11 +40,15 @@ MissionStatus GameStatusOf(const GameManager* manager) {
   status.kills = manager->MissionKills;
   status.cash = manager->shownCash();
   // The vehicle the player is in, and with the bus where it is in its
-  // transformation.
+  // transformation and the rockets it has left.
   if (GameObject* player = manager->activePlayer.get()) {
     if (auto* vehicle = player->GetComponent<PlayerVehicle>()) status.vehicle = PlayerVehicle::KindName(vehicle->kind);
-    if (auto* bus = player->GetComponentInChildren<FlyingBusFunctions>(true))
+    if (auto* body = player->GetComponent<Rigidbody>()) status.speed = Length(body->velocity());
+    if (auto* bus = player->GetComponentInChildren<FlyingBusFunctions>(true)) {
       status.bus = FlyingBusFunctions::StateName(bus->state());
+      if (WeaponController* rockets = bus->RocketLauncherController.get())
+        if (WeaponLauncher* launcher = rockets->GetCurrentWeapon()) status.rockets = launcher->Ammo;
+    }
   }
   return status;
 }
@@ -50,8 +57,14 @@ StatusFields MissionStatusFields(const MissionStatus& status) {
   StatusFields fields = {{"phase", status.phase},          {"reason", QuotedStatusValue(status.reason)},
                          {"health", Int(status.health)},   {"time_left", Seconds(status.timeLeft)},
                          {"kills", Int(status.kills)},     {"cash", Int(status.cash)}};
-  if (!status.vehicle.empty()) fields.emplace_back("vehicle", status.vehicle);
-  if (!status.bus.empty()) fields.emplace_back("bus", status.bus);
+  if (!status.vehicle.empty()) {
+    char speed[32];
+    std::snprintf(speed, sizeof speed, "%.1f", static_cast<double>(status.speed));
+    fields.emplace_back("vehicle", status.vehicle);
+    if (!status.bus.empty()) fields.emplace_back("bus", status.bus);
+    fields.emplace_back("speed", speed);
+    if (status.rockets) fields.emplace_back("rockets", Int(status.rockets));
+  }
   return fields;
 }
 

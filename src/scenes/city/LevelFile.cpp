@@ -7,10 +7,10 @@
 #include <fstream>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
+#include "controls/GameControls.h"
 #include "platform/app/AppExtensions.h"
 #include "platform/storage/InstalledData.h"
+#include "scenes/city/LevelFields.h"
 #include "scenes/prefabs/EnemyPrefabs.h"
 #include "scenes/prefabs/EnemyTemplates.h"
 #include "vehicles/PlayerVehicle.h"
@@ -28,88 +28,63 @@ bool WaveEnemyDeathCounts(std::string_view name) {
   return EnemyDeathCounts(name);
 }
 
-using nlohmann::json;
+using namespace level_fields;
 
-// Thrown inside the parser only; turned into the one-line message at the top.
-struct FieldError {
-  std::string field;
-  std::string reason;
-};
-
-[[noreturn]] void Fail(const std::string& field, const std::string& reason) {
-  throw FieldError{field, reason};
+// A text the player reads; "{Rocket}" in it becomes the key the player has
+// for that action, so a mark that names no action is a fault of the file.
+std::string PlayerText(const json& obj, const std::string& key, const std::string& field, bool required) {
+  std::string text = Text(obj, key, field, required, kMaxTextBytes);
+  if (std::string mark = controls::UnknownControlMark(text); !mark.empty())
+    Fail(Join(field, key), "names no action in {" + mark + "} (marks in braces name an action of the controls, "
+                           "such as {Rocket} or {Gunner})");
+  return text;
 }
 
-const json& Member(const json& obj, const std::string& key, const std::string& field) {
-  if (!obj.is_object()) Fail(field, "must be an object");
-  auto it = obj.find(key);
-  if (it == obj.end()) Fail(field.empty() ? key : field + "." + key, "is missing");
-  return *it;
+void InsidePlayArea(const Box& area, Vec3 p, const std::string& field) {
+  Vec3 lo = area.position - area.size * 0.5f, hi = area.position + area.size * 0.5f;
+  if (p.x < lo.x || p.x > hi.x || p.y < lo.y || p.y > hi.y || p.z < lo.z || p.z > hi.z)
+    Fail(field, "lies outside the play area (" + std::to_string(static_cast<int>(lo.x)) + ".." +
+                    std::to_string(static_cast<int>(hi.x)) + ", " + std::to_string(static_cast<int>(lo.y)) + ".." +
+                    std::to_string(static_cast<int>(hi.y)) + ", " + std::to_string(static_cast<int>(lo.z)) + ".." +
+                    std::to_string(static_cast<int>(hi.z)) + ")");
 }
 
-std::string Join(const std::string& field, const std::string& key) {
-  return field.empty() ? key : field + "." + key;
+// Water and bridges are built, and walked round by the enemies' navigation
+// mesh: their whole footprint must lie on the play area's ground.
+void FootprintInside(const Box& area, const Box& box, const std::string& field) {
+  Vec3 half = box.size * 0.5f;
+  for (float dx : {-half.x, half.x})
+    for (float dz : {-half.z, half.z})
+      InsidePlayArea(area, {box.position.x + dx, area.position.y, box.position.z + dz}, field);
 }
 
-double Number(const json& obj, const std::string& key, const std::string& field) {
-  const json& v = Member(obj, key, field);
-  if (!v.is_number()) Fail(Join(field, key), "must be a number");
-  return v.get<double>();
-}
-
-int Integer(const json& obj, const std::string& key, const std::string& field, int min) {
-  const json& v = Member(obj, key, field);
-  if (!v.is_number_integer()) Fail(Join(field, key), "must be a whole number");
-  long long n = v.get<long long>();
-  if (n < min) Fail(Join(field, key), "must be at least " + std::to_string(min));
-  if (n > 2000000000LL) Fail(Join(field, key), "is too large");
-  return static_cast<int>(n);
-}
-
-std::string String(const json& obj, const std::string& key, const std::string& field, bool required) {
-  if (!obj.contains(key)) {
-    if (required) Fail(Join(field, key), "is missing");
-    return {};
-  }
-  const json& v = obj.at(key);
-  if (!v.is_string()) Fail(Join(field, key), "must be a string");
-  return v.get<std::string>();
-}
-
-Vec3 Vector(const json& v, const std::string& field) {
-  if (!v.is_array() || v.size() != 3 || !std::all_of(v.begin(), v.end(), [](const json& e) { return e.is_number(); }))
-    Fail(field, "must be three numbers [x, y, z]");
-  return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-}
-
-Pose ReadPose(const json& obj, const std::string& field) {
-  Pose pose;
-  pose.position = Vector(Member(obj, "position", field), Join(field, "position"));
-  if (obj.contains("rotation")) pose.rotation = Vector(obj.at("rotation"), Join(field, "rotation"));
-  return pose;
-}
-
-Box ReadBox(const json& obj, const std::string& field) {
-  Box box;
-  box.position = Vector(Member(obj, "position", field), Join(field, "position"));
-  box.size = Vector(Member(obj, "size", field), Join(field, "size"));
-  if (box.size.x <= 0 || box.size.y <= 0 || box.size.z <= 0) Fail(Join(field, "size"), "must be three positive numbers");
-  return box;
-}
-
-const json& Array(const json& obj, const std::string& key, const std::string& field, size_t minSize) {
-  const json& v = Member(obj, key, field);
-  std::string f = Join(field, key);
-  if (!v.is_array()) Fail(f, "must be a list");
-  if (v.size() < minSize)
-    Fail(f, "needs at least " + std::to_string(minSize) + " entries, has " + std::to_string(v.size()));
-  return v;
+Box ReadPlayArea(const json& w) {
+  Box area = ReadBox(Member(w, "playArea", ""), "playArea");
+  if (area.size.x > kMaxPlayAreaWidth || area.size.z > kMaxPlayAreaWidth || area.size.y > kMaxPlayAreaHeight)
+    Fail("playArea.size", "may be at most " + std::to_string(static_cast<int>(kMaxPlayAreaWidth)) + " wide and " +
+                              std::to_string(static_cast<int>(kMaxPlayAreaHeight)) + " high");
+  return area;
 }
 
 std::vector<Pose> PoseList(const json& obj, const std::string& key, size_t minSize) {
   std::vector<Pose> out;
-  const json& list = Array(obj, key, "", minSize);
-  for (size_t i = 0; i < list.size(); ++i) out.push_back(ReadPose(list[i], key + "[" + std::to_string(i) + "]"));
+  const json& list = Array(obj, key, "", minSize, kMaxPoints);
+  for (size_t i = 0; i < list.size(); ++i) {
+    std::string field = key + "[" + std::to_string(i) + "]";
+    out.push_back(ReadPose(list[i], field));
+  }
+  return out;
+}
+
+std::vector<Box> BoxList(const json& obj, const std::string& key, const Box& area) {
+  std::vector<Box> out;
+  if (!obj.contains(key)) return out;
+  const json& list = Array(obj, key, "", 0, kMaxBoxes);
+  for (size_t i = 0; i < list.size(); ++i) {
+    std::string field = key + "[" + std::to_string(i) + "]";
+    out.push_back(ReadBox(list[i], field));
+    FootprintInside(area, out.back(), field);
+  }
   return out;
 }
 
@@ -120,31 +95,19 @@ WorldDefinition ReadWorld(const json& w) {
   world.freeModeStartingPositions = PoseList(w, "freeModeStartingPositions", 10);
   world.freeModeEnemyLocations = PoseList(w, "freeModeEnemyLocations", 17);
   if (w.contains("patrolPoints")) world.patrolPoints = PoseList(w, "patrolPoints", 0);
-  world.playArea = ReadBox(Member(w, "playArea", ""), "playArea");
-  if (w.contains("water")) {
-    const json& list = Array(w, "water", "", 0);
-    for (size_t i = 0; i < list.size(); ++i) world.water.push_back(ReadBox(list[i], "water[" + std::to_string(i) + "]"));
-  }
+  world.playArea = ReadPlayArea(w);
+  world.water = BoxList(w, "water", world.playArea);
   if (w.contains("airfield")) {
     world.airfield = ReadBox(w.at("airfield"), "airfield");
-    const Box& a = *world.airfield;
-    const Box& p = world.playArea;
-    for (int axis : {0, 2})
-      if (a.position[axis] - a.size[axis] * 0.5f < p.position[axis] - p.size[axis] * 0.5f - 0.5f ||
-          a.position[axis] + a.size[axis] * 0.5f > p.position[axis] + p.size[axis] * 0.5f + 0.5f)
-        Fail("airfield", "must lie inside the play area");
+    FootprintInside(world.playArea, *world.airfield, "airfield");
   }
-  if (w.contains("bridges")) {
-    const json& list = Array(w, "bridges", "", 0);
-    for (size_t i = 0; i < list.size(); ++i)
-      world.bridges.push_back(ReadBox(list[i], "bridges[" + std::to_string(i) + "]"));
-  }
+  world.bridges = BoxList(w, "bridges", world.playArea);
   return world;
 }
 
 std::string VehicleName(const json& obj, const std::string& key, const std::string& field) {
-  std::string name = String(obj, key, field, true);
-  if (!PlayerVehicle::ParseKind(name)) Fail(Join(field, key), "must be \"bus\", \"truck\" or \"plane\", not \"" + name + "\"");
+  std::string name = Name(obj, key, field);
+  if (!PlayerVehicle::ParseKind(name)) Fail(Join(field, key), "must be \"bus\", \"truck\" or \"plane\", not " + Quoted(name));
   return name;
 }
 
@@ -170,22 +133,42 @@ void ReadSwitch(const json& s, const std::string& field, StageDefinition& stage)
                                                 std::to_string(static_cast<int>(kSwitchReach)));
 }
 
+std::vector<EnemySpawn> ReadWave(const json& s, const std::string& field) {
+  std::vector<EnemySpawn> enemies;
+  const json& list = Array(s, "enemies", field, 0, kMaxWaveEnemies);
+  for (size_t i = 0; i < list.size(); ++i) {
+    std::string ef = field + ".enemies[" + std::to_string(i) + "]";
+    EnemySpawn spawn;
+    spawn.kind = Name(list[i], "template", ef);
+    if (!IsWaveEnemyName(spawn.kind)) Fail(ef + ".template", "unknown enemy template " + Quoted(spawn.kind));
+    spawn.pose = ReadPose(list[i], ef);
+    enemies.push_back(spawn);
+  }
+  return enemies;
+}
+
+std::vector<PickupDefinition> ReadPickups(const json& s, const std::string& field) {
+  std::vector<PickupDefinition> pickups;
+  if (!s.contains("pickups")) return pickups;
+  const json& list = Array(s, "pickups", field, 0, kMaxPickups);
+  for (size_t i = 0; i < list.size(); ++i) {
+    std::string pf = field + ".pickups[" + std::to_string(i) + "]";
+    PickupDefinition pickup;
+    pickup.type = Integer(list[i], "type", pf, 0, kMaxCount);
+    pickup.position = Vector(Member(list[i], "position", pf), Join(pf, "position"), kMaxWorldOffset);
+    pickups.push_back(pickup);
+  }
+  return pickups;
+}
+
 StageDefinition ReadStage(const json& s, const std::string& field) {
   if (!s.is_object()) Fail(field, "must be an object");
   StageDefinition stage;
-  std::string kind = String(s, "kind", field, true);
+  std::string kind = Name(s, "kind", field);
   if (kind == "wave") {
     stage.kind = StageKind::Wave;
-    stage.kills = Integer(s, "kills", field, 1);
-    const json& list = Array(s, "enemies", field, 0);
-    for (size_t i = 0; i < list.size(); ++i) {
-      std::string ef = field + ".enemies[" + std::to_string(i) + "]";
-      EnemySpawn spawn;
-      spawn.kind = String(list[i], "template", ef, true);
-      if (!IsWaveEnemyName(spawn.kind)) Fail(ef + ".template", "unknown enemy template \"" + spawn.kind + "\"");
-      spawn.pose = ReadPose(list[i], ef);
-      stage.enemies.push_back(spawn);
-    }
+    stage.kills = Integer(s, "kills", field, 1, static_cast<int>(kMaxWaveEnemies));
+    stage.enemies = ReadWave(s, field);
     // A wave that cannot reach its target would leave the mission unwinnable;
     // only enemies whose destruction counts as a kill can reach it.
     int countable = 0;
@@ -195,58 +178,58 @@ StageDefinition ReadStage(const json& s, const std::string& field) {
                                      std::to_string(countable) + " enemies whose destruction counts as a kill");
   } else if (kind == "trigger") {
     stage.kind = StageKind::Trigger;
-    stage.trigger = String(s, "trigger", field, true);
+    stage.trigger = Name(s, "trigger", field);
     const auto& names = CheckpointTriggerNames();
     if (std::find(names.begin(), names.end(), stage.trigger) == names.end())
-      Fail(Join(field, "trigger"), "unknown checkpoint trigger \"" + stage.trigger + "\"");
+      Fail(Join(field, "trigger"), "unknown checkpoint trigger " + Quoted(stage.trigger));
     stage.volume = ReadBox(s, field);
     ReadSwitch(s, field, stage);
-  } else {
-    Fail(Join(field, "kind"), "must be \"wave\" or \"trigger\", not \"" + kind + "\"");
-  }
-  stage.startMessage = String(s, "startMessage", field, false);
-  stage.endMessage = String(s, "endMessage", field, false);
-  if (s.contains("transformationPrompt")) {
-    if (!s.at("transformationPrompt").is_boolean()) Fail(Join(field, "transformationPrompt"), "must be true or false");
-    stage.transformationPrompt = s.at("transformationPrompt").get<bool>();
-  }
-  if (s.contains("pickups")) {
-    const json& list = Array(s, "pickups", field, 0);
-    for (size_t i = 0; i < list.size(); ++i) {
-      std::string pf = field + ".pickups[" + std::to_string(i) + "]";
-      PickupDefinition pickup;
-      pickup.type = Integer(list[i], "type", pf, 0);
-      pickup.position = Vector(Member(list[i], "position", pf), Join(pf, "position"));
-      stage.pickups.push_back(pickup);
+    if (s.contains("passengers")) {
+      if (stage.trigger != "PickUpPassengers") Fail(Join(field, "passengers"), "only a PickUpPassengers stage has passengers waiting");
+      stage.passengers = Integer(s, "passengers", field, 1, kMaxPassengers);
     }
+  } else {
+    Fail(Join(field, "kind"), "must be \"wave\" or \"trigger\", not " + Quoted(kind));
   }
+  stage.startMessage = PlayerText(s, "startMessage", field, false);
+  stage.endMessage = PlayerText(s, "endMessage", field, false);
+  if (s.contains("transformationPrompt")) stage.transformationPrompt = Flag(s, "transformationPrompt", field);
+  if (s.contains("missileCamera")) stage.missileCamera = Flag(s, "missileCamera", field);
+  stage.pickups = ReadPickups(s, field);
   return stage;
 }
 
 LevelDefinition ReadLevel(const json& l, int expectedNumber) {
   LevelDefinition level;
-  level.number = Integer(l, "number", "", 1);
+  level.number = Integer(l, "number", "", 1, static_cast<int>(kMaxLevels));
   if (level.number != expectedNumber)
     Fail("number", "is " + std::to_string(level.number) + " but levels must be numbered 1, 2, 3... in order (expected " +
                        std::to_string(expectedNumber) + ")");
-  level.LevelStartingText = String(l, "LevelStartingText", "", true);
-  double time = Number(l, "TimeToComplete", "");
-  if (!(time > 0.0)) Fail("TimeToComplete", "must be more than 0 seconds");
-  level.TimeToComplete = static_cast<float>(time);
-  level.PlayerHealth = Integer(l, "PlayerHealth", "", 1);
-  level.RewardCash = Integer(l, "RewardCash", "", 0);
-  level.TotalEnemies = Integer(l, "TotalEnemies", "", 0);
+  level.LevelStartingText = PlayerText(l, "LevelStartingText", "", true);
+  level.TimeToComplete = static_cast<float>(Number(l, "TimeToComplete", "", 0.0, kMaxSeconds));
+  if (!(level.TimeToComplete > 0.0f)) Fail("TimeToComplete", "must be more than 0 seconds");
+  level.PlayerHealth = Integer(l, "PlayerHealth", "", 1, kMaxHealth);
+  level.RewardCash = Integer(l, "RewardCash", "", 0, kMaxReward);
+  level.TotalEnemies = Integer(l, "TotalEnemies", "", 0, kMaxCount);
   // The preference key holding the level's accomplishment marks; levels that
   // do not name one use "Level<n>Accomplishment".
   if (l.contains("AccomplishmentKey")) {
-    level.AccomplishmentKey = String(l, "AccomplishmentKey", "", true);
+    level.AccomplishmentKey = Name(l, "AccomplishmentKey", "");
     if (level.AccomplishmentKey.empty()) Fail("AccomplishmentKey", "must not be empty");
   } else {
     level.AccomplishmentKey = DefaultAccomplishmentKey(level.number);
   }
   level.PlayerSpawnPoint = ReadPose(Member(l, "PlayerSpawnPoint", ""), "PlayerSpawnPoint");
-  const json& stages = Array(l, "stages", "", 1);
-  for (size_t i = 0; i < stages.size(); ++i) level.stages.push_back(ReadStage(stages[i], "stages[" + std::to_string(i) + "]"));
+  const json& stages = Array(l, "stages", "", 1, kMaxStages);
+  size_t enemies = 0;
+  for (size_t i = 0; i < stages.size(); ++i) {
+    std::string field = "stages[" + std::to_string(i) + "]";
+    level.stages.push_back(ReadStage(stages[i], field));
+    enemies += level.stages.back().enemies.size();
+    if (enemies > kMaxLevelEnemies)
+      Fail(field + ".enemies", "brings the level to " + std::to_string(enemies) + " enemies; the most is " +
+                                   std::to_string(kMaxLevelEnemies));
+  }
   if (l.contains("vehicle")) level.vehicle = VehicleName(l, "vehicle", "");
   // Each switch hands the player a vehicle other than the one they are in.
   std::string in = level.vehicle;
@@ -259,7 +242,7 @@ LevelDefinition ReadLevel(const json& l, int expectedNumber) {
   }
   level.NumberOfCheckpoints = static_cast<int>(level.stages.size());
   if (l.contains("NumberOfCheckpoints")) {
-    level.NumberOfCheckpoints = Integer(l, "NumberOfCheckpoints", "", 1);
+    level.NumberOfCheckpoints = Integer(l, "NumberOfCheckpoints", "", 1, static_cast<int>(kMaxStages));
     if (level.NumberOfCheckpoints > static_cast<int>(level.stages.size()))
       Fail("NumberOfCheckpoints", "is " + std::to_string(level.NumberOfCheckpoints) + " but there are only " +
                                       std::to_string(level.stages.size()) + " stages");
@@ -314,39 +297,69 @@ std::vector<int> LevelDefinition::NumberOfEnemies() const {
   return out;
 }
 
+namespace {
+
+// The parser's own words without its prefix, and short: its "last read"
+// part repeats as much of the file as it had read of the bad token.
+std::string ParserReason(const json::exception& e) {
+  std::string what = e.what();
+  if (size_t close = what.find("] "); what.rfind("[json.exception.", 0) == 0 && close != std::string::npos)
+    what = what.substr(close + 2);
+  constexpr size_t kMost = 200;
+  return what.size() > kMost ? what.substr(0, kMost) + "..." : what;
+}
+
+void ReadFile(const json& doc, LevelFile& file, std::string& where) {
+  if (!doc.is_object()) Fail("", "the file must hold an object with \"world\" and \"levels\"");
+  if (doc.contains("worldFrom") && !doc.contains("world")) {
+    file.world = BorrowedWorld(Text(doc, "worldFrom", "", true, kMaxPathBytes), file.path);
+  } else {
+    where = "world: ";
+    file.world = ReadWorld(Member(doc, "world", ""));
+    where = "";
+  }
+  const json& levels = Array(doc, "levels", "", 1, kMaxLevels);
+  for (size_t i = 0; i < levels.size(); ++i) {
+    where = "level " + std::to_string(i + 1) + ": ";
+    if (!levels[i].is_object()) Fail("", "must be an object");
+    file.levels.push_back(ReadLevel(levels[i], static_cast<int>(i) + 1));
+    // Two levels sharing a key would overwrite each other's marks.
+    for (size_t j = 0; j < i; ++j)
+      if (file.levels[j].AccomplishmentKey == file.levels[i].AccomplishmentKey)
+        Fail("AccomplishmentKey", Quoted(file.levels[i].AccomplishmentKey) + " is already used by level " +
+                                      std::to_string(j + 1));
+  }
+}
+
+}  // namespace
+
 std::optional<LevelFile> ParseLevelFile(std::string_view text, const std::string& fileName, std::string& error) {
+  if (text.size() > kMaxFileBytes) {
+    error = fileName + ": is " + std::to_string(text.size()) + " bytes; a level file may be at most " +
+            std::to_string(kMaxFileBytes);
+    return std::nullopt;
+  }
+  if (NestingDepth(text) > kMaxNesting) {
+    error = fileName + ": lists and objects nest more than " + std::to_string(kMaxNesting) + " deep";
+    return std::nullopt;
+  }
   json doc;
   try {
     doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    error = fileName + ": not valid JSON: " + e.what();
+  } catch (const json::exception& e) {  // bad syntax or encoding, a number out of range (1e999)
+    error = fileName + ": not valid JSON: " + ParserReason(e);
     return std::nullopt;
   }
   LevelFile file;
   file.path = fileName;
   std::string where;
   try {
-    if (!doc.is_object()) Fail("", "the file must hold an object with \"world\" and \"levels\"");
-    if (doc.contains("worldFrom") && !doc.contains("world")) {
-      file.world = BorrowedWorld(String(doc, "worldFrom", "", true), fileName);
-    } else {
-      where = "world: ";
-      file.world = ReadWorld(Member(doc, "world", ""));
-      where = "";
-    }
-    const json& levels = Array(doc, "levels", "", 1);
-    for (size_t i = 0; i < levels.size(); ++i) {
-      where = "level " + std::to_string(i + 1) + ": ";
-      if (!levels[i].is_object()) Fail("", "must be an object");
-      file.levels.push_back(ReadLevel(levels[i], static_cast<int>(i) + 1));
-      // Two levels sharing a key would overwrite each other's marks.
-      for (size_t j = 0; j < i; ++j)
-        if (file.levels[j].AccomplishmentKey == file.levels[i].AccomplishmentKey)
-          Fail("AccomplishmentKey", "\"" + file.levels[i].AccomplishmentKey + "\" is already used by level " +
-                                        std::to_string(j + 1));
-    }
+    ReadFile(doc, file, where);
   } catch (const FieldError& e) {
     error = fileName + ": " + where + (e.field.empty() ? "" : "field \"" + e.field + "\": ") + e.reason;
+    return std::nullopt;
+  } catch (const json::exception& e) {
+    error = fileName + ": " + where + ParserReason(e);
     return std::nullopt;
   }
   return file;
@@ -371,6 +384,16 @@ std::optional<LevelFile> LoadLevelFile(const std::string& path, std::string& err
     error = std::string(kLevelFileName) + " was not found in any of:";
     for (const std::string& folder : LevelFileFolders()) error += " " + folder;
     error += " (is the game installed?)";
+    return std::nullopt;
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    error = path + (std::filesystem::exists(path, ec) ? ": is not a file" : ": cannot be opened");
+    return std::nullopt;
+  }
+  if (auto size = std::filesystem::file_size(path, ec); !ec && size > kMaxFileBytes) {
+    error = path + ": is " + std::to_string(size) + " bytes; a level file may be at most " +
+            std::to_string(kMaxFileBytes);
     return std::nullopt;
   }
   std::ifstream in(path, std::ios::binary);

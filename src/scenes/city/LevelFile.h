@@ -27,12 +27,15 @@
 //   stage: { "kind": "wave", "kills": 3, "enemies": [{ "template": "EnemyCar", pose }] }
 //        | { "kind": "trigger", "trigger": "PickUpPassengers" | "DropOffPassengers" |
 //            "DropOffPlane" | "VehiclesSwitcher", "position": [..], "size": [..] }
+//     a "PickUpPassengers" may add "passengers": 1..8 (how many wait; 3 when absent).
 //     a "VehiclesSwitcher" may add "vehicle": "bus" | "truck" | "plane" (the vehicle
 //     the player leaves in, not the one they arrive in) with "vehicleAt": pose (where
 //     it waits, on the ground within 40 units of the trigger; the first switch to a
 //     vehicle puts it there when the mission starts).
 //     any stage may add "startMessage", "endMessage" (information box when the stage
-//     begins / ends), "transformationPrompt": true (the prompt shows with the stage)
+//     begins / ends), "transformationPrompt": true (the prompt shows with the stage),
+//     "missileCamera": true (while the stage lasts, a picture-in-picture follows
+//     the player's rockets in flight)
 //     and "pickups": [{ "type": 1, "position": [..] }] (items that vanish when touched).
 // NumberOfEnemies is the list of the wave stages' "kills", in stage order. A
 // wave's "kills" may not exceed its enemies whose destruction counts as a kill
@@ -78,7 +81,9 @@ struct StageDefinition {
   std::string startMessage;
   std::string endMessage;
   bool transformationPrompt = false;
+  bool missileCamera = false;  // the picture-in-picture follows the player's rockets during the stage
   std::vector<PickupDefinition> pickups;
+  int passengers = 3;              // PickUpPassengers: how many wait at the stop
   std::string vehicle;             // VehiclesSwitcher: the vehicle the player leaves in, "" for none
   std::optional<Pose> vehicleAt;   // with vehicle: where it waits
 };

@@ -1,6 +1,8 @@
 #include "scenes/city/MissionVehicles.h"
 
+#include "cameras/MissileCamera.h"
 #include "missions/GameManager.h"
+#include "platform/render/Camera.h"
 #include "platform/core/Engine.h"
 #include "scenes/city/City.h"
 #include "scenes/city/LevelFile.h"
@@ -23,13 +25,13 @@ constexpr float kCruiseSpeed = 24.0f;
 
 float Heading(const Pose& pose) { return pose.rotation.y; }
 
+bool OnTheGround(const Pose& pose) { return pose.position.y < kStreetLevel + kGroundedStart; }
+
 GameObject& BuildPlane(Scene& scene, const Pose& pose) {
   PlaneStart start;
   start.heading = Heading(pose);
-  start.position = pose.position;
-  if (pose.position.y < kStreetLevel + kGroundedStart) {
-    start.position.y = kStreetLevel + kPlaneRestHeight;
-  } else {
+  start.position = VehiclePose("plane", pose).position;
+  if (!OnTheGround(pose)) {
     start.throttle = kCruiseThrottle;
     start.speed = kCruiseSpeed;
   }
@@ -52,10 +54,31 @@ GameObject& BuildVehicle(Scene& scene, GameManager& gm, Kind kind, const Pose& p
   return bus;
 }
 
+// The picture-in-picture camera that rides behind the player's rocket, off
+// until a stage turns it on.
+GameObject& BuildMissileCamera(Scene& scene) {
+  GameObject& camera = scene.CreateObject("MissileCam");
+  Camera& pip = camera.AddComponent<Camera>();
+  // Top left, under the health and time bars: the right holds the fire
+  // buttons, the enemies panel and the map.
+  pip.rect = ViewportRect{0.018f, 0.19f, 0.27f, 0.27f};
+  pip.depth = 1.0f;
+  camera.AddComponent<MissileCamera>();
+  camera.SetActive(false);
+  return camera;
+}
+
 }  // namespace
+
+Pose VehiclePose(const std::string& vehicle, const Pose& pose) {
+  Pose out = pose;
+  if (vehicle == "plane" && OnTheGround(pose)) out.position.y = kStreetLevel + kPlaneRestHeight;
+  return out;
+}
 
 void BuildMissionVehicles(Scene& scene, GameManager& gm, const LevelDefinition* level) {
   GameObject& music = BuildMissionMusic(scene);
+  gm.MissileCam = BuildMissileCamera(scene);
   auto& roster = gm.gameObject().AddComponent<VehicleRoster>();
   std::vector<std::string> names = level ? level->Vehicles() : std::vector<std::string>{"bus"};
   PlayerVehicle* first = nullptr;

@@ -4,7 +4,10 @@
 // each at its place, and the roster on the game manager's object that hands
 // the player the start vehicle and parks the others where they wait.
 
+#include <string>
+
 #include "platform/core/Scene.h"
+#include "scenes/city/LevelFile.h"
 
 namespace rb {
 
@@ -14,5 +17,9 @@ struct LevelDefinition;
 // `level` is the career level being played, null in free mode. Sets the game
 // manager's BusPlayer (the start vehicle) and its camera effect.
 void BuildMissionVehicles(Scene& scene, GameManager& gm, const LevelDefinition* level);
+
+// Where a vehicle named `vehicle` stands for a pose the level file gives: a
+// plane placed near the street stands on its wheels; anything else as given.
+Pose VehiclePose(const std::string& vehicle, const Pose& pose);
 
 }  // namespace rb

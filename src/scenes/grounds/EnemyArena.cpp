@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "cameras/EnemyTapDetection.h"
 #include "enemies/EnemyContext.h"
 #include "missions/GameManager.h"
 #include "missions/LevelStats.h"
@@ -13,8 +12,6 @@
 #include "platform/kit/TrafficVehicleDriver.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/navigation/NavMeshSource.h"
-#include "platform/physics/Rigidbody.h"
-#include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
@@ -24,8 +21,11 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "scenes/city/CityLooks.h"
+#include "scenes/prefabs/BusPrefab.h"
 #include "scenes/prefabs/EnemyPrefabs.h"
 #include "scenes/prefabs/PrefabParts.h"
+#include "scenes/screens/MissionHud.h"
 
 namespace rb {
 
@@ -62,7 +62,9 @@ GameObject& Block(Scene& scene, Transform* parent, const std::string& name, Vec3
 void BuildGround(Scene& scene) {
   GameObject& root = scene.CreateObject("Arena");
   GameObject& ground = scene.CreateObject("Ground", &root.transform());
-  ground.AddComponent<MeshRenderer>(meshes::Plane(Vec2(arena::kSize), 12), MakeMaterial(Vec4(0.36f, 0.4f, 0.34f, 1)));
+  // A concrete yard in slabs of 3.75 m.
+  ground.AddComponent<MeshRenderer>(meshes::Plane(Vec2(arena::kSize), 12),
+                                    city_looks::PavingMaterial(Vec2(arena::kSize / 30.0f)));
   prefab_parts::SolidBox(ground, Vec3(arena::kSize, 2.0f, arena::kSize), Vec3(0.0f, -1.0f, 0.0f));
   auto& floor = ground.AddComponent<NavMeshSource>();
   floor.shape = NavMeshSource::Shape::Plane;
@@ -98,40 +100,6 @@ void BuildGround(Scene& scene) {
   GameObject& sun = scene.CreateObject("Sun");
   sun.transform().SetEulerAngles(Vec3(50.0f, -30.0f, 0.0f));
   sun.AddComponent<Light>();
-}
-
-GameObject& BuildPlayer(Scene& scene) {
-  GameObject& player = scene.CreateObject(std::string(arena::kPlayer));
-  player.SetTag(std::string(enemy::kPlayerTag));
-  player.SetActive(false);  // the game manager places and shows it
-  const Vec4 yellow(0.98f, 0.78f, 0.12f, 1.0f);
-  GameObject& body = scene.CreateObject("Body", &player.transform());
-  body.transform().SetLocalPosition(Vec3(0.0f, 1.7f, 0.0f));
-  body.AddComponent<MeshRenderer>(meshes::Box(Vec3(2.6f, 2.8f, 8.0f)), MakeMaterial(yellow));
-  GameObject& windows = scene.CreateObject("Windows", &body.transform());
-  windows.AddComponent<MeshRenderer>(meshes::Box(Vec3(2.65f, 0.8f, 6.5f)), MakeMaterial(Vec4(0.15f, 0.22f, 0.3f, 1)));
-  windows.transform().SetLocalPosition(Vec3(0.0f, 0.5f, 0.4f));
-  GameObject& muzzle = scene.CreateObject("Muzzle", &player.transform());
-  muzzle.transform().SetLocalPosition(Vec3(0.0f, 2.0f, 4.8f));
-
-  auto& rb = player.AddComponent<Rigidbody>();
-  rb.SetMass(2000.0f);
-  rb.SetDrag(0.5f);
-  rb.SetConstraints(kFreezeRotation);
-  prefab_parts::SolidBox(player, Vec3(2.6f, 3.2f, 8.0f), Vec3(0.0f, 1.7f, 0.0f));
-
-  auto& driver = player.AddComponent<ArenaPlayerDriver>();
-  driver.projectile = &OrbProjectilePrefab();
-  driver.muzzle = muzzle;
-  // Taps on enemies hurt them, as they do from the bus.
-  player.AddComponent<EnemyTapDetection>();
-
-  GameObject& camera = scene.CreateObject("MainCamera", &player.transform());
-  camera.SetTag("MainCamera");
-  camera.transform().SetLocalPosition(Vec3(0.0f, 14.0f, -22.0f));
-  camera.transform().SetLocalEulerAngles(Vec3(28.0f, 0.0f, 0.0f));
-  camera.AddComponent<Camera>();
-  return player;
 }
 
 // The health bar, the enemies-left count and the lose screen.
@@ -245,28 +213,6 @@ void BuildStartProblem(Scene& scene, const std::string& message) {
 
 }  // namespace
 
-void ArenaPlayerDriver::FixedUpdate() {
-  auto* body = GetComponent<Rigidbody>();
-  if (!body) return;
-  Input& input = Engine::Current().input();
-  float throttle = Clamp(input.GetAxis("Vertical"), -1.0f, 1.0f);
-  float steer = Clamp(input.GetAxis("Horizontal"), -1.0f, 1.0f);
-  float heading = transform().eulerAngles().y + steer * turnRate * Time::fixedDeltaTime();
-  Quat rotation = Euler(0.0f, heading, 0.0f);
-  body->MoveRotation(rotation);
-  Vec3 v = rotation * vec3::forward * (throttle * speed);
-  body->SetVelocity(Vec3(v.x, body->velocity().y, v.z));
-}
-
-void ArenaPlayerDriver::Update() {
-  cooldown_ -= Time::deltaTime();
-  if (!projectile || !muzzle || cooldown_ > 0.0f) return;
-  if (!Engine::Current().input().GetButton("FireMissile")) return;
-  cooldown_ = fireInterval;
-  const Transform& at = muzzle->transform();
-  Instantiate(*projectile, at.position(), at.rotation());
-}
-
 void BuildEnemyArena(Scene& scene) {
   if (std::string problem = StartProblem(); !problem.empty()) return BuildStartProblem(scene, problem);
 
@@ -277,8 +223,10 @@ void BuildEnemyArena(Scene& scene) {
   managerObject.AddComponent<ArenaAutoStart>();
 
   BuildGround(scene);
-  GameObject& player = BuildPlayer(scene);
-  gm.BusPlayer = player;
+  // The player drives the game's own bus, with its guns, gunner, cameras and
+  // controls, hidden until the game manager places it at the start.
+  BuildWeaponServices(scene);
+  gm.BusPlayer = BuildBusPrefab(scene, gm);
   GameObject& start = scene.CreateObject("PlayerStart");
   start.transform().SetPosition(kPlayerStart);
 
@@ -322,6 +270,7 @@ void BuildEnemyArena(Scene& scene) {
 
   BuildLevels(scene, gm, start, counted);
   BuildHud(scene, gm);
+  if (GameObject* hud = scene.Find("Canvas")) BuildMissionHud(scene, gm, hud->transform(), {});
 
   Navigation::AddBuildSteps(scene, prefab_parts::EnemyNavMeshSettings());
 

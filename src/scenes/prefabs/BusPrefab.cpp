@@ -7,8 +7,10 @@
 #include "cameras/CameraEffectComponent.h"
 #include "cameras/ChaseCameraSwing.h"
 #include "cameras/EnemyTapDetection.h"
+#include "menus/IgnoreListenerVolume.h"
+#include "menus/MusicGate.h"
 #include "missions/GameManager.h"
-#include "missions/PrefKeys.h"
+#include "missions/MusicBed.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundBank.h"
@@ -24,17 +26,18 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/storage/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/VirtualButton.h"
 #include "platform/ui/VirtualJoystick.h"
+#include "scenes/prefabs/ControlsLayout.h"
 #include "scenes/prefabs/PrefabParts.h"
 #include "scenes/screens/ScreenBuilder.h"
 #include "vehicles/FlyingBusFunctions.h"
 #include "vehicles/PlayerVehicle.h"
 #include "shop/PreferenceColorChanger.h"
+#include "shop/SuitDresser.h"
 #include "shop/ShopCatalogue.h"
 #include "vehicles/FlyingBusFunctions.h"
 #include "vehicles/TransformationAudioDisabler.h"
@@ -49,6 +52,7 @@
 #include "weapons/WeaponController.h"
 #include "weapons/WeaponLauncher.h"
 #include "weapons/WeaponSystemManager.h"
+#include "scenes/Layers.h"
 
 namespace rb {
 
@@ -248,6 +252,7 @@ struct LauncherSetup {
 WeaponController& Arm(GameObject& mount, const LauncherSetup& s, std::vector<Ref<GameObject>> points = {}) {
   auto& controller = mount.AddComponent<WeaponController>();
   controller.ShowCrosshair = s.crosshair;
+  prefab_parts::LauncherSound(mount, s.fireRate);
   auto& launcher = mount.AddComponent<WeaponLauncher>();
   launcher.Missile = s.round;
   launcher.FireRate = s.fireRate;
@@ -393,12 +398,16 @@ GameObject& Wing(Scene& scene, const char* name, Transform* body, float side) {
 GameObject& Gunner(Scene& scene, Transform* body) {
   GameObject& gunner = Child(scene, "Gunner", body, Vec3(0.0f, 1.3f, -0.6f));
   Part(scene, "Hatch", &gunner.transform(), mesh::Cylinder(0.6f, 0.15f, 12), kDark, Vec3(0.0f, 0.05f, 0.0f));
-  Part(scene, "Torso", &gunner.transform(), mesh::Capsule(0.28f, 0.9f, 8, 2), Vec4(0.2f, 0.35f, 0.6f, 1.0f),
-       Vec3(0.0f, 0.55f, 0.0f));
+  // Built in the everyday suit; the suit chosen in the shop replaces it.
+  const Vec4 everyday = shop::SuitInfo(1).color;
+  GameObject& torso = Part(scene, "Torso", &gunner.transform(), mesh::Capsule(0.28f, 0.9f, 8, 2), everyday,
+                           Vec3(0.0f, 0.55f, 0.0f));
   Part(scene, "Head", &gunner.transform(), mesh::Sphere(0.2f, 8, 6), Vec4(0.85f, 0.65f, 0.5f, 1.0f),
        Vec3(0.0f, 1.15f, 0.0f));
-  Part(scene, "Helmet", &gunner.transform(), mesh::Sphere(0.22f, 8, 4), Vec4(0.25f, 0.3f, 0.2f, 1.0f),
-       Vec3(0.0f, 1.22f, 0.0f));
+  GameObject& helmet = Part(scene, "Helmet", &gunner.transform(), mesh::Sphere(0.22f, 8, 4), everyday,
+                            Vec3(0.0f, 1.22f, 0.0f));
+  gunner.AddComponent<SuitDresser>().Parts = {Ref<MeshRenderer>(torso.GetComponent<MeshRenderer>()),
+                                              Ref<MeshRenderer>(helmet.GetComponent<MeshRenderer>())};
   GameObject& gun = Child(scene, "HandleMachineGun", &gunner.transform(), Vec3(0.0f, 0.8f, 0.45f));
   Part(scene, "Receiver", &gun.transform(), mesh::Box(Vec3(0.22f, 0.24f, 0.7f)), kDark, Vec3(0.0f));
   Part(scene, "Barrel", &gun.transform(), mesh::Cylinder(0.05f, 1.0f, 6), kSteel, Vec3(0.0f, 0.0f, 0.75f),
@@ -453,6 +462,8 @@ GameObject& SoundHolder(Scene& scene, const char* name, Transform* parent, GameO
   auto& source = holder.AddComponent<AudioSource>();
   source.clip = SoundBank::Get("Transformation");
   source.playOnAwake = true;
+  prefab_parts::VehicleSound(source);
+  prefab_parts::FollowEffectsSwitch(source);
   holder.AddComponent<TransformationAudioDisabler>().BGM = music;
   holder.SetActive(false);
   return holder;
@@ -461,12 +472,17 @@ GameObject& SoundHolder(Scene& scene, const char* name, Transform* parent, GameO
 }  // namespace
 
 GameObject& BuildMissionMusic(Scene& scene) {
-  GameObject& music = scene.CreateObject("BGM");
+  GameObject& gate = scene.CreateObject("MusicGate");
+  gate.AddComponent<MusicGate>();
+  GameObject& music = scene.CreateObject("BGM", &gate.transform());
+  music.SetActive(false);
   auto& source = music.AddComponent<AudioSource>();
   source.clip = SoundBank::Get("MissionMusic");
   source.loop = true;
   source.volume = 0.6f;
-  music.SetActive(Prefs::GetInt(pref::kBGMPlayerActive) == 1);
+  source.group = AudioGroup::Music;
+  music.AddComponent<IgnoreListenerVolume>();
+  music.AddComponent<MusicBed>();
   return music;
 }
 
@@ -475,58 +491,57 @@ namespace {
 // ---- On-screen controls --------------------------------------------------
 
 using prefab_parts::HoldButton;
+using prefab_parts::PressedBy;
 using prefab_parts::TapButton;
 
 GameObject& Controls(Scene& scene, FlyingBusFunctions& bus) {
   using namespace screen;
-  // Under the mission screens: a start, pause or end screen covers them.
-  GameObject& canvas = CanvasRoot(scene, "BusControls", -1);
+  namespace layout = controls_layout;
+  GameObject& canvas = layout::ControlsCanvas(scene, "BusControls");
   Transform* c = &canvas.transform();
   FlyingBusFunctions* b = &bus;
 
-  GameObject& ground = Group(scene, "GroundControls", c, {kBottomLeft, {40, -40}, {220, 220}});
-  GameObject& driveStick = Group(scene, "DriveJoystick", &ground.transform(), {kCenter, {0, 0}, {220, 220}});
+  GameObject& ground = Group(scene, "GroundControls", c, layout::Stick());
+  GameObject& driveStick = FullScreen(scene, "DriveJoystick", &ground.transform());
   driveStick.AddComponent<VirtualJoystick>().deadZone = 0.08f;
   bus.GroundControls = ground;
 
-  GameObject& air = Group(scene, "AirControls", c, {kBottomLeft, {40, -40}, {420, 220}});
-  GameObject& flyStick = Group(scene, "FlyJoystick", &air.transform(), {kLeft, {0, 0}, {220, 220}});
+  GameObject& air = FullScreen(scene, "AirControls", c);
+  GameObject& flyStick = Group(scene, "FlyJoystick", &air.transform(), layout::Stick());
   flyStick.AddComponent<VirtualJoystick>().deadZone = 0.08f;
-  GameObject& liftStick = Group(scene, "LiftJoystick", &air.transform(), {kRight, {-40, 0}, {110, 220}});
+  GameObject& liftStick = Group(scene, "LiftJoystick", &air.transform(), layout::Lever());
   auto& lift = liftStick.AddComponent<VirtualJoystick>();
   lift.useHorizontal = false;
   lift.verticalAxis = "Lift";
   lift.deadZone = 0.1f;
   lift.color = Color(0.6f, 0.9f, 1.0f, 0.25f);
-  Label(scene, "LiftLabel", &liftStick.transform(), "LIFT", {kTop, {0, -26}, {110, 24}}, 18.0f);
+  Label(scene, "LiftLabel", &air.transform(), "LIFT", layout::LeverLabel(), 18.0f);
   air.SetActive(false);
   bus.AirControls = air;
 
   const Color gunRed(0.85f, 0.18f, 0.12f, 0.85f);
   bus.GroundMachineGunsButton =
-      HoldButton(scene, "GroundMachineGunsButton", c, "GUNS", "FireMachineGuns", {kBottomRight, {-40, -40}, {160, 160}},
-                 gunRed, 26.0f)
+      HoldButton(scene, "GroundMachineGunsButton", c, "GUNS", "FireMachineGuns", layout::MainButton(), gunRed, 26.0f)
           .gameObject();
-  GameObject& airGuns = HoldButton(scene, "AirMachineGunsButton", c, "GUNS", "FireMachineGuns",
-                                   {kBottomRight, {-40, -40}, {160, 160}}, Color(0.15f, 0.45f, 0.9f, 0.85f), 26.0f)
+  GameObject& airGuns = HoldButton(scene, "AirMachineGunsButton", c, "GUNS", "FireMachineGuns", layout::MainButton(),
+                                   Color(0.15f, 0.45f, 0.9f, 0.85f), 26.0f)
                             .gameObject();
   airGuns.SetActive(false);
   bus.AirMachineGunsButton = airGuns;
-  HoldButton(scene, "FireHandleGun", c, "FRONT", "FireHandleGun", {kBottomRight, {-220, -50}, {120, 120}},
-             Color(0.85f, 0.45f, 0.12f, 0.85f), 26.0f);
+  HoldButton(scene, "FireHandleGun", c, "FRONT", "FireHandleGun", layout::Slot(0), Color(0.85f, 0.45f, 0.12f, 0.85f),
+             24.0f);
 
-  auto tap = [&](const std::string& name, const std::string& caption, const screen::Place& place, const Color& color,
-                 std::function<void()> call) {
-    return &TapButton(scene, name, c, caption, place, color, 20.0f, bus, std::move(call)).gameObject();
+  auto tap = [&](const std::string& name, const std::string& caption, int slot, const Color& color,
+                 std::function<void()> call, const char* input) {
+    return &PressedBy(TapButton(scene, name, c, caption, layout::Slot(slot), color, 20.0f, bus, std::move(call)), input)
+                .gameObject();
   };
-  tap("FireGrenades", "GRENADE", {kBottomRight, {-50, -215}, {110, 110}}, Color(0.3f, 0.5f, 0.25f, 0.9f),
-      [b] { b->FireGrenades(); });
-  tap("FireRocket", "ROCKET", {kBottomRight, {-175, -195}, {110, 110}}, Color(0.55f, 0.2f, 0.5f, 0.9f),
-      [b] { b->FireRocket(); });
-  bus.AirModeButton = *tap("AirMode", "FLY", {kRight, {-40, -40}, {130, 130}}, Color(0.2f, 0.6f, 0.95f, 0.9f),
-                           [b] { b->AirMode(); });
-  GameObject* land = tap("GroundMode", "DRIVE", {kRight, {-40, -40}, {130, 130}}, Color(0.95f, 0.65f, 0.1f, 0.9f),
-                         [b] { b->GroundMode(); });
+  tap("FireRocket", "ROCKET", 1, Color(0.55f, 0.2f, 0.5f, 0.9f), [b] { b->FireRocket(); }, "FireRocket");
+  tap("FireGrenades", "GRENADE", 2, Color(0.3f, 0.5f, 0.25f, 0.9f), [b] { b->FireGrenades(); }, "FireGrenades");
+  // One key flies and lands: it presses whichever of the two buttons shows.
+  bus.AirModeButton = *tap("AirMode", "FLY", 3, Color(0.2f, 0.6f, 0.95f, 0.9f), [b] { b->AirMode(); }, "ToggleFlight");
+  GameObject* land =
+      tap("GroundMode", "DRIVE", 3, Color(0.95f, 0.65f, 0.1f, 0.9f), [b] { b->GroundMode(); }, "ToggleFlight");
   land->SetActive(false);
   bus.GroundModeButton = *land;
   return canvas;
@@ -590,7 +605,11 @@ GameObject& Build(Scene& scene, GameObject* music, GameManager* gm) {
   rotor.clip = SoundBank::Get("RotorLoop");
   rotor.loop = true;
   rotor.volume = 0.5f;
+  prefab_parts::VehicleSound(rotor);
+  prefab_parts::FollowEffectsSwitch(rotor);
   rotor.SetEnabled(false);
+  // A hurt bus smokes, then burns, from its engine at the back of the roof.
+  prefab_parts::DamageSmokeAndFire(scene, root, kBodyAt + Vec3(0.0f, 1.4f, -3.6f), 1.2f);
   // The engine hums while the bus is on its wheels: it sits with them.
   GameObject& hum = prefab_parts::EngineHum(scene, &bus.ActualWheels->transform());
 
@@ -604,19 +623,15 @@ GameObject& Build(Scene& scene, GameObject* music, GameManager* gm) {
   pivot.AddComponent<ChaseCameraSwing>();
   GameObject& camera = Child(scene, "MainCamera", &pivot.transform(), Vec3(0.0f, 12.0f, -18.0f), Vec3(20.0f, 0.0f, 0.0f));
   prefab_parts::VehicleCameraParts view = prefab_parts::VehicleCamera(camera);
-  GameObject& missileCam = Child(scene, "MissileCam", &root.transform(), Vec3(0.0f, 3.0f, 6.0f));
-  Camera& pip = missileCam.AddComponent<Camera>();
-  pip.rect = ViewportRect{0.68f, 0.05f, 0.3f, 0.3f};
-  pip.depth = 1.0f;
-  missileCam.SetActive(false);
   auto& taps = root.AddComponent<EnemyTapDetection>();
   taps.Gunner = gunner;
+  taps.Gun = gunner.transform().Find("HandleMachineGun")->gameObject();
   if (gm) {
     gm->CamEffect = *view.effect;
     gm->CamEffectAnimator = *view.effectAnimator;
-    gm->MissileCam = missileCam;
   }
 
+  layers::PutOnLayer(root, layers::kPlayer);
   auto& vehicle = root.AddComponent<PlayerVehicle>();
   vehicle.kind = PlayerVehicle::Kind::Bus;
   vehicle.Camera = pivot;

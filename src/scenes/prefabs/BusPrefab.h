@@ -27,7 +27,9 @@ GameObject& BuildBusPrefab(Scene& scene, GameManager& gm, GameObject* music = nu
 // manager to hand the cameras to. The object is active.
 GameObject& BuildBusPrefab(Scene& scene, GameObject* music = nullptr);
 
-// The mission music ("BGM"), on when the music is on.
+// The mission music: "BGM", the first child of a "MusicGate" that starts it
+// when the music is switched on. It plays on as a quiet bed through the
+// start, pause and end screens. Returns the music player.
 GameObject& BuildMissionMusic(Scene& scene);
 
 // The weapon services the bus's launchers use (object pool, target finder,

@@ -54,6 +54,7 @@ void BuildFlyingEnemy(GameObject& root, const EnemyTuning& t) {
   ai.EnemyMissileLocationB = points[1];
   ai.EnemyMissile = &EnemyMissilePrefab(t.damage);
   ai.EnemyMissileFireRate = t.fireRate;
+  EnemyEngine(frame, 1.6f, "RotorLoop");
   CarHealth(root, t.health, bar, blastAt, frame, core, &zone, hull);
 }
 

@@ -18,6 +18,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "scenes/Layers.h"
+#include "scenes/prefabs/PrefabParts.h"
 
 #include "platform/audio/SoundBank.h"
 
@@ -54,6 +55,16 @@ AudioSource& Speaker(GameObject& go) {
   return source;
 }
 
+void EnemyEngine(GameObject& shattered, float pitch, const char* clip) {
+  prefab_parts::EngineSound sound;
+  sound.clip = clip;
+  sound.volume = 0.3f;
+  sound.pitch = pitch;
+  sound.near = 8.0f;
+  sound.far = 250.0f;
+  prefab_parts::EngineHum(shattered.scene(), &shattered.transform(), sound);
+}
+
 HealthBar MakeHealthBar(GameObject& root, float height, float width) {
   GameObject& canvasObject = Child(root, "HealthCanvas", Vec3(0.0f, height, 0.0f));
   auto& canvas = canvasObject.AddComponent<Canvas>();
@@ -82,7 +93,7 @@ HealthBar MakeHealthBar(GameObject& root, float height, float width) {
 }
 
 BoxCollider& Zone(GameObject& go, Vec3 size, Vec3 center) {
-  layers::ApplyEnemyLayerMatrix();
+  layers::ApplyLayerMatrix();
   go.SetLayer(layers::kEnemy);
   return prefab_parts::TriggerBox(go, size, center);
 }

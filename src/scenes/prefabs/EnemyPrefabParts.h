@@ -76,6 +76,10 @@ R& Shape(GameObject& parent, const std::string& name, MeshPtr mesh, MaterialPtr 
 AudioClipPtr Sound(const char* name);
 // A 3D audio source that plays only when told.
 AudioSource& Speaker(GameObject& go);
+// The enemy's engine, on the part that is shattered at its death, so it
+// falls silent with it; heard from afar, and a hint of where the enemy is.
+// `pitch` tells the kinds apart (lower for heavier cars).
+void EnemyEngine(GameObject& shattered, float pitch, const char* clip = "EngineLoop");
 
 // ---- Health, zones and movement ------------------------------------------
 

@@ -7,6 +7,7 @@
 // Every enemy kind has a default template; the variants differ in health,
 // speed, fire rate and damage. EnemyTemplate() of EnemyTemplates.h serves the
 // defaults under the kind names and every variant under its own name.
+// Each carries an EnemyLabel with its caption, the name players see.
 
 #include <string>
 #include <vector>
@@ -33,11 +34,14 @@ struct EnemyVariant {
   std::string name;
   EnemyKind kind;
   EnemyTuning tuning;
+  std::string caption;  // what the HUD calls it; empty: the kind's caption
 };
 
 // The kind name of EnemyTemplates.h ("EnemyCar", ..., "ShootingCar").
 const char* EnemyKindName(EnemyKind kind);
 const std::vector<EnemyKind>& AllEnemyKinds();
+// What the HUD calls an enemy of the kind ("Gun tower", "Armoured car").
+const char* EnemyKindCaption(EnemyKind kind);
 // The kind's default values with the tuning's non-zero fields on top.
 EnemyTuning ResolvedTuning(EnemyKind kind, const EnemyTuning& tuning);
 

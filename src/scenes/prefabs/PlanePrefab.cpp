@@ -19,6 +19,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/VirtualJoystick.h"
 #include "scenes/Layers.h"
+#include "scenes/prefabs/ControlsLayout.h"
 #include "scenes/prefabs/PrefabParts.h"
 #include "scenes/screens/ScreenBuilder.h"
 #include "vehicles/PlaneController.h"
@@ -35,7 +36,6 @@ namespace {
 
 using namespace prefab_parts;
 
-constexpr int kPlaneLayer = layers::kPlane;
 constexpr Vec4 kRed{0.82f, 0.16f, 0.12f, 1.0f};
 constexpr Vec4 kWhite{0.93f, 0.93f, 0.95f, 1.0f};
 constexpr Vec4 kGlass{0.15f, 0.25f, 0.35f, 1.0f};
@@ -109,14 +109,15 @@ void Airframe(Scene& scene, Transform* body) {
 GameObject& Controls(Scene& scene, PlaneController& plane, PlaneTargetLock& lock, PlaneThrottle& keys,
                      float throttle) {
   using namespace screen;
-  GameObject& canvas = CanvasRoot(scene, "PlaneControls", -1);
+  namespace layout = controls_layout;
+  GameObject& canvas = layout::ControlsCanvas(scene, "PlaneControls");
   Transform* c = &canvas.transform();
-  GameObject& stick = Group(scene, "FlyJoystick", c, {kBottomLeft, {40, -40}, {220, 220}});
+  GameObject& stick = Group(scene, "FlyJoystick", c, layout::Stick());
   stick.AddComponent<VirtualJoystick>().deadZone = 0.08f;
 
   // The throttle: a lever from closed (bottom) to full (top).
-  Label(scene, "ThrottleLabel", c, "THROTTLE", {kBottomLeft, {280, -290}, {120, 24}}, 18.0f);
-  GameObject& lever = Group(scene, "Throttle", c, {kBottomLeft, {300, -40}, {80, 240}});
+  Label(scene, "ThrottleLabel", c, "THROTTLE", layout::LeverLabel(), 18.0f);
+  GameObject& lever = Group(scene, "Throttle", c, layout::Lever());
   Slider& slider = lever.AddComponent<Slider>();
   slider.direction = SliderDirection::BottomToTop;
   slider.fillColor = Color(0.95f, 0.6f, 0.1f, 0.9f);
@@ -127,11 +128,12 @@ GameObject& Controls(Scene& scene, PlaneController& plane, PlaneTargetLock& lock
   slider.onValueChanged.AddListener(plane, [p](float value) { p->PlaneForward(value); });
   keys.Lever = slider;
 
-  HoldButton(scene, "FireMissile", c, "MISSILE", "FireMissile", kBottomRight, {-40, -40}, 150.0f,
-             Color(0.85f, 0.18f, 0.12f, 0.85f));
+  HoldButton(scene, "FireMissile", c, "MISSILE", "FireMissile", layout::MainButton(), Color(0.85f, 0.18f, 0.12f, 0.85f),
+             24.0f);
   PlaneTargetLock* l = &lock;
-  Button& lockButton = TapButton(scene, "LockTarget", c, "LOCK", kBottomRight, {-210, -50}, 110.0f,
-                                 Color(0.2f, 0.55f, 0.9f, 0.9f), lock, [l] { l->ToggleLock(); });
+  Button& lockButton = PressedBy(TapButton(scene, "LockTarget", c, "LOCK", layout::Slot(0), Color(0.2f, 0.55f, 0.9f, 0.9f),
+                                           18.0f, lock, [l] { l->ToggleLock(); }),
+                                 "LockTarget");
   lock.caption = *lockButton.gameObject().transform().Find("Caption")->gameObject().GetComponent<Text>();
   return canvas;
 }
@@ -157,11 +159,7 @@ GameObject& BuildPlanePrefab(Scene& scene, const PlaneStart& start) {
   gear.SetTag("Player");
   SolidBox(gear, Vec3(2.6f, 0.5f, 4.8f));
   auto& fan = root.AddComponent<PlaneEngineFanForce>();
-  GameObject& sound = Child(scene, "EngineSound", &root.transform());
-  auto& engine = sound.AddComponent<AudioSource>();
-  engine.clip = SoundBank::Get("EngineLoop");
-  engine.loop = true;
-  engine.volume = 0.35f;
+  GameObject& sound = prefab_parts::EngineHum(scene, &root.transform(), {.volume = 0.35f});
 
   root.AddComponent<PlaneCrashDamage>();
   auto& plane = root.AddComponent<PlaneController>();
@@ -182,7 +180,9 @@ GameObject& BuildPlanePrefab(Scene& scene, const PlaneStart& start) {
 
   GameObject& spawn = Child(scene, "MissileSpawn", &root.transform(), Vec3(0.0f, -0.9f, 4.2f));
   plane.missileSpawnLocation = spawn;
-  root.SetLayerRecursively(kPlaneLayer);
+  // Smoke and fire stream from the engine behind the propeller.
+  prefab_parts::DamageSmokeAndFire(scene, root, Vec3(0.0f, 0.3f, 2.6f), 0.9f);
+  layers::PutOnLayer(root, layers::kPlayer);
 
   ChaseCameraParts camera =
       ChaseCamera(scene, "PlaneCamera", root, start.position + facing * Vec3(0.0f, 4.0f, -16.0f), 16.0f, 4.0f);

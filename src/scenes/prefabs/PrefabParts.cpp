@@ -7,6 +7,9 @@
 #include "cameras/CamEffectDriver.h"
 #include "cameras/FollowCamera.h"
 #include "platform/animation/Animator.h"
+#include "menus/EngineSoundGate.h"
+#include "missions/SoundSettings.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
@@ -24,8 +27,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/ButtonShortcut.h"
 #include "platform/ui/VirtualButton.h"
 #include "cameras/CameraEffectComponent.h"
+#include "vehicles/DamageSmoke.h"
 #include "weapons/Damage.h"
 #include "weapons/Explosion.h"
 #include "weapons/MoverBullet.h"
@@ -35,6 +40,13 @@
 namespace rb::prefab_parts {
 
 namespace {
+
+// The chase cameras stand 18 to 22 units off their vehicle: within this the
+// vehicle's own sounds are heard in full, from its side of the screen.
+constexpr float kVehicleSoundNear = EngineSound{}.near;
+constexpr float kVehicleSoundFar = EngineSound{}.far;
+// Guns firing faster than this (seconds between shots) are rapid.
+constexpr float kRapidFire = 0.1f;
 
 enum class Kind { Box, Cylinder, Cone, Sphere, Capsule, Wedge };
 using MeshKey = std::tuple<Kind, float, float, float, int, int>;
@@ -139,19 +151,79 @@ WheelSet DrivenWheels(Scene& scene, GameObject& root, const std::string& modelsN
   return {&models, &colliders};
 }
 
-GameObject& EngineHum(Scene& scene, Transform* parent) {
+void DamageSmokeAndFire(Scene& scene, GameObject& root, const Vec3& at, float size) {
+  // Emitters point up: a pitch of -90 turns their +Z to the sky.
+  GameObject& smokeAt = Child(scene, "DamageSmokeEmitter", &root.transform(), at, Vec3(-90.0f, 0.0f, 0.0f));
+  auto& smoke = smokeAt.AddComponent<ParticleSystem>();
+  smoke.playOnAwake = false;
+  smoke.emissionRate = 16.0f;
+  smoke.startLifetime = 2.2f;
+  smoke.startSpeed = 1.6f;
+  smoke.startSize = 0.9f * size;
+  smoke.endSize = 3.4f * size;
+  smoke.startColor = Vec4(0.16f, 0.15f, 0.14f, 0.75f);
+  smoke.endColor = Vec4(0.35f, 0.34f, 0.33f, 0.0f);
+  smoke.coneAngle = 18.0f;
+  smoke.gravity = Vec3(0.0f, 1.4f, 0.0f);
+  smoke.emissive = false;
+  smoke.maxParticles = 80;
+
+  GameObject& fireAt = Child(scene, "DamageFireEmitter", &root.transform(), at, Vec3(-90.0f, 0.0f, 0.0f));
+  auto& fire = fireAt.AddComponent<ParticleSystem>();
+  fire.playOnAwake = false;
+  fire.emissionRate = 36.0f;
+  fire.startLifetime = 0.45f;
+  fire.startSpeed = 2.8f;
+  fire.startSize = 1.1f * size;
+  fire.endSize = 0.25f * size;
+  fire.startColor = Vec4(1.0f, 0.75f, 0.25f, 1.0f);
+  fire.endColor = Vec4(1.0f, 0.18f, 0.02f, 0.0f);
+  fire.coneAngle = 22.0f;
+  fire.maxParticles = 60;
+
+  auto& damage = root.AddComponent<DamageSmoke>();
+  damage.Smoke = smoke;
+  damage.Fire = fire;
+}
+
+void VehicleSound(AudioSource& source) {
+  source.spatialBlend = 1.0f;
+  source.minDistance = kVehicleSoundNear;
+  source.maxDistance = kVehicleSoundFar;
+}
+
+AudioSource& LauncherSound(GameObject& mount, float fireRate) {
+  auto& source = mount.AddComponent<AudioSource>();
+  source.playOnAwake = false;
+  source.volume = fireRate < kRapidFire ? 0.4f : 0.8f;
+  VehicleSound(source);
+  return source;
+}
+
+GameObject& EngineHum(Scene& scene, Transform* parent, const EngineSound& sound) {
   GameObject& engine = Child(scene, "EngineSound", parent);
   auto& hum = engine.AddComponent<AudioSource>();
-  hum.clip = SoundBank::Get("EngineLoop");
+  hum.clip = SoundBank::Get(sound.clip);
   hum.loop = true;
-  hum.volume = 0.25f;
+  hum.volume = sound.volume;
+  hum.pitch = sound.pitch;
+  hum.spatialBlend = 1.0f;
+  hum.minDistance = sound.near;
+  hum.maxDistance = sound.far;
+  GameObject& holder = parent->gameObject();
+  auto* gate = holder.GetComponent<EngineSoundGate>();
+  if (!gate) gate = &holder.AddComponent<EngineSoundGate>();
+  gate->EngineChild = engine.transform().GetSiblingIndex();
   return engine;
 }
+
+void FollowEffectsSwitch(AudioSource& source) { source.mute = !SoundEffectsOn(); }
 
 VehicleCameraParts VehicleCamera(GameObject& camera) {
   VehicleCameraParts parts;
   camera.SetTag("MainCamera");
   parts.camera = &camera.AddComponent<Camera>();
+  camera.AddComponent<AudioListener>();  // the player hears from the view they see
   auto& effect = camera.AddComponent<CameraScreenEffect>();
   effect.color = Vec4(0.05f, 0.04f, 0.02f, 0.75f);
   effect.vignette = 0.6f;
@@ -330,6 +402,7 @@ Button& TapButton(Scene& scene, const std::string& name, Transform* parent, cons
                   std::function<void()> call) {
   Image& face = RoundButton(scene, name, parent, caption, place, color, fontSize);
   auto& button = face.gameObject().AddComponent<Button>();
+  button.navigable = false;
   button.onClick.AddListener(owner, std::move(call));
   return button;
 }
@@ -339,6 +412,7 @@ VirtualButton& HoldButton(Scene& scene, const std::string& name, Transform* pare
                           float fontSize) {
   Image& face = RoundButton(scene, name, parent, caption, place, color, fontSize);
   auto& button = face.gameObject().AddComponent<VirtualButton>();
+  button.navigable = false;
   button.buttonName = buttonName;
   return button;
 }
@@ -363,6 +437,11 @@ GameObject& HoldButton(Scene& scene, const std::string& name, Transform* parent,
                        const std::string& buttonName, Vec2 anchor, Vec2 position, float size, const Color& color) {
   return HoldButton(scene, name, parent, caption, buttonName, Square(anchor, position, size), color, CaptionSize(size))
       .gameObject();
+}
+
+Button& PressedBy(Button& button, const std::string& input) {
+  button.gameObject().AddComponent<ButtonShortcut>().buttonName = input;
+  return button;
 }
 
 }  // namespace rb::prefab_parts

@@ -24,6 +24,8 @@
 
 namespace rb {
 
+class AudioSource;
+
 class Animator;
 class BoxCollider;
 class Button;
@@ -104,8 +106,31 @@ struct WheelSet {
 WheelSet DrivenWheels(Scene& scene, GameObject& root, const std::string& modelsName, const Axles& axles,
                       const std::function<void(GameObject& tyre)>& dressTyre);
 
-// "EngineSound": the engine's idle loop, quiet, on a child of `parent`.
-GameObject& EngineHum(Scene& scene, Transform* parent);
+// "DamageSmoke" on `root`: smoke below half health and fire below a quarter,
+// rising from `at` (in the root's frame, where the engine sits).
+void DamageSmokeAndFire(Scene& scene, GameObject& root, const Vec3& at, float size = 1.0f);
+
+// Makes the source one of the player's vehicle's sounds: placed where it is
+// and heard at full loudness out to the vehicle's chase camera.
+void VehicleSound(AudioSource& source);
+// The sound source a launcher on the mount fires its shots through: placed
+// at the gun. A rapid gun's shots overlap many at a time, so each is quieter.
+AudioSource& LauncherSound(GameObject& mount, float fireRate);
+// An engine's loop and how it is heard: by default a player's vehicle's.
+struct EngineSound {
+  const char* clip = "EngineLoop";
+  float volume = 0.25f;
+  float pitch = 1.0f;
+  float near = 25.0f;  // heard in full within this, from the chase camera
+  float far = 400.0f;
+};
+// "EngineSound": the engine's loop, placed, on a child of `parent`, which
+// gets the gate that silences it when sound effects are off.
+GameObject& EngineHum(Scene& scene, Transform* parent, const EngineSound& sound = {});
+// A source the spec of its component lets sound whatever the sound-effects
+// switch says (the bus's flight and transformation sounds): muted when the
+// scene is built with effects switched off.
+void FollowEffectsSwitch(AudioSource& source);
 
 // What a vehicle's camera is made of: the "MainCamera" itself, the screen
 // effect the game manager plays at a mission's start and win (off until
@@ -174,7 +199,9 @@ struct RocketSetup {
 };
 void Rocket(GameObject& root, const RocketSetup& r);
 
-// A round button with a caption on a controls canvas.
+// A round button with a caption on a controls canvas. The on-screen controls
+// are for fingers and the mouse: the keys and the pad reach them through
+// their bindings, never by moving the menu focus onto them.
 Image& RoundButton(Scene& scene, const std::string& name, Transform* parent, const std::string& caption,
                    const screen::Place& place, const Color& color, float fontSize);
 // The same with a push Button calling `call` while `owner` lives.
@@ -193,6 +220,9 @@ Button& TapButton(Scene& scene, const std::string& name, Transform* parent, cons
                   Vec2 position, float size, const Color& color, Object& owner, std::function<void()> call);
 GameObject& HoldButton(Scene& scene, const std::string& name, Transform* parent, const std::string& caption,
                        const std::string& buttonName, Vec2 anchor, Vec2 position, float size, const Color& color);
+// The virtual button `input` (a key or pad button through the bindings)
+// presses this button as a tap would.
+Button& PressedBy(Button& button, const std::string& input);
 
 }  // namespace prefab_parts
 }  // namespace rb

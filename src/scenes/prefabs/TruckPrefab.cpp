@@ -19,8 +19,10 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/VirtualJoystick.h"
+#include "scenes/prefabs/ControlsLayout.h"
 #include "scenes/prefabs/PrefabParts.h"
 #include "scenes/screens/ScreenBuilder.h"
+#include "vehicles/GunRingAim.h"
 #include "vehicles/PlayerVehicle.h"
 #include "vehicles/TruckGunMode.h"
 #include "weapons/Damage.h"
@@ -29,6 +31,7 @@
 #include "weapons/RayShoot.h"
 #include "weapons/WeaponController.h"
 #include "weapons/WeaponLauncher.h"
+#include "scenes/Layers.h"
 
 namespace rb {
 
@@ -136,6 +139,8 @@ void Weapons(Scene& scene, GameObject& body, TruckGunMode& guns) {
                           Vec3(0.0f, 1.0f, -1.3f));
   GameObject& rack = Child(scene, "Weapons", &ring.transform(), Vec3(0.0f, 0.45f, 0.0f));
   Part(scene, "Mount", &rack.transform(), mesh::Box(Vec3(1.3f, 0.45f, 0.9f)), kOliveDark, Vec3(0.0f));
+  // The gunner swings the ring onto the enemy in front and tips the rack to it.
+  ring.AddComponent<GunRingAim>().Rack = rack;
   auto& controller = rack.AddComponent<WeaponController>();
   const Slot slots[] = {
       {"MachineGunL", {-0.45f, 0.05f, 0.5f}, &MachineGunRound(), 0.06f, 150, 1.5f, 1.0f, 1, false, "MachineGun"},
@@ -152,6 +157,7 @@ void Weapons(Scene& scene, GameObject& body, TruckGunMode& guns) {
          s.name == std::string("PrismLaser") ? Vec4(0.55f, 0.35f, 0.9f, 1.0f) : kSteel, Vec3(0.0f, 0.0f, 0.1f),
          rocket ? Vec3(0.0f) : Vec3(90.0f, 0.0f, 0.0f),
          s.name == std::string("PrismLaser") ? Vec3(0.3f, 0.15f, 0.5f) : Vec3(0.0f));
+    LauncherSound(mount, s.fireRate);
     auto& launcher = mount.AddComponent<WeaponLauncher>();
     launcher.Missile = s.round;
     launcher.FireRate = s.fireRate;
@@ -229,25 +235,28 @@ void Wheels(Scene& scene, GameObject& root) {
 
 GameObject& Controls(Scene& scene, TruckGunMode& guns) {
   using namespace screen;
-  GameObject& canvas = CanvasRoot(scene, "TruckControls", -1);
+  namespace layout = controls_layout;
+  GameObject& canvas = layout::ControlsCanvas(scene, "TruckControls");
   Transform* c = &canvas.transform();
-  GameObject& stick = Group(scene, "DriveJoystick", c, {kBottomLeft, {40, -40}, {220, 220}});
+  GameObject& stick = Group(scene, "DriveJoystick", c, layout::Stick());
   stick.AddComponent<VirtualJoystick>().deadZone = 0.08f;
 
   TruckGunMode* g = &guns;
-  HoldButton(scene, "FireMachineGuns", c, "GUNS", "FireMachineGuns", kBottomRight, {-40, -40}, 150.0f,
-             Color(0.85f, 0.18f, 0.12f, 0.85f));
-  guns.FireButton = TapButton(scene, "FireBulletsB", c, "VOLLEY", kBottomRight, {-210, -40}, 110.0f,
-                              Color(0.9f, 0.55f, 0.1f, 0.9f), guns, [g] { g->FireBulletsB(); });
-  guns.MissileButton = TapButton(scene, "FireMissiles", c, "MISSILES", kBottomRight, {-50, -210}, 110.0f,
-                                 Color(0.7f, 0.15f, 0.15f, 0.9f), guns, [g] { g->FireMissiles(); })
-                           .gameObject();
-  TapButton(scene, "FireChaserRocket", c, "CHASER", kBottomRight, {-190, -190}, 100.0f, Color(0.2f, 0.45f, 0.85f, 0.9f),
-            guns, [g] { g->FireChaserRocket(); });
-  TapButton(scene, "FireShotGun", c, "SHOTGUN", kBottomRight, {-330, -40}, 100.0f, Color(0.55f, 0.4f, 0.2f, 0.9f), guns,
-            [g] { g->FireShotGun(); });
-  TapButton(scene, "FirePrismLaser", c, "LASER", kBottomRight, {-320, -170}, 100.0f, Color(0.55f, 0.3f, 0.85f, 0.9f),
-            guns, [g] { g->FirePrismLaser(); });
+  HoldButton(scene, "FireMachineGuns", c, "GUNS", "FireMachineGuns", layout::MainButton(),
+             Color(0.85f, 0.18f, 0.12f, 0.85f), 24.0f);
+  auto tap = [&](const std::string& name, const std::string& caption, int slot, const Color& color,
+                 std::function<void()> call) -> Button& {
+    return TapButton(scene, name, c, caption, layout::Slot(slot), color, 18.0f, guns, std::move(call));
+  };
+  guns.FireButton = PressedBy(tap("FireBulletsB", "VOLLEY", 0, Color(0.9f, 0.55f, 0.1f, 0.9f), [g] { g->FireBulletsB(); }),
+                              "FireVolley");
+  guns.MissileButton =
+      PressedBy(tap("FireMissiles", "MISSILES", 1, Color(0.7f, 0.15f, 0.15f, 0.9f), [g] { g->FireMissiles(); }),
+                "FireTruckMissiles")
+          .gameObject();
+  tap("FireChaserRocket", "CHASER", 2, Color(0.2f, 0.45f, 0.85f, 0.9f), [g] { g->FireChaserRocket(); });
+  tap("FireShotGun", "SHOTGUN", 3, Color(0.55f, 0.4f, 0.2f, 0.9f), [g] { g->FireShotGun(); });
+  tap("FirePrismLaser", "LASER", 4, Color(0.55f, 0.3f, 0.85f, 0.9f), [g] { g->FirePrismLaser(); });
   return canvas;
 }
 
@@ -279,9 +288,11 @@ GameObject& BuildTruckPrefab(Scene& scene, const Vec3& position, float heading) 
   auto& fire = root.AddComponent<AudioSource>();
   fire.playOnAwake = false;
   fire.volume = 0.8f;
+  VehicleSound(fire);
   guns.AudioPlayer = fire;
   guns.FireSound = SoundBank::Get("Cannon");
   GameObject& hum = prefab_parts::EngineHum(scene, &root.transform());
+  prefab_parts::DamageSmokeAndFire(scene, root, Vec3(0.0f, 2.0f, 1.9f));
 
   auto& drive = root.AddComponent<WheeledVehicleController>();
   drive.maxSpeed = 28.0f;
@@ -293,6 +304,7 @@ GameObject& BuildTruckPrefab(Scene& scene, const Vec3& position, float heading) 
   ChaseCameraParts camera = ChaseCamera(scene, "TruckCamera", root,
                                         position + Euler(0.0f, heading, 0.0f) * Vec3(0.0f, 4.0f, -11.0f), 11.0f, 4.5f);
 
+  layers::PutOnLayer(root, layers::kPlayer);
   auto& vehicle = root.AddComponent<PlayerVehicle>();
   vehicle.kind = PlayerVehicle::Kind::Truck;
   vehicle.Camera = camera.rig->gameObject();

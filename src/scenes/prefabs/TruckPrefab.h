@@ -3,8 +3,9 @@
 // that drives on four wheels through the kit's wheeled-vehicle controller
 // ("Vertical", "Horizontal"). TruckGunMode arms it: a weapons rack with five
 // launchers (machine guns left and right, a homing chaser rocket, a spreading
-// shotgun and a prism laser that is a ray shot), four bumper guns for the
-// volleys and a roof rack of two missiles.
+// shotgun and a prism laser that is a ray shot) on a gun ring that swings to
+// the enemy in front (GunRingAim), four bumper guns for the volleys and a
+// roof rack of two missiles.
 //
 // It is a mission vehicle (PlayerVehicle "truck"): heavier and quicker on
 // the road than the bus, and it cannot fly.

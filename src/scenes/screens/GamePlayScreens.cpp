@@ -10,6 +10,12 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "scenes/city/LevelFile.h"
+#include "controls/GameControls.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/RectTransform.h"
+#include "scenes/prefabs/ControlsLayout.h"
+#include "vehicles/PlayerVehicle.h"
+#include "scenes/screens/ControlsScreens.h"
 #include "scenes/screens/ScreenBuilder.h"
 
 namespace rb {
@@ -42,11 +48,36 @@ Transform& ModalScreen(Scene& scene, const std::string& name, Transform* canvas,
   return backdrop.transform();
 }
 
-// How the mission's first vehicle is handled, in a line.
-const char* ControlsHint(const std::string& vehicle) {
-  if (vehicle == "truck") return "Stick or arrow keys to drive. GUNS, VOLLEY and MISSILES fire.";
-  if (vehicle == "plane") return "Throttle up (lever or E), pull the stick back to climb. LOCK, then MISSILE.";
-  return "Stick or arrow keys to drive. Tap an enemy to shoot.";
+// How the mission's first vehicle is handled, in a line or two, naming the
+// player's own keys, or the pad's controls when a pad was used last.
+std::string ControlsHint(const std::string& vehicle) {
+  bool pad = Engine::Current().input().lastUsed() == InputKind::Gamepad;
+  const char* drive = pad ? "The left stick drives" : "{Forward/1}{Left/1}{Back/1}{Right/1} or the stick drive";
+  std::string hint;
+  if (vehicle == "truck")
+    hint = std::string(drive) + ", {MachineGuns} fires the guns, {Volley} a volley, {TruckMissiles} missiles.";
+  else if (vehicle == "plane")
+    hint = std::string(pad ? "{Climb} and {Sink} work the throttle, the left stick steers."
+                           : "{Climb/1} and {Sink/1} work the throttle, {Forward/1}{Left/1}{Back/1}{Right/1} steer.") +
+           " {Lock} locks on, then {Missile} fires.";
+  else
+    hint = std::string(drive) +
+           ", {MachineGuns} fires the guns, {Rocket} a rocket, {FlyOrLand} flies. Tap an enemy, or press {Gunner}, and "
+           "the gunner shoots it.";
+  return controls::FillControlNames(hint, pad);
+}
+
+// Which vehicles' actions the controls help lists: the one being driven.
+unsigned VehiclesInUse(const GameManager& gm) {
+  GameObject* player = gm.activePlayer.get();
+  PlayerVehicle* vehicle = player ? player->GetComponent<PlayerVehicle>() : nullptr;
+  if (!vehicle) return controls::kEveryVehicle;
+  switch (vehicle->kind) {
+    case PlayerVehicle::Kind::Bus: return controls::kBus;
+    case PlayerVehicle::Kind::Truck: return controls::kTruck;
+    case PlayerVehicle::Kind::Plane: return controls::kPlane;
+  }
+  return controls::kEveryVehicle;
 }
 
 // Buttons of a screen's bottom row, left to right.
@@ -69,6 +100,25 @@ void LeaveButtons(Scene& scene, Transform& card, GameManager& gm, bool next, boo
   }
   MakeButton(scene, "RestartLevel", &card, "Restart", RowButton(i++, count), gm, [g] { g->RestartLevel(); });
   MakeButton(scene, "BackToMenu", &card, "Menu", RowButton(i++, count), gm, [g] { g->BackToMenu(); });
+}
+
+// The HUD's messages sit at the bottom between the two clusters of on-screen
+// controls, as wide as the screen leaves room for: on a 4:3 screen they wrap
+// onto more lines, on a wide one they spread out.
+void BetweenTheControls(Graphic& box, float bottom, float height) {
+  RectTransform& rt = *box.GetComponent<RectTransform>();
+  rt.anchorMin = {0.0f, 1.0f};
+  rt.anchorMax = {1.0f, 1.0f};
+  rt.pivot = {0.5f, 1.0f};
+  rt.anchoredPosition = {0.0f, -bottom};
+  rt.sizeDelta = {-2.0f * controls_layout::kSideClearance, height};
+}
+
+// A label filling its parent but for a margin.
+void Inset(Graphic& label, float margin) {
+  RectTransform& rt = *label.GetComponent<RectTransform>();
+  rt.Stretch();
+  rt.sizeDelta = {-2.0f * margin, -2.0f * margin};
 }
 
 void BuildHud(Scene& scene, Transform* canvas, GameManager& gm) {
@@ -110,19 +160,24 @@ void BuildHud(Scene& scene, Transform* canvas, GameManager& gm) {
   for (GameObject* shown : {&gm.HealthSlider->gameObject(), &timeBar, &levelNo.gameObject(), &enemies.gameObject(),
                             &cash.gameObject()})
     LetTouchesThrough(*shown);
-  MakeButton(scene, "Pause", canvas, "II", {kTopRight, {-18, 18}, {76, 56}}, gm, [g] { g->Pause(); });
+  // The pause key does what this button does; the menu focus keeps off it.
+  MakeButton(scene, "Pause", canvas, "II", {kTopRight, {-18, 18}, {76, 56}}, gm, [g] { g->Pause(); }).navigable = false;
 
-  Image& powerUp = Panel(scene, "PowerUpWindow", canvas, {kBottom, {0, -112}, {420, 64}});
+  Image& powerUp = Panel(scene, "PowerUpWindow", canvas, {});
+  BetweenTheControls(powerUp, 124.0f, 66.0f);
   powerUp.gameObject().SetActive(false);
   powerUp.gameObject().AddComponent<TimedDeactivate>().DeactivateDelay = 2.5f;
   gm.PowerUpWindow = powerUp.gameObject();
-  gm.PowerUpText = Label(scene, "PowerUpText", &powerUp.transform(), "", {kCenter, {0, 0}, {400, 60}}, 32.0f, kGold);
+  gm.PowerUpText = Label(scene, "PowerUpText", &powerUp.transform(), "", {}, 30.0f, kGold);
+  Inset(*gm.PowerUpText, 8.0f);
 
-  Image& info = Panel(scene, "InformationBox", canvas, {kBottom, {-20, -24}, {540, 76}});
+  Image& info = Panel(scene, "InformationBox", canvas, {});
+  BetweenTheControls(info, 20.0f, 84.0f);
   info.gameObject().SetActive(false);
   info.gameObject().AddComponent<TimedDeactivate>().DeactivateDelay = 5.0f;
   gm.InformationBox = info.gameObject();
-  Text& infoText = Label(scene, "InformationText", &info.transform(), "", {kCenter, {0, 0}, {520, 70}}, 24.0f);
+  Text& infoText = Label(scene, "InformationText", &info.transform(), "", {}, 22.0f);
+  Inset(infoText, 10.0f);
   gm.InformationText = infoText;
   LetTouchesThrough(powerUp.gameObject());
   LetTouchesThrough(info.gameObject());
@@ -130,7 +185,7 @@ void BuildHud(Scene& scene, Transform* canvas, GameManager& gm) {
 
 }  // namespace
 
-void BuildMissionScreens(Scene& scene, GameManager& gm, const LevelDefinition* level) {
+GameObject& BuildMissionScreens(Scene& scene, GameManager& gm, const LevelDefinition* level) {
   GameManager* g = &gm;
   GameObject& canvasObject = CanvasRoot(scene, "Canvas");
   Transform* canvas = &canvasObject.transform();
@@ -147,14 +202,17 @@ void BuildMissionScreens(Scene& scene, GameManager& gm, const LevelDefinition* l
   std::string title = level ? "LEVEL " + std::to_string(level->number) : std::string("FREE MODE");
   Transform& start = ModalScreen(scene, "LevelStartScreen", canvas, title, gm.LevelStartScreen);
   gm.StartingDialogText = Label(scene, "StartingDialogText", &start, "", {kCenter, {0, -30}, {580, 180}}, 32.0f);
-  Label(scene, "ControlsHint", &start, ControlsHint(level ? level->vehicle : "bus"), {kCenter, {0, 70}, {580, 40}},
-        20.0f, Color(0.7f, 0.75f, 0.85f, 1.0f));
+  Label(scene, "ControlsHint", &start, ControlsHint(level ? level->vehicle : "bus"), {kCenter, {0, 76}, {600, 56}},
+        19.0f, Color(0.7f, 0.75f, 0.85f, 1.0f));
   MakeButton(scene, "OkayLevelStart", &start, "OK", {kCenter, {0, 150}, {240, 80}}, gm, [g] { g->OkayLevelStart(); });
 
   Transform& pause = ModalScreen(scene, "PauseScreen", canvas, "PAUSED", gm.PauseScreen);
   Label(scene, "PauseHint", &pause, "The clock is stopped.\nTake a breath, then get back on the road.",
         {kCenter, {0, -20}, {580, 120}}, 28.0f);
   LeaveButtons(scene, pause, gm, false, true);
+  Button& showControls = MakeButton(scene, "ShowControls", &pause, "Controls", {kCenter, {0, 70}, {260, 56}}, gm, [] {});
+  const GameManager* manager = &gm;
+  GameObject& help = BuildControlsHelp(scene, *canvas, showControls, [manager] { return VehiclesInUse(*manager); });
 
   Transform& win = ModalScreen(scene, "WinScreen", canvas, "MISSION COMPLETE", gm.WinScreen);
   Label(scene, "CashLabel", &win, "CASH", {kCenter, {0, -62}, {300, 30}}, 22.0f);
@@ -200,6 +258,7 @@ void BuildMissionScreens(Scene& scene, GameManager& gm, const LevelDefinition* l
   fill.fillMethod = FillMethod::Horizontal;
   fill.fillAmount = 0.0f;
   gm.LoadingFiller = fill;
+  return help;
 }
 
 }  // namespace rb

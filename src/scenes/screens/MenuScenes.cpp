@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "controls/GameControls.h"
 #include "menus/AnalyticsInitializer.h"
 #include "menus/CancelButtons.h"
 #include "menus/CashBox.h"
@@ -19,6 +20,7 @@
 #include "missions/LevelAccomplishment.h"
 #include "missions/PrefKeys.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Button.h"
@@ -27,6 +29,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "scenes/city/LevelMarks.h"
+#include "scenes/screens/ControlsScreens.h"
 #include "scenes/screens/MenuWidgets.h"
 
 namespace rb {
@@ -47,6 +50,7 @@ GameObject& MusicPlayer(Scene& scene, const std::string& name, Transform* parent
   source.loop = true;
   source.volume = 0.6f;
   source.playOnAwake = true;
+  source.group = AudioGroup::Music;
   return music;
 }
 
@@ -59,6 +63,7 @@ namespace menu_ui {
 AudioSource& ClickSource(Scene& scene, const std::string& name) {
   auto& source = scene.CreateObject(name).AddComponent<AudioSource>();
   source.playOnAwake = false;
+  source.group = AudioGroup::Interface;
   return source;
 }
 
@@ -91,12 +96,6 @@ void OnClick(Button& button, Component& owner, F&& call) {
   button.onClick.AddListener(owner, std::forward<F>(call));
 }
 
-void Show(Button& button, GameObject& target, bool shown) {
-  button.onClick.AddListener(button, [ref = Ref<GameObject>(target), shown] {
-    if (ref) ref->SetActive(shown);
-  });
-}
-
 // A titled card inside a settings window.
 GameObject& Card(Scene& scene, const std::string& name, Transform& parent, float x, const std::string& title) {
   GameObject& card = Box(scene, name, parent, a::kCenter, {x, 40.0f}, {360.0f, 450.0f});
@@ -125,19 +124,27 @@ Image& ChoiceButton(Scene& scene, Button*& button, const std::string& name, Tran
   return glowImage;
 }
 
-// Returns the panel's close button.
-Button& BuildSettingsPanel(Scene& scene, Transform& canvas, Button& opener, MainMenuAudioManager& audio,
-                           MainMenuControlsManager& controls, MainMenuGraphicsManager& graphics) {
+// What the back key presses on the settings, innermost first.
+struct SettingsButtons {
+  Button* close = nullptr;          // closes the settings
+  Button* closeControls = nullptr;  // closes the controls page over them
+};
+
+SettingsButtons BuildSettingsPanel(Scene& scene, Transform& canvas, Button& opener, MainMenuAudioManager& audio,
+                                   MainMenuControlsManager& controls, MainMenuGraphicsManager& graphics) {
   GameObject& panel = ModalLayer(scene, "SettingsPanel", canvas);
   panel.AddComponent<ModalDialog>();
-  Show(opener, panel, true);
+  ShowOnClick(opener, panel, true);
   GameObject& window = Box(scene, "Window", panel.transform(), a::kCenter, {0.0f, 0.0f}, {1200.0f, 640.0f});
   AddImage(window, p::kWindow, 32.0f, true);
   Label(scene, "Title", window.transform(), a::kTop, {0.0f, 22.0f}, {600.0f, 70.0f}, "SETTINGS", 48.0f, p::kText,
         TextAlignment::MiddleCenter, true);
+  // The controls page, for every key and pad button of the game.
+  Button& keys = ChunkyButton(scene, "ControlsPageButton", window.transform(), a::kTopLeft, {22.0f, 18.0f},
+                              {250.0f, 88.0f}, p::kBlue, "KEYS & PAD", 28.0f);
   Button& close = ChunkyButton(scene, "CloseSettings", window.transform(), a::kTopRight, {-22.0f, 18.0f},
                                {96.0f, 88.0f}, p::kRed, "\u00d7", 52.0f);
-  Show(close, panel, false);
+  ShowOnClick(close, panel, false);
 
   // Sound: the two switches.
   GameObject& audioCard = Card(scene, "AudioPanel", window.transform(), -390.0f, "SOUND");
@@ -147,22 +154,28 @@ Button& BuildSettingsPanel(Scene& scene, Transform& canvas, Button& opener, Main
                           "EFFECTS");
   Label(scene, "Hint", audioCard.transform(), a::kTop, {0.0f, 356.0f}, {310.0f, 60.0f},
         "Saved on this device.", 20.0f, p::kSoftText);
+  bgm.firstFocus = true;
   audio.BGMToggle = bgm;
   audio.SFXToggle = sfx;
   bgm.onValueChanged.AddListener(audio, [&audio](bool) { audio.OnBGMToggleChange(); });
   sfx.onValueChanged.AddListener(audio, [&audio](bool) { audio.OnSFXToggleChange(); });
 
-  // Control scheme: recorded for the mission controls.
+  // Control scheme.
   GameObject& controlsCard = Card(scene, "ControlsPanel", window.transform(), 0.0f, "CONTROLS");
-  const char* schemes[][2] = {{"JOYSTICK", "stick + fire buttons"},
-                              {"BUTTONS", "arrow pads + fire buttons"},
-                              {"WHEEL", "wheel + pedals"}};
+  // What each scheme does is controls::Scheme's: on-screen controls that stay,
+  // controls that fade during key and pad play, pedals on the pad's triggers.
+  const char* schemes[][2] = {{"JOYSTICK", "on-screen stick stays"},
+                              {"BUTTONS", "keys and pad buttons"},
+                              {"WHEEL", "pedals on the triggers"}};
   for (int i = 1; i <= 3; ++i) {
     Button* button = nullptr;
     controls.SelectionGlow.push_back(ChoiceButton(scene, button, "SelectController" + std::to_string(i),
                                                   controlsCard.transform(), i - 1, schemes[i - 1][0],
                                                   schemes[i - 1][1]));
-    OnClick(*button, controls, [&controls, i] { controls.SelectController(i); });
+    OnClick(*button, controls, [&controls, i] {
+      controls.SelectController(i);
+      controls::ApplyBindings(Engine::Current().input());  // the wheel scheme moves the pad's defaults
+    });
   }
 
   // Graphics quality: each level changes shadows and render resolution.
@@ -177,14 +190,17 @@ Button& BuildSettingsPanel(Scene& scene, Transform& canvas, Button& opener, Main
                                                   levels[i - 1][1]));
     OnClick(*button, graphics, [&graphics, i] { graphics.SelectGraphicsQuality(i); });
   }
-  return close;
+  // Over the settings, inside their dialog (which would otherwise switch its
+  // buttons off), built last so it draws and takes touches on top.
+  Button& closeControls = BuildControlsPage(scene, panel.transform(), keys);
+  return {&close, &closeControls};
 }
 
 // Returns the dialog's stay button.
 Button& BuildExitMenu(Scene& scene, Transform& canvas, Button& opener, MainMenu& menu) {
   GameObject& dialog = ModalLayer(scene, "ExitMenu", canvas);
   dialog.AddComponent<ModalDialog>();
-  Show(opener, dialog, true);
+  ShowOnClick(opener, dialog, true);
   GameObject& window = Box(scene, "Window", dialog.transform(), a::kCenter, {0.0f, 0.0f}, {680.0f, 340.0f});
   AddImage(window, p::kWindow, 32.0f, true);
   Label(scene, "Question", window.transform(), a::kTop, {0.0f, 40.0f}, {600.0f, 70.0f}, "Leave Rotorbus?", 48.0f,
@@ -197,7 +213,8 @@ Button& BuildExitMenu(Scene& scene, Transform& canvas, Button& opener, MainMenu&
   Button& stay = ChunkyButton(scene, "CloseExitMenu", window.transform(), a::kBottom, {150.0f, -36.0f},
                               {260.0f, 104.0f}, p::kTeal, "STAY", 40.0f);
   OnClick(stay, menu, [&menu] { menu.CloseExitMenu(); });
-  Show(stay, dialog, false);
+  stay.firstFocus = true;  // a stray Return keeps the player in the game
+  ShowOnClick(stay, dialog, false);
   return stay;
 }
 
@@ -228,6 +245,7 @@ void BuildMainMenu(Scene& scene) {
   Button& play = ChunkyButton(scene, "PlayButton", canvas, a::kCenter, {0.0f, 64.0f}, {440.0f, 140.0f}, p::kOrange,
                               "PLAY", 68.0f);
   OnClick(play, menu, [&menu] { menu.PlayButton(); });
+  play.firstFocus = true;
   play.gameObject().AddComponent<Pulse>();
   // The shop beside PLAY: suits first, then the buses.
   Button& shop = ChunkyButton(scene, "ShopButton", canvas, a::kCenter, {390.0f, 64.0f}, {220.0f, 120.0f},
@@ -248,14 +266,14 @@ void BuildMainMenu(Scene& scene) {
   Button& exit = ChunkyButton(scene, "ExitButton", canvas, a::kBottom, {rowX(3), -44.0f}, rowButton, p::kRed,
                               "EXIT", 30.0f);
 
-  Button& closeSettings = BuildSettingsPanel(scene, canvas, settings, audio, controls, graphics);
+  SettingsButtons closers = BuildSettingsPanel(scene, canvas, settings, audio, controls, graphics);
   Button& stay = BuildExitMenu(scene, canvas, exit, menu);
 
   Image* fill = nullptr;
   menu.LoadingDialog = LoadingDialog(scene, "LoadingDialog", canvas, &fill);
   menu.LoadingImage = fill;
   // The back key closes an open panel, or else asks whether to leave.
-  BackKey(scene, menu.LoadingDialog, {&closeSettings, &stay, &exit});
+  BackKey(scene, menu.LoadingDialog, {closers.closeControls, closers.close, &stay, &exit});
 }
 
 void BuildModeSelection(Scene& scene) {
@@ -293,6 +311,7 @@ void BuildModeSelection(Scene& scene) {
     Label(scene, "Label", go.transform(), a::kCenter, {0.0f, 0.0f}, {260.0f, 60.0f}, "START", 30.0f, p::kGold);
     int mode = card.mode;
     OnClick(button, modes, [&modes, mode] { modes.SelectMode(mode); });
+    button.firstFocus = mode == 1;
   }
 
   modes.LoadingDialog = LoadingDialog(scene, "LoadingDialog", canvas, nullptr);
@@ -351,6 +370,8 @@ void BuildLevelSelection(Scene& scene) {
     }
     marks.AddComponent<LevelAccomplishment>().AccomplishmentChecker = LevelAccomplishmentKey(level);
     button.SetEnabled(false);
+    // The focus starts on the newest level the player can play.
+    button.firstFocus = level == std::clamp(Prefs::GetInt(pref::kLevelsUnlocked), 1, playable);
     if (level > playable) continue;
     levels.LevelButtons.push_back(Ref<GameObject>(button.gameObject()));
     OnClick(button, levels, [&levels, level] { levels.TaskButtonPress(level); });

@@ -1,5 +1,8 @@
 #include "scenes/screens/MenuWidgets.h"
 
+#include "controls/GameControls.h"
+#include "platform/core/Engine.h"
+
 #include "menus/MenuArt.h"
 #include "menus/ScreenFit.h"
 #include "platform/ui/Button.h"
@@ -128,6 +131,12 @@ Text& CashBoxWidget(Scene& scene, Transform& parent) {
                palette::kGold, TextAlignment::MiddleCenter);
 }
 
+void ShowOnClick(Button& button, GameObject& target, bool shown) {
+  button.onClick.AddListener(button, [ref = Ref<GameObject>(target), shown] {
+    if (ref) ref->SetActive(shown);
+  });
+}
+
 GameObject& ModalLayer(Scene& scene, const std::string& name, Transform& canvas) {
   GameObject& layer = Fill(scene, name, canvas);
   AddImage(layer, palette::kDim, 0.0f, true);
@@ -150,7 +159,9 @@ GameObject& LoadingDialog(Scene& scene, const std::string& name, Transform& canv
     image.fillAmount = 0.0f;
     *fill = &image;
     Label(scene, "LoadingTip", dialog.transform(), anchor::kCenter, {0.0f, 120.0f}, {900.0f, 44.0f},
-          "Tip: tap an enemy on the screen to aim the gunner at it.", 26.0f, palette::kSoftText);
+          controls::FillControlNames("Tip: tap an enemy, or press {Gunner}, and the gunner shoots it.",
+                                     Engine::Current().input().lastUsed() == InputKind::Gamepad),
+          26.0f, palette::kSoftText);
   } else {
     Label(scene, "LoadingHint", dialog.transform(), anchor::kCenter, {0.0f, 40.0f}, {800.0f, 50.0f},
           "Get ready...", 30.0f, palette::kSoftText);

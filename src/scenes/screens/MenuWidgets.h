@@ -82,6 +82,9 @@ Toggle& SwitchRow(Scene& scene, const std::string& name, Transform& parent, Vec2
 // returns (named "CashBoxText").
 Text& CashBoxWidget(Scene& scene, Transform& parent);
 
+// Each click of the button shows (or hides) the target, while both exist.
+void ShowOnClick(Button& button, GameObject& target, bool shown);
+
 // A dimming layer over the whole screen that takes every touch, so nothing
 // behind a dialog reacts; inactive when built.
 GameObject& ModalLayer(Scene& scene, const std::string& name, Transform& canvas);

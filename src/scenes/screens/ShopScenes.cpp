@@ -475,6 +475,7 @@ void BottomBar(Scene& scene, ShopScreen& shop, Transform& canvas, const std::str
   Button& forward = Action(scene, "OnForward", canvas, a::kBottom, {0.0f, -30.0f}, {380.0f, 104.0f}, p::kOrange,
                            forwardCaption, 42.0f, shop, [&shop] { shop.OnForward(); });
   forward.gameObject().AddComponent<Pulse>();
+  forward.firstFocus = true;
   shop.ForwardButton = Ref<GameObject>(forward.gameObject());
   GameObject& priceBox = Box(scene, "PriceBox", canvas, a::kBottom, {-170.0f, -38.0f}, {290.0f, 88.0f});
   shop.PriceText = CoinAmount(scene, priceBox.transform(), "Price", a::kCenter, {0.0f, 0.0f}, {290.0f, 88.0f}, 44.0f);
@@ -483,6 +484,7 @@ void BottomBar(Scene& scene, ShopScreen& shop, Transform& canvas, const std::str
   Button& buy = Action(scene, "UnlockButton", canvas, a::kBottom, {170.0f, -30.0f}, {290.0f, 104.0f}, p::kTeal,
                        "BUY", 44.0f, shop, [&shop] { shop.OnBuy(); });
   buy.gameObject().SetActive(false);
+  buy.firstFocus = true;
   shop.UnlockButton = Ref<GameObject>(buy.gameObject());
 }
 

@@ -1,6 +1,8 @@
 // The command line: what each flag sets, and the one message a bad one gets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sstream>
 
 #include "platform/app/CommandLine.h"
@@ -72,11 +74,46 @@ TEST(CommandLineTest, ABadFlagOrValueIsOneMessageNamingItAndExitCode2) {
   }
 }
 
+TEST(CommandLineTest, AFlagIsNeverTakenForTheValueBeforeIt) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--data-dir", "--headless"}, "rotorbus: --data-dir needs a value (DIR), but is followed by --headless"},
+      {{"--headless", "--seconds"}, "rotorbus: --seconds needs a value (S) after it"},
+      {{"--script", "--seconds", "1"}, "rotorbus: --script needs a value (FILE), but is followed by --seconds"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::string err;
+    ParsedCommandLine p = Parse(c.args, &err);
+    EXPECT_EQ(p.exitCode, 2);
+    EXPECT_EQ(err.substr(0, err.find('\n')), c.message);
+  }
+  // A value that does start with dashes can still be given.
+  ParsedCommandLine odd = Parse({"--data-dir=--odd", "--seconds", "1"});
+  EXPECT_FALSE(odd.exitCode);
+  EXPECT_EQ(odd.options.dataDir, "--odd");
+  std::string err;
+  EXPECT_EQ(Parse({"--seconds", "-3"}, &err).exitCode, 2);  // a negative time is refused for what it is
+  EXPECT_NE(err.find("must be more than 0 seconds"), std::string::npos) << err;
+}
+
 TEST(CommandLineTest, HelpGoesToTheOutputAndExitsZero) {
   std::string err, out;
   ParsedCommandLine p = Parse({"--help"}, &err, &out);
   EXPECT_EQ(p.exitCode, 0);
   EXPECT_NE(out.find("--script FILE"), std::string::npos) << out;
+  EXPECT_EQ(err, "");
+}
+
+TEST(CommandLineTest, VersionIsOneLineOnTheOutputAndExitsZero) {
+  std::string err, out;
+  ParsedCommandLine p = Parse({"--version", "--headless"}, &err, &out);
+  EXPECT_EQ(p.exitCode, 0);
+  EXPECT_EQ(out.rfind("rotorbus ", 0), 0u) << out;
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
   EXPECT_EQ(err, "");
 }
 

@@ -14,6 +14,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/input/InputBindings.h"
 #include "platform/storage/Analytics.h"
 #include "platform/storage/Device.h"
 #include "platform/storage/Prefs.h"
@@ -151,6 +152,41 @@ TEST_F(RunSessionTest, ScriptLinesActAtUnscaledRunTimeWhileTheGameIsFrozen) {
   EXPECT_EQ(seen.updates, 90);  // quit at 1.5 s: no frame after it
   EXPECT_NEAR(seen.gameTimeAtEnd, frame, 1e-6);  // only the first frame ran before Start froze time
   EXPECT_EQ(r.LastLine(), "status scene=First");
+}
+
+TEST_F(RunSessionTest, AScriptMayOnlyPressAndMoveWhatTheBindingsFeed) {
+  // The game's table: a "Fire" button and a "Horizontal" axis.
+  RegisterSessionPrelude([](RunSession& session) {
+    InputBindings table;
+    table.Button("Fire", {});
+    table.Axis("Horizontal", 1.0f, {});
+    session.engine().input().SetBindings(std::move(table));
+  });
+  struct Case {
+    const char* script;
+    int code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"at 0.1 press Fire\nat 0.2 axis Horizontal 1\nat 0.3 quit\n", 0, ""},
+      {"at 0.1 press Fire\nat 0.2 press Fyre\n", 2,
+       ":2: `at 0.2 press Fyre`: unknown button \"Fyre\" (the buttons are Fire)"},
+      {"at 0.2 release NoSuchButton\n", 2, ":1: `at 0.2 release NoSuchButton`: unknown button \"NoSuchButton\""},
+      {"at 0.2 axis NoSuchAxis 1\n", 2, ":1: `at 0.2 axis NoSuchAxis 1`: unknown axis \"NoSuchAxis\" (the axes are Horizontal)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    seen = Seen{};
+    WriteFile(folder / "s.txt", c.script);
+    AppResult r = RunAppWith({"--headless", "--seconds", "1", "--data-dir", data, "--script", folder / "s.txt"},
+                             ProbeList());
+    EXPECT_EQ(r.code, c.code) << r.err;
+    if (c.code != 0) {
+      EXPECT_NE(r.err.find(folder / "s.txt" + c.message), std::string::npos) << r.err;
+      EXPECT_EQ(seen.updates, 0) << "refused before the first frame";
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+  }
 }
 
 TEST_F(RunSessionTest, TheGameAskingToQuitEndsTheRunAfterThatFrame) {

@@ -23,9 +23,10 @@ TEST(ScriptTest, ReadsEveryActionSkipsCommentsAndKeepsFileOrderAtEqualTimes) {
       "at 1 tap 640 360.5\n"
       "\tat 1.25 release FireMachineGuns\n"
       "at 3 axis Mouse X 0.6\n"
-      "at 9 quit";
+      "at 9 quit\n"
+      "at 8 status";
   Script s = ParseScript(text, "s.txt");
-  ASSERT_EQ(s.lines.size(), 7u);
+  ASSERT_EQ(s.lines.size(), 8u);
   struct Want {
     double at;
     A action;
@@ -38,6 +39,7 @@ TEST(ScriptTest, ReadsEveryActionSkipsCommentsAndKeepsFileOrderAtEqualTimes) {
                        {1.25, A::Release, "FireMachineGuns", 7},
                        {2, A::Axis, "Horizontal", 4},
                        {3, A::Axis, "Mouse X", 8},
+                       {8, A::Status, "", 10},
                        {9, A::Quit, "", 9}};
   for (size_t i = 0; i < std::size(want); ++i) {
     SCOPED_TRACE(i);
@@ -57,7 +59,7 @@ TEST(ScriptTest, ReadsEveryActionSkipsCommentsAndKeepsFileOrderAtEqualTimes) {
 
 TEST(ScriptTest, ABadLineIsRejectedWithFileLineAndReason) {
   struct Case {
-    const char* line;
+    std::string line;
     const char* reason;  // part of the message after "bad.txt:2: "
   };
   const Case cases[] = {
@@ -81,7 +83,15 @@ TEST(ScriptTest, ABadLineIsRejectedWithFileLineAndReason) {
       {"at 1 click A//B", "has an empty part"},
       {"at 1 click /A", "has an empty part"},
       {"at 1 quit now", "unexpected \"now\" after \"at T quit\""},
+      {"at 1 status please", "unexpected \"please\" after \"at T status\""},
       {"at 1 click # the name is missing", "too few words: expected \"at T click NAME\""},
+      // Text a script cannot be: control bytes, other encodings, endless lines.
+      {std::string("at 1 press Fi\0re", 16), "a control character (code 0) at column 14"},
+      {"at 1 press Fire\x1b[2J", "a control character (code 27) at column 16"},
+      {"at 1 click Men\xfa", "not UTF-8 text (byte 250 at column 15)"},
+      {"at 1 click \xc3\xa9\xc3", "not UTF-8 text (byte 195 at column 14)"},
+      {"at 1 press Fire # \xe9t\xe9", "not UTF-8 text (byte 233 at column 19)"},
+      {"at 1 click " + std::string(1 << 20, 'x'), "the line is 1048587 bytes long; the most is 1000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

@@ -3,16 +3,6 @@
 // in the stereo field.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <thread>
-
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioMix.h"
@@ -20,32 +10,18 @@
 #include "platform/audio/SoundBank.h"
 #include "platform/audio/WaveFile.h"
 #include "platform/core/Engine.h"
+#include "support/WaveDriver.h"
 
 namespace rb {
 namespace {
 
-namespace fs = std::filesystem;
-
-// OpenAL reads its configuration once per process, so every test here shares
-// one output file; each device open starts it afresh.
-const fs::path& WaveFile() {
-  static const fs::path file = [] {
-    fs::path dir = fs::temp_directory_path() / ("rotorbus-wave-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    fs::path conf = dir / "alsoft.conf";
-    std::ofstream(conf) << "[general]\ndrivers = wave\nchannels = stereo\nfrequency = 44100\n\n[wave]\nfile = "
-                        << (dir / "mix.wav").string() << "\n";
-    setenv("ALSOFT_CONF", conf.c_str(), 1);
-    setenv("ALSOFT_DRIVERS", "wave", 1);
-    return dir / "mix.wav";
-  }();
-  return file;
-}
+using test::RecordFrames;
+using test::UseWaveDriver;
 
 class WaveOutputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    WaveFile();
+    UseWaveDriver();
     AudioListener::SetVolume(1.0f);
     AudioDevice::SetBackend(AudioDevice::BackendForHeadless());
     ASSERT_TRUE(AudioDevice::Open()) << "the wave driver opens like a sound card";
@@ -59,20 +35,7 @@ class WaveOutputTest : public ::testing::Test {
     AudioListener::SetVolume(1.0f);
     AudioDevice::SetBackend(AudioBackend::Null);  // closes the device, which finishes the file
   }
-  // Runs frames at the pace of the real mixer, then closes the file.
-  WaveRecording Run(float seconds) {
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) {
-      engine.Frame(1.0f / 60.0f);
-      std::this_thread::sleep_until(start + std::chrono::microseconds(16667 * (i + 1)));
-    }
-    AudioDevice::Close();
-    WaveRecording w;
-    std::string why;
-    EXPECT_TRUE(ReadWave(WaveFile().string(), w, why)) << why;
-    EXPECT_GT(w.left.size(), 44100u / 10) << "the mixer wrote while we played";
-    return w;
-  }
+  WaveRecording Run(float seconds) { return RecordFrames(engine, seconds); }
   AudioSource& Source(const Vec3& at = Vec3(0.0f)) {
     GameObject& go = CreateGameObject("Speaker");
     go.transform().SetPosition(at);
@@ -174,6 +137,25 @@ TEST_F(WaveOutputTest, CopiesOfAClipAndEffectsAtOnceAreCapped) {
   EXPECT_EQ(AudioMix::VoicesSounding(AudioGroup::Effects), AudioMix::kMaxEffectVoices);
   engine.Frame(1.0f / 60.0f);
   EXPECT_EQ(AudioMix::VoicesSounding(AudioGroup::Effects), AudioMix::kMaxEffectVoices);
+}
+
+TEST_F(WaveOutputTest, LoopsThatGiveWayComeBackWhenThereIsRoom) {
+  SoundBank::Preload();
+  std::vector<AudioSource*> engines;
+  for (int i = 0; i < 10; ++i) {
+    AudioSource& s = Source({0.0f, 0.0f, 20.0f + 10.0f * static_cast<float>(i)});
+    s.spatialBlend = 1.0f;
+    s.clip = SoundBank::Get("EngineLoop");
+    s.loop = true;
+    s.Play();
+    engines.push_back(&s);
+  }
+  engine.Frame(1.0f / 60.0f);
+  EXPECT_EQ(AudioMix::VoicesSounding(AudioGroup::Effects), AudioMix::kMaxCopiesOfAClip) << "the farthest wait";
+  for (int i = 0; i < 3; ++i) Destroy(engines[static_cast<size_t>(i)]->gameObject());
+  for (int i = 0; i < 6; ++i) engine.Frame(1.0f / 60.0f);
+  EXPECT_EQ(AudioMix::VoicesSounding(AudioGroup::Effects), AudioMix::kMaxCopiesOfAClip)
+      << "three of those waiting took the places of the three that went";
 }
 
 }  // namespace

@@ -227,6 +227,8 @@ TEST_F(WindowE2E, ScreenshotShowsLitShadowedFoggedSceneWithPictureInPictureEffec
   Rect textRect;
   UiDrawList ui = MakeUi(textRect);
   std::string png = (dir_ / "high.png").string();
+  // A clear sky, so the picture-in-picture's sky is its background colour.
+  RenderSettings::current().cloudCover = 0.0f;
   RunResult run = RunAndShoot(engine, png, 0.5f, 3, &ui);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find(png), std::string::npos);

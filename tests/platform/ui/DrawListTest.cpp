@@ -271,6 +271,18 @@ TEST(DrawListTest, TextMeasureMatchesWhatIsDrawnAndAccentsAreOneGlyph) {
   auto lines = font.WrapLines("Supercalifragilistic", 28, 80);
   ASSERT_GT(lines.size(), 1u);
   for (auto& l : lines) EXPECT_LE(font.Measure(l, 28).x, 80.0f + 0.01f) << l;
+  // However long the word, and in whatever script: every piece fits, none is
+  // empty, no character is split or lost.
+  std::string word;
+  for (int i = 0; i < 3000; ++i) word += i % 3 ? "W" : "\xC3\xA9";
+  std::string joined;
+  for (const std::string& l : font.WrapLines(word, 28, 120)) {
+    EXPECT_FALSE(l.empty());
+    EXPECT_LE(font.Measure(l, 28).x, 120.0f + 0.01f);
+    EXPECT_NE(static_cast<unsigned char>(l[0]) & 0xC0, 0x80u) << "a piece starts inside a character";
+    joined += l;
+  }
+  EXPECT_EQ(joined, word);
 }
 
 TEST(DrawListTest, MissingOrBrokenFontFileIsNamedInTheError) {

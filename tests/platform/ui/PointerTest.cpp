@@ -164,6 +164,7 @@ TEST(PointerTest, ButtonLooksFollowPressedAndDisabledStates) {
   UiBench& b = ui.bench;
   Image& img = *ui.front->GetComponent<Image>();
   img.color = {1, 0, 0, 1};
+  ui.front->navigable = false;  // the focused look would hide the ones under test
   auto frontColour = [&] {
     // The front image is the second graphic drawn: its four vertices follow the back's.
     return b.list().vertices().at(4).color;
@@ -215,6 +216,7 @@ TEST(PointerTest, MaskedChildrenAreCutAndUntouchableOutsideTheMask) {
     GameObject& row = MakeBox(s, "Row", view, {0, 0}, {0, 150}, {300, 100});
     row.AddComponent<Image>();
     inside = &row.AddComponent<Button>();
+    inside->navigable = false;  // no focus frame in the draw list
   });
   inside->onClick.AddListener([&] { ++clicks; });
   bench.Frame();

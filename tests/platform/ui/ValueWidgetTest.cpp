@@ -181,5 +181,18 @@ TEST(SliderTest, FillDrawsTheValuesShareOfTheBar) {
   EXPECT_EQ(ui.bench.list().vertices().size(), 4u) << "an empty bar draws no fill";
 }
 
+// A slider the game moves every frame (the mission's time bar) for hours
+// keeps the record to its capacity, the latest changes in it.
+TEST(SliderTest, TheRecordOfAnEndlessRunStaysBounded) {
+  SliderScene ui(SliderDirection::LeftToRight);
+  UiRecord::Get().Clear();
+  const size_t changes = UiRecord::kCapacity * 3 + 7;
+  for (size_t i = 0; i < changes; ++i) ui.slider->SetValue(static_cast<float>(i % 100) + (i % 2 ? 0.5f : 0.25f));
+  const auto& entries = UiRecord::Get().entries();
+  EXPECT_LE(entries.size(), UiRecord::kCapacity);
+  EXPECT_GT(entries.size(), UiRecord::kCapacity / 2);
+  EXPECT_FLOAT_EQ(entries.back().value, ui.slider->value());
+}
+
 }  // namespace
 }  // namespace rb::test

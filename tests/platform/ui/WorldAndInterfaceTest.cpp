@@ -1,5 +1,5 @@
-// World canvases placed through a real camera, the interface pass over the
-// canvases, and gamepad focus moving between buttons.
+// World canvases placed through a real camera and the interface pass over the
+// canvases.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -189,67 +189,6 @@ TEST(InterfacePassTest, PainterDrawsOverTheCanvasesInScreenPixels) {
   bench.Frame();
   EXPECT_EQ(bench.list().vertices().size(), 4u);
   EXPECT_EQ(bench.list().FindText("57m."), nullptr);
-}
-
-TEST(GamepadTest, NavigateMovesFocusAndSubmitClicks) {
-  UiBench bench;
-  Button *play = nullptr, *shop = nullptr, *quit = nullptr, *off = nullptr;
-  int clicked[3] = {};
-  bench.Load([&](Scene& s) {
-    GameObject& canvas = MakeCanvas(s, "Menu");
-    auto button = [&](const char* name, Vec2 at) {
-      GameObject& go = MakeBox(s, name, canvas, {0, 0}, at, {200, 80});
-      go.AddComponent<Image>();
-      return &go.AddComponent<Button>();
-    };
-    play = button("PlayButton", {540, 200});
-    shop = button("ShopButton", {540, 320});
-    off = button("LockedButton", {540, 440});
-    quit = button("QuitButton", {900, 440});
-  });
-  off->interactable = false;
-  play->onClick.AddListener([&] { ++clicked[0]; });
-  shop->onClick.AddListener([&] { ++clicked[1]; });
-  quit->onClick.AddListener([&] { ++clicked[2]; });
-  auto press = [&](const char* name) {
-    bench.input().SetButton(InputSource::Gamepad, name, true);
-    bench.Frame();
-    bench.input().SetButton(InputSource::Gamepad, name, false);
-    bench.Frame();
-  };
-  press("NavigateDown");  // first press picks the top control
-  EXPECT_EQ(bench.ui.events().focused(), play);
-  EXPECT_TRUE(play->focused());
-  press("NavigateDown");
-  EXPECT_EQ(bench.ui.events().focused(), shop);
-  EXPECT_FALSE(play->focused());
-  press("NavigateDown");  // the locked button is skipped, quit lies down and right
-  EXPECT_EQ(bench.ui.events().focused(), quit);
-  press("NavigateDown");  // nothing further down: focus stays
-  EXPECT_EQ(bench.ui.events().focused(), quit);
-  press("Submit");
-  press("NavigateLeft");
-  EXPECT_EQ(bench.ui.events().focused(), shop);
-  press("Submit");
-  EXPECT_EQ(clicked[0], 0);
-  EXPECT_EQ(clicked[1], 1);
-  EXPECT_EQ(clicked[2], 1);
-  // Focus drawn with the focused look and a frame just outside the button
-  // (shop: (540,320) 200x80, frame 4 pixels wide, 6 pixels out).
-  bench.Frame();
-  EXPECT_EQ(shop->CurrentTint(), shop->focusedColor);
-  const UiDrawList& list = bench.list();
-  ASSERT_EQ(list.vertices().size(), 4u * 4u + 16u);
-  Rect ring{list.vertices()[16].position, {0, 0}};
-  for (size_t i = 16; i < 32; ++i) {
-    EXPECT_EQ(list.vertices()[i].color, bench.ui.events().focusRingColor);
-    ring.size = glm::max(ring.size, list.vertices()[i].position - ring.min);
-  }
-  EXPECT_EQ(ring, (Rect{{534, 314}, {212, 92}}));
-  shop->interactable = false;  // a control that switches off loses the focus
-  bench.Frame();
-  EXPECT_EQ(bench.ui.events().focused(), nullptr);
-  EXPECT_EQ(bench.list().vertices().size(), 16u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/render/gl/GlRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <limits>
 
@@ -31,6 +32,15 @@ namespace rb::gl {
 namespace {
 
 // A run of the per-frame colour geometry drawn with one blend and fog setting.
+// What every step of one camera's picture shares.
+struct CameraView {
+  Mat4 viewProj{1.0f};
+  Vec3 position{0.0f};
+  Vec3 skyTop{0.0f};   // the camera's background: the sky overhead
+  float time = 0.0f;   // the game clock, wrapped, for waves and clouds
+  bool detailed = false;
+};
+
 // The sun of the frame and the shadow map it cast (shadowsOn false: none).
 struct SunShadow {
   const Light* light = nullptr;
@@ -55,6 +65,8 @@ const Camera* MainCameraOf(const RenderWorld& world) {
 
 struct GlRenderer::Impl {
   GlProgram meshProgram, shadowProgram, colorProgram, effectProgram, skyProgram, uiProgram;
+  GlProgram detailedMeshProgram, detailedSkyProgram;
+  GlProgram* mesh = &meshProgram;  // the camera's mesh program: the plain or the detailed one
   GLuint instanceBuffer = 0;
   GLuint colorVao = 0, colorVbo = 0;
   GLuint effectVao = 0;
@@ -81,10 +93,10 @@ struct GlRenderer::Impl {
   void DrawCamera(const Camera& camera, const RenderWorld& world, const RenderQueue& queue, const PixelRect& target,
                   const SunShadow& sun, double gameTime);
   void BeginViewport(const Camera& camera, const PixelRect& target);
-  void DrawSky(const Camera& camera, const Mat4& viewProj);
-  void SetUpMeshProgram(const Mat4& viewProj, const Vec3& cameraPosition, const SunShadow& sun);
+  void DrawSky(const Camera& camera, const CameraView& view, const SunShadow& sun);
+  void SetUpMeshProgram(const CameraView& view, const SunShadow& sun);
   void OrderBatches(const RenderQueue& queue, const Vec3& cameraPosition);
-  void DrawMeshBatch(const RenderQueue& queue, size_t i, bool shadowsOn);
+  void DrawMeshBatch(const RenderQueue& queue, size_t i, bool shadowsOn, bool detailed);
   void DrawColorGeometry(const Camera& camera, const RenderWorld& world, const Mat4& viewProj, double gameTime);
   void DrawScreenEffect(const Camera& camera);
   void DrawUi(const UiDrawList& ui, int width, int height);
@@ -97,6 +109,9 @@ GlRenderer::Impl::Impl() {
   colorProgram = GlProgram("color", header + shaders::kColorVertex, header + shaders::kColorFragment);
   effectProgram = GlProgram("screen effect", header + shaders::kEffectVertex, header + shaders::kEffectFragment);
   skyProgram = GlProgram("sky", header + shaders::kEffectVertex, header + shaders::kSkyFragment);
+  detailedMeshProgram =
+      GlProgram("detailed mesh", header + shaders::kDetailedMeshVertex, header + shaders::kDetailedMeshFragment);
+  detailedSkyProgram = GlProgram("detailed sky", header + shaders::kEffectVertex, header + shaders::kDetailedSkyFragment);
   uiProgram = GlProgram("ui", header + shaders::kUiVertex, header + shaders::kUiFragment);
 
   glGenBuffers(1, &instanceBuffer);
@@ -216,12 +231,18 @@ void GlRenderer::Impl::DrawShadows(const RenderQueue& queue, const Mat4& lightVi
 // effect over the lot.
 void GlRenderer::Impl::DrawCamera(const Camera& camera, const RenderWorld& world, const RenderQueue& queue,
                                   const PixelRect& target, const SunShadow& sun, double gameTime) {
-  const Mat4 viewProj = camera.projectionMatrix() * camera.viewMatrix();
-  const Vec3 cameraPosition = camera.transform().position();
+  CameraView view;
+  view.viewProj = camera.projectionMatrix() * camera.viewMatrix();
+  view.position = camera.transform().position();
+  view.skyTop = Vec3(camera.backgroundColor);
+  // Wrapped so a float keeps the waves smooth however long the game runs.
+  view.time = static_cast<float>(std::fmod(gameTime, 3600.0));
+  view.detailed = RenderSettings::current().effectiveLook() == ShadingLook::Detailed;
+  mesh = view.detailed ? &detailedMeshProgram : &meshProgram;
   BeginViewport(camera, target);
-  if (camera.clearColor && RenderSettings::current().fog) DrawSky(camera, viewProj);
+  if (camera.clearColor && RenderSettings::current().fog) DrawSky(camera, view, sun);
   UploadInstances(queue, nullptr);
-  SetUpMeshProgram(viewProj, cameraPosition, sun);
+  SetUpMeshProgram(view, sun);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -232,19 +253,19 @@ void GlRenderer::Impl::DrawCamera(const Camera& camera, const RenderWorld& world
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
   const size_t opaque = static_cast<size_t>(queue.opaqueCount());
-  OrderBatches(queue, cameraPosition);
-  for (size_t n = 0; n < opaque; ++n) DrawMeshBatch(queue, drawOrder[n], sun.shadowsOn);
+  OrderBatches(queue, view.position);
+  for (size_t n = 0; n < opaque; ++n) DrawMeshBatch(queue, drawOrder[n], sun.shadowsOn, view.detailed);
 
   glDisable(GL_CULL_FACE);
-  DrawColorGeometry(camera, world, viewProj, gameTime);
+  DrawColorGeometry(camera, world, view.viewProj, gameTime);
 
-  meshProgram.Use();
+  mesh->Use();
   glActiveTexture(GL_TEXTURE0);
   glEnable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  for (size_t n = opaque; n < drawOrder.size(); ++n) DrawMeshBatch(queue, drawOrder[n], sun.shadowsOn);
+  for (size_t n = opaque; n < drawOrder.size(); ++n) DrawMeshBatch(queue, drawOrder[n], sun.shadowsOn, view.detailed);
   glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
@@ -268,41 +289,58 @@ void GlRenderer::Impl::BeginViewport(const Camera& camera, const PixelRect& targ
   }
 }
 
-void GlRenderer::Impl::DrawSky(const Camera& camera, const Mat4& viewProj) {
+void GlRenderer::Impl::DrawSky(const Camera& camera, const CameraView& view, const SunShadow& sun) {
   const RenderSettings& settings = RenderSettings::current();
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
-  skyProgram.Use();
-  skyProgram.Set("uInverseViewProj", glm::inverse(viewProj));
-  skyProgram.Set("uCameraPosition", camera.transform().position());
-  skyProgram.Set("uTop", Vec3(camera.backgroundColor));
-  skyProgram.Set("uHorizon", settings.fogColor);
+  GlProgram& sky = view.detailed ? detailedSkyProgram : skyProgram;
+  sky.Use();
+  sky.Set("uInverseViewProj", glm::inverse(view.viewProj));
+  sky.Set("uCameraPosition", camera.transform().position());
+  sky.Set("uTop", view.skyTop);
+  sky.Set("uHorizon", settings.fogColor);
+  if (view.detailed) {
+    const Light* light = sun.light;
+    sky.Set("uSunDirection", light ? Normalized(light->direction()) : Vec3(0.0f, -1.0f, 0.0f));
+    sky.Set("uSunColor", light ? light->color * light->intensity : Vec3(0.0f));
+    sky.Set("uCloudCover", Clamp01(settings.cloudCover));
+    sky.Set("uTime", view.time);
+    sky.Set("uClouds", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, res->cloudTexture());
+  }
   glBindVertexArray(effectVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glDepthMask(GL_TRUE);
 }
 
 // The uniforms every mesh batch of the camera shares: view, sun and its
-// shadow, ambient light and fog; the shadow map on texture unit 1.
-void GlRenderer::Impl::SetUpMeshProgram(const Mat4& viewProj, const Vec3& cameraPosition, const SunShadow& sun) {
+// shadow, ambient light and fog (and for the detailed look the sky overhead
+// and the clock); the shadow map on texture unit 1.
+void GlRenderer::Impl::SetUpMeshProgram(const CameraView& view, const SunShadow& sun) {
   const RenderSettings& settings = RenderSettings::current();
   const Light* light = sun.light;
-  meshProgram.Use();
-  meshProgram.Set("uViewProj", viewProj);
-  meshProgram.Set("uLightViewProj", sun.viewProj);
-  meshProgram.Set("uShadowOn", sun.shadowsOn ? 1 : 0);
-  meshProgram.Set("uShadowStrength", light ? Clamp01(light->shadowStrength) : 0.0f);
-  meshProgram.Set("uShadowTexel", res->shadowSize() > 0 ? 1.0f / static_cast<float>(res->shadowSize()) : 0.0f);
-  meshProgram.Set("uSunDirection", light ? Normalized(light->direction()) : Vec3(0.0f, -1.0f, 0.0f));
-  meshProgram.Set("uSunColor", light ? light->color * light->intensity : Vec3(0.0f));
-  meshProgram.Set("uAmbient", settings.ambientLight);
-  meshProgram.Set("uCameraPosition", cameraPosition);
-  meshProgram.Set("uFogOn", settings.fog ? 1 : 0);
-  meshProgram.Set("uFogColor", settings.fogColor);
-  meshProgram.Set("uFogRange", Vec2(settings.fogStartDistance, settings.fogEndDistance));
-  meshProgram.Set("uTexture", 0);
-  meshProgram.Set("uShadowMap", 1);
+  GlProgram& m = *mesh;
+  m.Use();
+  m.Set("uViewProj", view.viewProj);
+  m.Set("uLightViewProj", sun.viewProj);
+  m.Set("uShadowOn", sun.shadowsOn ? 1 : 0);
+  m.Set("uShadowStrength", light ? Clamp01(light->shadowStrength) : 0.0f);
+  m.Set("uShadowTexel", res->shadowSize() > 0 ? 1.0f / static_cast<float>(res->shadowSize()) : 0.0f);
+  m.Set("uSunDirection", light ? Normalized(light->direction()) : Vec3(0.0f, -1.0f, 0.0f));
+  m.Set("uSunColor", light ? light->color * light->intensity : Vec3(0.0f));
+  m.Set("uAmbient", settings.ambientLight);
+  m.Set("uCameraPosition", view.position);
+  m.Set("uFogOn", settings.fog ? 1 : 0);
+  m.Set("uFogColor", settings.fogColor);
+  m.Set("uFogRange", Vec2(settings.fogStartDistance, settings.fogEndDistance));
+  m.Set("uTexture", 0);
+  m.Set("uShadowMap", 1);
+  if (view.detailed) {
+    m.Set("uSkyTop", view.skyTop);
+    m.Set("uTime", view.time);
+  }
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, sun.shadowsOn ? res->shadowTexture() : 0);
   glActiveTexture(GL_TEXTURE0);
@@ -326,20 +364,28 @@ void GlRenderer::Impl::OrderBatches(const RenderQueue& queue, const Vec3& camera
   for (size_t k = 0; k < transparentOrder.size(); ++k) drawOrder[opaque + k] = transparentOrder[k].second;
 }
 
-// One instanced call for batch i, its instances already in the buffer.
-void GlRenderer::Impl::DrawMeshBatch(const RenderQueue& queue, size_t i, bool shadowsOn) {
+// One instanced call for batch i, its instances already in the buffer. The
+// plain look draws a facade in its colour alone and water as a plain sheet.
+void GlRenderer::Impl::DrawMeshBatch(const RenderQueue& queue, size_t i, bool shadowsOn, bool detailed) {
   const DrawBatch& b = queue.batches()[i];
   if (b.models.empty()) return;
   SubMesh sm = b.mesh->subMesh(b.subMesh);
   if (sm.indexCount == 0) return;
   const Material& m = *b.material;
   GpuMesh& g = res->MeshFor(*b.mesh);
-  meshProgram.Set("uShadowOn", shadowsOn && b.receiveShadows ? 1 : 0);
-  meshProgram.Set("uColor", m.color);
-  meshProgram.Set("uEmissive", m.emissive);
-  meshProgram.Set("uUvScale", m.textureScale);
-  meshProgram.Set("uUvOffset", m.textureOffset);
-  glBindTexture(GL_TEXTURE_2D, res->TextureFor(m.texture.get()));
+  GlProgram& program = *mesh;
+  const SurfaceKind surface = detailed ? m.surface : SurfaceKind::Standard;
+  program.Set("uShadowOn", shadowsOn && b.receiveShadows ? 1 : 0);
+  program.Set("uColor", m.color);
+  program.Set("uEmissive", m.emissive);
+  program.Set("uUvScale", m.textureScale);
+  program.Set("uUvOffset", m.textureOffset);
+  if (detailed) {
+    program.Set("uSurface", static_cast<int>(surface));
+    program.Set("uBay", m.facadeBay);
+  }
+  bool plainFacade = !detailed && m.surface == SurfaceKind::Facade;
+  glBindTexture(GL_TEXTURE_2D, plainFacade ? res->whiteTexture() : res->TextureFor(m.texture.get()));
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
   SetInstanceAttributes(batchOffsets[i]);
@@ -483,6 +529,8 @@ void GlRenderer::CompileShaders(bool es) {
   GlProgram("color", header + shaders::kColorVertex, header + shaders::kColorFragment);
   GlProgram("screen effect", header + shaders::kEffectVertex, header + shaders::kEffectFragment);
   GlProgram("sky", header + shaders::kEffectVertex, header + shaders::kSkyFragment);
+  GlProgram("detailed mesh", header + shaders::kDetailedMeshVertex, header + shaders::kDetailedMeshFragment);
+  GlProgram("detailed sky", header + shaders::kEffectVertex, header + shaders::kDetailedSkyFragment);
   GlProgram("ui", header + shaders::kUiVertex, header + shaders::kUiFragment);
 }
 GlRenderer::~GlRenderer() = default;
@@ -495,6 +543,14 @@ std::string GlRenderer::deviceDescription() const {
     return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
   };
   return text(GL_RENDERER) + ", OpenGL " + text(GL_VERSION);
+}
+
+bool GlRenderer::softwareRasteriser() const {
+  const GLubyte* s = glGetString(GL_RENDERER);
+  std::string name = s ? reinterpret_cast<const char*>(s) : "";
+  for (const char* cpu : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer", "swrast"})
+    if (name.find(cpu) != std::string::npos) return true;
+  return false;
 }
 
 void GlRenderer::RenderFrame(Scene* scene, const UiDrawList* ui, int windowWidth, int windowHeight, double gameTime) {

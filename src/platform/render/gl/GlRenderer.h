@@ -56,6 +56,9 @@ class GlRenderer {
   const FrameStats& stats() const;
   // The driver's renderer and version strings.
   std::string deviceDescription() const;
+  // Whether the driver draws on the CPU (Mesa's llvmpipe or softpipe, and the
+  // like), where every pixel costs the game's own frame time.
+  bool softwareRasteriser() const;
 
   // Compiles and links every shader of the renderer in the current context,
   // with the GLES 3.00 header when es is set; throws GlError on the first

@@ -48,6 +48,36 @@ std::vector<uint8_t> DiscPixels(int size) {
   return px;
 }
 
+// Tiling fractal value noise: five octaves of a lattice that wraps at the
+// texture's edge, so the sky's clouds repeat without a seam.
+std::vector<uint8_t> CloudPixels(int size) {
+  auto lattice = [](int x, int y, int period) {
+    x = ((x % period) + period) % period;
+    y = ((y % period) + period) % period;
+    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + 1442695041u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<float>((h ^ (h >> 16)) & 0xffffu) / 65535.0f;
+  };
+  auto smooth = [](float t) { return t * t * (3.0f - 2.0f * t); };
+  std::vector<uint8_t> px(static_cast<size_t>(size * size));
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      float v = 0.0f, weight = 0.5f, total = 0.0f;
+      for (int octave = 0, period = 4; octave < 5; ++octave, period *= 2, weight *= 0.5f) {
+        float fx = static_cast<float>(x) * static_cast<float>(period) / static_cast<float>(size);
+        float fy = static_cast<float>(y) * static_cast<float>(period) / static_cast<float>(size);
+        int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
+        float tx = smooth(fx - static_cast<float>(ix)), ty = smooth(fy - static_cast<float>(iy));
+        float top = lattice(ix, iy, period) + (lattice(ix + 1, iy, period) - lattice(ix, iy, period)) * tx;
+        float bottom = lattice(ix, iy + 1, period) + (lattice(ix + 1, iy + 1, period) - lattice(ix, iy + 1, period)) * tx;
+        v += (top + (bottom - top) * ty) * weight;
+        total += weight;
+      }
+      px[static_cast<size_t>(y * size + x)] = static_cast<uint8_t>(std::lround(Clamp01(v / total) * 255.0f));
+    }
+  return px;
+}
+
 }  // namespace
 
 void SetInstanceAttributes(size_t byteOffset) {
@@ -61,6 +91,8 @@ GlResources::GlResources(GLuint instanceBuffer) : instanceBuffer_(instanceBuffer
   whiteTexture_ = MakeTexture(1, 1, GL_RGBA8, GL_RGBA, white, true, true, false);
   std::vector<uint8_t> disc = DiscPixels(64);
   discTexture_ = MakeTexture(64, 64, GL_RGBA8, GL_RGBA, disc.data(), false, false, true);
+  std::vector<uint8_t> clouds = CloudPixels(256);
+  cloudTexture_ = MakeTexture(256, 256, GL_R8, GL_RED, clouds.data(), false, true, true);
 }
 
 GlResources::~GlResources() {
@@ -73,6 +105,7 @@ GlResources::~GlResources() {
   for (auto& [_, t] : uiTextures_) glDeleteTextures(1, &t.id);
   glDeleteTextures(1, &whiteTexture_);
   glDeleteTextures(1, &discTexture_);
+  glDeleteTextures(1, &cloudTexture_);
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
   if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);

@@ -46,6 +46,8 @@ class GlResources {
   GLuint UiTextureFor(UiTextureId id, bool& coverage);
   GLuint whiteTexture() const { return whiteTexture_; }
   GLuint discTexture() const { return discTexture_; }
+  // A tiling cloud pattern for the detailed sky: one channel, soft, repeating.
+  GLuint cloudTexture() const { return cloudTexture_; }
 
   // The shadow map's depth texture and framebuffer at size x size.
   void EnsureShadowMap(int size);
@@ -67,7 +69,7 @@ class GlResources {
     long lastUsed = 0;
   };
   GLuint instanceBuffer_;
-  GLuint whiteTexture_ = 0, discTexture_ = 0;
+  GLuint whiteTexture_ = 0, discTexture_ = 0, cloudTexture_ = 0;
   GLuint shadowFbo_ = 0, shadowTexture_ = 0;
   int shadowSize_ = 0;
   GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;

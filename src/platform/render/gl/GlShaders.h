@@ -18,6 +18,10 @@ extern const char* const kColorFragment;
 extern const char* const kEffectVertex;   // full-viewport triangle
 extern const char* const kEffectFragment; // tint and vignette
 extern const char* const kSkyFragment;    // background fading into the fog at the horizon
+// The detailed look (GlDetailedShaders.cpp).
+extern const char* const kDetailedMeshVertex;
+extern const char* const kDetailedMeshFragment;  // soft shadows, sky light, facades, water
+extern const char* const kDetailedSkyFragment;   // gradient, sun and clouds
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 

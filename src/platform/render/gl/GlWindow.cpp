@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 namespace rb::gl {
 
@@ -40,11 +42,29 @@ void SetIcon(SDL_Window* window) {
   SDL_FreeSurface(icon);
 }
 
+const char* Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v ? v : nullptr;
+}
+
+// SDL's own fallbacks (an off-screen driver among them) would let a run with
+// a dead X server go on drawing into nothing: with only DISPLAY set, X11 it is.
+void OpenDisplay() {
+  const char* x11 = Env("DISPLAY");
+  bool onlyX11 = x11 && !Env("WAYLAND_DISPLAY") && !Env("SDL_VIDEODRIVER");
+  if (onlyX11) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+    std::string why = SDL_GetError();
+    std::string where = onlyX11 ? std::string("the X display \"") + x11 + "\" named by DISPLAY" : "a display";
+    throw DisplayError("cannot open " + where + " (" + why +
+                       "); start the display, or run without one with --headless");
+  }
+}
+
 }  // namespace
 
 GlWindow::GlWindow(const WindowSettings& settings) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0)
-    throw WindowError(std::string("cannot open a window: ") + SDL_GetError());
+  OpenDisplay();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, settings.gles ? 0 : 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,

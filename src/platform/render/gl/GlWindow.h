@@ -18,6 +18,13 @@ class WindowError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The display itself could not be reached (DISPLAY names an X server that is
+// not there), as opposed to a window or GL context the display refused.
+class DisplayError : public WindowError {
+ public:
+  using WindowError::WindowError;
+};
+
 struct WindowSettings {
   std::string title = "Rotorbus";
   int width = 1280;
@@ -32,8 +39,12 @@ struct WindowSettings {
 
 class GlWindow {
  public:
-  // Opens the window and makes its context current; throws WindowError with
-  // SDL's reason (no display, no GL 3.3).
+  // Opens the window and makes its context current. Throws DisplayError when
+  // the display cannot be opened (SDL's reason and the display's name), and
+  // WindowError when it refuses the window or the GL 3.3 context. With
+  // DISPLAY set (and no WAYLAND_DISPLAY) only X11 is tried, so a dead X
+  // server is an error rather than a window drawn where nobody sees it;
+  // SDL_VIDEODRIVER, when set, chooses as usual.
   explicit GlWindow(const WindowSettings& settings);
   ~GlWindow();
   GlWindow(const GlWindow&) = delete;

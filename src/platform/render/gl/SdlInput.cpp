@@ -1,14 +1,11 @@
 #include "platform/render/gl/SdlInput.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace rb::gl {
 
 namespace {
-
-bool Held(const std::set<SDL_Scancode>& keys, SDL_Scancode a, SDL_Scancode b) {
-  return keys.count(a) != 0 || keys.count(b) != 0;
-}
 
 float Stick(Sint16 raw) {
   float v = static_cast<float>(raw) / 32767.0f;
@@ -17,6 +14,25 @@ float Stick(Sint16 raw) {
   // Rescale so the stick starts from 0 just outside the dead zone.
   return (v - std::copysign(kStickDeadZone, v)) / (1.0f - kStickDeadZone);
 }
+
+float Trigger(Sint16 raw) { return Clamp(static_cast<float>(raw) / 32767.0f, 0.0f, 1.0f); }
+
+// How far one controller has a stick half or a trigger down (0 to 1).
+float StickHalf(SDL_GameController* pad, PadStickHalf half) {
+  int h = static_cast<int>(half);
+  bool right = h >= static_cast<int>(PadStickHalf::RightUp);
+  int within = h % 4;  // up, down, left, right
+  bool vertical = within < 2;
+  SDL_GameControllerAxis axis = vertical ? (right ? SDL_CONTROLLER_AXIS_RIGHTY : SDL_CONTROLLER_AXIS_LEFTY)
+                                         : (right ? SDL_CONTROLLER_AXIS_RIGHTX : SDL_CONTROLLER_AXIS_LEFTX);
+  float v = Stick(SDL_GameControllerGetAxis(pad, axis));
+  // SDL's stick y grows downwards.
+  bool positive = within == 1 || within == 3;
+  return std::max(0.0f, positive ? v : -v);
+}
+
+constexpr int kSdlPadButtons = static_cast<int>(PadButton::DpadRight) + 1;  // A .. D-pad right share SDL's order
+constexpr int kTriggerSlot = static_cast<int>(PadStickHalf::Count);
 
 }  // namespace
 
@@ -46,22 +62,32 @@ int SdlInput::FingerId(SDL_FingerID id, bool create) {
   return next;
 }
 
-void SdlInput::BeginEvents() { mouseMotion_ = Vec2(0.0f); }
+void SdlInput::BeginEvents() {
+  mouseMotion_ = Vec2(0.0f);
+  keysThisFrame_.clear();
+  mouseThisFrame_ = 0;
+  padThisFrame_.clear();
+}
 
 bool SdlInput::Handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_KEYDOWN:
-      if (!e.key.repeat) keys_.insert(e.key.keysym.scancode);
-      SetKeyButtons();
+      if (!e.key.repeat) {
+        int usage = static_cast<int>(e.key.keysym.scancode);
+        keys_.insert(usage);
+        keysThisFrame_.insert(usage);
+        input_->NotePress(InputControl::Key(usage));
+      }
       return true;
     case SDL_KEYUP:
-      keys_.erase(e.key.keysym.scancode);
-      SetKeyButtons();
+      keys_.erase(static_cast<int>(e.key.keysym.scancode));
       return true;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID) return true;
       if (e.button.button == SDL_BUTTON_LEFT) input_->PointerDown(-1, ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
       mouseButtons_ |= SDL_BUTTON(e.button.button);
+      mouseThisFrame_ |= SDL_BUTTON(e.button.button);
+      if (e.button.button <= SDL_BUTTON_X2) input_->NotePress({InputDevice::Mouse, e.button.button});
       return true;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID) return true;
@@ -88,7 +114,15 @@ bool SdlInput::Handle(const SDL_Event& e) {
       }
       return true;
     }
+    default:
+      return HandleController(e);
+  }
+}
+
+bool SdlInput::HandleController(const SDL_Event& e) {
+  switch (e.type) {
     case SDL_CONTROLLERDEVICEADDED:
+      // A pad plugged in while the game runs works at once.
       if (SDL_IsGameController(e.cdevice.which)) {
         if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
           SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
@@ -106,79 +140,102 @@ bool SdlInput::Handle(const SDL_Event& e) {
       if (controllers_.empty()) input_->ClearSource(InputSource::Gamepad);
       return true;
     }
+    case SDL_CONTROLLERBUTTONDOWN:
+      if (e.cbutton.button < kSdlPadButtons) {
+        padThisFrame_.insert(e.cbutton.button);
+        input_->NotePress(InputControl::Pad(static_cast<PadButton>(e.cbutton.button)));
+      }
+      return true;
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+      return true;
     default:
       return false;
   }
 }
 
-void SdlInput::SetKeyButtons() {
-  input_->SetButton(InputSource::Device, "FireMachineGuns", keys_.count(SDL_SCANCODE_SPACE) != 0);
-  input_->SetButton(InputSource::Device, "FireHandleGun", keys_.count(SDL_SCANCODE_LSHIFT) != 0);
-  input_->SetButton(InputSource::Device, "FireMissile", keys_.count(SDL_SCANCODE_F) != 0);
-  input_->SetButton(InputSource::Device, "Cancel", keys_.count(SDL_SCANCODE_ESCAPE) != 0);
-  input_->SetButton(InputSource::Device, "Submit", Held(keys_, SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER));
-  input_->SetButton(InputSource::Device, "NavigateUp", keys_.count(SDL_SCANCODE_UP) != 0);
-  input_->SetButton(InputSource::Device, "NavigateDown", keys_.count(SDL_SCANCODE_DOWN) != 0);
-  input_->SetButton(InputSource::Device, "NavigateLeft", keys_.count(SDL_SCANCODE_LEFT) != 0);
-  input_->SetButton(InputSource::Device, "NavigateRight", keys_.count(SDL_SCANCODE_RIGHT) != 0);
+float SdlInput::KeyboardLevel(const InputControl& c) const { return Suppressed(c) ? 0.0f : RawKeyboardLevel(c); }
+float SdlInput::PadLevel(const InputControl& c) const { return Suppressed(c) ? 0.0f : RawPadLevel(c); }
+
+bool SdlInput::Suppressed(const InputControl& c) const {
+  return std::find(suppressed_.begin(), suppressed_.end(), c) != suppressed_.end();
+}
+
+float SdlInput::RawKeyboardLevel(const InputControl& c) const {
+  if (c.device == InputDevice::Key) return keys_.count(c.code) || keysThisFrame_.count(c.code) ? 1.0f : 0.0f;
+  if (c.device == InputDevice::Mouse) return ((mouseButtons_ | mouseThisFrame_) & SDL_BUTTON(c.code)) ? 1.0f : 0.0f;
+  return 0.0f;
+}
+
+float SdlInput::RawPadLevel(const InputControl& c) const {
+  float level = 0.0f;
+  if (c.device == InputDevice::Pad && c.code < kSdlPadButtons && padThisFrame_.count(c.code)) return 1.0f;
+  for (auto& [_, pad] : controllers_) {
+    if (c.device == InputDevice::PadStick) {
+      level = std::max(level, StickHalf(pad, static_cast<PadStickHalf>(c.code)));
+    } else if (c.code == static_cast<int>(PadButton::LeftTrigger)) {
+      level = std::max(level, Trigger(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT)));
+    } else if (c.code == static_cast<int>(PadButton::RightTrigger)) {
+      level = std::max(level, Trigger(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT)));
+    } else if (c.code < kSdlPadButtons &&
+               SDL_GameControllerGetButton(pad, static_cast<SDL_GameControllerButton>(c.code))) {
+      level = 1.0f;
+    }
+  }
+  return level;
+}
+
+// Sticks and triggers have no press events: a half or a trigger that passes
+// half way is one.
+void SdlInput::NotePadMotion() {
+  auto note = [&](int slot, const InputControl& c) {
+    float now = RawPadLevel(c);
+    if (now >= 0.5f && padLevels_[slot] < 0.5f) input_->NotePress(c);
+    padLevels_[slot] = now;
+  };
+  for (int h = 0; h < static_cast<int>(PadStickHalf::Count); ++h)
+    note(h, InputControl::Stick(static_cast<PadStickHalf>(h)));
+  note(kTriggerSlot, InputControl::Pad(PadButton::LeftTrigger));
+  note(kTriggerSlot + 1, InputControl::Pad(PadButton::RightTrigger));
+}
+
+// Returns true while a capture runs. When one ends, every control held then
+// is kept quiet until it is let go, so the key just bound does not act too.
+bool SdlInput::Capture() {
+  bool capturing = input_->capturing();
+  if (capturing) {
+    input_->ClearSource(InputSource::Device);
+    input_->ClearSource(InputSource::Gamepad);
+  } else if (wasCapturing_) {
+    for (int key : keys_) suppressed_.push_back(InputControl::Key(key));
+    for (int b = 1; b <= static_cast<int>(MouseButton::Forward); ++b)
+      if (mouseButtons_ & SDL_BUTTON(b)) suppressed_.push_back({InputDevice::Mouse, b});
+    for (int b = 0; b < static_cast<int>(PadButton::Count); ++b)
+      if (RawPadLevel(InputControl::Pad(static_cast<PadButton>(b))) >= 0.5f)
+        suppressed_.push_back(InputControl::Pad(static_cast<PadButton>(b)));
+    for (int h = 0; h < static_cast<int>(PadStickHalf::Count); ++h)
+      if (RawPadLevel(InputControl::Stick(static_cast<PadStickHalf>(h))) >= 0.5f)
+        suppressed_.push_back(InputControl::Stick(static_cast<PadStickHalf>(h)));
+  }
+  wasCapturing_ = capturing;
+  std::erase_if(suppressed_, [this](const InputControl& c) {
+    return (c.onGamepad() ? RawPadLevel(c) : RawKeyboardLevel(c)) < 0.5f;
+  });
+  return capturing;
 }
 
 void SdlInput::EndEvents() {
-  float h = (Held(keys_, SDL_SCANCODE_D, SDL_SCANCODE_RIGHT) ? 1.0f : 0.0f) -
-            (Held(keys_, SDL_SCANCODE_A, SDL_SCANCODE_LEFT) ? 1.0f : 0.0f);
-  float v = (Held(keys_, SDL_SCANCODE_W, SDL_SCANCODE_UP) ? 1.0f : 0.0f) -
-            (Held(keys_, SDL_SCANCODE_S, SDL_SCANCODE_DOWN) ? 1.0f : 0.0f);
-  input_->SetAxis(InputSource::Device, "Horizontal", h);
-  input_->SetAxis(InputSource::Device, "Vertical", v);
-  // Climb and sink in flight: E / Page Up rise, Q / Page Down descend.
-  float lift = (Held(keys_, SDL_SCANCODE_E, SDL_SCANCODE_PAGEUP) ? 1.0f : 0.0f) -
-               (Held(keys_, SDL_SCANCODE_Q, SDL_SCANCODE_PAGEDOWN) ? 1.0f : 0.0f);
-  input_->SetAxis(InputSource::Device, "Lift", lift);
-  // Screen y grows downwards; "Mouse Y" grows upwards.
+  if (!controllers_.empty()) NotePadMotion();
+  if (Capture()) return;
+  const InputBindings& table = input_->bindings();
+  WriteBindings(table, *input_, InputSource::Device, false, [this](const InputControl& c) { return KeyboardLevel(c); });
+  // Screen y grows downwards; the drag's y axis grows upwards.
   Vec2 look = mouseOnUi_ && mouseOnUi_() ? Vec2(0.0f) : mouseMotion_;
-  input_->SetAxis(InputSource::Device, "Mouse X", look.x * kMouseAxisPerPixel);
-  input_->SetAxis(InputSource::Device, "Mouse Y", -look.y * kMouseAxisPerPixel);
+  if (!table.mouseDragX.empty()) input_->SetAxis(InputSource::Device, table.mouseDragX, look.x * table.mouseDragPerPixel);
+  if (!table.mouseDragY.empty()) input_->SetAxis(InputSource::Device, table.mouseDragY, -look.y * table.mouseDragPerPixel);
 
   if (controllers_.empty()) return;
-  float lx = 0, ly = 0, rx = 0, ry = 0;
-  bool guns = false, handGun = false, missile = false, cancel = false, submit = false;
-  bool up = false, down = false, left = false, right = false;
-  auto strongest = [](float& into, float v) {
-    if (std::abs(v) > std::abs(into)) into = v;
-  };
-  for (auto& [_, pad] : controllers_) {
-    strongest(lx, Stick(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX)));
-    strongest(ly, -Stick(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY)));
-    strongest(rx, Stick(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_RIGHTX)));
-    strongest(ry, -Stick(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_RIGHTY)));
-    auto button = [&](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(pad, b) != 0; };
-    auto trigger = [&](SDL_GameControllerAxis a) { return SDL_GameControllerGetAxis(pad, a) > 16000; };
-    guns |= button(SDL_CONTROLLER_BUTTON_A) || trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
-    handGun |= button(SDL_CONTROLLER_BUTTON_X) || trigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
-    missile |= button(SDL_CONTROLLER_BUTTON_B) || button(SDL_CONTROLLER_BUTTON_Y) ||
-               button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
-    cancel |= button(SDL_CONTROLLER_BUTTON_START) || button(SDL_CONTROLLER_BUTTON_BACK);
-    submit |= button(SDL_CONTROLLER_BUTTON_A);
-    up |= button(SDL_CONTROLLER_BUTTON_DPAD_UP);
-    down |= button(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-    left |= button(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
-    right |= button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-  }
-  input_->SetAxis(InputSource::Gamepad, "Horizontal", lx);
-  input_->SetAxis(InputSource::Gamepad, "Vertical", ly);
-  // The D-pad climbs and sinks in flight (it also moves the menu focus).
-  input_->SetAxis(InputSource::Gamepad, "Lift", (up ? 1.0f : 0.0f) - (down ? 1.0f : 0.0f));
-  input_->SetAxis(InputSource::Gamepad, "Mouse X", rx * kStickLookPerFrame);
-  input_->SetAxis(InputSource::Gamepad, "Mouse Y", ry * kStickLookPerFrame);
-  input_->SetButton(InputSource::Gamepad, "FireMachineGuns", guns);
-  input_->SetButton(InputSource::Gamepad, "FireHandleGun", handGun);
-  input_->SetButton(InputSource::Gamepad, "FireMissile", missile);
-  input_->SetButton(InputSource::Gamepad, "Cancel", cancel);
-  input_->SetButton(InputSource::Gamepad, "Submit", submit);
-  input_->SetButton(InputSource::Gamepad, "NavigateUp", up);
-  input_->SetButton(InputSource::Gamepad, "NavigateDown", down);
-  input_->SetButton(InputSource::Gamepad, "NavigateLeft", left);
-  input_->SetButton(InputSource::Gamepad, "NavigateRight", right);
+  WriteBindings(table, *input_, InputSource::Gamepad, true, [this](const InputControl& c) { return PadLevel(c); });
 }
 
 void SdlInput::ReleaseAll() {
@@ -192,7 +249,9 @@ void SdlInput::ReleaseAll() {
   }
   fingers_.clear();
   keys_.clear();
-  mouseButtons_ = 0;
+  keysThisFrame_.clear();
+  mouseButtons_ = mouseThisFrame_ = 0;
+  padThisFrame_.clear();
   mouseMotion_ = Vec2(0.0f);
   input_->ClearSource(InputSource::Device);
   input_->ClearSource(InputSource::Gamepad);

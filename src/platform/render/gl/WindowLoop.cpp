@@ -18,6 +18,14 @@ namespace rb::gl {
 namespace {
 constexpr float kShotFrameTime = 1.0f / 60.0f;
 constexpr int kQualityPollFrames = 20;
+
+// Focus gone to another window, or the window minimised or hidden: keys held
+// now will never send their release, and the game may want to pause.
+bool LosesThePlayer(Uint8 windowEvent) {
+  return windowEvent == SDL_WINDOWEVENT_FOCUS_LOST || windowEvent == SDL_WINDOWEVENT_MINIMIZED ||
+         windowEvent == SDL_WINDOWEVENT_HIDDEN;
+}
+
 }  // namespace
 
 int EffectiveQualityLevel(int stored) { return stored >= 1 && stored <= 3 ? stored : 3; }
@@ -53,6 +61,9 @@ int RunWindowLoop(Engine& engine, const WindowLoopConfig& config, const WindowLo
   try {
     window = std::make_unique<GlWindow>(config.window);
     renderer = std::make_unique<GlRenderer>();
+  } catch (const DisplayError& e) {
+    err << "rotorbus: " << e.what() << "\n";
+    return 2;
   } catch (const std::exception& e) {
     err << "rotorbus: " << e.what() << "\n";
     return 1;
@@ -85,7 +96,10 @@ int RunWindowLoop(Engine& engine, const WindowLoopConfig& config, const WindowLo
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) quit = true;
-      if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.ReleaseAll();
+      if (e.type == SDL_WINDOWEVENT && LosesThePlayer(e.window.event)) {
+        input.ReleaseAll();
+        engine.input().NoteFocusLost();
+      }
       if (e.type == SDL_KEYDOWN && !e.key.repeat) {
         if (e.key.keysym.scancode == SDL_SCANCODE_F11) window->SetFullscreen(!window->fullscreen());
         if (e.key.keysym.scancode == SDL_SCANCODE_F12) shotRequested = true;

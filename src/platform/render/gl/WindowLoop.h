@@ -54,8 +54,9 @@ struct WindowLoopHooks {
 // Returns the process exit code: 0 when the run ended normally (the window
 // was closed, the screenshot was saved or the step stopped with 0), 1 when
 // the window or the GL context could not be made, the screenshot could not
-// be written or the window was closed before it was taken, 2 for an unusable
-// screenshot path (checked before the window opens). Messages go to err, one line each, naming the file or the cause.
+// be written or the window was closed before it was taken, 2 when the
+// display cannot be opened and for an unusable screenshot path (both found
+// before the run's first frame). Messages go to err, one line each, naming the file or the cause.
 int RunWindowLoop(Engine& engine, const WindowLoopConfig& config, const WindowLoopHooks& hooks, std::ostream& out,
                   std::ostream& err);
 

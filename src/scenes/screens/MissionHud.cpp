@@ -1,0 +1,31 @@
+#include "scenes/screens/MissionHud.h"
+
+#include "hud/HitFeedback.h"
+#include "hud/Radar.h"
+#include "missions/GameManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundBank.h"
+#include "scenes/prefabs/EnemyPrefabs.h"
+#include "scenes/screens/ScreenBuilder.h"
+
+namespace rb {
+
+void BuildMissionHud(Scene& scene, GameManager& gm, Transform& canvas, const std::vector<Box>& water) {
+  using namespace screen;
+  // Under the enemy count, and small enough to stay clear of the mode button
+  // on the right even on a 21:9 screen.
+  GameObject& place = Group(scene, "Radar", &canvas, {kTopRight, {-18, 82}, {122, 122}});
+  auto& radar = place.AddComponent<Radar>();
+  for (const Box& w : water) radar.Water.push_back({Vec2(w.position.x, w.position.z), Vec2(w.size.x, w.size.z)});
+
+  GameObject& feedback = scene.CreateObject("HitFeedback", &gm.transform());
+  auto& hits = feedback.AddComponent<HitFeedback>();
+  hits.Sparks = &HitSparksPrefab();
+  hits.WarningTone = SoundBank::Get("LowHealthWarning");
+  auto& speaker = feedback.AddComponent<AudioSource>();
+  speaker.playOnAwake = false;
+  speaker.volume = 0.55f;
+  hits.Speaker = speaker;
+}
+
+}  // namespace rb

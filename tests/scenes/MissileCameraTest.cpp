@@ -1,0 +1,87 @@
+// The missile camera: on while a stage that asks for it lasts, and then a
+// picture-in-picture that rides behind the player's rocket from its launch
+// until it strikes, holding on the blast a moment.
+
+#include <gtest/gtest.h>
+
+#include "cameras/MissileCamera.h"
+#include "missions/MissionScene.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "scenes/city/GamePlayScene.h"
+#include "scenes/city/LevelFile.h"
+#include "vehicles/FlyingBusFunctions.h"
+
+namespace rb::test {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct Fight {
+  explicit Fight(bool missileCamera) {
+    std::string error;
+    auto file = LoadLevelFile(DefaultLevelFilePath(), error);
+    EXPECT_TRUE(file) << error;
+    StageDefinition wave;
+    wave.kind = StageKind::Wave;
+    wave.kills = 1;
+    // A gun post 60 units up the road the bus faces.
+    wave.enemies.push_back({"GunPost", Pose{Vec3(0.0f, 0.5f, -180.0f), Vec3(0.0f, 180.0f, 0.0f)}});
+    wave.missileCamera = missileCamera;
+    LevelDefinition level;
+    level.number = 1;
+    level.LevelStartingText = "Test";
+    level.TimeToComplete = 300;
+    level.PlayerHealth = 5000;
+    level.PlayerSpawnPoint = Pose{Vec3(0.0f, 0.5f, -240.0f), Vec3(0.0f)};
+    level.stages = {wave};
+    level.NumberOfCheckpoints = 1;
+    file->levels = {level};
+    Prefs::SetInt("SelectedMode", 1);
+    Prefs::SetInt("CurrentLevel", 1);
+    engine.scenes().LoadImmediately("GamePlay", [&](Scene& s) { BuildGamePlayFrom(s, *file); });
+    engine.activeScene()->Find("LevelStartScreen/OkayLevelStart")->GetComponent<Button>()->Click();
+    engine.Step(1.0f, kFrame);  // the launchers are ready
+  }
+  GameManager& gm() const { return *GameManager::instance; }
+  MissileCamera& pip() const { return *gm().MissileCam->GetComponent<MissileCamera>(); }
+
+  FreshStores stores;
+  Engine engine;
+};
+
+TEST(MissileCamera, RidesBehindTheRocketFromLaunchToBlast) {
+  Fight f(true);
+  ASSERT_TRUE(f.gm().MissileCam->activeInHierarchy()) << "the stage turns it on";
+  EXPECT_FALSE(f.pip().showing()) << "no rocket in flight yet";
+  f.engine.activeScene()->Find("BusPlayer")->GetComponent<FlyingBusFunctions>()->FireRocket();
+  f.engine.Step(3.0f * kFrame, kFrame);
+  MoverMissile* rocket = f.pip().following();
+  ASSERT_NE(rocket, nullptr);
+  EXPECT_TRUE(f.pip().showing());
+  Vec3 before = rocket->transform().position();
+  for (int frame = 0; frame < 20; ++frame) {
+    f.engine.Frame(kFrame);
+    if (!f.pip().following()) break;
+    const Transform& r = rocket->transform();
+    Vec3 eye = f.gm().MissileCam->transform().position();
+    EXPECT_NEAR(Distance(eye, r.position()), std::hypot(7.0f, 1.8f), 1.0f);
+    EXPECT_GT(Dot(r.position() - eye, r.forward()), 5.0f) << "behind it";
+    EXPECT_GT(Dot(f.gm().MissileCam->transform().forward(), r.forward()), 0.9f) << "looking where it flies";
+  }
+  EXPECT_GT(Distance(rocket->transform().position(), before), 10.0f) << "the camera rode along";
+  // It strikes the gun post (or burns out); a moment on the blast, then off.
+  for (int frame = 0; frame < 60 * 6 && f.pip().following(); ++frame) f.engine.Frame(kFrame);
+  EXPECT_EQ(f.pip().following(), nullptr);
+  EXPECT_TRUE(f.pip().showing()) << "holding on the blast";
+  f.engine.Step(1.2f, kFrame);
+  EXPECT_FALSE(f.pip().showing());
+}
+
+TEST(MissileCamera, StaysOffInAStageThatDoesNotAskForIt) {
+  Fight f(false);
+  EXPECT_FALSE(f.gm().MissileCam->activeInHierarchy());
+}
+
+}  // namespace
+}  // namespace rb::test

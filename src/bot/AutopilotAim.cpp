@@ -34,6 +34,12 @@ bool Tappable(Scene& scene, Vec2 p, Vec2 screen) {
   return EventSystem::Raycast(scene, p, screen) == nullptr;
 }
 
+// Whether the collider belongs to this enemy's health.
+bool HealthIs(Collider& hit, const Component* health) {
+  EnemyHealth* h = DamageBase::HealthOf(hit);
+  return h && &h->component() == health;
+}
+
 }  // namespace
 
 float Autopilot::SightDistance(const Vec3& target) const {
@@ -61,8 +67,7 @@ bool Autopilot::TapAt(const std::vector<Target>& targets, const Vec3& busPositio
 
   std::vector<const Target*> order;
   for (const Target& t : targets)
-    if (dynamic_cast<EnemyVehicleHealth*>(t.health) &&
-        (t.object == hunted_.get() || Distance(t.position, busPosition) < kTapRange))
+    if ((t.object == hunted_.get() || Distance(t.position, busPosition) < kTapRange))
       order.push_back(&t);
   std::sort(order.begin(), order.end(), [&](const Target* a, const Target* b) {
     bool huntedA = a->object == hunted_.get(), huntedB = b->object == hunted_.get();
@@ -91,7 +96,7 @@ bool Autopilot::TapAt(const std::vector<Target>& targets, const Vec3& busPositio
         note(*t, "missed", nullptr);
         continue;
       }
-      if (!hit.gameObject().CompareTag("Enemy") || DamageBase::HealthOf(*hit.collider) != t->health) {
+      if (!hit.gameObject().CompareTag("Enemy") || !HealthIs(*hit.collider, t->health)) {
         note(*t, "hidden by", &hit.gameObject());
         continue;
       }
@@ -224,7 +229,7 @@ bool Autopilot::SeesFrom(const Vec3& spot, const Target& target) const {
     return false;  // the camera would be inside a building
   Vec3 toTarget = target.position - eye;
   if (Physics::Raycast(eye, toTarget, Length(toTarget) - 1.5f, Physics::kDefaultRaycastLayers, hit) &&
-      !(hit.gameObject().CompareTag("Enemy") && DamageBase::HealthOf(*hit.collider) == target.health))
+      !(hit.gameObject().CompareTag("Enemy") && HealthIs(*hit.collider, target.health)))
     return false;
   return true;
 }

@@ -4,12 +4,15 @@
 #include <vector>
 
 #include "enemies/EnemyVehicleHealth.h"
+#include "enemies/WalkingRobotHealth.h"
+#include "platform/core/EnabledComponents.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/EventSystem.h"
-#include "weapons/BodyCentre.h"
+#include "platform/physics/BodyCentre.h"
 #include "weapons/DamageBase.h"
 #include "weapons/HandleGun.h"
 
@@ -17,7 +20,10 @@ namespace rb {
 
 void EnemyTapDetection::Update() {
   Input& input = Engine::Current().input();
-  if (!NearestEnemyInput.empty() && input.GetButtonDown(NearestEnemyInput)) ShootNearestInView();
+  // Not while a start, pause or end screen holds the game (time stands still
+  // then): the key that presses their buttons must not also shoot.
+  if (!NearestEnemyInput.empty() && input.GetButtonDown(NearestEnemyInput) && Time::timeScale() > 0.0f)
+    ShootNearestInView();
   if (!input.GetMouseButtonDown(0)) return;
   // Every finger that went down this frame taps, so a player can steer with
   // one thumb and tap enemies with the other; a finger that landed on a
@@ -41,20 +47,20 @@ void EnemyTapDetection::TapAt(Vec2 screenPoint) {
   GameObject& enemy = hit.gameObject();
   if (!enemy.CompareTag("Enemy")) return;
   // An "Enemy" without health is a set-up fault of the scene: the tap is ignored.
-  EnemyVehicleHealth* health = DamageBase::HealthOf(*hit.collider);
+  EnemyHealth* health = DamageBase::HealthOf(*hit.collider);
   if (!health) return;
-  Strike(enemy, *health);
+  Strike(enemy, *health, hit.point);
 }
 
 // Whether the first solid thing along the ray, the vehicle's own parts left
 // out (the camera looks past them), is a part of that enemy.
-bool EnemyTapDetection::FirstSeen(const Vec3& eye, const Vec3& direction, float length,
-                                  const EnemyVehicleHealth* health) const {
+bool EnemyTapDetection::FirstSeen(const Vec3& eye, const Vec3& direction, float length, EnemyHealth* health) const {
   std::vector<RaycastHit> hits = Physics::RaycastAll(eye, direction, length, Physics::kDefaultRaycastLayers);
   std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
   for (const RaycastHit& hit : hits) {
     if (DamageBase::SameRoot(hit.gameObject(), gameObject())) continue;
-    return DamageBase::HealthOf(*hit.collider) == health || DamageBase::SameRoot(hit.gameObject(), health->gameObject());
+    return DamageBase::HealthOf(*hit.collider) == health ||
+           DamageBase::SameRoot(hit.gameObject(), health->component().gameObject());
   }
   return false;
 }
@@ -65,27 +71,30 @@ void EnemyTapDetection::ShootNearestInView() {
   Vec2 screen = Engine::Current().input().screenSize();
   Vec3 from = transform().position();
   // Nearest first, so the line-of-sight rays stop at the first enemy seen.
-  std::vector<std::pair<float, EnemyVehicleHealth*>> inView;
-  for (EnemyVehicleHealth* health : scene().FindObjectsOfType<EnemyVehicleHealth>()) {
-    if (health->Dead || !health->gameObject().CompareTag("Enemy")) continue;
-    Vec3 p = camera->WorldToScreenPoint(BodyCentre(health->gameObject()));
-    if (p.z <= 0.0f || p.x < 0.0f || p.y < 0.0f || p.x > screen.x || p.y > screen.y) continue;
-    inView.push_back({Distance(from, health->transform().position()), health});
-  }
+  std::vector<std::pair<float, EnemyHealth*>> inView;
+  auto consider = [&](EnemyHealth* health) {
+    GameObject& enemy = health->component().gameObject();
+    if (health->isDead() || !enemy.CompareTag("Enemy")) return;
+    Vec3 p = camera->WorldToScreenPoint(BodyCentre(enemy));
+    if (p.z <= 0.0f || p.x < 0.0f || p.y < 0.0f || p.x > screen.x || p.y > screen.y) return;
+    inView.push_back({Distance(from, enemy.transform().position()), health});
+  };
+  for (EnemyVehicleHealth* car : EnabledComponents<EnemyVehicleHealth>::In(scene())) consider(car);
+  for (WalkingRobotHealth* robot : EnabledComponents<WalkingRobotHealth>::In(scene())) consider(robot);
   std::sort(inView.begin(), inView.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   Vec3 eye = camera->transform().position();
   for (auto& [_, health] : inView) {
-    Vec3 to = BodyCentre(health->gameObject()) - eye;
+    Vec3 centre = BodyCentre(health->component().gameObject());
+    Vec3 to = centre - eye;
     float length = Length(to);
     if (length < kEpsilon) continue;
     if (!FirstSeen(eye, to / length, length + 1.0f, health)) continue;
-    Strike(health->gameObject(), *health);
+    Strike(health->component().gameObject(), *health, centre);
     return;
   }
 }
 
-void EnemyTapDetection::Strike(GameObject& enemy, EnemyVehicleHealth& target) {
-  EnemyVehicleHealth* health = &target;
+void EnemyTapDetection::Strike(GameObject& enemy, EnemyHealth& health, const Vec3& aimAt) {
   EnemySelectedTransform = enemy;
 
   if (GameObject* gunner = Gunner.get()) {
@@ -94,15 +103,20 @@ void EnemyTapDetection::Strike(GameObject& enemy, EnemyVehicleHealth& target) {
     if (LengthSquared(TargetPosition - gunner->transform().position()) > kEpsilon)
       gunner->transform().LookAt(TargetPosition);
   }
-  if (auto* gun = GetComponent<HandleGun>()) gun->FireHandleGun();
+  // The gunner turns about the vertical only; the gun in his hands tips to
+  // the spot aimed at, so a car below the roof is hit, not flown over.
+  if (GameObject* gun = Gun.get())
+    if (LengthSquared(aimAt - gun->transform().position()) > kEpsilon) gun->transform().LookAt(aimAt);
+  if (auto* handleGun = GetComponent<HandleGun>()) handleGun->FireHandleGun();
 
-  Ref<EnemyVehicleHealth> struck(health);
-  health->ShowAimingReticle();
-  health->ReduceEnemyHealth(kTapDamage);
+  Ref<Component> struck(health.component());
+  Ref<GameObject> struckObject(health.component().gameObject());
+  health.ShowAimingReticle();
+  health.ReduceEnemyHealth(kTapDamage);
   if (GameObject* previous = PreviousIndicator.get())
     if (auto* before = previous->GetComponent<EnemyVehicleHealth>()) before->HideAimingReticle();
-  PreviousIndicator = health->gameObject();
-  if (struck) struck->ShowAimingReticle();
+  PreviousIndicator = struckObject;
+  if (struck) health.ShowAimingReticle();
 }
 
 }  // namespace rb

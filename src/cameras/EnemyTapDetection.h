@@ -1,7 +1,8 @@
 #pragma once
-// On the bus: a tap (or click) on an enemy turns the gunner figure towards it,
-// fires the bus's handle gun, takes 10 health from the enemy and moves the
-// aiming reticle to it. The tap's ray goes from the main camera through the
+// On the bus: a tap (or click) on an enemy (a vehicle or a walking robot)
+// turns the gunner figure towards it and his gun onto the spot tapped, fires
+// the bus's handle gun, takes 10 health from the enemy and moves the aiming
+// reticle to it. The tap's ray goes from the main camera through the
 // pointer against the scene's colliders; a tap on anything else does nothing.
 // A press of the virtual button NearestEnemyInput does the same for the
 // nearest enemy in view: on screen, and seen from the camera with nothing in
@@ -14,11 +15,12 @@
 
 namespace rb {
 
-class EnemyVehicleHealth;
+class EnemyHealth;
 
 class EnemyTapDetection : public Component {
  public:
   Ref<GameObject> Gunner;  // the gunner figure, turned about its vertical only
+  Ref<GameObject> Gun;     // the gun in his hands, pointed at the spot aimed at
   std::string NearestEnemyInput = "ShootNearestEnemy";
 
   static constexpr float kTapDamage = 10.0f;
@@ -31,9 +33,8 @@ class EnemyTapDetection : public Component {
  private:
   void TapAt(Vec2 screenPoint);
   void ShootNearestInView();
-  bool FirstSeen(const Vec3& eye, const Vec3& direction, float length,
-                 const EnemyVehicleHealth* health) const;
-  void Strike(GameObject& enemy, EnemyVehicleHealth& health);
+  bool FirstSeen(const Vec3& eye, const Vec3& direction, float length, EnemyHealth* health) const;
+  void Strike(GameObject& enemy, EnemyHealth& health, const Vec3& aimAt);
 
   Ref<GameObject> EnemySelectedTransform;
   Vec3 TargetPosition{0.0f};

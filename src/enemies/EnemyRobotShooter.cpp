@@ -8,6 +8,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/BodyCentre.h"
 #include "platform/core/Random.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/Rigidbody.h"
@@ -146,8 +147,15 @@ void EnemyRobotShooter::EnemyShoot() {
   if (GameManager* gm = enemy::Manager(); gm && gm->gameOver) return;
   if (!bulletParticle || !bulletSpawnPoint) return;
   const Transform& muzzle = bulletSpawnPoint->transform();
-  GameObject& bullet = Instantiate(*bulletParticle, muzzle.position(), muzzle.rotation());
-  if (auto* body = bullet.GetComponent<Rigidbody>()) body->SetVelocity(muzzle.forward() * bulletSpeed);
+  // At the middle of the player's vehicle: the robot leans towards its root
+  // on the road, and a shot along the rifle from 30 units passed under the bus.
+  Vec3 direction = muzzle.forward();
+  if (GameObject* player = playerTarget.get()) {
+    Vec3 to = BodyCentre(*player) - muzzle.position();
+    if (LengthSquared(to) > kEpsilon) direction = Normalized(to);
+  }
+  GameObject& bullet = Instantiate(*bulletParticle, muzzle.position(), LookRotation(direction));
+  if (auto* body = bullet.GetComponent<Rigidbody>()) body->SetVelocity(direction * bulletSpeed);
   PlayFiringSound();
 }
 

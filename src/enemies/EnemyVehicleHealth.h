@@ -5,6 +5,7 @@
 // shattered body, destroyed look, movement switched off, the kill counted once.
 // A traffic vehicle is swapped for its wreck instead and counts nothing.
 
+#include "enemies/EnemyHealth.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Prefab.h"
@@ -18,7 +19,7 @@ class MeshRenderer;
 class SkinnedMeshRenderer;
 class Slider;
 
-class EnemyVehicleHealth : public Component {
+class EnemyVehicleHealth : public Component, public EnemyHealth {
  public:
   float EnemyHealth = 100.0f;          // its scene value is also the bar's maximum
   Ref<GameObject> HealthCanvas;        // child 1 is the aiming reticle
@@ -49,9 +50,11 @@ class EnemyVehicleHealth : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
-  void ReduceEnemyHealth(float damage);
-  void ShowAimingReticle();
-  void HideAimingReticle();
+  void ReduceEnemyHealth(float damage) override;
+  bool isDead() const override { return Dead; }
+  void ShowAimingReticle() override;
+  void HideAimingReticle() override;
+  Component& component() override { return *this; }
   // Steps of the death, run by ReduceEnemyHealth.
   void PlayExplosionSound();
   void KillEnemy();

@@ -1,11 +1,13 @@
 #pragma once
 // Health and death of a walking robot. At death the robot plays its death
 // animation, stops, shows a blast and is removed 3 seconds later. A robot's
-// death is not counted as a kill.
+// death is not counted as a kill. The player's projectiles, blasts, ray shots
+// and the tapped gunner all reach it (EnemyHealth).
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Prefab.h"
+#include "enemies/EnemyHealth.h"
 
 namespace rb {
 
@@ -13,7 +15,7 @@ class AudioSource;
 class EnemyRobotShooter;
 class Slider;
 
-class WalkingRobotHealth : public Component {
+class WalkingRobotHealth : public Component, public EnemyHealth {
  public:
   static constexpr float kDisableDelay = 2.0f;
   static constexpr float kRemoveDelay = 1.0f;
@@ -34,7 +36,9 @@ class WalkingRobotHealth : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
-  void ReduceEnemyHealth(float damage);
+  void ReduceEnemyHealth(float damage) override;
+  bool isDead() const override { return dead; }
+  Component& component() override { return *this; }
   // Run by the robot's shooter every frame: the bar shows the health and faces the player.
   void UpdateHealthBar();
   void PlayExplosionSound();

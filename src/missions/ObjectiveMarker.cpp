@@ -90,7 +90,8 @@ const Transform* CurrentCheckpoint(const GameManager& gm) {
   if (!gm.progressionMode() || !gm.ActiveLevel) return nullptr;
   const GameObject* stage = gm.ActiveLevel->currentStage();
   const CheckpointTrigger* goal = stage ? CheckpointTrigger::In(*stage) : nullptr;
-  return goal ? &goal->transform() : nullptr;
+  // One that has fired is done: the fader is up over the hand-over.
+  return goal && !goal->fired() ? &goal->transform() : nullptr;
 }
 
 void ObjectiveMarker::OnInterface(Painter& painter) {

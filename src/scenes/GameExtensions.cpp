@@ -51,14 +51,17 @@ void RefuseUndefinedLevel(const RunSession& session) {
                    2);
 }
 
-void WriteIfDifferent(const char* key, int value) {
-  if (!Prefs::HasKey(key) || Prefs::GetInt(key) != value) Prefs::SetInt(key, value);
+void WriteIfDifferent(Prefs::Transaction& selections, const char* key, int value) {
+  if (!Prefs::HasKey(key) || Prefs::GetInt(key) != value) selections.SetInt(key, value);
 }
 
+// Together, as the two screens' choices of one start.
 void WriteStartSelections(const RunSession& session) {
   StartSelections wanted = StartSelectionsOf(session.options());
-  if (wanted.mode) WriteIfDifferent(pref::kSelectedMode, *wanted.mode);
-  if (wanted.level) WriteIfDifferent(pref::kCurrentLevel, *wanted.level);
+  Prefs::Transaction selections;
+  if (wanted.mode) WriteIfDifferent(selections, pref::kSelectedMode, *wanted.mode);
+  if (wanted.level) WriteIfDifferent(selections, pref::kCurrentLevel, *wanted.level);
+  (void)selections.Commit();  // a refusal has been reported; the run goes on with what is stored
 }
 
 bool AlreadyRegistered() {

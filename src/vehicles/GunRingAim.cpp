@@ -4,20 +4,13 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
-#include "platform/physics/Collider.h"
+#include "platform/physics/BodyCentre.h"
 #include "weapons/TargetFinder.h"
 #include "weapons/WeaponSystem.h"
 
 namespace rb {
 
 namespace {
-
-// The middle of an enemy's solid hull (a drone's hovers above its object).
-Vec3 HullCentre(GameObject& enemy) {
-  for (Collider* c : enemy.GetComponentsInChildren<Collider>())
-    if (!c->isTrigger() && c->enabled()) return c->transform().TransformPoint(c->center());
-  return enemy.transform().position();
-}
 
 float Toward(float from, float to, float step) {
   float d = DeltaAngle(from, to);
@@ -48,8 +41,9 @@ void GunRingAim::Update() {
   target_ = Choose();
   float yaw = 0.0f, pitch = 0.0f;
   if (GameObject* t = target_.get()) {
-    // The aim in the truck's frame: heading round the ring, then elevation.
-    Vec3 local = base->InverseTransformDirection(HullCentre(*t) - transform().position());
+    // At the middle of its body (a drone's hovers above its object), in the
+    // truck's frame: heading round the ring, then elevation.
+    Vec3 local = base->InverseTransformDirection(BodyCentre(*t) - transform().position());
     yaw = std::atan2(local.x, local.z) * kRad2Deg;
     float flat = std::sqrt(local.x * local.x + local.z * local.z);
     pitch = Clamp(-std::atan2(local.y, flat) * kRad2Deg, -MaxElevation, 15.0f);

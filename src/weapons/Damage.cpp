@@ -8,7 +8,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
-#include "weapons/BodyCentre.h"
+#include "platform/physics/BodyCentre.h"
 #include "weapons/DamageReceiver.h"
 #include "weapons/Explosion.h"
 #include "weapons/ObjectPool.h"
@@ -81,9 +81,9 @@ void Damage::NormalDamage(const Collision& collision) {
 }
 
 void Damage::NormalDamage(Collider& hitCollider) {
-  EnemyVehicleHealth* health = HealthOf(hitCollider);
+  EnemyHealth* health = HealthOf(hitCollider);
   if (!health) return;
-  const GameObject& hit = health->gameObject();
+  const GameObject& hit = health->component().gameObject();
   if (!Hurtable(hit)) return;
   health->ReduceEnemyHealth(static_cast<float>(DamageMultiplier));
 }
@@ -123,15 +123,15 @@ float Damage::BlastShare(float distance, float radius) {
 // beside the blast is as near as its wall.
 void Damage::HurtEnemiesAround(const Vec3& centre) {
   struct Struck {
-    EnemyVehicleHealth* health;
+    EnemyHealth* health;
     float distance;
   };
   std::vector<Struck> struck;
   GameObject* owner = Owner.get();
   for (Collider* c : Physics::OverlapSphere(centre, DamageRadius)) {
-    EnemyVehicleHealth* health = HealthOf(*c);
-    if (!health || !Hurtable(health->gameObject())) continue;
-    if (owner && SameRoot(health->gameObject(), *owner)) continue;
+    EnemyHealth* health = HealthOf(*c);
+    if (!health || !Hurtable(health->component().gameObject())) continue;
+    if (owner && SameRoot(health->component().gameObject(), *owner)) continue;
     float distance = DistanceToBounds(*c, centre);
     auto it = std::find_if(struck.begin(), struck.end(), [&](const Struck& s) { return s.health == health; });
     if (it == struck.end()) struck.push_back({health, distance});

@@ -1,6 +1,7 @@
 #include "weapons/DamageBase.h"
 
 #include "enemies/EnemyVehicleHealth.h"
+#include "enemies/WalkingRobotHealth.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -22,9 +23,19 @@ void DamageBase::IgnoreSelf(GameObject* owner) {
     ignoreAll(shooter->transform().root().gameObject().GetComponentsInChildren<Collider>(true));
 }
 
-EnemyVehicleHealth* DamageBase::HealthOf(Collider& hit) {
-  if (auto* health = hit.gameObject().GetComponent<EnemyVehicleHealth>()) return health;
-  if (Rigidbody* body = hit.attachedRigidbody()) return body->gameObject().GetComponent<EnemyVehicleHealth>();
+namespace {
+
+EnemyHealth* HealthOn(GameObject& object) {
+  if (auto* car = object.GetComponent<EnemyVehicleHealth>()) return car;
+  if (auto* robot = object.GetComponent<WalkingRobotHealth>()) return robot;
+  return nullptr;
+}
+
+}  // namespace
+
+EnemyHealth* DamageBase::HealthOf(Collider& hit) {
+  if (EnemyHealth* health = HealthOn(hit.gameObject())) return health;
+  if (Rigidbody* body = hit.attachedRigidbody()) return HealthOn(body->gameObject());
   return nullptr;
 }
 

@@ -12,7 +12,7 @@ namespace rb {
 
 class Collider;
 class ObjectPool;
-class EnemyVehicleHealth;
+class EnemyHealth;
 
 class DamageBase : public Component {
  public:
@@ -29,9 +29,9 @@ class DamageBase : public Component {
   // under the hierarchy of the carrier's Owner.
   void IgnoreSelf(GameObject* owner);
 
-  // The enemy health component a hit reaches: on the hit collider's object or
-  // on the body that collider belongs to.
-  static EnemyVehicleHealth* HealthOf(Collider& hit);
+  // The enemy health a hit reaches (an enemy vehicle's or a walking robot's):
+  // on the hit collider's object or on the body that collider belongs to.
+  static EnemyHealth* HealthOf(Collider& hit);
   // True when both objects sit in the same hierarchy (share a root).
   static bool SameRoot(const GameObject& a, const GameObject& b);
 };

@@ -5,7 +5,7 @@
 #include "platform/core/EnabledComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Rigidbody.h"
-#include "weapons/BodyCentre.h"
+#include "platform/physics/BodyCentre.h"
 #include "weapons/Damage.h"
 #include "weapons/ObjectPool.h"
 #include "weapons/TargetFinder.h"

@@ -72,7 +72,7 @@ void RayShoot::ShootRay() {
     Ref<Collider> collider(hit->collider);
     SendApplyDamage(struck, DamagePack{DamageBase::Damage, Owner});
     if (collider)
-      if (EnemyVehicleHealth* health = HealthOf(*collider))
+      if (EnemyHealth* health = HealthOf(*collider))
         health->ReduceEnemyHealth(static_cast<float>(DamageBase::Damage));
   } else {
     AimPoint = origin + forward * range;

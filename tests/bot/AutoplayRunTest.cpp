@@ -10,7 +10,7 @@
 
 #include "bot/AutoplayMode.h"
 #include "e2e/Rotorbus.h"
-#include "scenes/city/LevelFile.h"
+#include "support/VehicleMissions.h"
 
 namespace rb {
 namespace {
@@ -49,10 +49,7 @@ TEST(AutoplayRun, AMissionRepeatsExactlyUnderTheSameSeed) {
   EXPECT_EQ(a, b);
 }
 
-std::string VehicleMissions() {
-  return (std::filesystem::path(DefaultLevelFilePath()).parent_path().parent_path() / "tests/data/vehicle_levels.json")
-      .string();
-}
+std::string VehicleMissions() { return test::VehicleMissionsFile(); }
 
 // Two short test missions of the plane and the truck, from the test level
 // file: the plane takes off and brings down two drones; the bus drives to
@@ -65,6 +62,30 @@ TEST(AutoplayRun, TheAutopilotFliesThePlaneAndSwitchesToTheTruck) {
   ASSERT_EQ(lines.size(), 4u) << f.out;
   EXPECT_EQ(lines[1].rfind("2      Won     ", 0), 0u) << lines[1];
   EXPECT_EQ(lines[2].rfind("3      Won     ", 0), 0u) << lines[2];
+}
+
+// The status line says which vehicle the player is in: the truck of a truck
+// mission to its end, with its kills; the bus before a switch to the plane
+// and the plane after it.
+TEST(AutoplayRun, TheStatusLineNamesTheVehicleInUse) {
+  TestFolder folder;
+  auto run = [&](const char* level, const char* seconds) {
+    std::vector<std::string> args = {"--headless", "--autoplay", "--level-file", VehicleMissions(), "--level", level,
+                                     "--data-dir", folder / level};
+    if (*seconds) args.insert(args.end(), {"--seconds", seconds});
+    Finished f = RunRotorbus(args);
+    EXPECT_EQ(f.code, 0) << f.err;
+    return f.LastLine();
+  };
+  std::string truck = run("1", "");
+  EXPECT_NE(truck.find("phase=Won"), std::string::npos) << truck;
+  EXPECT_NE(truck.find(" kills=3 "), std::string::npos) << truck;
+  EXPECT_NE(truck.find(" vehicle=truck"), std::string::npos) << truck;
+  EXPECT_EQ(truck.find(" bus="), std::string::npos) << "bus= only while the bus is driven: " << truck;
+  std::string before = run("4", "3");
+  EXPECT_NE(before.find(" vehicle=bus bus=ground"), std::string::npos) << before;
+  std::string after = run("4", "20");
+  EXPECT_NE(after.find(" vehicle=plane"), std::string::npos) << after;
 }
 
 TEST(AutoplayRun, ALevelFileThatDoesNotLoadIsNamed) {

@@ -42,7 +42,8 @@ EnemyVehicleHealth* StruckBy(Vec2 point) {
   RaycastHit hit;
   if (!Physics::Raycast(ray.origin, ray.direction, Physics::kInfinity, Physics::kDefaultRaycastLayers, hit))
     return nullptr;
-  return hit.gameObject().CompareTag("Enemy") ? DamageBase::HealthOf(*hit.collider) : nullptr;
+  if (!hit.gameObject().CompareTag("Enemy")) return nullptr;
+  return dynamic_cast<EnemyVehicleHealth*>(DamageBase::HealthOf(*hit.collider));
 }
 
 // An on-screen point over some enemy's body, or nothing.

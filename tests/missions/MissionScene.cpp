@@ -6,6 +6,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "scenes/Layers.h"
 
 namespace rb::test {
 
@@ -38,6 +39,7 @@ void BuildMission(Scene& scene, const std::vector<LevelSetup>& levels) {
 
   GameObject& bus = scene.CreateObject("Bus");
   bus.SetTag("Player");
+  bus.SetLayer(layers::kPlayer);  // as the game's vehicles are
   bus.SetActive(false);
   gm.BusPlayer = bus;
 

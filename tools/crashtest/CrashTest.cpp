@@ -106,6 +106,7 @@ class Killer {
     Tally& tally = tallies_[scenario];
     ++tally.runs;
     tally.killed += r.killed ? 1 : 0;
+    killed_ += r.killed ? 1 : 0;
     switch (outcome) {
       case Outcome::Before: ++tally.before; break;
       case Outcome::After: ++tally.after; break;
@@ -119,6 +120,8 @@ class Killer {
                   why.empty() ? r.err.c_str() : why.c_str());
     std::filesystem::remove_all(folder);
   }
+
+  int killed() const { return killed_; }
 
   bool Report() const {
     std::printf("%-9s %6s %7s %7s %6s %6s %8s %9s\n", "scenario", "runs", "killed", "before", "after", "mixed",
@@ -137,6 +140,7 @@ class Killer {
   std::map<std::string, long> runMicros_;
   std::mutex mutex_;
   std::map<std::string, Tally> tallies_;
+  std::atomic<int> killed_{0};
 };
 
 // How long a scenario's run takes on this machine, so random kills fall
@@ -172,11 +176,12 @@ int Main(int argc, char** argv) {
     Killer killer(o, runMicros);
     std::atomic<int> next{0};
     std::vector<std::thread> workers;
-    // Every tenth run goes unkilled, to show that the run does its work.
-    int runs = o.kills + o.kills / 9;
+    // Until that many runs were killed (a kill that comes after the game
+    // ended does not count); every tenth run goes unkilled, to show that the
+    // run does its work.
     for (int j = 0; j < o.jobs; ++j)
       workers.emplace_back([&] {
-        for (int n = next++; n < runs; n = next++) killer.Trial(n);
+        while (killer.killed() < o.kills) killer.Trial(next++);
       });
     for (auto& w : workers) w.join();
     clean = killer.Report() && clean;

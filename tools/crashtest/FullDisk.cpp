@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,11 +21,19 @@ namespace rb::crashtest {
 namespace {
 
 constexpr int kDiskKilobytes = 512;
-// Free space from none to more than a run writes, in even steps.
-constexpr int kMostFreeKilobytes = 145;
+// A disk with no room at all, then free space in even steps across the band
+// where the game can just start (its logs' index files take 64 KB) and on
+// to more than a run writes.
+constexpr int kLeastFreeKilobytes = 60;
+constexpr int kMostFreeKilobytes = 118;
 
-enum Verdict : int { kAfterUntold = 0, kBeforeTold = 1, kMixed = 10, kDamaged = 11, kUntold = 12, kToldButDone = 13,
-                     kNoMount = 20 };
+int FreeKilobytes(int i, int sizes) {
+  if (i == 0 || sizes < 2) return 0;
+  return kLeastFreeKilobytes + (kMostFreeKilobytes - kLeastFreeKilobytes) * (i - 1) / std::max(1, sizes - 2);
+}
+
+enum Verdict : int { kAfterUntold = 0, kBeforeTold = 1, kRefusedToStart = 2, kMixed = 10, kDamaged = 11,
+                     kUntold = 12, kToldButDone = 13, kNoMount = 20 };
 
 void Fill(const std::string& folder, int keepFreeKb) {
   std::ofstream filler(folder + "/filler", std::ios::binary);
@@ -47,6 +56,7 @@ int RunOnSmallDisk(const std::string& game, const Trial& t, const std::string& f
   if (!state.intact || state.movedAside) return kDamaged;
   if (state.values == t.after) return told && t.toldByExitCode ? kToldButDone : kAfterUntold;
   if (state.values != t.before) return kMixed;
+  if (r.exitCode == 2) return kRefusedToStart;  // no room to open the store: one message, exit 2
   return told ? kBeforeTold : kUntold;
 }
 
@@ -54,6 +64,7 @@ const char* Name(int verdict) {
   switch (verdict) {
     case kAfterUntold: return "saved";
     case kBeforeTold: return "refused, told";
+    case kRefusedToStart: return "no room to start: exit 2, one message";
     case kMixed: return "MIXED";
     case kDamaged: return "DAMAGED";
     case kUntold: return "REFUSED, UNTOLD";
@@ -67,11 +78,11 @@ const char* Name(int verdict) {
 bool RunFullDisk(const std::string& game, const std::string& work, int sizes, unsigned seed) {
   std::mt19937 rng(seed);
   bool clean = true;
-  std::printf("full disk: %d free-space sizes, 0 to %d KB\n%-9s %8s  %s\n", sizes, kMostFreeKilobytes, "scenario",
-              "free KB", "outcome");
+  std::printf("full disk: %d free-space sizes: 0, then %d to %d KB\n%-9s %8s  %s\n", sizes, kLeastFreeKilobytes,
+              kMostFreeKilobytes, "scenario", "free KB", "outcome");
   for (const std::string& scenario : {std::string("purchase"), std::string("win")}) {
     for (int i = 0; i < sizes; ++i) {
-      int freeKb = sizes == 1 ? 0 : kMostFreeKilobytes * i / (sizes - 1);
+      int freeKb = FreeKilobytes(i, sizes);
       Trial t = MakeTrial(scenario, work, rng);
       std::string folder = work + "/disk-" + scenario + "-" + std::to_string(i);
       std::filesystem::create_directories(folder);
@@ -86,7 +97,7 @@ bool RunFullDisk(const std::string& game, const std::string& work, int sizes, un
         return true;
       }
       std::printf("%-9s %8d  %s\n", scenario.c_str(), freeKb, Name(verdict));
-      clean = clean && (verdict == kAfterUntold || verdict == kBeforeTold);
+      clean = clean && (verdict == kAfterUntold || verdict == kBeforeTold || verdict == kRefusedToStart);
     }
   }
   return clean;

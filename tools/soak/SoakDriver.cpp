@@ -74,7 +74,9 @@ std::vector<SoakDriver::Click> SoakDriver::MissionOver(const GameManager& gm) {
   bool won = gm.phase() == MissionPhase::Won;
   if (!cycle_) return {{"LoseScreen/RestartLevel"}};
   int roll = std::uniform_int_distribution<int>(0, 9)(rng_);
-  if (won) return {{roll < 5 ? "WinScreen/NextLevel" : "WinScreen/BackToMenu"}};
+  // After the last level the win screen offers no next level.
+  if (won && roll < 5) return {{"WinScreen/NextLevel", true}, {"WinScreen/BackToMenu"}};
+  if (won) return {{"WinScreen/BackToMenu"}};
   return {{roll < 3 ? "LoseScreen/RestartLevel" : "LoseScreen/BackToMenu"}};
 }
 

@@ -12,6 +12,11 @@ void Transform::MarkDirty() {
   for (Transform* c : children_) c->MarkDirty();
 }
 
+void Transform::MarkReparented() {
+  ++hierarchyVersion_;
+  for (Transform* c : children_) c->MarkReparented();
+}
+
 void Transform::UpdateWorld() const {
   if (!dirty_) return;
   Mat4 local = TRS(localPosition_, localRotation_, localScale_);
@@ -134,6 +139,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
   }
   MarkDirty();
+  MarkReparented();
   gameObject_->OnParentChanged();
 }
 

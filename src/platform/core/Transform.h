@@ -73,10 +73,14 @@ class Transform {
   // Changes whenever the world pose of this transform may have changed; lets
   // physics notice static colliders moved by code.
   uint32_t worldVersion() const { return worldVersion_; }
+  // Changes whenever this transform or one above it gets a new parent; lets
+  // physics tell a collider that moved from one moved into another body.
+  uint32_t hierarchyVersion() const { return hierarchyVersion_; }
 
  private:
   friend class GameObject;
   void MarkDirty();
+  void MarkReparented();
   void UpdateWorld() const;
 
  public:
@@ -96,6 +100,7 @@ class Transform {
   mutable Mat4 world_{1.0f};
   mutable Quat worldRotation_{1, 0, 0, 0};
   uint32_t worldVersion_ = 1;
+  uint32_t hierarchyVersion_ = 1;
 };
 
 }  // namespace rb

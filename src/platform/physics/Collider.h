@@ -66,6 +66,7 @@ class Collider : public Component {
   int childIndex_ = -1;
   Rigidbody* body_ = nullptr;
   bool pending_ = false;  // waiting for the world to place it
+  uint32_t placedHierarchy_ = 0;  // the transform's hierarchy version when its body was last found
 };
 
 }  // namespace rb

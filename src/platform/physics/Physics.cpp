@@ -75,6 +75,8 @@ bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) {
   return ValidLayer(layerA) && ValidLayer(layerB) && ((ignoredLayers[layerA] >> layerB) & 1u) != 0;
 }
 
+uint32_t Physics::LayersMeeting(int layer) { return ValidLayer(layer) ? ~ignoredLayers[layer] : 0u; }
+
 void Physics::SetGravity(const Vec3& g) { ActiveWorld().SetGravity(g); }
 
 }  // namespace rb

@@ -81,6 +81,8 @@ class Physics {
   // layer is its own object's, whatever layer its child colliders are on.
   static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
   static bool GetIgnoreLayerCollision(int layerA, int layerB);
+  // The layers that meet this one (bit n: layer n), from the matrix.
+  static uint32_t LayersMeeting(int layer);
 
   static Vec3 gravity();
   static void SetGravity(const Vec3& g);

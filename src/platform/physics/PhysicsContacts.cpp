@@ -1,6 +1,16 @@
 // The contact reports of a step. Bullet has no enter/stay/exit: after every
 // step the pairs that touch are compared with the last step's, and the
 // difference is delivered to the components of both sides.
+//
+// A trigger only needs to know whether two shapes overlap and, once they do,
+// whether they are still within kTriggerRelease; Bullet's narrowphase would
+// find contact points and, for shapes inside each other (a shot in a
+// 50-metre zone), the penetration depth as well. So the near callback
+// answers pairs with a trigger itself, with GJK distances, and hands every
+// other pair to Bullet.
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
@@ -16,6 +26,7 @@ using physics_detail::ContactEvent;
 using physics_detail::Entry;
 using physics_detail::EntryOf;
 using physics_detail::EventType;
+using physics_detail::IsDynamicBody;
 using physics_detail::MakeKey;
 using physics_detail::PairKey;
 using physics_detail::PairState;
@@ -28,11 +39,92 @@ constexpr float kTouchDistance = 0.01f;
 // A trigger overlap starts at penetration and ends once the shapes are this far apart.
 constexpr float kTriggerRelease = 0.02f;
 
-bool IsDynamicBody(const Entry* e) { return e->kind == Entry::Kind::Body && !e->rigidbody->isKinematic(); }
-
 Vec3 MidPoint(const btManifoldPoint& pt) { return FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f); }
 
+// The distance between two convex shapes, margins included. Shapes whose
+// cores overlap get -1: a trigger needs no depth.
+float ConvexDistance(const btConvexShape& a, const btTransform& ta, const btConvexShape& b, const btTransform& tb) {
+  struct Closest : btDiscreteCollisionDetectorInterface::Result {
+    bool found = false;
+    float distance = 0.0f;
+    void setShapeIdentifiersA(int, int) override {}
+    void setShapeIdentifiersB(int, int) override {}
+    void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override {
+      found = true;
+      distance = depth;
+    }
+  } closest;
+  btVoronoiSimplexSolver simplex;
+  btGjkPairDetector gjk(&a, &b, &simplex, nullptr);
+  btDiscreteCollisionDetectorInterface::ClosestPointInput input;
+  input.m_transformA = ta;
+  input.m_transformB = tb;
+  input.m_maximumDistanceSquared = BT_LARGE_FLOAT;
+  gjk.getClosestPoints(input, closest, nullptr);
+  return closest.found ? closest.distance : -1.0f;
+}
+
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  auto& ours = static_cast<physics_detail::Dispatcher&>(dispatcher);
+  if (!o0->hasContactResponse() || !o1->hasContactResponse())
+    if (ours.impl.ObserveTriggerPair(*o0, *o1)) return;
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+bool OlderFirst(const ContactEvent& x, const ContactEvent& y) {
+  return x.serialA != y.serialA ? x.serialA < y.serialA : x.serialB < y.serialB;
+}
+
 }  // namespace
+
+physics_detail::Dispatcher::Dispatcher(btCollisionConfiguration* config, PhysicsWorld::Impl& world)
+    : btCollisionDispatcher(config), impl(world) {
+  setNearCallback(&NearCallback);
+}
+
+// A pair with a trigger: the trigger against the other side's solid parts
+// (each part of a body on its own), one observation per collider pair.
+bool PhysicsWorld::Impl::ObserveTriggerPair(btCollisionObject& o0, btCollisionObject& o1) {
+  Entry* e0 = EntryOf(&o0);
+  Entry* e1 = EntryOf(&o1);
+  if (!e0 || !e1) return false;
+  if (!e0->trigger) {
+    std::swap(e0, e1);
+  }
+  btCollisionObject& trigger = *e0->object;
+  btCollisionObject& other = *e1->object;
+  const btCollisionShape* triggerShape = trigger.getCollisionShape();
+  const btCollisionShape* otherShape = other.getCollisionShape();
+  if (!triggerShape->isConvex()) return false;
+  const auto& convex = *static_cast<const btConvexShape*>(triggerShape);
+  if (!e1->compound) {
+    if (!otherShape->isConvex()) return false;
+    float d = ConvexDistance(convex, trigger.getWorldTransform(), *static_cast<const btConvexShape*>(otherShape),
+                             other.getWorldTransform());
+    Observe(e0->ColliderAt(-1), e1->ColliderAt(-1), d, Vec3(0.0f), Vec3(0.0f), true);
+    return true;
+  }
+  const auto& compound = *static_cast<const btCompoundShape*>(otherShape);
+  for (int i = 0; i < compound.getNumChildShapes(); ++i)
+    if (!compound.getChildShape(i)->isConvex()) return false;
+  btVector3 lo, hi;
+  triggerShape->getAabb(trigger.getWorldTransform(), lo, hi);
+  btVector3 pad(kTriggerRelease, kTriggerRelease, kTriggerRelease);
+  lo -= pad;
+  hi += pad;
+  for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+    const auto& child = *static_cast<const btConvexShape*>(compound.getChildShape(i));
+    btTransform at = other.getWorldTransform() * compound.getChildTransform(i);
+    btVector3 childLo, childHi;
+    child.getAabb(at, childLo, childHi);
+    if (!TestAabbAgainstAabb2(lo, hi, childLo, childHi)) continue;  // apart: not seen, so it exits
+    float d = ConvexDistance(convex, trigger.getWorldTransform(), child, at);
+    Observe(e0->ColliderAt(-1), e1->ColliderAt(i), d, Vec3(0.0f), Vec3(0.0f), true);
+  }
+  return true;
+}
 
 // Notes one touching pair of the step: a new pair enters (when close enough),
 // a known one stays.
@@ -46,6 +138,12 @@ void PhysicsWorld::Impl::Observe(Collider* a, Collider* b, float distance, const
   }
   PairKey key = MakeKey(a, b);
   auto it = pairs.find(key);
+  // A pair of colliders that has left and joined again (or another collider
+  // at a freed one's address) starts afresh.
+  if (it != pairs.end() && (it->second.serialA != key.a->serial() || it->second.serialB != key.b->serial())) {
+    pairs.erase(it);
+    it = pairs.end();
+  }
   if (it == pairs.end()) {
     if (distance >= (trigger ? 0.0f : kTouchDistance)) return;
     pairs.emplace(key, PairState{key.a->serial(), key.b->serial(), step, trigger});
@@ -70,7 +168,7 @@ void PhysicsWorld::Impl::ObserveManifold(btPersistentManifold& m) {
   Entry* e1 = EntryOf(m.getBody1());
   if (!e0 || !e1 || (!e0->rigidbody && !e1->rigidbody)) return;
   bool trigger = e0->trigger || e1->trigger;
-  if (!trigger && !IsDynamicBody(e0) && !IsDynamicBody(e1)) return;
+  if (!trigger && !IsDynamicBody(*e0) && !IsDynamicBody(*e1)) return;
   if (!e0->compound && !e1->compound) {
     int best = 0;
     for (int p = 1; p < n; ++p)
@@ -113,21 +211,25 @@ void PhysicsWorld::Impl::CollectExits() {
     }
     it = pairs.erase(it);
   }
-  // Exits come out of a hash map: put them in a repeatable order.
-  std::sort(exits.begin(), exits.end(), [](const ContactEvent& x, const ContactEvent& y) {
-    return x.serialA != y.serialA ? x.serialA < y.serialA : x.serialB < y.serialB;
-  });
 }
 
-void PhysicsWorld::Impl::CollectContacts() {
+void PhysicsWorld::Impl::BeginContacts() {
+  DropDepartedPairs();
   enters.clear();
   stays.clear();
   exits.clear();
   collisions.clear();
   pairsSeen = 0;
+}
+
+// After the step: the solid pairs from Bullet's manifolds, then the exits.
+// Every list goes out by the colliders' age, whatever order Bullet found
+// the pairs in.
+void PhysicsWorld::Impl::CollectContacts() {
   int manifolds = dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) ObserveManifold(*dispatcher.getManifoldByIndexInternal(i));
   CollectExits();
+  for (auto* list : {&enters, &stays, &exits, &collisions}) std::sort(list->begin(), list->end(), OlderFirst);
 }
 
 // One event to the components of one side. Anything may be destroyed or

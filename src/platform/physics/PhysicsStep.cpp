@@ -10,7 +10,6 @@ namespace rb {
 
 using physics_detail::ColliderPose;
 using physics_detail::Entry;
-using physics_detail::NearestBody;
 using physics_detail::NearlySame;
 
 void PhysicsWorld::FixedStep(float dt) {
@@ -19,9 +18,10 @@ void PhysicsWorld::FixedStep(float dt) {
   im.PushMovedColliders();  // 2. what code moved
   im.PushMovedBodies();
   Flush();  //    bodies whose child colliders moved
-  im.world.stepSimulation(dt, 0, dt);  // 3.
-  ++stepCount_;
   ++im.step;
+  im.BeginContacts();
+  im.world.stepSimulation(dt, 0, dt);  // 3. (trigger pairs are observed inside it)
+  ++stepCount_;
   im.FinishBodies(dt);  // 4.
   im.CollectContacts();  // 5.
   im.DispatchContacts();
@@ -38,19 +38,28 @@ void PhysicsWorld::Impl::PushMovedColliders() {
     if (t.worldVersion() == e->version) continue;
     e->version = t.worldVersion();
     // Scaled, or moved under (or out from under) a body by a new parent.
-    if (t.lossyScale() != e->scale || NearestBody(c) != e->rigidbody) {
+    if (t.lossyScale() != e->scale || MovedToAnotherBody(c, e->rigidbody)) {
       owner.ColliderChanged(c);
       continue;
     }
     Vec3 p;
     Quat q;
     ColliderPose(c, p, q);
-    // A static collider moved by code wakes the bodies where it was (they may
-    // rest on it or sit in it) and where it is now.
-    if (!e->rigidbody) WakeAround(e->object.get());
-    e->object->setWorldTransform(ToBt(p, q));
-    world.updateSingleAabb(e->object.get());
-    if (!e->rigidbody) WakeAround(e->object.get());
+    btCollisionObject& o = *e->object;
+    // A static solid moved by code wakes the bodies where it was (they may
+    // rest on it) and where it is now: one query over both. Triggers hold
+    // nothing up, and see sleeping bodies anyway.
+    bool wakes = !e->rigidbody && !e->trigger;
+    btVector3 lo, hi;
+    if (wakes) o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    o.setWorldTransform(ToBt(p, q));
+    world.updateSingleAabb(&o);
+    if (!wakes) continue;
+    btVector3 nowLo, nowHi;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), nowLo, nowHi);
+    lo.setMin(nowLo);
+    hi.setMax(nowHi);
+    WakeAround(lo, hi, physics_detail::LayerOfObject(o));
   }
 }
 
@@ -70,7 +79,7 @@ void PhysicsWorld::Impl::PushMovedBodies() {
       uint32_t v = c->transform().worldVersion();
       if (v == e->childVersions[i]) continue;
       e->childVersions[i] = v;
-      if (NearestBody(*c) != &rb) {  // re-parented away from this body
+      if (MovedToAnotherBody(*c, &rb)) {  // re-parented away from this body
         owner.ColliderChanged(*c);
         continue;
       }

@@ -20,6 +20,7 @@ namespace rb {
 using physics_detail::ColliderPose;
 using physics_detail::Entry;
 using physics_detail::EntryOf;
+using physics_detail::IsDynamicBody;
 using physics_detail::kBodyGroup;
 using physics_detail::kStaticGroup;
 using physics_detail::MakeKey;
@@ -65,6 +66,11 @@ int LayerOf(const Entry& e) {
 
 }  // namespace
 
+int physics_detail::LayerOfObject(const btCollisionObject& o) {
+  const Entry* e = EntryOf(&o);
+  return e ? LayerOf(*e) : 0;
+}
+
 uint32_t PhysicsWorld::Impl::nextSerial = 0;
 
 bool PhysicsWorld::Impl::Filter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
@@ -79,11 +85,22 @@ bool PhysicsWorld::Impl::Filter::needBroadphaseCollision(btBroadphaseProxy* p0, 
   if (!e0->rigidbody && !e1->rigidbody) return false;
   if (Physics::GetIgnoreLayerCollision(LayerOf(*e0), LayerOf(*e1))) return false;
   if (e0->rigidbody && e0->rigidbody == e1->rigidbody) return false;  // parts of one body
+  // Solids of which neither is a dynamic body never push each other and never
+  // report (kinematic enemies against the city, against each other).
+  if (!e0->trigger && !e1->trigger && !IsDynamicBody(*e0) && !IsDynamicBody(*e1)) return false;
   if (!impl->ignores.empty() && impl->AllIgnored(*e0, *e1)) return false;
   return true;
 }
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& w) : owner(w) {}
+
+bool PhysicsWorld::Impl::MovedToAnotherBody(Collider& c, const Rigidbody* placedIn) const {
+  uint32_t hierarchy = c.transform().hierarchyVersion();
+  if (hierarchy == c.placedHierarchy_) return false;
+  if (NearestBody(c) != placedIn) return true;
+  c.placedHierarchy_ = hierarchy;
+  return false;
+}
 
 bool PhysicsWorld::Impl::AllIgnored(const Entry& e0, const Entry& e1) const {
   Collider* const* c0 = e0.kind == Entry::Kind::Standalone ? &e0.collider : e0.children.data();
@@ -119,7 +136,7 @@ std::unique_ptr<Entry> PhysicsWorld::Impl::ListRemove(std::vector<std::unique_pt
   return out;
 }
 
-void PhysicsWorld::Impl::WakeAround(const btVector3& lo, const btVector3& hi) {
+void PhysicsWorld::Impl::WakeAround(const btVector3& lo, const btVector3& hi, int layer) {
   struct Waker : btBroadphaseAabbCallback {
     bool process(const btBroadphaseProxy* proxy) override {
       auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
@@ -129,18 +146,23 @@ void PhysicsWorld::Impl::WakeAround(const btVector3& lo, const btVector3& hi) {
     }
   } waker;
   btVector3 pad(0.05f, 0.05f, 0.05f);
-  broadphase.aabbTest(lo - pad, hi + pad, waker);
+  broadphase.MovingTest(lo - pad, hi + pad, Physics::LayersMeeting(layer), waker);
 }
 
-void PhysicsWorld::Impl::WakeAround(btCollisionObject* o) {
+void PhysicsWorld::Impl::WakeAround(btCollisionObject& o) {
   btVector3 lo, hi;
-  o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
-  WakeAround(lo, hi);
+  o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+  WakeAround(lo, hi, physics_detail::LayerOfObject(o));
 }
 
-void PhysicsWorld::Impl::ErasePairsOf(const Collider* c) {
+void PhysicsWorld::Impl::DropDepartedPairs() {
+  if (departed.empty()) return;
+  // Only compared, never followed: a departed collider may be freed by now.
+  std::sort(departed.begin(), departed.end());
+  auto gone = [this](const Collider* c) { return std::binary_search(departed.begin(), departed.end(), c); };
   for (auto it = pairs.begin(); it != pairs.end();)
-    it = (it->first.a == c || it->first.b == c) ? pairs.erase(it) : std::next(it);
+    it = gone(it->first.a) || gone(it->first.b) ? pairs.erase(it) : std::next(it);
+  departed.clear();
 }
 
 void PhysicsWorld::Impl::DeleteShapes(Entry& e) {
@@ -151,7 +173,7 @@ void PhysicsWorld::Impl::DeleteShapes(Entry& e) {
 
 void PhysicsWorld::Impl::DestroyStandalone(Entry* e, bool wake) {
   if (e->object->getBroadphaseHandle()) {
-    if (wake) WakeAround(e->object.get());
+    if (wake && !e->trigger) WakeAround(*e->object);  // a trigger held nothing up
     world.removeCollisionObject(e->object.get());
   }
   ListRemove(standalone, e);  // the entry, its object and its shape go here
@@ -162,6 +184,10 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(&scene), impl_(std::make_uniqu
   impl_->world.getPairCache()->setOverlapFilterCallback(&impl_->filter);
   impl_->world.setGravity(ToBt(impl_->gravity));
   impl_->world.getSolverInfo().m_numIterations = 10;
+  // Bullet would refresh the bounds of every object each step, the city's
+  // thousands of fixed boxes included. Moving bodies are refreshed by Bullet
+  // (they are active), and colliders that code moves by PushMovedColliders.
+  impl_->world.setForceUpdateAllAabbs(false);
   impl_->pairs.reserve(1024);
 }
 
@@ -267,7 +293,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
   else impl_->Unplace(c, true);
   c.pending_ = false;
   c.world_ = nullptr;
-  impl_->ErasePairsOf(&c);
+  impl_->departed.push_back(&c);
 }
 
 void PhysicsWorld::ColliderChanged(Collider& c) {
@@ -334,7 +360,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
   rb.velocity_ = FromBt(body->getLinearVelocity());
   rb.angularVelocity_ = FromBt(body->getAngularVelocity());
   if (body->getBroadphaseHandle()) {
-    impl_->WakeAround(body);
+    impl_->WakeAround(*body);
     impl_->world.removeRigidBody(body);
   }
   std::erase(impl_->dirtyBodies, &rb);
@@ -460,6 +486,7 @@ void PhysicsWorld::Impl::RebuildBody(Rigidbody& rb) {
 
 void PhysicsWorld::Impl::Place(Collider& c) {
   c.pending_ = false;
+  c.placedHierarchy_ = c.transform().hierarchyVersion();
   Rigidbody* rb = NearestBody(c);
   c.body_ = rb;
   if (rb && !c.isTrigger() && !c.staticOnly()) {
@@ -505,8 +532,11 @@ void PhysicsWorld::Impl::Place(Collider& c) {
     world.addCollisionObject(o, kStaticGroup, kBodyGroup);
     // Static objects sleep: Bullet then skips them against sleeping bodies.
     o->forceActivationState(ISLAND_SLEEPING);
-    WakeAround(o);
+    if (!e->trigger) WakeAround(*o);
   }
+  // Bounds as a step would leave them (grown by the contact threshold): a
+  // sleeping object's are not refreshed by the step.
+  world.updateSingleAabb(o);
   ListAdd(standalone, std::move(owned));
 }
 

@@ -10,10 +10,18 @@
 //      enabled component of both objects (and of the bodies they belong to).
 // A pair reports only when one side belongs to a Rigidbody. Callbacks may
 // destroy or deactivate anything: each is checked just before it runs.
-// Overlaps are the ones Bullet finds at the start of the step (the poses after
-// step 2); a trigger overlap starts at penetration and ends once the shapes
-// are 0.02 apart, a collision starts within 0.01. Exits and same-step events
-// come out in a repeatable order (by the colliders' age).
+// Overlaps are the ones found at the start of the step (the poses after step
+// 2); a trigger overlap starts at penetration and ends once the shapes are
+// 0.02 apart (measured with GJK distances, sleeping bodies included), a
+// collision starts within 0.01. Each kind of event comes out in a repeatable
+// order: by the colliders' age, whatever order Bullet found them in.
+//
+// Pairs are looked for only between layers that meet (Physics::
+// IgnoreLayerCollision): each layer has its own broadphase trees, so objects
+// on layers that never meet cost nothing however close they are. Two solids
+// of which neither is a dynamic body are never paired (they would neither
+// push nor report). An object's layer counts from when its colliders join the
+// world; set it before.
 //
 // Bullet stays behind this layer: game code includes these headers only.
 
@@ -82,8 +90,10 @@ class PhysicsWorld : public SceneSystem {
   void Flush();
   btDiscreteDynamicsWorld* bulletWorld() const;
 
- private:
+ // The Bullet side, private to the physics library (PhysicsWorldImpl.h).
   struct Impl;
+
+ private:
   Scene* scene_;
   std::unique_ptr<Impl> impl_;
   long stepCount_ = 0;

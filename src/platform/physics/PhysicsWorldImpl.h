@@ -10,8 +10,10 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/physics/LayeredBroadphase.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace rb {
 
@@ -59,12 +61,32 @@ struct ContactCandidate {
   Vec3 point, normal;  // normal on b, pointing towards a
 };
 
+class Dispatcher;
+
+inline bool IsDynamicBody(const Entry& e) { return e.kind == Entry::Kind::Body && !e.rigidbody->isKinematic(); }
+
+// The layer the matrix sees for a Bullet object: a body's own object's, else
+// its collider's.
+int LayerOfObject(const btCollisionObject& o);
+
 // Pose of a collider's shape in the world.
 void ColliderPose(const Collider& c, Vec3& p, Quat& q);
 bool NearlySame(const btTransform& a, const btTransform& b);
 // The body a collider belongs to: the nearest Rigidbody in the world on its
 // object or above.
 Rigidbody* NearestBody(const Collider& c);
+
+}  // namespace physics_detail
+
+namespace physics_detail {
+
+// Bullet's dispatcher, knowing the world it works for, so the near callback
+// can answer trigger pairs itself.
+class Dispatcher : public btCollisionDispatcher {
+ public:
+  Dispatcher(btCollisionConfiguration* config, PhysicsWorld::Impl& impl);
+  PhysicsWorld::Impl& impl;
+};
 
 }  // namespace physics_detail
 
@@ -86,8 +108,9 @@ struct PhysicsWorld::Impl {
 
   PhysicsWorld& owner;
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+  physics_detail::Dispatcher dispatcher{&config, *this};
+  physics_detail::LayeredBroadphase broadphase{&physics_detail::LayerOfObject, &Physics::LayersMeeting,
+                                              physics_detail::kStaticGroup};
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   Filter filter;
@@ -109,6 +132,9 @@ struct PhysicsWorld::Impl {
   std::vector<physics_detail::ContactEvent> enters, stays, exits, collisions;
   std::vector<physics_detail::ContactCandidate> candidates;
   size_t pairsSeen = 0;  // pairs still touching this step; when all are, nothing exits
+  // Colliders that left the world since the last step: their pairs are
+  // dropped, silently, before the next step looks at any pair.
+  std::vector<const Collider*> departed;
 
   static uint32_t nextSerial;
 
@@ -123,11 +149,12 @@ struct PhysicsWorld::Impl {
   static Entry* ListAdd(std::vector<std::unique_ptr<Entry>>& list, std::unique_ptr<Entry> e);
   static std::unique_ptr<Entry> ListRemove(std::vector<std::unique_ptr<Entry>>& list, Entry* e);
 
-  // Wakes the bodies whose bounds touch the box (a collider near them moved or left).
-  void WakeAround(const btVector3& lo, const btVector3& hi);
-  void WakeAround(btCollisionObject* o);
+  // Wakes the bodies whose bounds touch the box (a solid near them moved or
+  // left) and that can meet the solid's layer.
+  void WakeAround(const btVector3& lo, const btVector3& hi, int layer);
+  void WakeAround(btCollisionObject& o);
 
-  void ErasePairsOf(const Collider* c);
+  void DropDepartedPairs();
   static void DeleteShapes(Entry& e);
   void DestroyStandalone(Entry* e, bool wake);
   void RebuildBody(Rigidbody& rb);
@@ -136,12 +163,21 @@ struct PhysicsWorld::Impl {
   // Places one pending collider: as a child of its body, or as an object of its own.
   void Place(Collider& c);
 
+  // Whether the collider now belongs to another body than `placedIn` (a new
+  // parent moved it under one or from under one).
+  bool MovedToAnotherBody(Collider& c, const Rigidbody* placedIn) const;
+
   // The steps of PhysicsWorld::FixedStep, in order.
   void PushMovedColliders();
   void PushMovedBodies();
+  void BeginContacts();
   void FinishBodies(float dt);
   void CollectContacts();
   void DispatchContacts();
+  // From the near callback, inside the Bullet step: a pair with a trigger
+  // is answered here (false: a shape GJK cannot take, Bullet's narrowphase
+  // does it).
+  bool ObserveTriggerPair(btCollisionObject& o0, btCollisionObject& o1);
 
  private:
   void ApplyConstraints(Rigidbody& rb, btRigidBody& body, btTransform& pose);

@@ -5,6 +5,9 @@
 #include "platform/render/MeshRenderer.h"
 #include "scenes/prefabs/CargoPlanePrefab.h"
 #include "scenes/prefabs/PrefabParts.h"
+#include "vehicles/BackRotatorRotate.h"
+#include "vehicles/BladeRotator.h"
+#include "vehicles/MainRotatorRotate.h"
 
 namespace rb {
 
@@ -82,6 +85,34 @@ void Apron(Scene& scene, Transform* t, const Box& district) {
           kAsphalt, 0.03f);
 }
 
+// A helicopter on its pad at the apron's south-east corner, idling: the
+// main rotor turns about its mast, the tail rotor about its hub.
+void Helicopter(Scene& scene, Transform* t) {
+  const Vec3 pad(97.0f, 0.0f, -60.0f);
+  Surface(scene, t, "Helipad", pad, Vec2(16.0f, 16.0f), Vec4(0.36f, 0.38f, 0.4f, 1.0f), 0.04f);
+  Surface(scene, t, "HelipadMark", pad, Vec2(1.2f, 7.0f), kPaint, 0.05f);
+  GameObject& heli = Child(scene, "Helicopter", t, pad, Vec3(0.0f, -60.0f, 0.0f));
+  const Vec4 paint(0.9f, 0.35f, 0.12f, 1.0f), dark(0.2f, 0.2f, 0.22f, 1.0f);
+  Part(scene, "Cabin", &heli.transform(), mesh::Capsule(1.3f, 5.0f, 12, 3), paint, Vec3(0.0f, 1.9f, 0.0f),
+       Vec3(90.0f, 0.0f, 0.0f));
+  Part(scene, "Canopy", &heli.transform(), mesh::Sphere(1.1f, 10, 6), Vec4(0.15f, 0.25f, 0.35f, 1.0f),
+       Vec3(0.0f, 2.2f, 1.5f));
+  Part(scene, "Boom", &heli.transform(), mesh::Box(Vec3(0.4f, 0.5f, 5.5f)), paint, Vec3(0.0f, 2.3f, -4.8f));
+  Part(scene, "Fin", &heli.transform(), mesh::Box(Vec3(0.15f, 1.4f, 0.9f)), paint, Vec3(0.0f, 2.9f, -7.4f));
+  for (float x : {-1.1f, 1.1f})
+    Part(scene, "Skid", &heli.transform(), mesh::Box(Vec3(0.15f, 0.15f, 4.2f)), dark, Vec3(x, 0.1f, 0.0f));
+  GameObject& mainRotor = Child(scene, "MainRotor", &heli.transform(), Vec3(0.0f, 3.4f, 0.0f));
+  Part(scene, "Mast", &mainRotor.transform(), mesh::Cylinder(0.15f, 0.5f, 6), dark, Vec3(0.0f));
+  Part(scene, "BladeA", &mainRotor.transform(), mesh::Box(Vec3(10.0f, 0.06f, 0.35f)), dark, Vec3(0.0f, 0.25f, 0.0f));
+  Part(scene, "BladeB", &mainRotor.transform(), mesh::Box(Vec3(0.35f, 0.06f, 10.0f)), dark, Vec3(0.0f, 0.25f, 0.0f));
+  mainRotor.AddComponent<MainRotatorRotate>();
+  GameObject& tailRotor = Child(scene, "TailRotor", &heli.transform(), Vec3(0.3f, 2.9f, -7.4f));
+  Part(scene, "Blade", &tailRotor.transform(), mesh::Box(Vec3(0.05f, 1.6f, 0.2f)), dark, Vec3(0.0f));
+  tailRotor.AddComponent<BackRotatorRotate>();
+  SolidBox(heli, Vec3(2.8f, 3.0f, 11.0f), Vec3(0.0f, 1.6f, -2.0f));
+  KeepOffNavMesh(heli, Vec3(2.8f, 3.0f, 11.0f), Vec3(0.0f, 1.6f, -2.0f));
+}
+
 void Buildings(Scene& scene, Transform* t) {
   // Hangars north of the apron, doors to the apron.
   for (int i = 0; i < 3; ++i) {
@@ -92,10 +123,18 @@ void Buildings(Scene& scene, Transform* t) {
     Part(scene, "Door", &h.transform(), mesh::Box(Vec3(20.0f, 9.0f, 0.2f)), Vec4(0.3f, 0.32f, 0.35f, 1.0f),
          Vec3(0.0f, -1.5f, -14.05f));
   }
-  // The tower south of the apron, its cab glazed.
+  // The tower south of the apron, its cab glazed, the radar on its roof
+  // sweeping round.
   GameObject& tower = Building(scene, t, "Tower", Vec3(95.0f, 0, -110.0f), Vec3(6.0f, 24.0f, 6.0f), kTowerWall);
   Part(scene, "Cab", &tower.transform(), mesh::Box(Vec3(9.0f, 4.0f, 9.0f)), Vec4(0.15f, 0.25f, 0.35f, 1.0f),
        Vec3(0.0f, 14.0f, 0.0f), Vec3(0.0f), Vec3(0.05f, 0.1f, 0.15f));
+  GameObject& radar = Child(scene, "Radar", &tower.transform(), Vec3(0.0f, 17.2f, 0.0f));
+  Part(scene, "Mast", &radar.transform(), mesh::Cylinder(0.15f, 1.2f, 6), kTowerWall, Vec3(0.0f, 0.6f, 0.0f));
+  Part(scene, "Dish", &radar.transform(), mesh::Box(Vec3(4.0f, 0.8f, 0.2f)), Vec4(0.85f, 0.85f, 0.85f, 1.0f),
+       Vec3(0.0f, 1.3f, 0.3f), Vec3(-15.0f, 0.0f, 0.0f));
+  auto& sweep = radar.AddComponent<BladeRotator>();
+  sweep.Speed = 9.0f;
+  sweep.Step = 10.0f;  // 90 degrees a second
   for (int i = 0; i < 3; ++i)
     Building(scene, t, "FuelTank" + std::to_string(i), Vec3(60.0f + 13.0f * static_cast<float>(i), 0, -140.0f),
              Vec3(9.0f, 7.0f, 9.0f), Vec4(0.85f, 0.85f, 0.8f, 1.0f));
@@ -117,6 +156,7 @@ GameObject& BuildAirfieldDistrict(Scene& scene, Transform& parent, const Box& di
   Strip(scene, t, district);
   Apron(scene, t, district);
   Buildings(scene, t);
+  Helicopter(scene, t);
   // The freighter parked on the apron, going through its landing and take-off
   // poses; vehicles and enemies go round it.
   Vec3 parked = district.position + Vec3(80.0f, 0.0f, 45.0f);

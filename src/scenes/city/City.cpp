@@ -22,6 +22,7 @@
 #include "scenes/city/CityParts.h"
 #include "scenes/prefabs/EnemyPrefabs.h"
 #include "scenes/prefabs/PrefabParts.h"
+#include "scenes/Layers.h"
 
 namespace rb {
 
@@ -222,6 +223,7 @@ void BuildWater(Scene& scene, Transform& city, const WorldDefinition& world) {
     surface.transform().SetPosition(Vec3(w.position.x, 0.06f, w.position.z));
     CityBox(surface, Vec3(w.size.x, 0.1f, w.size.z), city_looks::WaterMaterial()).castShadows = false;
     prefab_parts::TriggerBox(water, w.size);
+    layers::PutOnLayer(water, layers::kMissionZone, false);
     water.AddComponent<WaterCollider>();
     // The enemies keep a little back from the shore, and so do the paths the
     // autopilot plans over the same mesh.
@@ -372,6 +374,7 @@ void BuildCity(Scene& scene, const WorldDefinition& world) {
   GameObject& playArea = scene.CreateObject("PlayArea");
   playArea.transform().SetPosition(world.playArea.position);
   prefab_parts::TriggerBox(playArea, world.playArea.size);
+  layers::PutOnLayer(playArea, layers::kMissionZone, false);
   playArea.AddComponent<OutOfPlay>();
 
   GameObject& sun = scene.CreateObject("Sun");

@@ -44,7 +44,9 @@
 #include "scenes/screens/GamePlayScreens.h"
 #include "scenes/screens/ScreenBuilder.h"
 #include "vehicles/DropOffPlane.h"
+#include "vehicles/RotatePickUp.h"
 #include "vehicles/VehiclesSwitcher.h"
+#include "scenes/Layers.h"
 
 namespace rb {
 
@@ -75,6 +77,7 @@ GameObject& CheckpointObject(Scene& scene, const StageDefinition& stage, Transfo
       change.VehicleAt = Point(scene, "VehicleAt", parent, VehiclePose(stage.vehicle, *stage.vehicleAt));
   }
   prefab_parts::TriggerBox(go, stage.volume.size);
+  layers::PutOnLayer(go, layers::kMissionZone, false);
   // A glowing marker the player drives into.
   auto& marker = go.AddComponent<MeshRenderer>(meshes::Cylinder(stage.volume.size.x * 0.5f, 0.3f, 24),
                                                MakeMaterial(Vec4(0.2f, 1.0f, 0.4f, 0.6f)));
@@ -92,9 +95,11 @@ void BuildPickup(Scene& scene, const PickupDefinition& def, Transform* stage) {
   pickup.transform().SetPosition(def.position);
   pickup.AddComponent<PickUpItem>().Type = def.type;
   prefab_parts::TriggerBox(pickup, Vec3(3.0f));
+  layers::PutOnLayer(pickup, layers::kMissionZone, false);
   auto material = MakeMaterial(Vec4(0.3f, 0.9f, 1.0f, 1.0f));
   material->emissive = Vec3(0.15f, 0.5f, 0.6f);
   pickup.AddComponent<MeshRenderer>(meshes::Box(Vec3(1.2f)), material);
+  pickup.AddComponent<RotatePickUp>();  // it turns slowly, to catch the eye
 }
 
 void BuildPrompt(Scene& scene, Transform* stage) {

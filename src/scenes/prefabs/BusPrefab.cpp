@@ -52,6 +52,7 @@
 #include "weapons/WeaponController.h"
 #include "weapons/WeaponLauncher.h"
 #include "weapons/WeaponSystemManager.h"
+#include "scenes/Layers.h"
 
 namespace rb {
 
@@ -624,11 +625,13 @@ GameObject& Build(Scene& scene, GameObject* music, GameManager* gm) {
   prefab_parts::VehicleCameraParts view = prefab_parts::VehicleCamera(camera);
   auto& taps = root.AddComponent<EnemyTapDetection>();
   taps.Gunner = gunner;
+  taps.Gun = gunner.transform().Find("HandleMachineGun")->gameObject();
   if (gm) {
     gm->CamEffect = *view.effect;
     gm->CamEffectAnimator = *view.effectAnimator;
   }
 
+  layers::PutOnLayer(root, layers::kPlayer);
   auto& vehicle = root.AddComponent<PlayerVehicle>();
   vehicle.kind = PlayerVehicle::Kind::Bus;
   vehicle.Camera = pivot;

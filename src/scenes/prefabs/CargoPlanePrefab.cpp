@@ -7,6 +7,7 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "scenes/prefabs/PrefabParts.h"
+#include "vehicles/BladeRotator.h"
 #include "vehicles/CargoPlaneController.h"
 
 namespace rb {
@@ -107,6 +108,13 @@ GameObject& BuildCargoPlanePrefab(Scene& scene, const Vec3& position, float head
     GameObject& pod = Part(scene, "Engine", &wing.transform(), mesh::Cylinder(1.0f, 4.2f, 14), kHullDark,
                            Vec3(x, -1.5f, 1.2f), Vec3(90.0f, 0.0f, 0.0f));
     Part(scene, "Intake", &pod.transform(), mesh::Cylinder(0.75f, 0.1f, 14), kDark, Vec3(0.0f, 2.12f, 0.0f));
+    // The fan in the intake turns over at idle (the pod's Y is its axis).
+    GameObject& fan = Child(scene, "Fan", &pod.transform(), Vec3(0.0f, 2.0f, 0.0f));
+    Part(scene, "BladeA", &fan.transform(), mesh::Box(Vec3(1.3f, 0.05f, 0.18f)), kHull, Vec3(0.0f));
+    Part(scene, "BladeB", &fan.transform(), mesh::Box(Vec3(0.18f, 0.05f, 1.3f)), kHull, Vec3(0.0f));
+    auto& spin = fan.AddComponent<BladeRotator>();
+    spin.Speed = 12.0f;
+    spin.Step = 15.0f;
   }
   Part(scene, "Fin", r, mesh::Box(Vec3(0.6f, 8.0f, 5.0f)), kHull, Vec3(0.0f, 10.5f, -14.0f), Vec3(-12.0f, 0.0f, 0.0f));
   Part(scene, "Stabilizer", r, mesh::Box(Vec3(16.0f, 0.45f, 3.2f)), kHull, Vec3(0.0f, 14.4f, -15.0f));

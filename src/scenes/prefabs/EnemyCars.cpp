@@ -8,6 +8,7 @@
 
 #include "enemies/AimAtActivePlayer.h"
 #include "enemies/CarShooter.h"
+#include "vehicles/WheelRotator.h"
 #include "enemies/EnemyCarAI.h"
 #include "enemies/EnemyContext.h"
 #include "enemies/EnemyVehicleHealth.h"
@@ -26,26 +27,8 @@
 
 namespace rb {
 
-namespace prefab_parts {
-
-// Spins the shooting car's wheels while its gun says they roll (WheelsRolling).
-class ShooterWheels : public Component {
- public:
-  std::vector<Ref<Spin>> wheels;
-  void Update() override {
-    auto* shooter = GetComponent<CarShooter>();
-    bool rolling = shooter && shooter->WheelsRolling;
-    for (const Ref<Spin>& wheel : wheels)
-      if (wheel && wheel->enabled() != rolling) wheel->SetEnabled(rolling);
-  }
-};
-
-}  // namespace prefab_parts
-
 namespace enemy_parts {
 namespace {
-
-using prefab_parts::ShooterWheels;
 
 MeshPtr CachedMesh(const std::string& key, const std::function<MeshPtr()>& make) {
   static std::map<std::string, MeshPtr> cache;
@@ -242,8 +225,7 @@ void BuildShootingCar(GameObject& root, const EnemyTuning& t) {
     Shape(barrel, "Tube", Cylinder(0.08f, 1.4f, 6), Paint(kDark), Vec3(0.0f), Vec3(90.0f, 0.0f, 0.0f));
     muzzles[i] = Child(barrel, i == 0 ? "SpawnPointA" : "SpawnPointB", Vec3(0.0f, 0.0f, 0.8f));
   }
-  std::vector<Ref<Spin>> spins;
-  Wheels(root, 1.15f, 0.5f, 1.4f, -1.4f, 0.5f, 0.4f, &spins);
+  Wheels(root, 1.15f, 0.5f, 1.4f, -1.4f, 0.5f, 0.4f);
   GameObject& blastAt = Child(root, "BlastLocation", Vec3(0.0f, 1.0f, 0.0f));
   HealthBar bar = MakeHealthBar(root, 3.3f);
   BoxCollider& zone = Zone(root, Vec3(60.0f, 16.0f, 60.0f), Vec3(0.0f, 4.0f, 0.0f));
@@ -259,7 +241,9 @@ void BuildShootingCar(GameObject& root, const EnemyTuning& t) {
   shooter.FireRate = true;  // armed: the first pair leaves after RateOfFire in range
   shooter.RateOfFire = t.fireRate;
   shooter.FireSound = Sound("MachineGun");
-  root.AddComponent<ShooterWheels>().wheels = spins;
+  // Its wheels roll while its gun has nobody in range.
+  for (const char* wheel : {"WheelFL", "WheelFR", "WheelRL", "WheelRR"})
+    root.transform().Find(wheel)->gameObject().AddComponent<WheelRotator>().Car = shooter;
   EnemyEngine(gun, 0.92f);
   CarHealth(root, t.health, bar, blastAt, gun, body, &zone, hull);
 }

@@ -93,7 +93,7 @@ HealthBar MakeHealthBar(GameObject& root, float height, float width) {
 }
 
 BoxCollider& Zone(GameObject& go, Vec3 size, Vec3 center) {
-  layers::ApplyEnemyLayerMatrix();
+  layers::ApplyLayerMatrix();
   go.SetLayer(layers::kEnemy);
   return prefab_parts::TriggerBox(go, size, center);
 }

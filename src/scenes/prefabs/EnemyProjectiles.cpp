@@ -77,7 +77,7 @@ const Prefab& EnemyMissilePrefab(float damage) {
   return CachedPrefab(Key("missile", Vec3(damage)), [damage]() -> const Prefab& {
     return Keep("EnemyMissile", [damage](GameObject& root) {
       Projectile(root, 1.0f);
-      layers::ApplyEnemyLayerMatrix();
+      layers::ApplyLayerMatrix();
       root.SetLayer(layers::kEnemyShot);
       Shape(root, "Body", Cylinder(0.16f, 1.1f, 8), Paint(Vec4(0.85f, 0.85f, 0.8f, 1.0f)), Vec3(0.0f),
             Vec3(90.0f, 0.0f, 0.0f));
@@ -101,7 +101,7 @@ const Prefab& EnergyOrbPrefab(float damage) {
   return CachedPrefab(Key("orb", Vec3(damage)), [damage]() -> const Prefab& {
     return Keep("EnergyOrb", [damage](GameObject& root) {
       Projectile(root, 0.2f);
-      layers::ApplyEnemyLayerMatrix();
+      layers::ApplyLayerMatrix();
       root.SetLayer(layers::kEnemyShot);
       root.AddComponent<MeshRenderer>(Sphere(0.22f), Glow(Vec4(0.95f, 0.25f, 1.0f, 1.0f)));
       Trail(root, Vec4(0.9f, 0.3f, 1.0f, 0.8f), 0.25f, 0.25f);

@@ -171,7 +171,7 @@ void BuildWalkingRobot(GameObject& root, const EnemyTuning& t) {
   auto& animator = root.AddComponent<Animator>();
   animator.controller = WalkingRobotController(t.fireRate);
   // The detection zone: the robot notices the player from 40 units and shoots from 30.
-  layers::ApplyEnemyLayerMatrix();
+  layers::ApplyLayerMatrix();
   root.SetLayer(layers::kEnemy);
   auto& zone = root.AddComponent<SphereCollider>();
   zone.SetRadius(40.0f);

@@ -36,7 +36,6 @@ namespace {
 
 using namespace prefab_parts;
 
-constexpr int kPlaneLayer = layers::kPlane;
 constexpr Vec4 kRed{0.82f, 0.16f, 0.12f, 1.0f};
 constexpr Vec4 kWhite{0.93f, 0.93f, 0.95f, 1.0f};
 constexpr Vec4 kGlass{0.15f, 0.25f, 0.35f, 1.0f};
@@ -183,7 +182,7 @@ GameObject& BuildPlanePrefab(Scene& scene, const PlaneStart& start) {
   plane.missileSpawnLocation = spawn;
   // Smoke and fire stream from the engine behind the propeller.
   prefab_parts::DamageSmokeAndFire(scene, root, Vec3(0.0f, 0.3f, 2.6f), 0.9f);
-  root.SetLayerRecursively(kPlaneLayer);
+  layers::PutOnLayer(root, layers::kPlayer);
 
   ChaseCameraParts camera =
       ChaseCamera(scene, "PlaneCamera", root, start.position + facing * Vec3(0.0f, 4.0f, -16.0f), 16.0f, 4.0f);

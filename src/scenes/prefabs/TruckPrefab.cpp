@@ -31,6 +31,7 @@
 #include "weapons/RayShoot.h"
 #include "weapons/WeaponController.h"
 #include "weapons/WeaponLauncher.h"
+#include "scenes/Layers.h"
 
 namespace rb {
 
@@ -304,6 +305,7 @@ GameObject& BuildTruckPrefab(Scene& scene, const Vec3& position, float heading) 
   ChaseCameraParts camera = ChaseCamera(scene, "TruckCamera", root,
                                         position + Euler(0.0f, heading, 0.0f) * Vec3(0.0f, 4.0f, -11.0f), 11.0f, 4.5f);
 
+  layers::PutOnLayer(root, layers::kPlayer);
   auto& vehicle = root.AddComponent<PlayerVehicle>();
   vehicle.kind = PlayerVehicle::Kind::Truck;
   vehicle.Camera = camera.rig->gameObject();

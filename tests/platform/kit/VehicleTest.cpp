@@ -297,7 +297,8 @@ TEST_F(VehicleTest, WheelModelsFollowTheHubs) {
   EXPECT_NEAR(front->hubPosition().y, 0.4f, 0.08f) << "the hub sits a radius above the ground";
   EXPECT_GT(front->compression(), 0.05f);
   EXPECT_GT(std::abs(front->rollAngle()), 360.0f) << "it rolled";
-  EXPECT_NEAR(front->contactPoint().y, 0.0f, 0.02f);
+  // A ray meets a box to within its collision margin (0.04 for the ground).
+  EXPECT_NEAR(front->contactPoint().y, 0.0f, 0.04f);
 }
 
 }  // namespace

@@ -221,6 +221,38 @@ TEST_F(ContactTest, TriggerMovedAwayFromASleepingBodyExits) {
   EXPECT_EQ(log.Sequence(), "enter stay exit");
 }
 
+// A trigger holds nothing up, so moving one wakes nothing; it still sees a
+// sleeping body it is moved onto.
+TEST_F(ContactTest, TriggerMovedOntoASleepingBodyEntersAndLetsItSleep) {
+  Ground();
+  GameObject& zone = StaticBox("Zone", Vec3(30.0f, 1.0f, 0.0f), Vec3(4.0f), true);
+  auto& log = zone.AddComponent<ContactLog>();
+  GameObject& crate = BoxBody("Crate", Vec3(0.0f, 0.5f, 0.0f));
+  Seconds(4.0f);
+  ASSERT_TRUE(crate.GetComponent<Rigidbody>()->IsSleeping());
+  zone.transform().SetPosition(Vec3(0.0f, 1.0f, 0.0f));
+  Steps(2);
+  EXPECT_EQ(log.Sequence(), "enter stay");
+  EXPECT_TRUE(crate.GetComponent<Rigidbody>()->IsSleeping());
+}
+
+// A layer the matrix keeps from itself: its bodies pass through each other,
+// and still stand on other layers.
+TEST_F(ContactTest, ALayerThatIgnoresItselfStillMeetsTheOthers) {
+  constexpr int kCrowd = 20;
+  Physics::IgnoreLayerCollision(kCrowd, kCrowd);
+  Ground();
+  GameObject& lower = BoxBody("Lower", Vec3(0.0f, 0.5f, 0.0f));
+  GameObject& upper = BoxBody("Upper", Vec3(0.0f, 3.0f, 0.0f));
+  lower.SetLayer(kCrowd);
+  upper.SetLayer(kCrowd);
+  auto& log = upper.AddComponent<ContactLog>();
+  Seconds(2.0f);
+  EXPECT_NEAR(upper.transform().position().y, 0.5f, 0.05f) << "it fell through the other onto the ground";
+  EXPECT_EQ(log.Count("collision"), 1) << "the ground only";
+  Physics::IgnoreLayerCollision(kCrowd, kCrowd, false);
+}
+
 TEST_F(ContactTest, DisabledComponentsGetNoCallbacks) {
   GameObject& zone = StaticBox("Zone", Vec3(0.0f), Vec3(4.0f), true);
   auto& off = zone.AddComponent<ContactLog>();

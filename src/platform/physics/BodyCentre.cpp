@@ -1,4 +1,4 @@
-#include "weapons/BodyCentre.h"
+#include "platform/physics/BodyCentre.h"
 
 #include <algorithm>
 

@@ -48,7 +48,7 @@ constexpr float kVehicleSoundFar = EngineSound{}.far;
 // Guns firing faster than this (seconds between shots) are rapid.
 constexpr float kRapidFire = 0.1f;
 
-enum class Kind { Box, Cylinder, Cone, Sphere, Capsule, Wedge };
+enum class Kind { Box, Cylinder, Cone, Sphere, Capsule, Wedge, BeveledBox };
 using MeshKey = std::tuple<Kind, float, float, float, int, int>;
 
 // Kept for the whole run: prefabs are instantiated again and again, and the
@@ -84,6 +84,11 @@ MeshPtr Capsule(float radius, float height, int segments, int capRings) {
 }
 MeshPtr Wedge(Vec3 size) {
   return Cached({Kind::Wedge, size.x, size.y, size.z, 0, 0}, [size] { return meshes::Wedge(size); });
+}
+MeshPtr BeveledBox(Vec3 size, float bevel) {
+  // The bevel rides in the key's integer slot, in tenths of a millimetre.
+  return Cached({Kind::BeveledBox, size.x, size.y, size.z, static_cast<int>(bevel * 10000.0f), 0},
+                [size, bevel] { return meshes::BeveledBox(size, bevel); });
 }
 
 }  // namespace mesh
@@ -123,7 +128,8 @@ GameObject& Part(Scene& scene, const std::string& name, Transform* parent, MeshP
 void Dress(Scene& scene, Transform* body, std::initializer_list<Trim> trims, bool castShadows) {
   for (const Trim& t : trims) {
     GameObject& go = Child(scene, t.name, body, t.at);
-    Shape(go, mesh::Box(t.size), t.color, t.glow).castShadows = castShadows;
+    MeshPtr shape = t.bevel > 0.0f ? mesh::BeveledBox(t.size, t.bevel) : mesh::Box(t.size);
+    Shape(go, std::move(shape), t.color, t.glow).castShadows = castShadows;
   }
 }
 

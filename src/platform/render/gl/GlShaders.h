@@ -18,7 +18,10 @@ extern const char* const kColorFragment;
 extern const char* const kEffectVertex;   // full-viewport triangle
 extern const char* const kEffectFragment; // tint and vignette
 extern const char* const kSkyFragment;    // background fading into the fog at the horizon
-// The detailed look (GlDetailedShaders.cpp).
+// The detailed look (GlDetailedShaders.cpp). The mesh fragment shader is
+// built once per surface kind (0 standard, 1 facade, 2 water) with the
+// define this returns put after the header.
+std::string DetailedSurfaceDefine(int surface);
 extern const char* const kDetailedMeshVertex;
 extern const char* const kDetailedMeshFragment;  // soft shadows, sky light, facades, water
 extern const char* const kDetailedSkyFragment;   // gradient, sun and clouds

@@ -14,43 +14,6 @@ std::string DetailedSurfaceDefine(int surface) {
   }
 }
 
-// The mesh vertex shader of GlShaders.cpp, plus what facades and water need:
-// the vertex in the mesh's own frame and the instance's scale along its x and
-// z, so a shoreline keeps its width in metres on a sheet of any size.
-const char* const kDetailedMeshVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-layout(location = 4) in vec4 aModel0;
-layout(location = 5) in vec4 aModel1;
-layout(location = 6) in vec4 aModel2;
-layout(location = 7) in vec4 aModel3;
-uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
-uniform vec2 uUvScale;
-uniform vec2 uUvOffset;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-out vec3 vWorld;
-out vec4 vLight;
-out vec3 vLocal;
-out vec2 vScale;
-void main() {
-  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-  vec4 world = model * vec4(aPosition, 1.0);
-  vNormal = transpose(inverse(mat3(model))) * aNormal;
-  vUv = aUv * uUvScale + uUvOffset;
-  vColor = aColor;
-  vWorld = world.xyz;
-  vLight = uLightViewProj * world;
-  vLocal = aPosition;
-  vScale = vec2(length(aModel0.xyz), length(aModel2.xyz));
-  gl_Position = uViewProj * world;
-}
-)";
-
 // Lighting as in the plain look (one sun, ambient, emissive, linear fog) with:
 //  - a soft shadow from 8 filtered taps on a disc (each tap itself blends 2x2
 //    texels), so shadow edges fall off over a couple of texels;
@@ -62,31 +25,11 @@ void main() {
 // and a pale shoreline along the sheet's edges. Each fragment then runs only
 // its own surface's work (a software rasteriser would run every branch).
 const char* const kDetailedMeshFragment = R"(
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in vec3 vWorld;
-in vec4 vLight;
 in vec3 vLocal;
 in vec2 vScale;
-uniform vec4 uColor;
-uniform vec3 uEmissive;
-uniform sampler2D uTexture;
-uniform sampler2DShadow uShadowMap;
-uniform int uShadowOn;
-uniform float uShadowStrength;
-uniform float uShadowTexel;
-uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
 uniform vec3 uSkyTop;
-uniform vec3 uCameraPosition;
-uniform int uFogOn;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
 uniform vec2 uBay;
 uniform float uTime;
-out vec4 fragColor;
 
 const vec2 kTaps[8] = vec2[8](vec2(-0.94, -0.34), vec2(0.94, 0.34), vec2(-0.34, 0.94), vec2(0.34, -0.94),
                               vec2(-0.52, -0.52), vec2(0.52, 0.52), vec2(-0.45, 0.45), vec2(0.45, -0.45));
@@ -169,11 +112,9 @@ void main() {
 #endif
 #endif
   if (uFogOn == 1) {
-    float d = length(vWorld - uCameraPosition);
-    float f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
     // Fog lit by the sun glows a little when looking towards it.
     vec3 fog = uFogColor + uSunColor * 0.12 * pow(max(dot(-view, -uSunDirection), 0.0), 8.0);
-    color = mix(color, fog, f);
+    color = mix(color, fog, FogAmount());
   }
   fragColor = vec4(color, alpha);
 }

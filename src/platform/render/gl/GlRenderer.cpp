@@ -55,6 +55,12 @@ struct ColorRange {
   float fogAmount = 1.0f;
 };
 
+// The detailed mesh fragment shader for one SurfaceKind.
+std::string DetailedMeshFragment(const std::string& header, int surface) {
+  return header + shaders::DetailedSurfaceDefine(surface) + shaders::kMeshFragmentInputs +
+         shaders::kDetailedMeshFragment;
+}
+
 const Camera* MainCameraOf(const RenderWorld& world) {
   for (const Camera* c : world.cameras())
     if (c->CompareTag("MainCamera")) return c;
@@ -107,14 +113,14 @@ struct GlRenderer::Impl {
 
 GlRenderer::Impl::Impl() {
   std::string header = shaders::Header(false);
-  meshProgram = GlProgram("mesh", header + shaders::kMeshVertex, header + shaders::kMeshFragment);
+  meshProgram =
+      GlProgram("mesh", header + shaders::kMeshVertex, header + shaders::kMeshFragmentInputs + shaders::kMeshFragment);
   shadowProgram = GlProgram("shadow", header + shaders::kShadowVertex, header + shaders::kShadowFragment);
   colorProgram = GlProgram("color", header + shaders::kColorVertex, header + shaders::kColorFragment);
   effectProgram = GlProgram("screen effect", header + shaders::kEffectVertex, header + shaders::kEffectFragment);
   skyProgram = GlProgram("sky", header + shaders::kEffectVertex, header + shaders::kSkyFragment);
   for (int k = 0; k < kSurfaceKinds; ++k)
-    detailedMeshPrograms[k] = GlProgram("detailed mesh", header + shaders::kDetailedMeshVertex,
-                                        header + shaders::DetailedSurfaceDefine(k) + shaders::kDetailedMeshFragment);
+    detailedMeshPrograms[k] = GlProgram("detailed mesh", header + shaders::kMeshVertex, DetailedMeshFragment(header, k));
   detailedSkyProgram = GlProgram("detailed sky", header + shaders::kEffectVertex, header + shaders::kDetailedSkyFragment);
   uiProgram = GlProgram("ui", header + shaders::kUiVertex, header + shaders::kUiFragment);
 
@@ -531,14 +537,12 @@ GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
 
 void GlRenderer::CompileShaders(bool es) {
   std::string header = shaders::Header(es);
-  GlProgram("mesh", header + shaders::kMeshVertex, header + shaders::kMeshFragment);
+  GlProgram("mesh", header + shaders::kMeshVertex, header + shaders::kMeshFragmentInputs + shaders::kMeshFragment);
   GlProgram("shadow", header + shaders::kShadowVertex, header + shaders::kShadowFragment);
   GlProgram("color", header + shaders::kColorVertex, header + shaders::kColorFragment);
   GlProgram("screen effect", header + shaders::kEffectVertex, header + shaders::kEffectFragment);
   GlProgram("sky", header + shaders::kEffectVertex, header + shaders::kSkyFragment);
-  for (int k = 0; k < 3; ++k)
-    GlProgram("detailed mesh", header + shaders::kDetailedMeshVertex,
-              header + shaders::DetailedSurfaceDefine(k) + shaders::kDetailedMeshFragment);
+  for (int k = 0; k < 3; ++k) GlProgram("detailed mesh", header + shaders::kMeshVertex, DetailedMeshFragment(header, k));
   GlProgram("detailed sky", header + shaders::kEffectVertex, header + shaders::kDetailedSkyFragment);
   GlProgram("ui", header + shaders::kUiVertex, header + shaders::kUiFragment);
 }

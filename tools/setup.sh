@@ -12,6 +12,11 @@ PACKAGES=(
   libglm-dev libcli11-dev libstb-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core libgl-dev libgl1-mesa-dri xvfb xauth
+  # The desktop tests press real keys (xdotool) and minimise a window, which
+  # takes a window manager (openbox).
+  xdotool openbox
+  # The benchmarks mark their measured loops for callgrind (valgrind's headers).
+  valgrind
 )
 
 install_missing_packages() {

@@ -9,10 +9,12 @@
 //   ./build/bench/gameplay/bench_gameplay_window
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "GamePlayBench.h"
 #include "missions/PrefKeys.h"
 #include "platform/app/App.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/storage/Prefs.h"
 
 namespace rb {
@@ -23,46 +25,71 @@ using namespace gameplay_bench;
 constexpr int kWarmFrames = 60;
 constexpr int kTimedFrames = 300;
 
+// What one windowed run measured: its playing frames after the warm-up.
+struct FrameTimes {
+  double mean = 0.0, p50 = 0.0, p95 = 0.0, min = 0.0;  // seconds
+  int live = 0;       // enemies in the fight at the end
+  std::string error;  // set when the run failed
+};
+
 // One windowed free-mode run with `wanted` chasers; quality 0 leaves the
-// stored level alone (a fresh folder: the renderer's default).
-void TimeWindowedFrames(benchmark::State& state, int wanted, int quality) {
+// stored level alone (a fresh folder: the renderer's default). A look, when
+// given, holds at that level whatever the level would choose.
+FrameTimes RunWindowedFrames(int wanted, int quality, std::optional<ShadingLook> look = std::nullopt) {
   RegisterGameExtensions();
-  for (auto _ : state) {
-    std::ostringstream out, err;
-    AppOptions options = FreeModeOptions(false);
-    RunSession session(options, MakeBuildList(), DismissStartScreen(), out, err);
-    if (quality > 0) Prefs::SetInt(pref::kGraphicsQuality, quality);
-    std::vector<double> frames;
-    frames.reserve(kTimedFrames);
-    int playingFrames = 0, live = 0;
-    auto last = std::chrono::steady_clock::now();
-    session.OnFrame([&](RunSession& s) {
-      auto now = std::chrono::steady_clock::now();
-      double seconds = std::chrono::duration<double>(now - last).count();
-      last = now;
-      if (GameStatusOf(GameManager::instance).phase != "Playing") {
-        if (s.runTime() > 10.0) s.Stop(1);  // never got going
-        return;
-      }
-      KeepBusAlive();
-      if (playingFrames % 60 == 0) live = SpawnChasers(s.engine(), wanted);
-      if (++playingFrames > kWarmFrames) frames.push_back(seconds);
-      if (static_cast<int>(frames.size()) >= kTimedFrames) s.Stop(0);
-    });
-    session.Start();
-    int code = RunWindowed(session, options);
-    if (code != 0 || frames.empty()) {
-      state.SkipWithError(("the windowed run failed: " + err.str()).c_str());
+  std::ostringstream out, err;
+  AppOptions options = FreeModeOptions(false);
+  RunSession session(options, MakeBuildList(), DismissStartScreen(), out, err);
+  if (quality > 0) Prefs::SetInt(pref::kGraphicsQuality, quality);
+  RenderSettings::current().forcedLook = look;
+  std::vector<double> frames;
+  frames.reserve(kTimedFrames);
+  int playingFrames = 0, live = 0;
+  auto last = std::chrono::steady_clock::now();
+  session.OnFrame([&](RunSession& s) {
+    auto now = std::chrono::steady_clock::now();
+    double seconds = std::chrono::duration<double>(now - last).count();
+    last = now;
+    if (GameStatusOf(GameManager::instance).phase != "Playing") {
+      if (s.runTime() > 10.0) s.Stop(1);  // never got going
       return;
     }
-    double sum = 0.0;
-    for (double f : frames) sum += f;
-    std::sort(frames.begin(), frames.end());
-    state.SetIterationTime(sum / static_cast<double>(frames.size()));
-    state.counters["p50_ms"] = frames[frames.size() / 2] * 1e3;
-    state.counters["p95_ms"] = frames[frames.size() * 95 / 100] * 1e3;
-    state.counters["min_ms"] = frames.front() * 1e3;
-    state.counters["live_enemies"] = live;
+    KeepBusAlive();
+    if (playingFrames % 60 == 0) live = SpawnChasers(s.engine(), wanted);
+    if (++playingFrames > kWarmFrames) frames.push_back(seconds);
+    if (static_cast<int>(frames.size()) >= kTimedFrames) s.Stop(0);
+  });
+  session.Start();
+  int code = RunWindowed(session, options);
+  RenderSettings::current().forcedLook.reset();
+  FrameTimes t;
+  if (code != 0 || frames.empty()) {
+    t.error = "the windowed run failed: " + err.str();
+    return t;
+  }
+  double sum = 0.0;
+  for (double f : frames) sum += f;
+  std::sort(frames.begin(), frames.end());
+  t.mean = sum / static_cast<double>(frames.size());
+  t.p50 = frames[frames.size() / 2];
+  t.p95 = frames[frames.size() * 95 / 100];
+  t.min = frames.front();
+  t.live = live;
+  return t;
+}
+
+void TimeWindowedFrames(benchmark::State& state, int wanted, int quality) {
+  for (auto _ : state) {
+    FrameTimes t = RunWindowedFrames(wanted, quality);
+    if (!t.error.empty()) {
+      state.SkipWithError(t.error.c_str());
+      return;
+    }
+    state.SetIterationTime(t.mean);
+    state.counters["p50_ms"] = t.p50 * 1e3;
+    state.counters["p95_ms"] = t.p95 * 1e3;
+    state.counters["min_ms"] = t.min * 1e3;
+    state.counters["live_enemies"] = t.live;
   }
 }
 
@@ -73,6 +100,35 @@ void BM_WindowGamePlayFrame(benchmark::State& state) { TimeWindowedFrames(state,
 // level that keeps 60 frames a second, or the lowest).
 void BM_WindowFrameByQuality(benchmark::State& state) { TimeWindowedFrames(state, 20, static_cast<int>(state.range(0))); }
 BENCHMARK(BM_WindowFrameByQuality)
+    ->ArgName("quality")->Arg(1)->Arg(2)->Arg(3)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The detailed look against the plain one at each graphics level with 20
+// enemies. The two looks run in turn, three times each (plain, detailed,
+// plain, ...), so the load of a shared machine falls on both alike; the time
+// column is the detailed look's mean frame, plain_ms the plain look's, and
+// ratio the one over the other. Level 1 draws the plain look in the game:
+// its row is what the detailed shading alone would add there.
+void BM_WindowFrameDetailedOverPlain(benchmark::State& state) {
+  constexpr int kRounds = 3;
+  const int quality = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    double plain = 0.0, detailed = 0.0;
+    for (int round = 0; round < kRounds; ++round) {
+      for (ShadingLook look : {ShadingLook::Plain, ShadingLook::Detailed}) {
+        FrameTimes t = RunWindowedFrames(20, quality, look);
+        if (!t.error.empty()) {
+          state.SkipWithError(t.error.c_str());
+          return;
+        }
+        (look == ShadingLook::Plain ? plain : detailed) += t.mean / kRounds;
+      }
+    }
+    state.SetIterationTime(detailed);
+    state.counters["plain_ms"] = plain * 1e3;
+    state.counters["ratio"] = detailed / plain;
+  }
+}
+BENCHMARK(BM_WindowFrameDetailedOverPlain)
     ->ArgName("quality")->Arg(1)->Arg(2)->Arg(3)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // One windowed run per case; the time column is its mean frame.

@@ -91,8 +91,11 @@ void BM_MainMenu(benchmark::State& state) {
 }
 BENCHMARK(BM_MainMenu)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The mission scene as it starts (city, bus, HUD), at the top quality level.
+// The mission scene as it starts (city, bus, HUD), at each quality level in
+// the plain look (0) and the detailed one (1).
 void BM_GamePlay(benchmark::State& state) {
+  const int quality = static_cast<int>(state.range(0));
+  const ShadingLook look = state.range(1) ? ShadingLook::Detailed : ShadingLook::Plain;
   Engine engine;
   engine.input().SetScreenSize(Vec2(1280, 720));
   UiLayer ui(engine);
@@ -103,7 +106,8 @@ void BM_GamePlay(benchmark::State& state) {
   }
   GlSetup gl;
   if (!gl.Open(state)) return;
-  RenderSettings::current().ApplyQualityLevel(3);
+  RenderSettings::current().ApplyQualityLevel(quality);
+  RenderSettings::current().forcedLook = look;
   for (int i = 0; i < 10; ++i) engine.Frame(1.0f / 60.0f);
   Vec2 px = gl.window->pixelSize();
   for (auto _ : state) {
@@ -119,7 +123,11 @@ void BM_GamePlay(benchmark::State& state) {
   state.counters["ui_draw_calls"] = st.uiDrawCalls;
   RenderSettings::current().Reset();
 }
-BENCHMARK(BM_GamePlay)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_GamePlay)
+    ->ArgNames({"quality", "detailed"})
+    ->ArgsProduct({{1, 2, 3}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 void BM_Boxes(benchmark::State& state) {
   int quality = static_cast<int>(state.range(0));

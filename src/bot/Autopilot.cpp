@@ -256,9 +256,19 @@ void Autopilot::DriveTowards(GameObject& bus, const Vec3& goal, float arriveSpee
   float steer = Clamp(error / 25.0f, -1.0f, 1.0f) + AvoidWalls(bus, speed);
   steer = Clamp(steer, -1.0f, 1.0f);
   float throttle = Clamp((desired - speed) * 0.25f, -1.0f, 1.0f);
-  if (std::abs(error) > 110.0f && speed < 4.0f && distance > 8.0f) {
+  // Turning flat out this long without bringing the nose round: the point
+  // it steers for lies inside the circle the bus turns on, and it would
+  // circle it for good. Backing round swings the nose onto it.
+  if (std::abs(error) > kCirclingError && std::abs(steer) > 0.9f && distance > 8.0f) {
+    if (circlingSince_ < 0) circlingSince_ = now;
+  } else {
+    circlingSince_ = -1;
+  }
+  bool circling = circlingSince_ >= 0 && now - circlingSince_ > kCirclingSeconds;
+  if ((std::abs(error) > 110.0f && speed < 4.0f && distance > 8.0f) || circling) {
     // Facing away: reverse round for a while, the nose swinging towards the
     // target.
+    circlingSince_ = -1;
     reverseUntil_ = now + 1.5;
     reverseThrottle_ = -0.8f;
     reverseSteer_ = error > 0.0f ? -1.0f : 1.0f;

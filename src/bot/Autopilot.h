@@ -150,6 +150,7 @@ class Autopilot {
   float reverseSteer_ = 0;
   float reverseThrottle_ = -1;
   double stuckSince_ = -1;
+  double circlingSince_ = -1;  // steering flat out without the nose coming round
   double hangingSince_ = -1;  // landing, but not coming down
   int crowdedEscapes_ = 0;     // pulls away from the hunted car pressed against the bus
   Ref<GameObject> riseOver_;   // the car the bus has taken off to see

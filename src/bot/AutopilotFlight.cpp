@@ -28,6 +28,7 @@ constexpr float kHighestFlight = 40.0f;
 constexpr float kCloseIn = 60.0f;
 constexpr float kFlyingRange = 28.0f;  // where it stops to shoot
 constexpr float kLandingHeight = 2.5f;
+constexpr float kCloseBelow = 4.0f;  // how far under a near flyer the bus keeps
 
 // Height of the bus above whatever is under it.
 float HeightAboveGround(const Vec3& pos, GameObject& bus) {
@@ -88,15 +89,25 @@ void Autopilot::Fly(GameObject& bus, const Vec3& target) {
     replanAt_ = now + 1.0;
     ++log_.replans;
   }
-  Vec3 look = distance < kCloseIn ? target : PointAlongRoute(route_, pos, 14.0f);
+  // Near, straight at the flyer, unless a building stands between: then on
+  // along the streets round it.
+  RaycastHit hit;
+  Vec3 eye = pos + Vec3(0.0f, 1.5f, 0.0f);
+  bool clear = !Physics::Raycast(eye, target - eye, Length(target - eye), Physics::kDefaultRaycastLayers, hit) ||
+               hit.rigidbody();
+  Vec3 look = distance < kCloseIn && clear ? target : PointAlongRoute(route_, pos, 14.0f);
   float error = HeadingError(fwd, look - pos);
-  float altitude = Clamp(target.y + 1.0f, kLowestFlight, kHighestFlight);
+  // Level with it from afar; close in, a little below it, or the bus's own
+  // roof stands between the camera and a flyer just off its nose.
+  float below = distance < kFlyingRange * 0.6f ? kCloseBelow : -1.0f;
+  float altitude = Clamp(target.y - below, kLowestFlight, kHighestFlight);
   float forward = 0.0f;
   if (distance > kFlyingRange) forward = Clamp((distance - kFlyingRange) / 25.0f, 0.15f, 1.0f);
   else if (distance < kFlyingRange * 0.5f) forward = -0.4f;
+  // A building between: on along the streets until the flyer is in the open.
+  if (!clear) forward = std::max(forward, 0.3f);
   if (std::abs(error) > 35.0f) forward = std::min(forward, 0.1f);
   // Never forward into a wall: stop and let the turn find the street.
-  RaycastHit hit;
   if (forward > 0.0f && Physics::Raycast(pos + Vec3(0.0f, 1.5f, 0.0f), fwd, 8.0f + forward * 12.0f,
                                          Physics::kDefaultRaycastLayers, hit) &&
       !hit.rigidbody())

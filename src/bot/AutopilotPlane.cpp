@@ -33,6 +33,7 @@ constexpr float kAttackAbove = 8.0f;      // over a flyer's height
 constexpr float kCloseIn = 260.0f;        // nearer than this it comes down to the target
 constexpr float kLockRange = 380.0f;      // missiles are locked and fired from this near
 constexpr float kTakeOffSpeed = 14.0f;    // it pulls up from here
+constexpr float kStalledSpeed = 4.0f;     // slower in the air, it has flown into something
 // A missile goes only at a locked target this far ahead of the nose
 // (degrees) and no nearer than this; nearer and off to a side, the plane
 // draws off for a while before it comes round again.
@@ -48,6 +49,11 @@ constexpr float kApproachThrottle = 0.4f;
 constexpr float kFlareThrottle = 0.08f;  // above the plane's falling threshold
 constexpr float kApproachMargin = 40.0f;  // the approach starts this far inside the play area
 constexpr float kGlideLookAhead = 50.0f;
+// The play area's edge turns the plane back this far inside it, judged where
+// it will be this many seconds on; its ceiling keeps it this far under.
+constexpr float kEdgeMargin = 60.0f;
+constexpr float kEdgeLookAhead = 3.0f;
+constexpr float kCeilingMargin = 30.0f;
 
 float Signed(float degrees) { return degrees > 180.0f ? degrees - 360.0f : degrees; }
 
@@ -81,20 +87,33 @@ void Autopilot::FlyPlane(GameObject& plane, const Vec3& aim, float altitude, flo
   float lever = controller->forwardInput();
   input.SetAxis(kSource, "Lift", Clamp((throttle - lever) * 6.0f, -1.0f, 1.0f));
 
+  // Never out of the play area: where the plane would be in a few seconds
+  // lies near its edge, it turns back towards the middle (and stays under
+  // the area's ceiling).
+  Vec3 steerAt = aim;
+  if (planner_.hasPlayArea()) {
+    const GroundRect& area = planner_.playArea();
+    Vec3 soon = pos + (body ? body->velocity() : Vec3(0.0f)) * kEdgeLookAhead;
+    if (!area.Contains(soon, -kEdgeMargin) || !area.Contains(aim, -kEdgeMargin))
+      steerAt = Vec3((area.minX + area.maxX) * 0.5f, pos.y, (area.minZ + area.maxZ) * 0.5f);
+    altitude = std::min(altitude, planner_.ceiling() - kCeilingMargin);
+  }
   // Heading: full deflection one way or the other, or none (a small
   // deflection does nothing); no turns until off the runway.
-  float error = HeadingError(t.forward(), aim - pos);
+  float error = HeadingError(t.forward(), steerAt - pos);
   float turn = std::abs(error) > 1.5f ? (error > 0.0f ? 1.0f : -1.0f) : 0.0f;
   if (controller->isGrounded() && height < kTurnHeight) turn = 0.0f;
 
   // Pitch (positive is nose down) towards the climb the altitude asks for,
   // pulled up hard when a wall or the ground is close ahead.
-  float distance = std::max(Length(Flat(aim - pos)), 40.0f);
+  float distance = std::max(Length(Flat(steerAt - pos)), 40.0f);
   float climb = std::atan2(altitude - pos.y, distance) * kRad2Deg;
   climb = Clamp(climb, -maxClimb, maxClimb);
   Vec3 ahead = body && speed > 1.0f ? body->velocity() / speed : t.forward();
   if (Blocked(pos, ahead, 20.0f + speed * 3.0f) || (height < kLowestHeight * 0.5f && altitude > pos.y + 2.0f))
     climb = std::max(climb, 30.0f);
+  // Stalled against a wall in the air: nose up and over it.
+  if (!controller->isGrounded() && speed < kStalledSpeed) climb = 35.0f;
   if (controller->isGrounded() && speed < kTakeOffSpeed && altitude > pos.y) climb = 0.0f;
   float pitch = Signed(t.eulerAngles().x);
   float wanted = -climb;
@@ -156,13 +175,18 @@ void Autopilot::Attack(GameObject& plane, const Target& target) {
   auto* controller = plane.GetComponent<PlaneController>();
   if (Distance(target.position, pos) > kLockRange || now < nextLockAt_) return;
   GameObject* locked = controller->lookAtTarget ? controller->enemyTarget() : nullptr;
-  if (!locked) {
+  // Locked on another enemy while this one is ahead: the lock is let go, and
+  // the next press takes the one in front.
+  bool lockedElsewhere = locked && locked != target.object && off < kFireCone;
+  if (!locked || lockedElsewhere) {
     if (Press("PlaneControls/LockTarget")) ++log_.weaponPresses;
     nextLockAt_ = now + 0.3;
     return;
   }
   Vec3 to = locked->transform().position() - pos;
+  intent_ += std::string(" [locked ") + locked->name() + "]";
   if (Length(to) < kTooClose || Dot(Normalized(to), t.forward()) < std::cos(kFireCone * kDeg2Rad)) return;
+  intent_ += " FIRE";
   engine_.input().SetButton(kSource, "FireMissile", true);
   nextLockAt_ = now + 0.25;
 }

@@ -41,6 +41,10 @@ inline constexpr float kHalfLength = 4.5f;
 inline constexpr float kHalfWidth = 1.3f;
 inline constexpr float kSwing = 25.0f;
 inline constexpr float kSwingStep = 2.0f;
+// Steering flat out with the goal this far off the nose for this long, the
+// bus is circling its goal rather than closing on it.
+inline constexpr float kCirclingError = 35.0f;
+inline constexpr double kCirclingSeconds = 4.0;
 // Where the bus's camera rides relative to the bus.
 inline constexpr float kCameraBack = 18.0f;
 inline constexpr float kCameraHeight = 12.0f;

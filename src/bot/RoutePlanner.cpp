@@ -98,7 +98,14 @@ void RoutePlanner::Capture(Scene& scene) {
     if (FootprintOf(w->gameObject(), rect)) water_.push_back(rect);
   }
   hasPlayArea_ = false;
-  if (auto* area = scene.FindObjectOfType<OutOfPlay>()) hasPlayArea_ = FootprintOf(area->gameObject(), playArea_);
+  if (auto* area = scene.FindObjectOfType<OutOfPlay>()) {
+    hasPlayArea_ = FootprintOf(area->gameObject(), playArea_);
+    if (auto* box = area->GetComponent<BoxCollider>()) {
+      Vec3 min, max;
+      box->GetWorldBounds(min, max);
+      ceiling_ = max.y;
+    }
+  }
 }
 
 bool RoutePlanner::InsidePlayArea(const Vec3& p, float margin) const {

@@ -65,6 +65,8 @@ class RoutePlanner {
   const std::vector<GroundRect>& water() const { return water_; }
   bool hasPlayArea() const { return hasPlayArea_; }
   const GroundRect& playArea() const { return playArea_; }
+  // The play area's top: flying above it leaves the area too.
+  float ceiling() const { return ceiling_; }
   bool hasNavMesh() const { return nav_ != nullptr; }
 
  private:
@@ -76,6 +78,7 @@ class RoutePlanner {
   std::vector<GroundRect> water_;
   GroundRect playArea_;
   bool hasPlayArea_ = false;
+  float ceiling_ = 1e9f;
 };
 
 }  // namespace rb

@@ -7,6 +7,7 @@
 #include "enemies/WalkingRobotHealth.h"
 #include "platform/core/EnabledComponents.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
@@ -19,7 +20,10 @@ namespace rb {
 
 void EnemyTapDetection::Update() {
   Input& input = Engine::Current().input();
-  if (!NearestEnemyInput.empty() && input.GetButtonDown(NearestEnemyInput)) ShootNearestInView();
+  // Not while a start, pause or end screen holds the game (time stands still
+  // then): the key that presses their buttons must not also shoot.
+  if (!NearestEnemyInput.empty() && input.GetButtonDown(NearestEnemyInput) && Time::timeScale() > 0.0f)
+    ShootNearestInView();
   if (!input.GetMouseButtonDown(0)) return;
   // Every finger that went down this frame taps, so a player can steer with
   // one thumb and tap enemies with the other; a finger that landed on a

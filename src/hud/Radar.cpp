@@ -16,7 +16,7 @@ namespace rb {
 
 namespace {
 
-const Color kPanel(0.04f, 0.06f, 0.09f, 0.62f);
+const Color kPanel(0.04f, 0.06f, 0.09f, 0.74f);
 const Color kEdge(0.8f, 0.85f, 0.9f, 0.35f);
 const Color kGrid(0.8f, 0.85f, 0.9f, 0.12f);
 const Color kWater(0.22f, 0.52f, 0.9f, 0.85f);

@@ -18,11 +18,12 @@ namespace {
 // On a 720-pixel-high screen, scaled with the screen's height like the
 // canvases are: a target counts as in view this far inside the screen's
 // edges; an arrow to one out of view runs round a ring clear of the HUD
-// panels along the top, the bus in the lower middle, the stick at the bottom
-// left and the column of mode and fire buttons on the right.
+// panels along the top, the radar under them on the left, the bus in the
+// lower middle, the stick at the bottom left and the column of mode and fire
+// buttons on the right.
 constexpr float kReferenceHeight = 720.0f;
 constexpr float kViewMargin = 40.0f;
-constexpr float kRingLeft = 70.0f, kRingRight = 360.0f, kRingTop = 150.0f, kRingBottom = 370.0f;
+constexpr float kRingLeft = 175.0f, kRingRight = 360.0f, kRingTop = 150.0f, kRingBottom = 370.0f;
 constexpr float kTargetLift = 5.0f;      // the marker floats this high over the checkpoint
 
 const Color kMarkerColor(0.35f, 1.0f, 0.5f, 1.0f);

@@ -58,7 +58,9 @@ MeshPtr BusBodyMesh(Vec3 hull) {
   const float w = hull.x, h = hull.y, l = hull.z;
   auto at = [](Vec3 p) { return glm::translate(Mat4(1.0f), p); };
   std::vector<meshes::MergePiece> pieces;
-  pieces.push_back({meshes::Box(hull), Mat4(1.0f), Vec4(1.0f), 0});
+  // The panels with their edges bevelled, so the body catches the light
+  // along them.
+  pieces.push_back({meshes::BeveledBox(hull, 0.18f), Mat4(1.0f), Vec4(1.0f), 0});
   // Trim, a little proud of the panels so it never fights them for depth.
   const float proud = 0.04f;
   // Roof cap.

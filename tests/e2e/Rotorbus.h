@@ -26,8 +26,10 @@ struct Finished {
   }
 };
 
-// Runs the program args[0] with the rest as its arguments.
-inline Finished RunProgram(std::vector<std::string> all) {
+// Runs the program args[0] with the rest as its arguments, with these
+// changes to its environment: "NAME=value" sets a variable, "NAME" alone
+// removes it.
+inline Finished RunProgram(std::vector<std::string> all, const std::vector<std::string>& environment = {}) {
   TestFolder streams;
   std::string outPath = streams / "out", errPath = streams / "err";
   std::vector<char*> argv;
@@ -36,6 +38,11 @@ inline Finished RunProgram(std::vector<std::string> all) {
 
   pid_t pid = fork();
   if (pid == 0) {
+    for (const std::string& change : environment) {
+      size_t eq = change.find('=');
+      if (eq == std::string::npos) unsetenv(change.c_str());
+      else setenv(change.substr(0, eq).c_str(), change.substr(eq + 1).c_str(), 1);
+    }
     int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int in = open("/dev/null", O_RDONLY);
@@ -54,10 +61,10 @@ inline Finished RunProgram(std::vector<std::string> all) {
   return f;
 }
 
-inline Finished RunRotorbus(const std::vector<std::string>& args) {
+inline Finished RunRotorbus(const std::vector<std::string>& args, const std::vector<std::string>& environment = {}) {
   std::vector<std::string> all = {ROTORBUS_BINARY};
   all.insert(all.end(), args.begin(), args.end());
-  return RunProgram(all);
+  return RunProgram(all, environment);
 }
 
 }  // namespace rb::testing_support

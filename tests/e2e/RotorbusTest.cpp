@@ -8,6 +8,7 @@
 #include "Rotorbus.h"
 #include "missions/StartNextScene.h"
 #include "platform/storage/Device.h"
+#include "scenes/city/LevelFile.h"
 
 namespace rb {
 namespace {
@@ -143,11 +144,15 @@ TEST(RotorbusTest, MissionsAreLostThroughPlay) {
   // Each run plays a mission from its start screen with scripted controls
   // only, and ends at the lose screen with the reason the player sees.
   struct Case {
-    const char* level;
-    const char* script;
-    const char* seconds;
-    const char* reason;
+    std::string level;
+    std::string script;
+    std::string seconds;
+    std::string reason;
   };
+  std::string error;
+  std::optional<LevelFile> file = LoadLevelFile(DefaultLevelFilePath(), error);
+  ASSERT_TRUE(file) << error;
+  const std::string level2Limit = std::to_string(static_cast<int>(file->levels.at(1).TimeToComplete) + 3);
   const Case cases[] = {
       // Level 9 starts on the river's west bank heading south: steer left.
       {"9", "at 0.5 click OkayLevelStart\nat 1 axis Vertical 1\nat 2 axis Horizontal -1\n", "8",
@@ -155,8 +160,8 @@ TEST(RotorbusTest, MissionsAreLostThroughPlay) {
       // Level 2 starts 80 units from the map's southern edge heading north,
       // with no enemy about until its first pick-up: reverse off the map...
       {"2", "at 0.5 click OkayLevelStart\nat 1 axis Vertical -1\n", "20", "Out Of Play"},
-      // ... or stay put while its 80 seconds run out.
-      {"2", "at 0.5 click OkayLevelStart\n", "83", "Out Of Time"},
+      // ... or stay put while its time runs out.
+      {"2", "at 0.5 click OkayLevelStart\n", level2Limit, "Out Of Time"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reason);

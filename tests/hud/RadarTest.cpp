@@ -71,8 +71,9 @@ TEST(RadarTest, InPlayItDrawsInsideItsCornerWithTheWaterAndTheEnemies) {
   radar->OnInterface(painter);
   ASSERT_FALSE(list.empty());
   Rect box = radar->GetComponent<RectTransform>()->ScreenRect(screen);
-  EXPECT_GT(box.min.x, screen.x * 0.8f) << "in the top right corner";
-  EXPECT_LT(box.max().y, screen.y * 0.35f);
+  EXPECT_LT(box.max().x, screen.x * 0.15f) << "in the top left corner, under the bars";
+  EXPECT_GT(box.min.y, screen.y * 0.15f);
+  EXPECT_LT(box.max().y, screen.y * 0.4f);
   // Whatever may reach past the corner (the water) is cut to it.
   auto inside = [&](const Rect& r) {
     return r.min.x >= box.min.x - 1.0f && r.min.y >= box.min.y - 1.0f && r.max().x <= box.max().x + 1.0f &&

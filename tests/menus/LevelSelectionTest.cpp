@@ -52,8 +52,10 @@ TEST(LevelSelectionTest, ButtonsUpToLevelsUnlockedAreUnlockedAndTheRestStayLocke
     }
     // With every shipped level won, the screen says so instead of asking for one more win.
     bool allWon = c.stored > shipped;
-    EXPECT_EQ(world.Find("Hint").GetComponent<Text>()->text,
-              allWon ? "Every level won! More are on the way." : "Win a level to unlock the next one.");
+    const char* hint = !allWon                          ? "Win a level to unlock the next one."
+                       : shipped < kLevelButtonCount ? "Every level won! More are on the way."
+                                                     : "Every level won! The city is safe.";
+    EXPECT_EQ(world.Find("Hint").GetComponent<Text>()->text, hint);
   }
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 TEST(ObjectiveMarker, SitsOnItsTargetInViewOrOnTheRingTowardsIt) {
   // On a 1280x720 screen a target is in view inside x 40..1240, y 40..680;
-  // the ring for the others is x 70..920, y 150..350 (centre 495, 250).
+  // the ring for the others is x 175..920, y 150..350 (centre 547.5, 250).
   struct Case {
     const char* what;
     Vec3 point;
@@ -24,9 +24,9 @@ TEST(ObjectiveMarker, SitsOnItsTargetInViewOrOnTheRingTowardsIt) {
       {"in view", {500, 300, 40}, {1280, 720}, true, {500, 300}, {0, 1}},
       {"in view behind the fire buttons", {1100, 400, 40}, {1280, 720}, true, {1100, 400}, {0, 1}},
       {"far to the right", {5000, 250, 40}, {1280, 720}, false, {920, 250}, {1, 0}},
-      {"above the top of the screen", {495, 20, 40}, {1280, 720}, false, {495, 150}, {0, -1}},
-      {"down a diagonal", {495 + 2000, 250 + 2000, 40}, {1280, 720}, false, {495 + 100, 350}, {0.7071f, 0.7071f}},
-      {"straight behind", {495, 250, -30}, {1280, 720}, false, {495, 350}, {0, 1}},
+      {"above the top of the screen", {547.5f, 20, 40}, {1280, 720}, false, {547.5f, 150}, {0, -1}},
+      {"down a diagonal", {547.5f + 2000, 250 + 2000, 40}, {1280, 720}, false, {547.5f + 100, 350}, {0.7071f, 0.7071f}},
+      {"straight behind", {547.5f, 250, -30}, {1280, 720}, false, {547.5f, 350}, {0, 1}},
       {"behind, seen on the left", {100, 250, -30}, {1280, 720}, false, {920, 250}, {1, 0}},
       {"in view on a screen twice the size", {1000, 600, 40}, {2560, 1440}, true, {1000, 600}, {0, 1}},
       {"right edge on a screen twice the size", {9000, 500, 40}, {2560, 1440}, false, {1840, 500}, {1, 0}},

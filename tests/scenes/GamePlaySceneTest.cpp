@@ -11,6 +11,8 @@
 #include <fstream>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "enemies/EnemyCompass.h"
 #include "missions/MissionScene.h"
 #include "missions/WaterCollider.h"
@@ -473,20 +475,38 @@ TEST(GamePlayScene, EveryDistrictKeepsToItsSquare) {
   }
 }
 
+// Winning the last level of the file hides Next and opens every level; the
+// one before it still leads on. The shipped file ends at level 50; a shorter
+// one ends where it ends.
 TEST(GamePlayScene, TheLastLevelOfTheFileOffersNoNextLevel) {
-  LevelFile file = ShippedLevels();
-  Game g;
-  Prefs::SetInt("SelectedMode", 1);
-  Prefs::SetInt("CurrentLevel", static_cast<int>(file.levels.size()));
-  g.Load("GamePlay");
-  GameManager* gm = GameManager::instance;
-  ASSERT_NE(gm, nullptr);
-  g.Click("OkayLevelStart");
-  gm->WinSignal();
-  g.engine.Step(3.0f);
-  ASSERT_EQ(gm->phase(), MissionPhase::Won);
-  EXPECT_EQ(g.Find("WinScreen/NextLevel"), nullptr);
-  EXPECT_NE(g.Find("WinScreen/RestartLevel"), nullptr);
+  std::string shipped;
+  {
+    std::ifstream in(DefaultLevelFilePath());
+    shipped.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  nlohmann::json three = nlohmann::json::parse(shipped);
+  three["levels"].erase(three["levels"].begin() + 3, three["levels"].end());
+  struct Case {
+    std::string text;
+    int last;
+  };
+  for (const Case& c : {Case{shipped, 50}, Case{three.dump(), 3}}) {
+    for (int level : {c.last - 1, c.last}) {
+      SCOPED_TRACE("level " + std::to_string(level) + " of " + std::to_string(c.last));
+      LevelFileOverride file(c.text);
+      Game g;
+      Prefs::SetInt("LevelsUnlocked", level);
+      GameManager* gm = g.CareerLevel(level);
+      ASSERT_NE(gm, nullptr);
+      g.Click("OkayLevelStart");
+      gm->WinSignal();
+      g.engine.Step(3.0f);
+      ASSERT_EQ(gm->phase(), MissionPhase::Won);
+      EXPECT_EQ(g.Find("WinScreen/NextLevel") != nullptr, level < c.last);
+      EXPECT_NE(g.Find("WinScreen/RestartLevel"), nullptr);
+      EXPECT_EQ(Prefs::GetInt("LevelsUnlocked"), level + 1);
+    }
+  }
 }
 
 TEST(GamePlayScene, TheGunnerWearsTheSuitChosenInTheShop) {
@@ -508,11 +528,12 @@ TEST(GamePlayScene, TheGunnerWearsTheSuitChosenInTheShop) {
 TEST(GamePlayScene, ALevelTheFileDoesNotDefineIsRefused) {
   Game g;
   Prefs::SetInt("SelectedMode", 1);
-  Prefs::SetInt("CurrentLevel", 49);
+  const std::string past = std::to_string(ShippedLevels().levels.size() + 1);
+  Prefs::SetInt("CurrentLevel", std::stoi(past));
   g.Load("GamePlay");
   EXPECT_EQ(GameManager::instance, nullptr);
   const std::string& message = g.Find("Canvas/MissionError/MissionErrorText")->GetComponent<Text>()->text;
-  EXPECT_NE(message.find("level 49"), std::string::npos) << message;
+  EXPECT_NE(message.find("level " + past), std::string::npos) << message;
 }
 
 }  // namespace

@@ -216,5 +216,31 @@ TEST(MissionVehicles, EnginesFollowTheEffectsSwitchThroughASwitch) {
   }
 }
 
+// Left in the air, the plane flies away straight and level, deaf to the
+// stick, and is gone a while later; the bus on the ground takes over.
+TEST(MissionVehicles, APlaneLeftInTheAirFliesAway) {
+  const Vec3 overhead(0.0f, 40.0f, -200.0f);
+  LevelDefinition level = Level("plane", {Switch("bus", overhead, Pose{Vec3(0.0f, 0.5f, -190.0f), Vec3(0.0f)}),
+                                          Wave("EnemyCar", Vec3(80.0f, 0.5f, -160.0f))});
+  level.PlayerSpawnPoint = Pose{Vec3(0.0f, 40.0f, -215.0f), Vec3(0.0f)};  // in flight, heading north into it
+  Mission m(level);
+  GameObject& plane = *m.Find("Plane");
+  m.Ok();
+  m.Seconds(2.5f);
+  ASSERT_EQ(m.Status("vehicle"), "bus");
+  auto* controller = plane.GetComponent<PlaneController>();
+  EXPECT_FALSE(controller->takesPlayerInput);
+  EXPECT_TRUE(controller->enabled());
+  m.engine.input().SetAxis(InputSource::Script, "Horizontal", 1.0f);  // the bus's stick now
+  float heading = plane.transform().eulerAngles().y;
+  Vec3 before = plane.transform().position();
+  m.Seconds(2.0f);
+  EXPECT_NEAR(DeltaAngle(heading, plane.transform().eulerAngles().y), 0.0f, 1.0f) << "the stick does not reach it";
+  EXPECT_GT(plane.transform().position().z - before.z, 20.0f) << "flying on";
+  EXPECT_GT(plane.transform().position().y, 30.0f) << "level, not falling";
+  m.Seconds(PlayerVehicle::kFlyAwaySeconds);
+  EXPECT_FALSE(plane.activeSelf()) << "gone";
+}
+
 }  // namespace
 }  // namespace rb::test

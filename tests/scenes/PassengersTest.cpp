@@ -11,6 +11,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UiLayer.h"
 #include "scenes/city/GamePlayScene.h"
 #include "scenes/city/LevelFile.h"
 #include "weapons/Explosion.h"
@@ -101,6 +102,15 @@ TEST(Passengers, TheyBoardOnlyOnceTheBusStandsInsideTheStop) {
   EXPECT_EQ(r.aboard(), 4);
   EXPECT_TRUE(r.Waiting().empty());
   EXPECT_EQ(r.stage(), 1);
+  // The HUD counts them.
+  UiLayer ui(r.engine);
+  ui.Rebuild();
+  bool label = false, count = false;
+  for (const UiDrawnText& t : ui.drawList().texts()) {
+    label = label || t.text == "PASSENGERS";
+    count = count || t.text == "4";
+  }
+  EXPECT_TRUE(label && count) << "PASSENGERS 4 on the HUD";
 }
 
 TEST(Passengers, TheyGetOffAtTheDropOffAndTheCountFollows) {

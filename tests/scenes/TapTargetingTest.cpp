@@ -99,6 +99,11 @@ TEST(TapTargeting, TheGunnerKeyShootsTheNearestEnemyInView) {
   engine.Step(1.0f / 60.0f);
   press();
   EXPECT_FLOAT_EQ(ahead->EnemyHealth, before[1] - 20.0f);
+
+  // Paused, the key (the pad's A also presses the pause screen's buttons) shoots nothing.
+  gm.Pause();
+  press();
+  EXPECT_FLOAT_EQ(ahead->EnemyHealth, before[1] - 20.0f);
 }
 
 }  // namespace

@@ -9,8 +9,9 @@
 //
 // Seconds are of game frames (1/60 s each). The resident memory is sampled
 // every --sample seconds; the run fails (exit 1) when, over its second half,
-// it spreads by more than 5 % (a leak or a record that grows); a run with
-// fewer than 20 samples is too short to judge and passes. Build with
+// it drifts up by more than 5 % (a leak or a record that grows); a run with
+// fewer than 20 samples is too short to judge and passes. The level file is
+// read from a copy made at the start. Build with
 // ROTORBUS_SANITIZE for the sanitizers' reports on the way.
 
 #include <unistd.h>
@@ -32,6 +33,7 @@
 #include "platform/app/RunSession.h"
 #include "platform/audio/SoundBank.h"
 #include "scenes/BuildList.h"
+#include "scenes/city/LevelFile.h"
 #include "scenes/GameExtensions.h"
 
 namespace rb::soak {
@@ -76,14 +78,41 @@ Options Parse(int argc, char** argv) {
   return o;
 }
 
-// The spread of the samples of the run's second half, in percent of their least.
-double SecondHalfSpread(const std::vector<std::pair<double, double>>& samples, double& low, double& high) {
-  std::vector<double> half;
-  for (const auto& [t, mb] : samples)
-    if (t >= samples.back().first / 2) half.push_back(mb);
-  low = *std::min_element(half.begin(), half.end());
-  high = *std::max_element(half.begin(), half.end());
-  return 100.0 * (high - low) / low;
+// The second half of the run's samples: their least and most, and the drift,
+// the growth over the half that a least-squares line through them shows, in
+// percent of their mean (missions come and go, so single samples swing; a
+// leak shows as a line going up).
+struct Memory {
+  double low = 0, high = 0, drift = 0;
+};
+
+Memory SecondHalf(const std::vector<std::pair<double, double>>& samples) {
+  std::vector<std::pair<double, double>> half;
+  for (const auto& sample : samples)
+    if (sample.first >= samples.back().first / 2) half.push_back(sample);
+  Memory m;
+  m.low = m.high = half.front().second;
+  double n = static_cast<double>(half.size()), st = 0, sm = 0, stt = 0, stm = 0;
+  for (const auto& [t, mb] : half) {
+    m.low = std::min(m.low, mb);
+    m.high = std::max(m.high, mb);
+    st += t;
+    sm += mb;
+    stt += t * t;
+    stm += t * mb;
+  }
+  double slope = (n * stm - st * sm) / std::max(1e-9, n * stt - st * st);
+  m.drift = 100.0 * slope * (half.back().first - half.front().first) / (sm / n);
+  return m;
+}
+
+// The level file as it is now, for the whole run: a file edited meanwhile
+// (a checkout, a merge) must not end hours of play.
+void KeepLevelFile(const std::string& folder) {
+  std::filesystem::create_directories(folder);
+  std::string copy = folder + "/levels.json";
+  std::filesystem::copy_file(LevelFilePath(), copy, std::filesystem::copy_options::overwrite_existing);
+  SetLevelFilePath(copy);
 }
 
 int Main(int argc, char** argv) {
@@ -100,6 +129,7 @@ int Main(int argc, char** argv) {
     options.scene = "GamePlay";
     SelectMode(options, false);
   }
+  KeepLevelFile(folder + "-levels");
   SoundBank::Preload();
   std::vector<std::pair<double, double>> samples;
   SoakStats stats;
@@ -126,18 +156,18 @@ int Main(int argc, char** argv) {
     }
   }
   std::filesystem::remove_all(folder);
-  double low = 0, high = 0;
-  double spread = SecondHalfSpread(samples, low, high);
+  std::filesystem::remove_all(folder + "-levels");
   if (samples.size() < 2 * kSamplesToJudge) {
     std::printf("%s: %.0f s, %d missions, %d menu visits; too short to judge the memory (%zu samples)\n",
                 o.cycle ? "cycle" : "free mode", o.seconds, stats.missions, stats.menuVisits, samples.size());
     return 0;
   }
+  Memory m = SecondHalf(samples);
   std::printf("%s: %.0f s, %d missions (%d won, %d lost), %d menu visits; resident memory over the second half "
-              "%.1f to %.1f MB, a spread of %.1f %%\n",
-              o.cycle ? "cycle" : "free mode", o.seconds, stats.missions, stats.won, stats.lost, stats.menuVisits, low,
-              high, spread);
-  return spread <= 5.0 ? 0 : 1;
+              "%.1f to %.1f MB, a drift of %+.1f %%\n",
+              o.cycle ? "cycle" : "free mode", o.seconds, stats.missions, stats.won, stats.lost, stats.menuVisits, m.low,
+              m.high, m.drift);
+  return m.drift <= 5.0 ? 0 : 1;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/render/MeshBuilder.h"
 
+#include <algorithm>
+
 namespace rb::meshes {
 
 namespace {
@@ -74,6 +76,56 @@ MeshPtr Box(Vec3 size) {
   b.Quad(P(-1, -1, -1), P(-1, -1, 1), P(-1, 1, 1), P(-1, 1, -1), vec3::left);
   b.Quad(P(-1, 1, -1), P(-1, 1, 1), P(1, 1, 1), P(1, 1, -1), vec3::up);
   b.Quad(P(-1, -1, 1), P(-1, -1, -1), P(1, -1, -1), P(1, -1, 1), vec3::down);
+  return b.Done();
+}
+
+MeshPtr BeveledBox(Vec3 size, float bevel) {
+  Builder b("BeveledBox");
+  Vec3 h = size * 0.5f;
+  float e = std::clamp(bevel, 0.0f, std::min({size.x, size.y, size.z}) / 3.0f);
+  Vec3 in = h - Vec3(e);  // the flat part of each face reaches this far
+  // A point on the surface by the signs of the faces it lies towards; 0 for
+  // an axis it does not: (1, 0, 0) on the +X face, with the other two inset.
+  auto corner = [&](float x, float y, float z, int out) {
+    Vec3 p(x * in.x, y * in.y, z * in.z);
+    p[out] = (out == 0 ? x : out == 1 ? y : z) * h[out];
+    return p;
+  };
+  for (int axis = 0; axis < 3; ++axis) {
+    int u = (axis + 1) % 3, v = (axis + 2) % 3;
+    for (float s : {-1.0f, 1.0f}) {
+      // The flat face.
+      Vec3 n(0.0f);
+      n[axis] = s;
+      Vec3 q[4];
+      const float su[4] = {-1, 1, 1, -1}, sv[4] = {-1, -1, 1, 1};
+      for (int i = 0; i < 4; ++i) {
+        Vec3 signs(0.0f);
+        signs[axis] = s;
+        signs[u] = su[i];
+        signs[v] = sv[i];
+        q[i] = corner(signs.x, signs.y, signs.z, axis);
+      }
+      b.Quad(q[0], q[1], q[2], q[3], n);
+      // The chamfer along its edge with the next face round (each edge once).
+      for (float t : {-1.0f, 1.0f}) {
+        Vec3 signs(0.0f);
+        signs[axis] = s;
+        signs[u] = t;
+        Vec3 outward = Normalized(signs);
+        Vec3 a0 = signs, a1 = signs;
+        a0[v] = -1.0f;
+        a1[v] = 1.0f;
+        b.Quad(corner(a0.x, a0.y, a0.z, axis), corner(a1.x, a1.y, a1.z, axis), corner(a1.x, a1.y, a1.z, u),
+               corner(a0.x, a0.y, a0.z, u), outward);
+      }
+    }
+  }
+  // The eight corner triangles.
+  for (float x : {-1.0f, 1.0f})
+    for (float y : {-1.0f, 1.0f})
+      for (float z : {-1.0f, 1.0f})
+        b.Tri(corner(x, y, z, 0), corner(x, y, z, 1), corner(x, y, z, 2), Vec3(x, y, z));
   return b.Done();
 }
 

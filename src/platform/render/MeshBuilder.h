@@ -10,6 +10,10 @@
 namespace rb::meshes {
 
 MeshPtr Box(Vec3 size = Vec3(1.0f));
+// A box with every edge cut off at 45 degrees, `bevel` deep on each face it
+// meets (at most a third of the smallest side): a low-poly body that catches
+// the light along its edges instead of showing a hard corner.
+MeshPtr BeveledBox(Vec3 size, float bevel);
 // Axis along Y, from -height/2 to +height/2.
 MeshPtr Cylinder(float radius = 0.5f, float height = 1.0f, int segments = 12);
 // Base at -height/2, tip at +height/2.

@@ -101,8 +101,10 @@ bool SqliteStatement::Step() {
   int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
+  // The reason first: resetting may run calls of its own that clear it.
+  SqliteError error(rc, "running a statement", Reason(db_, rc));
   sqlite3_reset(stmt_);
-  Throw(db_, rc, "running a statement");
+  throw error;
 }
 
 void SqliteStatement::Run() {

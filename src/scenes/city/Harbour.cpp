@@ -49,14 +49,16 @@ void GantryCrane(Transform& harbour) {
 void BuildHarbour(Transform& harbour) {
   DrawnBox(harbour, "Quay", Vec3(0.0f, 0.03f, 0.0f), Vec3(kBlockSize, 0.06f, kBlockSize), kQuay);
   DrawnBox(harbour, "LaneLine", Vec3(17.0f, 0.08f, 0.0f), Vec3(0.3f, 0.02f, kBlockSize - 4.0f), kLaneLine);
-  // The warehouse along the north side.
-  GameObject& shed = StandingBox(harbour, "Warehouse", Vec3(-7.0f, 0.0f, 18.0f), Vec3(30.0f, 10.0f, 11.0f), kShed);
-  DrawnBox(shed.transform(), "Roof", Vec3(0.0f, 5.3f, 0.0f), Vec3(31.0f, 0.6f, 12.0f), kShedRoof);
-  // Container stacks on the quay, lanes between them.
-  ContainerStack(harbour, "ContainersWest", Vec3(-16.0f, 0.0f, -4.0f), Vec2(3.0f, 12.0f), 3, 0);
-  ContainerStack(harbour, "ContainersSouth", Vec3(-6.0f, 0.0f, -18.0f), Vec2(12.0f, 3.0f), 2, 1);
-  ContainerStack(harbour, "ContainersSouthEast", Vec3(4.0f, 0.0f, -18.0f), Vec2(6.0f, 3.0f), 1, 2);
-  ContainerStack(harbour, "ContainersMiddle", Vec3(-4.0f, 0.0f, 6.0f), Vec2(6.0f, 3.0f), 2, 3);
+  // Low things only on the quay, none taller than two containers: from a
+  // vehicle's chase camera the quay is seen over them end to end. The
+  // harbour office in the north-west corner, containers along the west edge.
+  GameObject& office = StandingBox(harbour, "HarbourOffice", Vec3(-16.0f, 0.0f, 17.0f), Vec3(14.0f, 4.5f, 10.0f), kShed);
+  DrawnBox(office.transform(), "Roof", Vec3(0.0f, 2.4f, 0.0f), Vec3(15.0f, 0.4f, 11.0f), kShedRoof);
+  // The stacks stand close (no gap a car fits through) and leave a wide way
+  // in between their north end and the office.
+  ContainerStack(harbour, "ContainersNorth", Vec3(-20.5f, 0.0f, -5.0f), Vec2(3.0f, 6.5f), 2, 0);
+  ContainerStack(harbour, "ContainersMiddle", Vec3(-20.5f, 0.0f, -11.75f), Vec2(3.0f, 6.5f), 1, 2);
+  ContainerStack(harbour, "ContainersSouth", Vec3(-20.5f, 0.0f, -18.5f), Vec2(3.0f, 6.5f), 2, 1);
   GantryCrane(harbour);
 }
 

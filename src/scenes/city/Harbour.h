@@ -1,7 +1,7 @@
 #pragma once
-// The harbour on the lake's west shore: a quay of stacked containers, a
-// warehouse and a gantry crane over the loading lane. The lane under the
-// crane and the quay's middle are open ground.
+// The harbour on the lake's west shore: an open quay with the harbour office
+// in one corner, stacked containers on its west edge and a gantry crane over
+// the loading lane. The quay and the lane under the crane are open ground.
 
 #include "platform/core/Transform.h"
 

@@ -2,6 +2,7 @@
 // body): enemy car, flying car, muscle car and shooting car; plus the traffic
 // car and the wreck it leaves.
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -42,6 +43,21 @@ MeshPtr RaisedBox(Vec3 size, float lift) {
   return CachedMesh(Key("raised", size) + std::to_string(lift), [size, lift] {
     return meshes::Merge({{meshes::Box(size), TRS(Vec3(0.0f, lift, 0.0f), kIdentity, Vec3(1.0f))}});
   });
+}
+
+// A body panel with its edges bevelled: the low-poly look, with edges that
+// catch the light.
+MeshPtr Panel(Vec3 size) { return prefab_parts::mesh::BeveledBox(size, std::min({size.x, size.y, size.z}) * 0.2f); }
+
+// Head and tail lamps at the ends of a body `length` long, `width` apart,
+// `y` up: glowing, so a car reads which way it goes from any distance.
+void Lamps(GameObject& car, float width, float length, float y) {
+  for (float side : {-1.0f, 1.0f}) {
+    Shape(car, "Headlamp", Box(Vec3(0.34f, 0.18f, 0.06f)), Glow(Vec4(1.0f, 0.95f, 0.75f, 1.0f)),
+          Vec3(side * width * 0.5f, y, length * 0.5f));
+    Shape(car, "Taillamp", Box(Vec3(0.3f, 0.16f, 0.06f)), Glow(Vec4(0.9f, 0.1f, 0.08f, 1.0f)),
+          Vec3(side * width * 0.5f, y, -length * 0.5f));
+  }
 }
 
 void Wheels(GameObject& root, float halfTrack, float y, float front, float rear, float radius, float width,
@@ -105,10 +121,11 @@ void BuildEnemyCar(GameObject& root, const EnemyTuning& t, bool flying) {
   // A flying car's agent walks the mesh under it; the car itself hovers above.
   GameObject& car = flying ? Child(root, "Hull", Vec3(0.0f, hover, 0.0f)) : root;
 
-  MeshRenderer& body = Shape(car, "Body", Box(Vec3(2.2f, 0.8f, 4.6f)), Paint(t.color), Vec3(0.0f, 0.85f, 0.0f));
+  MeshRenderer& body = Shape(car, "Body", Panel(Vec3(2.2f, 0.8f, 4.6f)), Paint(t.color), Vec3(0.0f, 0.85f, 0.0f));
   Shape(car, "Bumper", Box(Vec3(2.3f, 0.35f, 0.3f)), Paint(kDark), Vec3(0.0f, 0.6f, 2.35f));
+  Lamps(car, 1.6f, 4.62f, 0.95f);
   GameObject& cabin = Child(car, "Cabin", Vec3(0.0f, 1.55f, -0.3f));
-  Shape(cabin, "Roof", Box(Vec3(1.9f, 0.65f, 2.2f)), Paint(t.color));
+  Shape(cabin, "Roof", Panel(Vec3(1.9f, 0.65f, 2.2f)), Paint(t.color));
   Shape(cabin, "Windows", Box(Vec3(1.95f, 0.4f, 1.8f)), Paint(kGlass), Vec3(0.0f, 0.05f, 0.1f));
   // Roof gun: the barrel recoils on "FireGun"; the missile leaves its muzzle.
   GameObject& gun = Child(cabin, "Gun", Vec3(0.0f, 0.55f, 0.4f));
@@ -169,9 +186,10 @@ void BuildMuscleCar(GameObject& root, const EnemyTuning& t) {
   // It runs the player down and then sits on the bumper rather than driving
   // into the player's body.
   auto& agent = Agent(root, t.speed, 14.0f, 1.3f, 1.6f, 0.0f, 5.5f);
-  MeshRenderer& body = Shape(root, "Body", Box(Vec3(2.1f, 0.7f, 4.9f)), Paint(t.color), Vec3(0.0f, 0.75f, 0.0f));
+  MeshRenderer& body = Shape(root, "Body", Panel(Vec3(2.1f, 0.7f, 4.9f)), Paint(t.color), Vec3(0.0f, 0.75f, 0.0f));
+  Lamps(root, 1.5f, 4.92f, 0.8f);
   GameObject& cabin = Child(root, "Cabin", Vec3(0.0f, 1.35f, -0.6f));
-  Shape(cabin, "Roof", Box(Vec3(1.7f, 0.55f, 1.8f)), Paint(t.color));
+  Shape(cabin, "Roof", Panel(Vec3(1.7f, 0.55f, 1.8f)), Paint(t.color));
   Shape(cabin, "Windows", Box(Vec3(1.75f, 0.35f, 1.5f)), Paint(kGlass), Vec3(0.0f, 0.03f, 0.05f));
   Shape(cabin, "Scoop", Box(Vec3(0.6f, 0.25f, 0.9f)), Paint(kDark), Vec3(0.0f, -0.35f, 1.8f));
   Shape(cabin, "Spoiler", Box(Vec3(2.0f, 0.08f, 0.45f)), Paint(kDark), Vec3(0.0f, 0.0f, -1.9f));
@@ -191,10 +209,11 @@ void BuildShootingCar(GameObject& root, const EnemyTuning& t) {
   Speaker(root);
   // It keeps some distance and lets the gun work.
   auto& agent = Agent(root, t.speed, 10.0f, 1.4f, 2.0f, 0.0f, 14.0f);
-  MeshRenderer& body = Shape(root, "Body", Box(Vec3(2.3f, 1.0f, 4.4f)), Paint(t.color), Vec3(0.0f, 0.95f, 0.0f));
+  MeshRenderer& body = Shape(root, "Body", Panel(Vec3(2.3f, 1.0f, 4.4f)), Paint(t.color), Vec3(0.0f, 0.95f, 0.0f));
+  Lamps(root, 1.7f, 4.42f, 1.05f);
   Shape(root, "Bed", Box(Vec3(2.1f, 0.2f, 2.2f)), Paint(kDark), Vec3(0.0f, 1.5f, -0.9f));
   GameObject& cabin = Child(root, "Cabin", Vec3(0.0f, 1.75f, 1.0f));
-  Shape(cabin, "Roof", Box(Vec3(2.0f, 0.7f, 1.6f)), Paint(t.color));
+  Shape(cabin, "Roof", Panel(Vec3(2.0f, 0.7f, 1.6f)), Paint(t.color));
   Shape(cabin, "Windows", Box(Vec3(2.05f, 0.4f, 1.3f)), Paint(kGlass), Vec3(0.0f, 0.05f, 0.05f));
   GameObject& gun = Child(root, "Gun", Vec3(0.0f, 1.85f, -0.9f));
   Shape(gun, "Ring", Cylinder(0.6f, 0.25f), Paint(kSteel));
@@ -242,7 +261,8 @@ const Prefab& TrafficCarPrefab() {
                                root.AddComponent<MeshRenderer>(RaisedBox(Vec3(2.0f, 0.9f, 4.3f), 0.8f),
                                                                Paint(Vec4(0.85f, 0.82f, 0.3f, 1.0f)));
                                GameObject& cabin = Child(root, "Cabin", Vec3(0.0f, 1.6f, -0.2f));
-                               Shape(cabin, "Roof", Box(Vec3(1.8f, 0.7f, 2.2f)), Paint(Vec4(0.85f, 0.82f, 0.3f, 1)));
+                               Shape(cabin, "Roof", Panel(Vec3(1.8f, 0.7f, 2.2f)), Paint(Vec4(0.85f, 0.82f, 0.3f, 1)));
+                               Lamps(root, 1.4f, 4.32f, 0.95f);
                                Shape(cabin, "Windows", Box(Vec3(1.85f, 0.45f, 1.9f)), Paint(kGlass));
                                Wheels(root, 1.0f, 0.42f, 1.4f, -1.4f, 0.42f, 0.3f);
                                Solid(root, Vec3(2.0f, 1.8f, 4.3f), Vec3(0.0f, 1.05f, 0.0f));

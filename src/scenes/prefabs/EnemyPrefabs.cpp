@@ -146,6 +146,11 @@ const std::vector<EnemyVariant>& EnemyVariants() {
       // it. They come last: free mode draws from the front of the list.
       {"MuscleCarPack", K::MuscleCar, {110, 17, 0, 0, 0.85f, {0.85f, 0.85f, 0.9f, 1}}, "Light muscle car"},
       {"FlyingCarBomber", K::FlyingCar, {260, 9, 2.6f, 60, 1.25f, {0.3f, 0.3f, 0.55f, 1}}, "Flying bomber"},
+      {"GunPostHeavy", K::GunPost, {420, 0, 2.6f, 80, 1.15f, {0.3f, 0.32f, 0.28f, 1}}, "Heavy gun post"},
+      {"GroundRobotScout", K::GroundRobot, {120, 9, 2.0f, 15, 0.85f, {0.75f, 0.72f, 0.3f, 1}}, "Robot scout"},
+      {"FlyingEnemyHunter", K::FlyingEnemy, {220, 13, 1.2f, 35, 1.05f, {0.6f, 0.15f, 0.12f, 1}}, "Hunter drone"},
+      {"ShootingCarArmored", K::ShootingCar, {420, 7, 0.8f, 15, 1.15f, {0.3f, 0.3f, 0.32f, 1}}, "Armoured gun car"},
+      {"GunTowerBattery", K::GunTower, {480, 0, 1.2f, 35, 1.1f, {0.45f, 0.2f, 0.18f, 1}}, "Gun battery"},
   };
   return variants;
 }

@@ -48,7 +48,7 @@ constexpr float kVehicleSoundFar = EngineSound{}.far;
 // Guns firing faster than this (seconds between shots) are rapid.
 constexpr float kRapidFire = 0.1f;
 
-enum class Kind { Box, Cylinder, Cone, Sphere, Capsule, Wedge };
+enum class Kind { Box, Cylinder, Cone, Sphere, Capsule, Wedge, BeveledBox };
 using MeshKey = std::tuple<Kind, float, float, float, int, int>;
 
 // Kept for the whole run: prefabs are instantiated again and again, and the
@@ -84,6 +84,11 @@ MeshPtr Capsule(float radius, float height, int segments, int capRings) {
 }
 MeshPtr Wedge(Vec3 size) {
   return Cached({Kind::Wedge, size.x, size.y, size.z, 0, 0}, [size] { return meshes::Wedge(size); });
+}
+MeshPtr BeveledBox(Vec3 size, float bevel) {
+  // The bevel rides in the key's integer slot, in tenths of a millimetre.
+  return Cached({Kind::BeveledBox, size.x, size.y, size.z, static_cast<int>(bevel * 10000.0f), 0},
+                [size, bevel] { return meshes::BeveledBox(size, bevel); });
 }
 
 }  // namespace mesh
@@ -123,7 +128,8 @@ GameObject& Part(Scene& scene, const std::string& name, Transform* parent, MeshP
 void Dress(Scene& scene, Transform* body, std::initializer_list<Trim> trims, bool castShadows) {
   for (const Trim& t : trims) {
     GameObject& go = Child(scene, t.name, body, t.at);
-    Shape(go, mesh::Box(t.size), t.color, t.glow).castShadows = castShadows;
+    MeshPtr shape = t.bevel > 0.0f ? mesh::BeveledBox(t.size, t.bevel) : mesh::Box(t.size);
+    Shape(go, std::move(shape), t.color, t.glow).castShadows = castShadows;
   }
 }
 
@@ -151,39 +157,48 @@ WheelSet DrivenWheels(Scene& scene, GameObject& root, const std::string& modelsN
   return {&models, &colliders};
 }
 
+namespace {
+
+// A looping effect that waits to be played.
+struct EmitterLook {
+  float rate, life, speed, startSize, endSize;
+  Vec4 startColor, endColor;
+  float cone;
+  Vec3 gravity;
+  bool emissive;
+  int most;
+};
+
+ParticleSystem& Emitter(Scene& scene, GameObject& root, const char* name, const Vec3& at, const EmitterLook& look,
+                        float size) {
+  // A pitch of -90 turns the emitter's +Z to the sky.
+  GameObject& go = Child(scene, name, &root.transform(), at, Vec3(-90.0f, 0.0f, 0.0f));
+  auto& ps = go.AddComponent<ParticleSystem>();
+  ps.playOnAwake = false;
+  ps.emissionRate = look.rate;
+  ps.startLifetime = look.life;
+  ps.startSpeed = look.speed;
+  ps.startSize = look.startSize * size;
+  ps.endSize = look.endSize * size;
+  ps.startColor = look.startColor;
+  ps.endColor = look.endColor;
+  ps.coneAngle = look.cone;
+  ps.gravity = look.gravity;
+  ps.emissive = look.emissive;
+  ps.maxParticles = look.most;
+  return ps;
+}
+
+}  // namespace
+
 void DamageSmokeAndFire(Scene& scene, GameObject& root, const Vec3& at, float size) {
-  // Emitters point up: a pitch of -90 turns their +Z to the sky.
-  GameObject& smokeAt = Child(scene, "DamageSmokeEmitter", &root.transform(), at, Vec3(-90.0f, 0.0f, 0.0f));
-  auto& smoke = smokeAt.AddComponent<ParticleSystem>();
-  smoke.playOnAwake = false;
-  smoke.emissionRate = 16.0f;
-  smoke.startLifetime = 2.2f;
-  smoke.startSpeed = 1.6f;
-  smoke.startSize = 0.9f * size;
-  smoke.endSize = 3.4f * size;
-  smoke.startColor = Vec4(0.16f, 0.15f, 0.14f, 0.75f);
-  smoke.endColor = Vec4(0.35f, 0.34f, 0.33f, 0.0f);
-  smoke.coneAngle = 18.0f;
-  smoke.gravity = Vec3(0.0f, 1.4f, 0.0f);
-  smoke.emissive = false;
-  smoke.maxParticles = 80;
-
-  GameObject& fireAt = Child(scene, "DamageFireEmitter", &root.transform(), at, Vec3(-90.0f, 0.0f, 0.0f));
-  auto& fire = fireAt.AddComponent<ParticleSystem>();
-  fire.playOnAwake = false;
-  fire.emissionRate = 36.0f;
-  fire.startLifetime = 0.45f;
-  fire.startSpeed = 2.8f;
-  fire.startSize = 1.1f * size;
-  fire.endSize = 0.25f * size;
-  fire.startColor = Vec4(1.0f, 0.75f, 0.25f, 1.0f);
-  fire.endColor = Vec4(1.0f, 0.18f, 0.02f, 0.0f);
-  fire.coneAngle = 22.0f;
-  fire.maxParticles = 60;
-
+  const EmitterLook smoke{16.0f, 2.2f, 1.6f, 0.9f, 3.4f, Vec4(0.16f, 0.15f, 0.14f, 0.75f),
+                          Vec4(0.35f, 0.34f, 0.33f, 0.0f), 18.0f, Vec3(0.0f, 1.4f, 0.0f), false, 80};
+  const EmitterLook fire{36.0f, 0.45f, 2.8f, 1.1f, 0.25f, Vec4(1.0f, 0.75f, 0.25f, 1.0f),
+                         Vec4(1.0f, 0.18f, 0.02f, 0.0f), 22.0f, Vec3(0.0f), true, 60};
   auto& damage = root.AddComponent<DamageSmoke>();
-  damage.Smoke = smoke;
-  damage.Fire = fire;
+  damage.Smoke = Emitter(scene, root, "DamageSmokeEmitter", at, smoke, size);
+  damage.Fire = Emitter(scene, root, "DamageFireEmitter", at, fire, size);
 }
 
 void VehicleSound(AudioSource& source) {

@@ -47,6 +47,7 @@ MeshPtr Cone(float radius, float height, int segments);
 MeshPtr Sphere(float radius, int segments, int rings);
 MeshPtr Capsule(float radius, float height, int segments, int capRings);
 MeshPtr Wedge(Vec3 size);
+MeshPtr BeveledBox(Vec3 size, float bevel);
 }  // namespace mesh
 
 // The shared material of one flat colour with an optional glow.
@@ -81,6 +82,7 @@ struct Trim {
   Vec3 at, size;
   Vec4 color;
   Vec3 glow{0.0f};
+  float bevel = 0.0f;  // edges cut off this deep (0: a plain box)
 };
 void Dress(Scene& scene, Transform* body, std::initializer_list<Trim> trims, bool castShadows = true);
 // The lamps every vehicle wears.

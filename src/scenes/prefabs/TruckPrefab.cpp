@@ -209,7 +209,7 @@ void Weapons(Scene& scene, GameObject& body, TruckGunMode& guns) {
 
 void Dress(Scene& scene, Transform* body) {
   prefab_parts::Dress(scene, body,
-                      {Trim{"Cab", {0, 0.95f, 1.3f}, {2.2f, 1.2f, 1.9f}, kOlive},
+                      {Trim{"Cab", {0, 0.95f, 1.3f}, {2.2f, 1.2f, 1.9f}, kOlive, Vec3(0.0f), 0.14f},
                        Trim{"Windscreen", {0, 1.1f, 2.26f}, {1.9f, 0.65f, 0.05f}, kGlass},
                        Trim{"SideWindowL", {-1.11f, 1.1f, 1.3f}, {0.04f, 0.55f, 1.3f}, kGlass},
                        Trim{"SideWindowR", {1.11f, 1.1f, 1.3f}, {0.04f, 0.55f, 1.3f}, kGlass},
@@ -279,7 +279,8 @@ GameObject& BuildTruckPrefab(Scene& scene, const Vec3& position, float heading) 
 
   GameObject& body = Child(scene, "Body", &root.transform(), Vec3(0.0f, 1.0f, 0.0f));
   body.SetTag("Player");
-  Part(scene, "Chassis", &body.transform(), mesh::Box(Vec3(2.3f, 0.55f, 5.6f)), kOlive, Vec3(0.0f, 0.05f, 0.0f));
+  Part(scene, "Chassis", &body.transform(), mesh::BeveledBox(Vec3(2.3f, 0.55f, 5.6f), 0.12f), kOlive,
+       Vec3(0.0f, 0.05f, 0.0f));
   Dress(scene, &body.transform());
   Wheels(scene, root);
 

@@ -377,9 +377,13 @@ void BuildLevelSelection(Scene& scene) {
     OnClick(button, levels, [&levels, level] { levels.TaskButtonPress(level); });
   }
 
+  // With every level won, the hint says so; "more to come" only while the
+  // file ships fewer levels than the screen has buttons.
   bool allWon = Prefs::GetInt(pref::kLevelsUnlocked) > playable;
-  Label(scene, "Hint", canvas, a::kBottom, {0.0f, -10.0f}, {900.0f, 30.0f},
-        allWon ? "Every level won! More are on the way." : "Win a level to unlock the next one.", 22.0f, p::kSoftText);
+  const char* hint = !allWon                           ? "Win a level to unlock the next one."
+                     : playable < kLevelButtonCount ? "Every level won! More are on the way."
+                                                    : "Every level won! The city is safe.";
+  Label(scene, "Hint", canvas, a::kBottom, {0.0f, -10.0f}, {900.0f, 30.0f}, hint, 22.0f, p::kSoftText);
 
   Image* fill = nullptr;
   levels.LoadingDialog = LoadingDialog(scene, "LoadingDialog", canvas, &fill);

@@ -12,9 +12,9 @@ namespace rb {
 
 void BuildMissionHud(Scene& scene, GameManager& gm, Transform& canvas, const std::vector<Box>& water) {
   using namespace screen;
-  // Under the enemy count, and small enough to stay clear of the mode button
-  // on the right even on a 21:9 screen.
-  GameObject& place = Group(scene, "Radar", &canvas, {kTopRight, {-18, 82}, {122, 122}});
+  // Under the health and time bars: the right-hand side belongs to the fire
+  // buttons' rings, which reach up to the HUD's top row on a 21:9 screen.
+  GameObject& place = Group(scene, "Radar", &canvas, {kTopLeft, {24, 134}, {122, 122}});
   auto& radar = place.AddComponent<Radar>();
   for (const Box& w : water) radar.Water.push_back({Vec2(w.position.x, w.position.z), Vec2(w.size.x, w.size.z)});
 

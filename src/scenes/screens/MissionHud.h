@@ -1,7 +1,7 @@
 #pragma once
 // The HUD pieces of a mission that read the world as well as the game
-// manager: the radar in the top right corner under the enemy count (with the
-// world's water on it), and the feedback of being hit (edge glow, camera
+// manager: the radar in the top left corner under the health and time bars
+// (with the world's water on it), and the feedback of being hit (edge glow, camera
 // jolt, sparks, the low-health warning), on the game manager's object.
 
 #include <vector>

@@ -78,6 +78,10 @@ TEST(MeshBuilder, SolidsAreClosedWithOutwardFlatNormals) {
        4.0 / 3.0 * kPi * 0.125 + kPi * 0.25 * 2.0, 0.04},
       {"short capsule is a sphere", [] { return meshes::Capsule(1.0f, 1.0f, 12, 4); }, -1, 4.0 / 3.0 * kPi, 0.1},
       {"wedge", [] { return meshes::Wedge({2, 1, 3}); }, 8, 3.0, 1e-5},
+      // Six faces, twelve chamfers, eight corners; the box less a prism along
+      // each edge and five sixths of a bevel's cube at each corner.
+      {"beveled box", [] { return meshes::BeveledBox({2, 3, 4}, 0.25f); }, 6 * 2 + 12 * 2 + 8,
+       24.0 - 0.03125 * 30.0 - 8.0 * 5.0 / 6.0 * 0.015625, 1e-4},
   };
   for (const SolidCase& c : cases) {
     SCOPED_TRACE(c.name);

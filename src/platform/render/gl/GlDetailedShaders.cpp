@@ -6,79 +6,30 @@
 
 namespace rb::gl::shaders {
 
-// The mesh vertex shader of GlShaders.cpp, plus what facades and water need:
-// the vertex in the mesh's own frame and the instance's scale along its x and
-// z, so a shoreline keeps its width in metres on a sheet of any size.
-const char* const kDetailedMeshVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-layout(location = 4) in vec4 aModel0;
-layout(location = 5) in vec4 aModel1;
-layout(location = 6) in vec4 aModel2;
-layout(location = 7) in vec4 aModel3;
-uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
-uniform vec2 uUvScale;
-uniform vec2 uUvOffset;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-out vec3 vWorld;
-out vec4 vLight;
-out vec3 vLocal;
-out vec2 vScale;
-void main() {
-  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-  vec4 world = model * vec4(aPosition, 1.0);
-  vNormal = transpose(inverse(mat3(model))) * aNormal;
-  vUv = aUv * uUvScale + uUvOffset;
-  vColor = aColor;
-  vWorld = world.xyz;
-  vLight = uLightViewProj * world;
-  vLocal = aPosition;
-  vScale = vec2(length(aModel0.xyz), length(aModel2.xyz));
-  gl_Position = uViewProj * world;
+std::string DetailedSurfaceDefine(int surface) {
+  switch (surface) {
+    case 1: return "#define FACADE 1\n";
+    case 2: return "#define WATER 1\n";
+    default: return "";
+  }
 }
-)";
 
 // Lighting as in the plain look (one sun, ambient, emissive, linear fog) with:
 //  - a soft shadow from 8 filtered taps on a disc (each tap itself blends 2x2
 //    texels), so shadow edges fall off over a couple of texels;
-//  - ambient light from a bluish sky above and a warm bounce from below;
-//  - uSurface 1 (facade): the wall texture mapped by world position, the
-//    ground floor at the foot, walls (alpha 1) tinted, trim (alpha 0.5) as
-//    drawn, glass (alpha 0) reflecting the sky;
-//  - uSurface 2 (water): moving waves, sky reflection by fresnel, the sun's
-//    glint and a pale shoreline along the sheet's edges.
+//  - ambient light from a bluish sky above and a warm bounce from below.
+// Built three times (DetailedMeshHeader): plain surfaces; with FACADE the
+// wall texture mapped by world position, the ground floor at the foot, walls
+// (alpha 1) tinted, trim (alpha 0.5) as drawn, glass (alpha 0) reflecting the
+// sky; with WATER moving waves, sky reflection by fresnel, the sun's glint
+// and a pale shoreline along the sheet's edges. Each fragment then runs only
+// its own surface's work (a software rasteriser would run every branch).
 const char* const kDetailedMeshFragment = R"(
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in vec3 vWorld;
-in vec4 vLight;
 in vec3 vLocal;
 in vec2 vScale;
-uniform vec4 uColor;
-uniform vec3 uEmissive;
-uniform sampler2D uTexture;
-uniform sampler2DShadow uShadowMap;
-uniform int uShadowOn;
-uniform float uShadowStrength;
-uniform float uShadowTexel;
-uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
 uniform vec3 uSkyTop;
-uniform vec3 uCameraPosition;
-uniform int uFogOn;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
-uniform int uSurface;
 uniform vec2 uBay;
 uniform float uTime;
-out vec4 fragColor;
 
 const vec2 kTaps[8] = vec2[8](vec2(-0.94, -0.34), vec2(0.94, 0.34), vec2(-0.34, 0.94), vec2(0.34, -0.94),
                               vec2(-0.52, -0.52), vec2(0.52, 0.52), vec2(-0.45, 0.45), vec2(0.45, -0.45));
@@ -135,36 +86,35 @@ void main() {
   float ndl = max(dot(n, -uSunDirection), 0.0);
   float lit = 1.0;
   if (uShadowOn == 1 && ndl > 0.0) lit = 1.0 - uShadowStrength * (1.0 - SoftShadow(ndl));
-  vec3 color;
+#if defined(WATER)
+  vec3 color = Water(view, lit, n) + uEmissive;
   float alpha = uColor.a;
-  if (uSurface == 2) {
-    color = Water(view, lit, n) + uEmissive;
-  } else {
-    vec4 base;
-    float glass = 0.0;
-    if (uSurface == 1 && abs(n.y) < 0.6) {
-      vec4 t = FacadeTexel(n);
-      base = vec4(mix(t.rgb, t.rgb * uColor.rgb, smoothstep(0.5, 1.0, t.a)), uColor.a) * vColor;
-      glass = 1.0 - smoothstep(0.0, 0.5, t.a);
-    } else if (uSurface == 1) {
-      base = uColor * vColor * 0.8;
-    } else {
-      base = uColor * vColor * texture(uTexture, vUv);
-    }
-    alpha = base.a;
-    vec3 ambient = uAmbient * mix(vec3(0.62, 0.56, 0.5), vec3(1.0, 1.03, 1.1), n.y * 0.5 + 0.5);
-    color = base.rgb * (ambient + uSunColor * ndl * lit) + uEmissive;
-    if (glass > 0.0) {
-      float fresnel = 0.12 + 0.55 * pow(1.0 - max(dot(n, view), 0.0), 3.0);
-      color = mix(color, SkyIn(reflect(-view, n)) * (0.6 + 0.4 * lit), glass * fresnel);
-    }
+#else
+#if defined(FACADE)
+  vec4 base = uColor * vColor * 0.8;  // the roof under the parapet
+  float glass = 0.0;
+  if (abs(n.y) < 0.6) {
+    vec4 t = FacadeTexel(n);
+    base = vec4(mix(t.rgb, t.rgb * uColor.rgb, smoothstep(0.5, 1.0, t.a)), uColor.a) * vColor;
+    glass = 1.0 - smoothstep(0.0, 0.5, t.a);
   }
+#else
+  vec4 base = uColor * vColor * texture(uTexture, vUv);
+#endif
+  float alpha = base.a;
+  vec3 ambient = uAmbient * mix(vec3(0.62, 0.56, 0.5), vec3(1.0, 1.03, 1.1), n.y * 0.5 + 0.5);
+  vec3 color = base.rgb * (ambient + uSunColor * ndl * lit) + uEmissive;
+#if defined(FACADE)
+  if (glass > 0.0) {
+    float fresnel = 0.12 + 0.55 * pow(1.0 - max(dot(n, view), 0.0), 3.0);
+    color = mix(color, SkyIn(reflect(-view, n)) * (0.6 + 0.4 * lit), glass * fresnel);
+  }
+#endif
+#endif
   if (uFogOn == 1) {
-    float d = length(vWorld - uCameraPosition);
-    float f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
     // Fog lit by the sun glows a little when looking towards it.
     vec3 fog = uFogColor + uSunColor * 0.12 * pow(max(dot(-view, -uSunDirection), 0.0), 8.0);
-    color = mix(color, fog, f);
+    color = mix(color, fog, FogAmount());
   }
   fragColor = vec4(color, alpha);
 }

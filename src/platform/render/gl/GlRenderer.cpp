@@ -55,6 +55,12 @@ struct ColorRange {
   float fogAmount = 1.0f;
 };
 
+// The detailed mesh fragment shader for one SurfaceKind.
+std::string DetailedMeshFragment(const std::string& header, int surface) {
+  return header + shaders::DetailedSurfaceDefine(surface) + shaders::kMeshFragmentInputs +
+         shaders::kDetailedMeshFragment;
+}
+
 const Camera* MainCameraOf(const RenderWorld& world) {
   for (const Camera* c : world.cameras())
     if (c->CompareTag("MainCamera")) return c;
@@ -65,8 +71,11 @@ const Camera* MainCameraOf(const RenderWorld& world) {
 
 struct GlRenderer::Impl {
   GlProgram meshProgram, shadowProgram, colorProgram, effectProgram, skyProgram, uiProgram;
-  GlProgram detailedMeshProgram, detailedSkyProgram;
-  GlProgram* mesh = &meshProgram;  // the camera's mesh program: the plain or the detailed one
+  // The detailed look's mesh programs, one per SurfaceKind.
+  static constexpr int kSurfaceKinds = 3;
+  GlProgram detailedMeshPrograms[kSurfaceKinds];
+  GlProgram detailedSkyProgram;
+  GlProgram* inUse = nullptr;  // the mesh program last made current, while drawing batches
   GLuint instanceBuffer = 0;
   GLuint colorVao = 0, colorVbo = 0;
   GLuint effectVao = 0;
@@ -94,7 +103,7 @@ struct GlRenderer::Impl {
                   const SunShadow& sun, double gameTime);
   void BeginViewport(const Camera& camera, const PixelRect& target);
   void DrawSky(const Camera& camera, const CameraView& view, const SunShadow& sun);
-  void SetUpMeshProgram(const CameraView& view, const SunShadow& sun);
+  void SetUpMeshProgram(GlProgram& program, const CameraView& view, const SunShadow& sun);
   void OrderBatches(const RenderQueue& queue, const Vec3& cameraPosition);
   void DrawMeshBatch(const RenderQueue& queue, size_t i, bool shadowsOn, bool detailed);
   void DrawColorGeometry(const Camera& camera, const RenderWorld& world, const Mat4& viewProj, double gameTime);
@@ -104,13 +113,14 @@ struct GlRenderer::Impl {
 
 GlRenderer::Impl::Impl() {
   std::string header = shaders::Header(false);
-  meshProgram = GlProgram("mesh", header + shaders::kMeshVertex, header + shaders::kMeshFragment);
+  meshProgram =
+      GlProgram("mesh", header + shaders::kMeshVertex, header + shaders::kMeshFragmentInputs + shaders::kMeshFragment);
   shadowProgram = GlProgram("shadow", header + shaders::kShadowVertex, header + shaders::kShadowFragment);
   colorProgram = GlProgram("color", header + shaders::kColorVertex, header + shaders::kColorFragment);
   effectProgram = GlProgram("screen effect", header + shaders::kEffectVertex, header + shaders::kEffectFragment);
   skyProgram = GlProgram("sky", header + shaders::kEffectVertex, header + shaders::kSkyFragment);
-  detailedMeshProgram =
-      GlProgram("detailed mesh", header + shaders::kDetailedMeshVertex, header + shaders::kDetailedMeshFragment);
+  for (int k = 0; k < kSurfaceKinds; ++k)
+    detailedMeshPrograms[k] = GlProgram("detailed mesh", header + shaders::kMeshVertex, DetailedMeshFragment(header, k));
   detailedSkyProgram = GlProgram("detailed sky", header + shaders::kEffectVertex, header + shaders::kDetailedSkyFragment);
   uiProgram = GlProgram("ui", header + shaders::kUiVertex, header + shaders::kUiFragment);
 
@@ -238,11 +248,15 @@ void GlRenderer::Impl::DrawCamera(const Camera& camera, const RenderWorld& world
   // Wrapped so a float keeps the waves smooth however long the game runs.
   view.time = static_cast<float>(std::fmod(gameTime, 3600.0));
   view.detailed = RenderSettings::current().effectiveLook() == ShadingLook::Detailed;
-  mesh = view.detailed ? &detailedMeshProgram : &meshProgram;
   BeginViewport(camera, target);
   if (camera.clearColor && RenderSettings::current().fog) DrawSky(camera, view, sun);
   UploadInstances(queue, nullptr);
-  SetUpMeshProgram(view, sun);
+  if (view.detailed) {
+    for (GlProgram& p : detailedMeshPrograms) SetUpMeshProgram(p, view, sun);
+  } else {
+    SetUpMeshProgram(meshProgram, view, sun);
+  }
+  inUse = nullptr;
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -259,7 +273,7 @@ void GlRenderer::Impl::DrawCamera(const Camera& camera, const RenderWorld& world
   glDisable(GL_CULL_FACE);
   DrawColorGeometry(camera, world, view.viewProj, gameTime);
 
-  mesh->Use();
+  inUse = nullptr;  // the ribbons took over the program
   glActiveTexture(GL_TEXTURE0);
   glEnable(GL_CULL_FACE);
   glEnable(GL_BLEND);
@@ -318,10 +332,9 @@ void GlRenderer::Impl::DrawSky(const Camera& camera, const CameraView& view, con
 // The uniforms every mesh batch of the camera shares: view, sun and its
 // shadow, ambient light and fog (and for the detailed look the sky overhead
 // and the clock); the shadow map on texture unit 1.
-void GlRenderer::Impl::SetUpMeshProgram(const CameraView& view, const SunShadow& sun) {
+void GlRenderer::Impl::SetUpMeshProgram(GlProgram& m, const CameraView& view, const SunShadow& sun) {
   const RenderSettings& settings = RenderSettings::current();
   const Light* light = sun.light;
-  GlProgram& m = *mesh;
   m.Use();
   m.Set("uViewProj", view.viewProj);
   m.Set("uLightViewProj", sun.viewProj);
@@ -373,17 +386,17 @@ void GlRenderer::Impl::DrawMeshBatch(const RenderQueue& queue, size_t i, bool sh
   if (sm.indexCount == 0) return;
   const Material& m = *b.material;
   GpuMesh& g = res->MeshFor(*b.mesh);
-  GlProgram& program = *mesh;
-  const SurfaceKind surface = detailed ? m.surface : SurfaceKind::Standard;
+  GlProgram& program = detailed ? detailedMeshPrograms[static_cast<int>(m.surface)] : meshProgram;
+  if (inUse != &program) {
+    program.Use();
+    inUse = &program;
+  }
   program.Set("uShadowOn", shadowsOn && b.receiveShadows ? 1 : 0);
   program.Set("uColor", m.color);
   program.Set("uEmissive", m.emissive);
   program.Set("uUvScale", m.textureScale);
   program.Set("uUvOffset", m.textureOffset);
-  if (detailed) {
-    program.Set("uSurface", static_cast<int>(surface));
-    program.Set("uBay", m.facadeBay);
-  }
+  if (detailed && m.surface == SurfaceKind::Facade) program.Set("uBay", m.facadeBay);
   bool plainFacade = !detailed && m.surface == SurfaceKind::Facade;
   glBindTexture(GL_TEXTURE_2D, plainFacade ? res->whiteTexture() : res->TextureFor(m.texture.get()));
   glBindVertexArray(g.vao);
@@ -524,12 +537,12 @@ GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
 
 void GlRenderer::CompileShaders(bool es) {
   std::string header = shaders::Header(es);
-  GlProgram("mesh", header + shaders::kMeshVertex, header + shaders::kMeshFragment);
+  GlProgram("mesh", header + shaders::kMeshVertex, header + shaders::kMeshFragmentInputs + shaders::kMeshFragment);
   GlProgram("shadow", header + shaders::kShadowVertex, header + shaders::kShadowFragment);
   GlProgram("color", header + shaders::kColorVertex, header + shaders::kColorFragment);
   GlProgram("screen effect", header + shaders::kEffectVertex, header + shaders::kEffectFragment);
   GlProgram("sky", header + shaders::kEffectVertex, header + shaders::kSkyFragment);
-  GlProgram("detailed mesh", header + shaders::kDetailedMeshVertex, header + shaders::kDetailedMeshFragment);
+  for (int k = 0; k < 3; ++k) GlProgram("detailed mesh", header + shaders::kMeshVertex, DetailedMeshFragment(header, k));
   GlProgram("detailed sky", header + shaders::kEffectVertex, header + shaders::kDetailedSkyFragment);
   GlProgram("ui", header + shaders::kUiVertex, header + shaders::kUiFragment);
 }

@@ -8,6 +8,9 @@ std::string Header(bool es) {
 }
 
 // Instanced meshes: the model matrix comes per instance in attributes 4 to 7.
+// The detailed look's facades and water also read the vertex in the mesh's
+// own frame and the instance's scale along its x and z (a shoreline keeps
+// its width in metres on a sheet of any size); the plain look ignores them.
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -26,6 +29,8 @@ out vec2 vUv;
 out vec4 vColor;
 out vec3 vWorld;
 out vec4 vLight;
+out vec3 vLocal;
+out vec2 vScale;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
@@ -34,13 +39,14 @@ void main() {
   vColor = aColor;
   vWorld = world.xyz;
   vLight = uLightViewProj * world;
+  vLocal = aPosition;
+  vScale = vec2(length(aModel0.xyz), length(aModel2.xyz));
   gl_Position = uViewProj * world;
 }
 )";
 
-// Flat-shaded lighting: hemisphere ambient plus one sun with a 4-tap filtered shadow,
-// emissive on top, then linear distance fog.
-const char* const kMeshFragment = R"(
+// What both looks' mesh fragment shaders read, and the fog they share.
+const char* const kMeshFragmentInputs = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
@@ -61,6 +67,16 @@ uniform int uFogOn;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 fragColor;
+// How much of the fog lies between the camera and this fragment, 0 to 1.
+float FogAmount() {
+  float d = length(vWorld - uCameraPosition);
+  return clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+}
+)";
+
+// Flat-shaded lighting: hemisphere ambient plus one sun with a 4-tap filtered shadow,
+// emissive on top, then linear distance fog.
+const char* const kMeshFragment = R"(
 float Shadow(float ndl) {
   vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
@@ -84,11 +100,7 @@ void main() {
   // walls and undersides read apart even out of the sun.
   vec3 ambient = uAmbient * mix(0.6, 1.0, n.y * 0.5 + 0.5);
   vec3 color = base.rgb * (ambient + uSunColor * ndl * lit) + uEmissive;
-  if (uFogOn == 1) {
-    float d = length(vWorld - uCameraPosition);
-    float f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-    color = mix(color, uFogColor, f);
-  }
+  if (uFogOn == 1) color = mix(color, uFogColor, FogAmount());
   fragColor = vec4(color, base.a);
 }
 )";

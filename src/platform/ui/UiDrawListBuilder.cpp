@@ -7,6 +7,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/InterfaceLayer.h"
 #include "platform/ui/Painter.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
@@ -117,6 +118,7 @@ struct Walker {
   const UiView& view;
   std::unordered_map<const Graphic*, Color> tints;
   std::unordered_map<const GameObject*, std::pair<int, Rect>>& rects;
+  bool& interfaceFound;  // across the canvases of the frame
 
   void Walk(GameObject& go, const Rect& parentRect, const Rect& canvasRect, int canvas, bool root, bool clipped,
             Rect clip) {
@@ -126,6 +128,11 @@ struct Walker {
     RectTransform* rt = go.GetComponent<RectTransform>();
     Rect r = root ? canvasRect : rt ? rt->RectIn(parentRect) : canvasRect;
     rects[&go] = {canvas, r};
+    if (!interfaceFound)
+      if (InterfaceLayer* layer = go.GetComponent<InterfaceLayer>(); layer && layer->enabled()) {
+        interfaceFound = true;
+        out.underInterface = out.graphics.size();
+      }
     if (RectMask* mask = go.GetComponent<RectMask>(); mask && mask->isActiveAndEnabled()) {
       Vec2 corners[4];
       MapCorners(out.mappings[static_cast<size_t>(canvas)], r, corners);
@@ -178,6 +185,7 @@ void LayOutCanvases(Scene& scene, const UiView& view, UiFrameLayout& out) {
   out.graphics.clear();
   out.projection = view.Projection();
   out.objectRects.clear();
+  bool interfaceFound = false;
   for (Canvas* canvas : CanvasesInOrder(scene, view)) {
     CanvasMapping mapping;
     if (IsWorld(*canvas)) {
@@ -191,12 +199,13 @@ void LayOutCanvases(Scene& scene, const UiView& view, UiFrameLayout& out) {
     int index = static_cast<int>(out.canvases.size());
     out.canvases.push_back(canvas);
     out.mappings.push_back(mapping);
-    Walker w{out, view, {}, out.objectRects};
+    Walker w{out, view, {}, out.objectRects, interfaceFound};
     for (Selectable* s : canvas->gameObject().GetComponentsInChildren<Selectable>())
       if (Graphic* g = s->TintedGraphic()) w.tints[g] = s->CurrentTint();
     Rect canvasRect{Vec2(0.0f), canvas->CanvasSize(view.screenSize)};
     w.Walk(canvas->gameObject(), canvasRect, canvasRect, index, true, false, {});
   }
+  if (!interfaceFound) out.underInterface = out.graphics.size();
   // The world mappings point at out.projection; fix the pointers now that the
   // vectors are final.
   for (CanvasMapping& m : out.mappings)
@@ -226,10 +235,11 @@ bool UiFrameLayout::ScreenRectOf(const GameObject& object, Rect& out) const {
   return true;
 }
 
-void AddCanvases(const UiFrameLayout& layout, UiDrawList& list) {
+void AddGraphics(const UiFrameLayout& layout, UiDrawList& list, size_t begin, size_t end) {
   bool clipped = false;
   Rect clip;
-  for (const UiGraphicEntry& e : layout.graphics) {
+  for (size_t i = begin; i < end && i < layout.graphics.size(); ++i) {
+    const UiGraphicEntry& e = layout.graphics[i];
     if (e.clipped != clipped || (e.clipped && !(e.clip == clip))) {
       if (clipped) list.PopClip();
       if (e.clipped) list.PushClip(e.clip);
@@ -239,6 +249,10 @@ void AddCanvases(const UiFrameLayout& layout, UiDrawList& list) {
     if (e.tint.a > 0.0f) e.graphic->Populate(list, layout.mappings[static_cast<size_t>(e.canvas)], e.rect, e.tint);
   }
   if (clipped) list.PopClip();
+}
+
+void AddCanvases(const UiFrameLayout& layout, UiDrawList& list) {
+  AddGraphics(layout, list, 0, layout.graphics.size());
 }
 
 void AddCanvases(Scene& scene, const UiView& view, UiDrawList& list) {
@@ -276,9 +290,10 @@ void BuildUiDrawList(Scene& scene, const UiView& view, UiDrawList& list) {
   list.Clear();
   UiFrameLayout layout;
   LayOutCanvases(scene, view, layout);
-  AddCanvases(layout, list);
-  AddFocusRing(layout, list);
+  AddGraphics(layout, list, 0, layout.underInterface);
   RunInterfacePass(scene, view, list);
+  AddGraphics(layout, list, layout.underInterface, layout.graphics.size());
+  AddFocusRing(layout, list);
 }
 
 }  // namespace rb

@@ -3,6 +3,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/physics/BodyCentre.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
@@ -57,7 +58,7 @@ void PlaneController::FixedUpdate() {
   if (GameObject* spawn = missileSpawnLocation.get()) {
     GameObject* target = enemyTarget_.get();
     if (lookAtTarget && target && !target->destroyed())
-      spawn->transform().LookAt(target->transform().position());
+      spawn->transform().LookAt(BodyCentre(*target));
     else
       spawn->transform().SetLocalEulerAngles(Vec3(0.0f));
   }

@@ -6,7 +6,7 @@
 // air it sinks nose-down under a weakened gravity. A 5-unit probe ray along
 // the plane's down direction, against layers 0 and 9, tells whether it sits
 // on the ground. "FireMissile" launches a missile from the spawn point, which
-// faces the locked enemy while one is locked.
+// faces the middle of the locked enemy's body while one is locked.
 //
 // Angles are degrees; Euler readings are X pitch (positive nose-down), Y
 // heading and Z roll, each in 0..360.

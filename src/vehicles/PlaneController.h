@@ -12,7 +12,8 @@
 // heading and Z roll, each in 0..360.
 //
 // Speed gates: the stick's left-right is taken above 0.3 units/s, its
-// up-down above 3. A deflection must pass 0.8 to do anything. Every turn or
+// up-down above 3. A deflection must pass 0.8 to do anything. On the ground
+// the nose goes down no further than level. Every turn or
 // pitch step sets the plane's roll to 0: only the body model banks.
 //
 // Missile spacing: a missile fired at clock T moves the timing base to

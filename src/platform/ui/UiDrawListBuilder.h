@@ -7,7 +7,6 @@
 // The same walk over the canvases serves pointer hit tests, so what a finger
 // hits is exactly what is drawn on top at that point.
 
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -51,7 +50,8 @@ struct UiGraphicEntry {
 };
 
 // The canvases of one frame laid out: mappings for each canvas in drawing
-// order and every visible graphic in drawing order.
+// order and every visible graphic in drawing order. Laying out again into the
+// same layout reuses its room: a steady frame allocates nothing.
 struct UiFrameLayout {
   UiFrameLayout() = default;
   UiFrameLayout(const UiFrameLayout&) = delete;  // the mappings point into it
@@ -64,8 +64,24 @@ struct UiFrameLayout {
   // How many of the graphics draw before the interface pass: those found
   // before the first active InterfaceLayer, or all of them.
   size_t underInterface = 0;
-  // Every laid-out object: its canvas index and rectangle in canvas units.
-  std::unordered_map<const GameObject*, std::pair<int, Rect>> objectRects;
+  // Every laid-out object: its canvas index and rectangle in canvas units,
+  // in the order of the objects' addresses (for lookups).
+  struct ObjectRect {
+    const GameObject* object;
+    int canvas;
+    Rect rect;
+  };
+  std::vector<ObjectRect> objectRects;
+  // Room the layout works in.
+  struct Scratch {
+    struct Ordered {
+      float key;
+      size_t index;
+      Canvas* canvas;
+    };
+    std::vector<Ordered> world, screen;
+    std::vector<std::pair<const Graphic*, Color>> tints;
+  } scratch;
 
   // The graphic drawn on top at a screen point that takes touches, or null.
   Graphic* Raycast(Vec2 screenPoint) const;
@@ -79,8 +95,10 @@ struct UiFrameLayout {
 void LayOutCanvases(Scene& scene, const UiView& view, UiFrameLayout& out);
 
 // Clears list, then adds the canvases up to the InterfaceLayer, the interface
-// pass, the canvases after it, and the focus frame over all.
+// pass, the canvases after it, and the focus frame over all. The form with a
+// layout lays out into it (keep one for every frame).
 void BuildUiDrawList(Scene& scene, const UiView& view, UiDrawList& list);
+void BuildUiDrawList(Scene& scene, const UiView& view, UiDrawList& list, UiFrameLayout& layout);
 void AddCanvases(Scene& scene, const UiView& view, UiDrawList& list);
 void AddCanvases(const UiFrameLayout& layout, UiDrawList& list);
 // The graphics [begin, end) of a layout, in drawing order.
@@ -93,6 +111,7 @@ void RunInterfacePass(Scene& scene, const UiView& view, UiDrawList& list);
 // then screen canvases in ascending sortingOrder, ties in scene order.
 // A canvas inside another canvas draws as part of the outer one.
 std::vector<Canvas*> CanvasesInOrder(Scene& scene, const UiView& view = {});
+void CanvasesInOrder(Scene& scene, const UiView& view, UiFrameLayout::Scratch& scratch, std::vector<Canvas*>& out);
 
 // The four corners of a canvas rectangle in screen pixels (clockwise from
 // top-left), and whether all of them are in front of the camera.

@@ -257,7 +257,11 @@ TEST(GamePlayScene, EveryShippedLevelStartsAtItsFirstStage) {
     EXPECT_TRUE(gm->ActiveLevel->Checkpoints[0]->activeInHierarchy());
     for (size_t s = 1; s < gm->ActiveLevel->Checkpoints.size(); ++s)
       EXPECT_FALSE(gm->ActiveLevel->Checkpoints[s]->activeInHierarchy()) << def.number << " stage " << s;
-    EXPECT_NEAR(Length(gm->BusPlayer->transform().position() - def.PlayerSpawnPoint.position), 0.0f, 1e-3f);
+    // The vehicle the level starts in, on its start point (a plane stands on
+    // its wheels there, a little higher).
+    Vec3 at = gm->activePlayer->transform().position() - def.PlayerSpawnPoint.position;
+    EXPECT_NEAR(Length(Vec3(at.x, 0.0f, at.z)), 0.0f, 1e-3f) << def.number;
+    EXPECT_NEAR(at.y, 0.0f, 2.0f) << def.number;
   }
 }
 

@@ -35,10 +35,12 @@ function(rb_test name)
     PROPERTIES ENVIRONMENT "ROTORBUS_SOURCE_DIR=${CMAKE_SOURCE_DIR}" LABELS ${name})
 endfunction()
 
-# rb_bench(<name> <source> [DEPS <targets>...]): a Google Benchmark program.
+# rb_bench(<name> <source> [SOURCES <more>...] [DEPS <targets>...]): a Google
+# Benchmark program. bench/common/ holds what benchmarks share (the allocation
+# counter, callgrind regions, the side-by-side report).
 function(rb_bench name source)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  add_executable(${name} ${source})
+  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  add_executable(${name} ${source} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/bench)
   target_compile_options(${name} PRIVATE ${ROTORBUS_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)

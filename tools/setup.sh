@@ -15,6 +15,8 @@ PACKAGES=(
   # The desktop tests press real keys (xdotool) and minimise a window, which
   # takes a window manager (openbox).
   xdotool openbox
+  # The benchmarks mark their measured loops for callgrind (valgrind's headers).
+  valgrind
 )
 
 install_missing_packages() {

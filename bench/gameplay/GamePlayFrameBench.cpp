@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "GamePlayBench.h"
+#include "common/AllocationCounter.h"
 #include "common/Callgrind.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -77,6 +78,8 @@ void CountPairs(Scene& scene, benchmark::State& state) {
   state.counters["bt_objects"] = world->getNumCollisionObjects();
 }
 
+constexpr int kWarmUpFrames = 1200;
+
 void BM_GamePlayFrame(benchmark::State& state) {
   const int wanted = static_cast<int>(state.range(0));
   RegisterGameExtensions();
@@ -90,15 +93,24 @@ void BM_GamePlayFrame(benchmark::State& state) {
   }
   KeepBusAlive();
   SpawnChasers(session.engine(), wanted);
-  // Let them get going: paths planned, the first ones arriving and firing.
-  for (int i = 0; i < 120; ++i) {
+  // Let them get going: paths planned, the first ones arriving and firing,
+  // and the object pool grown to the fight's size (a steady frame is one the
+  // fight has already seen).
+  for (int i = 0; i < kWarmUpFrames; ++i) {
     KeepBusAlive();
     session.Frame(kHeadlessFrameTime);
   }
   int frames = 0;
+  uint64_t allocations = 0;
+  int allocatingFrames = 0;
   bench::MeasuredRegion measured;
   for (auto _ : state) {
-    session.Frame(kHeadlessFrameTime);
+    {
+      bench::CountAllocations counted;
+      session.Frame(kHeadlessFrameTime);
+      allocations += counted.count();
+      if (counted.count() > 0) ++allocatingFrames;
+    }
     // Now and then the health is topped up again and the fallen are replaced,
     // so the count stays what the case names.
     if (++frames % 60 == 0) {
@@ -109,6 +121,11 @@ void BM_GamePlayFrame(benchmark::State& state) {
     }
   }
   Scene& scene = *session.engine().activeScene();
+  // A frame allocates only to grow a pool or a list past the largest the
+  // fight has needed so far: allocating_frames says how many of them did.
+  state.counters["allocations_per_frame"] = static_cast<double>(allocations) / std::max(1, frames);
+  state.counters["allocating_frames"] = allocatingFrames;
+  state.counters["frames"] = frames;
   state.counters["live_enemies"] = LiveEnemies(scene);
   state.counters["moving_agents"] = scene.System<NavigationWorld>().agentCount();
   state.counters["objects"] = static_cast<double>(scene.objects().size());

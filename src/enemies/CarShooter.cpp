@@ -44,7 +44,7 @@ void CarShooter::Fire() {
   for (const Ref<GameObject>& muzzle : {SpawnPointA, SpawnPointB}) {
     if (!muzzle || !Bullet) continue;
     const Transform& at = muzzle->transform();
-    GameObject& bullet = Instantiate(*Bullet, at.position(), at.rotation());
+    GameObject& bullet = enemy::SpawnShot(*Bullet, at.position(), at.rotation());
     if (auto* body = bullet.GetComponent<Rigidbody>()) body->SetVelocity(at.forward() * BulletSpeed);
   }
   PlayFireSound();

@@ -36,7 +36,7 @@ void EnemyCarAI::OnTriggerStay(Collider& other) {
   if (GunAnimator) GunAnimator->SetTrigger("FireGun");
   if (EnemyMissile && EnemyMissileLocation) {
     const Transform& muzzle = EnemyMissileLocation->transform();
-    Instantiate(*EnemyMissile, muzzle.position(), muzzle.rotation());
+    enemy::SpawnShot(*EnemyMissile, muzzle.position(), muzzle.rotation());
   }
   CanFire = false;
   Invoke(&EnemyCarAI::NextFireReady, EnemyMissileFireRate);

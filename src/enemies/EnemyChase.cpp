@@ -18,7 +18,7 @@ bool FaceAndFireVolley(Transform& self, const Ref<GameObject>& target, bool canF
   if (!canFire) return false;
   if (missile) {
     for (const Ref<GameObject>& point : {pointA, pointB})
-      if (point) Instantiate(*missile, point->transform().position(), point->transform().rotation());
+      if (point) SpawnShot(*missile, point->transform().position(), point->transform().rotation());
   }
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include "missions/GameManager.h"
 #include "missions/PrefKeys.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/storage/Prefs.h"
@@ -15,6 +16,22 @@ GameManager* Manager() { return GameManager::instance; }
 GameObject* ActivePlayer() { return GameManager::instance ? GameManager::instance->activePlayer.get() : nullptr; }
 
 bool HasTag(const Collider& other, std::string_view tag) { return other.gameObject().CompareTag(tag); }
+
+namespace {
+ShotPool gShotPool;
+}  // namespace
+
+void SetShotPool(ShotPool pool) { gShotPool = pool; }
+
+GameObject& SpawnShot(const Prefab& prefab, const Vec3& position, const Quat& rotation) {
+  if (gShotPool.spawn) return gShotPool.spawn(prefab, position, rotation);
+  return Instantiate(prefab, position, rotation);
+}
+
+void ReleaseShot(GameObject& copy, float delay) {
+  if (gShotPool.release) gShotPool.release(copy, delay);
+  else Destroy(copy, delay);
+}
 
 bool PlayerFollower::Follow(Ref<GameObject>& target) {
   GameObject* active = ActivePlayer();

@@ -5,7 +5,9 @@
 
 #include <string_view>
 
+#include "platform/core/Prefab.h"
 #include "platform/core/Ref.h"
+#include "platform/math/Math.h"
 
 namespace rb {
 
@@ -27,6 +29,18 @@ GameManager* Manager();
 GameObject* ActivePlayer();
 // The tag of the collider's object, compared as an exact string.
 bool HasTag(const Collider& other, std::string_view tag);
+
+// Shots and hit effects: through the scene's object pool when the weapon
+// system registered one (copies are parked and reused, so a fight does not
+// build and free objects every shot), else built and destroyed.
+struct ShotPool {
+  GameObject& (*spawn)(const Prefab& prefab, const Vec3& position, const Quat& rotation) = nullptr;
+  // Ends a copy after delay seconds (0: now): back to its pool, or destroyed.
+  void (*release)(GameObject& copy, float delay) = nullptr;
+};
+void SetShotPool(ShotPool pool);
+GameObject& SpawnShot(const Prefab& prefab, const Vec3& position, const Quat& rotation);
+void ReleaseShot(GameObject& copy, float delay = 0.0f);
 
 // Keeps an enemy's target on the player through a change of vehicles: it
 // remembers the active player it saw last, and when the mission's active

@@ -8,9 +8,16 @@
 
 namespace rb {
 
-void EnemyMissileObject::Start() {
+void EnemyMissileObject::OnEnable() {
+  once = false;
+  launchPending_ = true;  // the pool places and stills a copy after this
+  enemy::ReleaseShot(gameObject(), Lifetime);
+}
+
+void EnemyMissileObject::FixedUpdate() {
+  if (!launchPending_) return;
+  launchPending_ = false;
   if (auto* body = GetComponent<Rigidbody>()) body->AddForce(transform().forward() * Speed, ForceMode::Impulse);
-  Destroy(gameObject(), Lifetime);
 }
 
 void EnemyMissileObject::Hit(Collider& other) {
@@ -18,9 +25,9 @@ void EnemyMissileObject::Hit(Collider& other) {
   once = true;
   const Transform& victim = other.gameObject().transform();
   if (HitParticles)
-    Instantiate(*HitParticles, victim.position() + Vec3(0.0f, kHitEffectRaise, 0.0f), victim.rotation());
+    enemy::SpawnShot(*HitParticles, victim.position() + Vec3(0.0f, kHitEffectRaise, 0.0f), victim.rotation());
   if (GameManager* gm = enemy::Manager()) gm->ReducePlayerHealth(PlayerDamageCounter, transform().position());
-  Destroy(gameObject(), kHitRemoveDelay);
+  enemy::ReleaseShot(gameObject(), kHitRemoveDelay);
 }
 
 }  // namespace rb

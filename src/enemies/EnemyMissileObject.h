@@ -1,7 +1,8 @@
 #pragma once
-// An enemy missile: launched along its forward direction, it hurts the player
-// once on contact, shows a hit effect and goes; untouched, it expires after
-// Lifetime seconds.
+// An enemy missile: launched along its forward direction at the first physics
+// step after it appears, it hurts the player once on contact, shows a hit
+// effect and goes; untouched, it expires after Lifetime seconds. A pooled copy
+// starts over each time it is handed out.
 
 #include "platform/core/Component.h"
 #include "platform/core/Prefab.h"
@@ -19,13 +20,15 @@ class EnemyMissileObject : public Component {
   const Prefab* HitParticles = nullptr;
   bool once = false;
 
-  void Start() override;
+  void OnEnable() override;
+  void FixedUpdate() override;
   void OnTriggerEnter(Collider& other) override { Hit(other); }
   void OnTriggerStay(Collider& other) override { Hit(other); }
   void OnTriggerExit(Collider& other) override { Hit(other); }
 
  private:
   void Hit(Collider& other);
+  bool launchPending_ = false;
 };
 
 }  // namespace rb

@@ -7,7 +7,10 @@
 
 namespace rb {
 
-void EnemyOrb::Start() { Invoke(&EnemyOrb::DestroyOrb, DestroyTime); }
+void EnemyOrb::OnEnable() {
+  once = false;
+  enemy::ReleaseShot(gameObject(), DestroyTime);
+}
 
 // No once test before the damage: every contact reported before the orb is
 // gone counts (the physics world stops reporting a destroyed object's contacts).
@@ -15,11 +18,7 @@ void EnemyOrb::Hit(Collider& other) {
   if (!enemy::HasTag(other, enemy::kPlayerTag)) return;
   once = true;
   if (GameManager* gm = enemy::Manager()) gm->ReducePlayerHealth(DamageMultiplier, transform().position());
-  Destroy(gameObject());
-}
-
-void EnemyOrb::DestroyOrb() {
-  if (!once) Destroy(gameObject());
+  enemy::ReleaseShot(gameObject());
 }
 
 }  // namespace rb

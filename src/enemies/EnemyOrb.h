@@ -1,7 +1,8 @@
 #pragma once
 // An enemy energy orb. It has no motion of its own (its spawner sets its
 // velocity); it hurts the player on contact and vanishes, or removes itself
-// after DestroyTime seconds if it hit nothing.
+// after DestroyTime seconds if it hit nothing. A pooled copy starts over each
+// time it is handed out.
 
 #include "platform/core/Component.h"
 
@@ -13,12 +14,11 @@ class EnemyOrb : public Component {
   bool once = false;
   float DestroyTime = 3.0f;
 
-  void Start() override;
+  void OnEnable() override;
   void OnTriggerEnter(Collider& other) override { Hit(other); }
   void OnTriggerStay(Collider& other) override { Hit(other); }
   void OnTriggerExit(Collider& other) override { Hit(other); }
 
-  void DestroyOrb();
 
  private:
   void Hit(Collider& other);

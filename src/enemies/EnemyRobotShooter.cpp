@@ -154,7 +154,7 @@ void EnemyRobotShooter::EnemyShoot() {
     Vec3 to = BodyCentre(*player) - muzzle.position();
     if (LengthSquared(to) > kEpsilon) direction = Normalized(to);
   }
-  GameObject& bullet = Instantiate(*bulletParticle, muzzle.position(), LookRotation(direction));
+  GameObject& bullet = enemy::SpawnShot(*bulletParticle, muzzle.position(), LookRotation(direction));
   if (auto* body = bullet.GetComponent<Rigidbody>()) body->SetVelocity(direction * bulletSpeed);
   PlayFiringSound();
 }

@@ -42,7 +42,7 @@ void TowerGun::FireGun() {
 void TowerGun::FireProjectile() {
   if (!Projectile || !VirtualSpawnPointContainer) return;
   const Transform& muzzle = VirtualSpawnPointContainer->transform();
-  Instantiate(*Projectile, muzzle.position(), muzzle.rotation());
+  enemy::SpawnShot(*Projectile, muzzle.position(), muzzle.rotation());
 }
 
 }  // namespace rb

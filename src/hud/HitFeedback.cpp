@@ -13,6 +13,7 @@
 #include "platform/ui/Painter.h"
 #include "platform/ui/UiTextures.h"
 #include "weapons/CameraEffects.h"
+#include "weapons/WeaponSystem.h"
 
 namespace rb {
 
@@ -86,7 +87,8 @@ void HitFeedback::TakeHit() {
   away = LengthSquared(away) > 1e-6f ? Normalized(away) : Vec3(0.0f);
   float jolt = JoltStrength * (0.8f + f.strength * 0.4f);
   CameraEffects::Shake((away + Vec3(0.0f, 0.6f, 0.0f)) * jolt, at);
-  if (Sparks && hit.located) Instantiate(*Sparks, hit.point, Quat(1.0f, 0.0f, 0.0f, 0.0f));
+  // Through the weapon system's pool: the sparks of one hit are reused for the next.
+  if (Sparks && hit.located) WeaponSystem::Spawn(*Sparks, hit.point, Quat(1.0f, 0.0f, 0.0f, 0.0f), -1.0f, 0.0f);
 }
 
 void HitFeedback::SoundWarning(float dt) {

@@ -26,6 +26,9 @@ void ObjectPool::Awake() {
     trailRenderers.emplace_back(trail);
     savedTrailTimes.push_back(trail->time);
   }
+  particleSystems.clear();
+  for (ParticleSystem* particles : gameObject().GetComponentsInChildren<ParticleSystem>(true))
+    particleSystems.emplace_back(particles);
 }
 
 void ObjectPool::OnEnable() {
@@ -44,7 +47,8 @@ void ObjectPool::OnSpawn(const Vec3& position, const Quat& rotation, const rb::P
   savedScale = prefabScale_;
   StopBody();
   PinLine();
-  for (ParticleSystem* particles : gameObject().GetComponentsInChildren<ParticleSystem>(true)) particles->Play();
+  for (const Ref<ParticleSystem>& particles : particleSystems)
+    if (particles) particles->Play();
   for (size_t i = 0; i < trailRenderers.size(); ++i)
     if (trailRenderers[i]) trailRenderers[i]->time = savedTrailTimes[i];
   Active = true;
@@ -65,7 +69,8 @@ void ObjectPool::Destroying() {
   transform().SetPositionAndRotation(savedPosition, savedRotation);
   StopBody();
   PinLine();
-  for (ParticleSystem* particles : gameObject().GetComponentsInChildren<ParticleSystem>(true)) particles->Stop();
+  for (const Ref<ParticleSystem>& particles : particleSystems)
+    if (particles) particles->Stop();
   for (auto& trail : trailRenderers) {
     if (!trail) continue;
     trail->time = 0.0f;

@@ -15,6 +15,7 @@ namespace rb {
 
 class Rigidbody;
 class LineRenderer;
+class ParticleSystem;
 class TrailRenderer;
 
 class ObjectPool : public Component {
@@ -29,6 +30,7 @@ class ObjectPool : public Component {
   Ref<LineRenderer> lineRenderer;
   std::vector<Ref<TrailRenderer>> trailRenderers;
   std::vector<float> savedTrailTimes;
+  std::vector<Ref<ParticleSystem>> particleSystems;  // found once: a spawn allocates nothing
 
   void Awake() override;
   void OnEnable() override;

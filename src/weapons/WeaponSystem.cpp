@@ -22,6 +22,19 @@ GameObject& WeaponSystem::Spawn(const Prefab& prefab, const Vec3& position, cons
   return copy;
 }
 
+void WeaponSystem::ReleaseAfter(GameObject& copy, float delay) {
+  if (delay <= 0.0f) {
+    Release(copy);
+    return;
+  }
+  if (copy.destroyed()) return;
+  // A copy the pool is still building has no template yet; its timed return
+  // ends it either way (a copy without a template is destroyed then).
+  ObjectPool* record = copy.GetComponent<ObjectPool>();
+  if (record && Pool) record->setDestrying(delay);
+  else Destroy(copy, delay);
+}
+
 void WeaponSystem::Release(GameObject& copy) {
   if (copy.destroyed()) return;
   ObjectPool* record = copy.GetComponent<ObjectPool>();

@@ -28,6 +28,9 @@ struct WeaponSystem {
   }
   // A copy that is done: back to its pool when it came from one, else destroyed.
   static void Release(GameObject& copy);
+  // The same after delay seconds of scaled time (for a pooled copy a later
+  // call replaces an earlier one).
+  static void ReleaseAfter(GameObject& copy, float delay);
 };
 
 }  // namespace rb

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "EnemyTestWorld.h"
+#include "enemies/EnemyContext.h"
 #include "enemies/EnemyMissileObject.h"
 #include "enemies/EnemyOrb.h"
 #include "enemies/EnemyVehicleHealth.h"
 #include "enemies/OrbMover.h"
 #include "enemies/WalkingRobotHealth.h"
 #include "scenes/prefabs/EnemyPrefabs.h"
+#include "weapons/ObjectPoolManager.h"
+#include "weapons/WeaponSystemManager.h"
 
 namespace rb::test {
 namespace {
@@ -35,6 +38,25 @@ TEST(EnemyMissile, HurtsThePlayerOnceThenGoes) {
   const Vec3 bus = world.player().transform().position();
   EXPECT_NEAR(sparks.spawns[0].position.y, bus.y + 3.0f, 0.02f) << "above the bus";
   EXPECT_NEAR(sparks.spawns[0].position.x, bus.x, 0.02f);
+}
+
+// With the weapon system's pool in the scene an enemy's shot is parked after
+// its hit and handed out again for the next, launched and hurting as new.
+TEST(EnemyMissile, FromThePoolOneCopyFliesAgainAndAgain) {
+  EnemyWorld world;
+  GameObject& services = world.scene().CreateObject("WeaponSystem");
+  auto& pool = services.AddComponent<ObjectPoolManager>();
+  services.AddComponent<WeaponSystemManager>();
+  const Prefab& prefab = EnemyMissilePrefab(40.0f);
+  for (int shot = 1; shot <= 3; ++shot) {
+    const float health = world.gm().PlayerHealth;
+    GameObject& missile = enemy::SpawnShot(prefab, kBus + Vec3(0.0f, 1.7f, -12.0f), kIdentity);
+    EXPECT_EQ(pool.CountOf(prefab), 1) << "shot " << shot;
+    ASSERT_TRUE(world.StepUntil([&] { return world.gm().PlayerHealth < health; }, 1.0f)) << "shot " << shot;
+    world.Step(0.5f);
+    EXPECT_FLOAT_EQ(world.gm().PlayerHealth, health - 40.0f) << "once per shot";
+    EXPECT_FALSE(missile.activeSelf()) << "parked after its hit";
+  }
 }
 
 struct ExpiryCase {

@@ -27,6 +27,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiDrawListBuilder.h"
 #include "platform/ui/UiLayer.h"
 #include "scenes/BuildList.h"
 #include "scenes/city/CityDistricts.h"
@@ -405,6 +406,34 @@ TEST(GamePlayScene, FreeModeHasNoCheckpointMarker) {
   // Only the enemy arrow may draw a distance in free mode.
   GameManager::instance->GetComponent<EnemyCompass>()->SetEnabled(false);
   EXPECT_TRUE(MarkerLabels(ui).empty());
+}
+
+// Where a graphic of the object at path falls in the frame's drawing order:
+// under the interface pass (the crosshair, labels, radar) or over it.
+bool DrawnOverTheMarks(Game& g, std::string_view path) {
+  UiFrameLayout layout;
+  LayOutCanvases(*g.engine.activeScene(), UiView{}, layout);
+  const GameObject* object = g.Find(path);
+  for (size_t i = 0; i < layout.graphics.size(); ++i)
+    if (&layout.graphics[i].graphic->gameObject() == object) return i >= layout.underInterface;
+  ADD_FAILURE() << path << " is not drawn";
+  return false;
+}
+
+TEST(GamePlayScene, TheHandOverFadeAndTheScreensCoverTheMarksOfPlayAndTheHudDoesNot) {
+  Game g;
+  GameManager* gm = g.CareerLevel(1);
+  ASSERT_NE(gm, nullptr);
+  EXPECT_TRUE(DrawnOverTheMarks(g, "LevelStartScreen"));
+  g.Click("OkayLevelStart");
+  g.engine.Step(0.5f);
+  EXPECT_FALSE(DrawnOverTheMarks(g, "Canvas/HealthSlider"));
+  // A checkpoint's or a vehicle switch's fade: black over the crosshair too.
+  gm->ActivateFader();
+  g.engine.Step(1.0f);
+  EXPECT_TRUE(DrawnOverTheMarks(g, "Canvas/Fader"));
+  gm->Pause();
+  EXPECT_TRUE(DrawnOverTheMarks(g, "PauseScreen"));
 }
 
 // Every place the level file puts the bus, a checkpoint, an enemy or a

@@ -117,7 +117,7 @@ class Killer {
     if (outcome == Outcome::Mixed || outcome == Outcome::Damaged || (!r.killed && outcome != Outcome::After))
       std::printf("  trial %d (%s, %s): %s %s\n", number, scenario.c_str(), r.killed ? "killed" : "not killed",
                   outcome == Outcome::Damaged ? "DAMAGED:" : outcome == Outcome::Mixed ? "MIXED:" : "NOT DONE:",
-                  why.empty() ? r.err.c_str() : why.c_str());
+                  why.empty() ? ("exit " + std::to_string(r.exitCode) + ": " + r.err).c_str() : why.c_str());
     std::filesystem::remove_all(folder);
   }
 

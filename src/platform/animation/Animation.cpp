@@ -11,6 +11,9 @@ namespace rb {
 struct Animation::Impl {
   PoseBuffer pose;
   std::vector<std::pair<std::string, float>> values;
+  // A frame's working lists, kept for their room.
+  std::vector<AnimationState*> playing;
+  std::vector<const AnimationEvent*> events;
 };
 
 AnimationState::AnimationState(std::string name, AnimationClipPtr clip)
@@ -91,7 +94,8 @@ bool Animation::isPlaying() const {
 float Animation::AnimatedValue(std::string_view name) const { return LookUpValue(impl_->values, name); }
 
 void Animation::Advance(float dt) {
-  std::vector<AnimationState*> playing;
+  std::vector<AnimationState*>& playing = impl_->playing;
+  playing.clear();
   for (auto& s : states_)
     if (s->enabled && s->clip()) playing.push_back(s.get());
   for (AnimationState* s : playing) {
@@ -117,7 +121,9 @@ void Animation::Advance(float dt) {
       s->enabled = false;
       s->time = 0.0f;
     }
-    for (const AnimationEvent* e : EventsBetween(c, t0, reached, includeStart)) {
+    std::vector<const AnimationEvent*>& events = impl_->events;
+    EventsBetween(c, t0, reached, includeStart, events);
+    for (const AnimationEvent* e : events) {
       DispatchAnimationEvent(gameObject(), e->function);
       if (!alive()) return;
     }

@@ -21,6 +21,9 @@ struct Animator::Impl {
   float fadeDuration = 0.0f;
   float fadeElapsed = 0.0f;
   unsigned generation = 0;  // bumps on every state change
+  // A frame's working lists, kept for their room.
+  std::vector<float> weights;
+  std::vector<const AnimationEvent*> events;
 };
 
 namespace {
@@ -50,9 +53,18 @@ Animator::Param& Animator::Touch(std::string_view n, AnimatorParameterType type)
 }
 
 void Animator::Record(AnimatorCall::Kind kind, std::string_view n, float value) {
-  if (calls_.size() >= kCallCapacity) calls_.erase(calls_.begin(), calls_.begin() + kCallCapacity / 4);
-  calls_.push_back({kind, std::string(n), value, GameTime()});
-  ++callCounts_[{kind, std::string(n)}];
+  if (calls_.size() >= kCallCapacity) calls_.pop_front();
+  AnimatorCall& call = calls_.push_slot();
+  call.kind = kind;
+  call.name.assign(n);
+  call.value = value;
+  call.time = GameTime();
+  for (CallCount& c : callCounts_)
+    if (c.kind == kind && c.name == n) {
+      ++c.count;
+      return;
+    }
+  callCounts_.push_back({kind, std::string(n), 1});
 }
 
 void Animator::SetTrigger(std::string_view n) {
@@ -99,8 +111,9 @@ bool Animator::IsTriggerSet(std::string_view n) const {
 bool Animator::HasParameter(std::string_view n) const { return FindParam(n) != nullptr; }
 
 int Animator::CountCalls(AnimatorCall::Kind kind, std::string_view n) const {
-  auto it = callCounts_.find(std::make_pair(kind, std::string(n)));
-  return it == callCounts_.end() ? 0 : it->second;
+  for (const CallCount& c : callCounts_)
+    if (c.kind == kind && c.name == n) return c.count;
+  return 0;
 }
 
 void Animator::Bind(bool resetParameters) {
@@ -153,9 +166,10 @@ float Animator::stateTime() const {
 bool Animator::inTransition() const { return impl_->next != nullptr; }
 float Animator::AnimatedValue(std::string_view n) const { return LookUpValue(impl_->values, n); }
 
-std::vector<float> Animator::BlendWeights(const AnimatorState& s) const {
+const std::vector<float>& Animator::BlendWeights(const AnimatorState& s) const {
   const auto& kids = s.blendChildren;
-  std::vector<float> w(kids.size(), 0.0f);
+  std::vector<float>& w = impl_->weights;
+  w.assign(kids.size(), 0.0f);
   if (kids.empty()) return w;
   float v = GetFloat(s.blendParameter);
   if (v <= kids.front().threshold) { w.front() = 1.0f; return w; }
@@ -174,7 +188,7 @@ std::vector<float> Animator::BlendWeights(const AnimatorState& s) const {
 
 float Animator::StateLength(const AnimatorState& s) const {
   if (!s.blendParameter.empty() && !s.blendChildren.empty()) {
-    std::vector<float> w = BlendWeights(s);
+    const std::vector<float>& w = BlendWeights(s);
     float len = 0.0f;
     for (size_t i = 0; i < w.size(); ++i)
       if (s.blendChildren[i].clip) len += w[i] * s.blendChildren[i].clip->length;
@@ -200,14 +214,16 @@ bool Animator::AdvanceState(const AnimatorState& s, double& n, bool& fresh, floa
   const AnimationClip* eventClip = s.clip.get();
   if (!s.blendParameter.empty() && !s.blendChildren.empty()) {
     // Only the strongest clip of a blend speaks, so a walk blend steps once.
-    std::vector<float> w = BlendWeights(s);
+    const std::vector<float>& w = BlendWeights(s);
     size_t best = static_cast<size_t>(std::max_element(w.begin(), w.end()) - w.begin());
     eventClip = s.blendChildren[best].clip.get();
   }
   if (!eventClip || eventClip->events().empty()) return true;
   double L = eventClip->length;
   unsigned gen = impl_->generation;
-  for (const AnimationEvent* e : EventsBetween(*eventClip, n0 * L, n * L, includeStart)) {
+  std::vector<const AnimationEvent*>& events = impl_->events;
+  EventsBetween(*eventClip, n0 * L, n * L, includeStart, events);
+  for (const AnimationEvent* e : events) {
     DispatchAnimationEvent(gameObject(), e->function);
     if (!alive() || impl_->generation != gen) return false;
   }
@@ -262,7 +278,7 @@ void Animator::ApplyPose() {
   auto addState = [&](const AnimatorState& s, double n, float weight) {
     if (weight <= 0.0f) return;
     if (!s.blendParameter.empty() && !s.blendChildren.empty()) {
-      std::vector<float> w = BlendWeights(s);
+      const std::vector<float>& w = BlendWeights(s);
       for (size_t i = 0; i < w.size(); ++i)
         if (const AnimationClip* c = s.blendChildren[i].clip.get())
           impl_->pose.Add(gameObject(), *c, c->WrapTime(static_cast<float>(n) * c->length), weight * w[i]);
@@ -301,6 +317,8 @@ void Animator::Advance(float dt) {
 }
 
 void Animator::Awake() {
+  calls_.reserve(kCallCapacity);
+  callCounts_.reserve(16);
   if (!bound_) Bind(false);
 }
 

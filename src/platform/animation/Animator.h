@@ -8,9 +8,10 @@
 // Parameters the controller does not declare are created on first use, so game
 // logic runs against scenes that carry no state machine yet. Parameter calls
 // are kept for tests: calls() holds the latest kCallCapacity of them (a robot
-// sets a float every frame, for hours), CountCalls counts every one.
+// sets a float every frame, for hours), CountCalls counts every one. The
+// record's room is taken when the animator wakes, so a running game's calls
+// allocate nothing.
 
-#include <map>
 #include <string>
 #include <utility>
 #include <string_view>
@@ -18,6 +19,7 @@
 
 #include "platform/animation/AnimatorController.h"
 #include "platform/core/Component.h"
+#include "platform/core/RingBuffer.h"
 
 namespace rb {
 
@@ -72,8 +74,8 @@ class Animator : public Component {
   // Advances by dt seconds right away (tests, previews).
   void Advance(float dt);
 
-  static constexpr size_t kCallCapacity = 4096;
-  const std::vector<AnimatorCall>& calls() const { return calls_; }
+  static constexpr size_t kCallCapacity = 64;
+  const RingBuffer<AnimatorCall>& calls() const { return calls_; }
   void ClearCalls() {
     calls_.clear();
     callCounts_.clear();
@@ -101,15 +103,21 @@ class Animator : public Component {
   void Enter(const AnimatorState* state, float normalizedTime);
   float StateLength(const AnimatorState& state) const;
   float StateSpeed(const AnimatorState& state) const;
-  std::vector<float> BlendWeights(const AnimatorState& state) const;
+  // Into a list the animator keeps: read it before asking again.
+  const std::vector<float>& BlendWeights(const AnimatorState& state) const;
   bool AdvanceState(const AnimatorState& state, double& normalized, bool& fresh, float dt);
   bool ConditionsHold(const AnimatorTransition& t) const;
   void CheckTransitions();
   void ApplyPose();
 
   std::vector<Param> params_;
-  std::vector<AnimatorCall> calls_;
-  std::map<std::pair<AnimatorCall::Kind, std::string>, int, std::less<>> callCounts_;
+  RingBuffer<AnimatorCall> calls_;
+  struct CallCount {
+    AnimatorCall::Kind kind;
+    std::string name;
+    int count;
+  };
+  std::vector<CallCount> callCounts_;  // few per animator: a list beats a map
   std::unique_ptr<Impl> impl_;
   bool bound_ = false;
   bool wasDisabled_ = false;

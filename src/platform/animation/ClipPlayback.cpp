@@ -111,35 +111,56 @@ void Occurrences(const AnimationClip& clip, float e, double lo, double hi, std::
 
 }  // namespace
 
-std::vector<const AnimationEvent*> EventsBetween(const AnimationClip& clip, double from, double to,
-                                                 bool includeFrom) {
-  std::vector<std::pair<double, const AnimationEvent*>> hits;
-  if (from == to && !includeFrom) return {};
+void EventsBetween(const AnimationClip& clip, double from, double to, bool includeFrom,
+                   std::vector<const AnimationEvent*>& out) {
+  out.clear();
+  if (from == to && !includeFrom) return;
+  // Working room for the thread: nothing in here calls out.
+  thread_local std::vector<std::pair<double, const AnimationEvent*>> hits;
+  thread_local std::vector<double> times;
+  hits.clear();
   double lo = std::min(from, to), hi = std::max(from, to);
-  std::vector<double> times;
   for (const AnimationEvent& e : clip.events()) {
     times.clear();
     Occurrences(clip, e.time, lo, hi, times);
     for (double t : times)
       if (t != from || includeFrom) hits.emplace_back(t, &e);
   }
+  // In the order they are passed, ties as listed (a stable insertion sort: a
+  // stretch passes few events, and it needs no room of its own).
   bool forward = to >= from;
-  std::stable_sort(hits.begin(), hits.end(), [forward](const auto& a, const auto& b) {
-    return forward ? a.first < b.first : a.first > b.first;
-  });
-  std::vector<const AnimationEvent*> out;
-  out.reserve(hits.size());
+  for (size_t i = 1; i < hits.size(); ++i)
+    for (size_t k = i; k > 0; --k) {
+      bool before = forward ? hits[k].first < hits[k - 1].first : hits[k].first > hits[k - 1].first;
+      if (!before) break;
+      std::swap(hits[k], hits[k - 1]);
+    }
   for (auto& h : hits) out.push_back(h.second);
+}
+
+std::vector<const AnimationEvent*> EventsBetween(const AnimationClip& clip, double from, double to,
+                                                 bool includeFrom) {
+  std::vector<const AnimationEvent*> out;
+  EventsBetween(clip, from, to, includeFrom, out);
   return out;
 }
 
 void DispatchAnimationEvent(GameObject& object, std::string_view function) {
-  // A receiver may add or destroy components while it handles the event.
-  std::vector<Ref<Component>> receivers;
-  for (Component* c : object.components())
-    if (dynamic_cast<AnimationEventReceiver*>(c)) receivers.emplace_back(c);
-  for (auto& ref : receivers)
-    if (Component* c = ref.get()) dynamic_cast<AnimationEventReceiver*>(c)->OnAnimationEvent(function);
+  // A receiver may add or destroy components while it handles the event: the
+  // receivers are noted first (on the stack: an object has few).
+  constexpr size_t kOnStack = 8;
+  Ref<Component> onStack[kOnStack];
+  std::vector<Ref<Component>> more;
+  size_t count = 0;
+  for (Component* c : object.components()) {
+    if (!dynamic_cast<AnimationEventReceiver*>(c)) continue;
+    if (count < kOnStack) onStack[count] = c;
+    else more.emplace_back(c);
+    ++count;
+  }
+  for (size_t i = 0; i < count; ++i)
+    if (Component* c = (i < kOnStack ? onStack[i] : more[i - kOnStack]).get())
+      dynamic_cast<AnimationEventReceiver*>(c)->OnAnimationEvent(function);
 }
 
 float LookUpValue(const std::vector<std::pair<std::string, float>>& values, std::string_view name) {

@@ -49,6 +49,9 @@ class PoseBuffer {
 // includeFrom is set (the first stretch after a start).
 std::vector<const AnimationEvent*> EventsBetween(const AnimationClip& clip, double from, double to,
                                                  bool includeFrom);
+// The same into out (cleared first): nothing is allocated once out has room.
+void EventsBetween(const AnimationClip& clip, double from, double to, bool includeFrom,
+                   std::vector<const AnimationEvent*>& out);
 
 // Calls OnAnimationEvent on every receiver among the object's components.
 void DispatchAnimationEvent(GameObject& object, std::string_view function);

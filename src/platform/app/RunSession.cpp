@@ -37,8 +37,8 @@ RunSession::RunSession(const AppOptions& options, std::vector<SceneDefinition> b
   dataFolder_ = PrepareDataFolder(ChooseDataFolder(options_.dataDir));
   // Open both before installing either, so a failure leaves the program's
   // stores as they were.
-  std::unique_ptr<PrefStore> prefs = OpenSqlitePrefStore(dataFolder_, err_);
-  std::unique_ptr<AnalyticsSink> analytics = OpenSqliteAnalyticsSink(dataFolder_, err_);
+  std::unique_ptr<PrefStore> prefs = OpenSqlitePrefStore(dataFolder_, storeLog_);
+  std::unique_ptr<AnalyticsSink> analytics = OpenSqliteAnalyticsSink(dataFolder_, storeLog_);
   AudioDevice::SetBackend(options_.headless ? AudioDevice::BackendForHeadless() : AudioBackend::Auto);
   Device::ClearQuit();
   Device::SetOpensURLsOnDesktop(!options_.headless);

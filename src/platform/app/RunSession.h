@@ -20,6 +20,7 @@
 #include "platform/app/Script.h"
 #include "platform/app/ScriptPlayer.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 
 namespace rb {
 
@@ -96,6 +97,9 @@ class RunSession {
   std::ostream& out_;
   std::ostream& err_;
   std::string dataFolder_;
+  // What the stores report (a refused write, a damaged file moved aside) goes
+  // to the log, and so into a windowed run's log file too.
+  LogStream storeLog_{LogLevel::Error};
   std::unique_ptr<PrefStore> previousPrefs_;
   std::unique_ptr<AnalyticsSink> previousAnalytics_;
   std::unique_ptr<Engine> engine_;

@@ -22,8 +22,8 @@ bool Component::isActiveAndEnabled() const {
          !gameObject_->pendingActivation();
 }
 
-void Component::Schedule(OperationKey key, std::function<void()> call, float delay, float rate) {
-  Engine::Current().Schedule(*this, key, std::move(call), delay, rate);
+void Component::Schedule(OperationKey key, Operation op, float delay, float rate) {
+  Engine::Current().Schedule(*this, key, op, delay, rate);
 }
 void Component::Cancel(const OperationKey* key) { Engine::Current().CancelScheduled(*this, key); }
 bool Component::Pending(const OperationKey* key) const { return Engine::Current().IsScheduled(*this, key); }

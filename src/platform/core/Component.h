@@ -49,6 +49,10 @@ enum CallbackBits : uint32_t {
 };
 
 // Identity of a member function used as a scheduled operation.
+class Component;
+// An operation a component schedules: one of its own methods.
+using Operation = void (Component::*)();
+
 struct OperationKey {
   std::type_index type = typeid(void);
   unsigned char bytes[2 * sizeof(void*)] = {};
@@ -87,10 +91,10 @@ class Component : public Object {
 
   // Scheduled calls: by operation, counted in scaled time.
   template <class C> void Invoke(void (C::*op)(), float delay) {
-    Schedule(OperationKey::Of(op), [this, op] { (static_cast<C*>(this)->*op)(); }, delay, -1.0f);
+    Schedule(OperationKey::Of(op), static_cast<Operation>(op), delay, -1.0f);
   }
   template <class C> void InvokeRepeating(void (C::*op)(), float delay, float rate) {
-    Schedule(OperationKey::Of(op), [this, op] { (static_cast<C*>(this)->*op)(); }, delay, rate);
+    Schedule(OperationKey::Of(op), static_cast<Operation>(op), delay, rate);
   }
   template <class C> void CancelInvoke(void (C::*op)()) {
     OperationKey key = OperationKey::Of(op);
@@ -148,7 +152,7 @@ class Component : public Object {
   void AttachTo(GameObject* owner) { gameObject_ = owner; }
   void ReleaseHandleNow() { ReleaseHandle(); }
 
-  void Schedule(OperationKey key, std::function<void()> call, float delay, float rate);
+  void Schedule(OperationKey key, Operation op, float delay, float rate);
   void Cancel(const OperationKey* key);
   bool Pending(const OperationKey* key) const;
 
@@ -218,6 +222,16 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
   for (Transform* child : transform_.children())
     for (T* t : child->gameObject().GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
   return out;
+}
+
+template <class T, class Fn>
+void GameObject::ForEachComponentInChildren(Fn&& fn, bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_) return;
+  for (auto& c : components_)
+    if (!c->engineState().destroyed)
+      if (T* t = dynamic_cast<T*>(c.get())) fn(*t);
+  for (Transform* child : transform_.children())
+    child->gameObject().ForEachComponentInChildren<T>(fn, includeInactive);
 }
 
 template <class T>

@@ -132,8 +132,8 @@ void Engine::RunList(std::vector<Component*>& list, void (Component::*fn)()) {
   }
 }
 
-void Engine::Schedule(Component& owner, OperationKey key, std::function<void()> call, float delay, float rate) {
-  invocations_.push_back({Ref<Component>(owner), key, std::move(call), clock_.time + std::max(0.0f, delay), rate});
+void Engine::Schedule(Component& owner, OperationKey key, Operation op, float delay, float rate) {
+  invocations_.push_back({Ref<Component>(owner), key, op, clock_.time + std::max(0.0f, delay), rate});
 }
 
 void Engine::CancelScheduled(const Component& owner, const OperationKey* key) {
@@ -158,10 +158,12 @@ void Engine::RunInvocations() {
         break;
       }
       if (inv.due > clock_.time + 1e-6) break;
-      std::function<void()> call = inv.call;  // the call may schedule more
+      // The call may schedule more (and move the list): take what it needs first.
+      Component* owner = inv.owner.get();
+      Operation op = inv.op;
       if (inv.rate < 0.0f) inv.cancelled = true;
       else inv.due += std::max(inv.rate, 1e-4f);
-      call();
+      (owner->*op)();
       if (invocations_[i].rate < 0.0f) break;
     }
   }
@@ -170,7 +172,14 @@ void Engine::RunInvocations() {
 
 RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
   if (!routine.valid() || !owner.gameObject().activeInHierarchy()) return 0;
-  auto entry = std::make_unique<RoutineEntry>();
+  std::unique_ptr<RoutineEntry> entry;
+  if (spareRoutines_.empty()) {
+    entry = std::make_unique<RoutineEntry>();
+  } else {
+    entry = std::move(spareRoutines_.back());
+    spareRoutines_.pop_back();
+    *entry = RoutineEntry{};
+  }
   entry->owner = Ref<Component>(owner);
   entry->routine = std::move(routine);
   entry->id = nextRoutine_++;
@@ -222,7 +231,17 @@ void Engine::RunRoutines() {
     if (e->routine.done()) e->stopped = true;
     else ArmRoutine(*e);
   }
-  std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& e) { return e->stopped; });
+  // Finished entries wait for the next routine: starting one allocates nothing.
+  size_t kept = 0;
+  for (size_t i = 0; i < routines_.size(); ++i) {
+    if (!routines_[i]->stopped) {
+      routines_[kept++] = std::move(routines_[i]);
+      continue;
+    }
+    routines_[i]->routine = Routine();
+    spareRoutines_.push_back(std::move(routines_[i]));
+  }
+  routines_.resize(kept);
 }
 
 void Engine::DestroyLater(Object& object, float delay) {

@@ -54,7 +54,8 @@ class Engine {
   void RemoveHook(HookId id);
 
   // Scheduled calls and routines, owned by components.
-  void Schedule(Component& owner, OperationKey key, std::function<void()> call, float delay, float rate);
+  // The operation is a member of owner's class (Component::Invoke makes sure).
+  void Schedule(Component& owner, OperationKey key, Operation op, float delay, float rate);
   void CancelScheduled(const Component& owner, const OperationKey* key);
   bool IsScheduled(const Component& owner, const OperationKey* key) const;
   RoutineHandle StartRoutine(Component& owner, Routine routine);
@@ -67,7 +68,7 @@ class Engine {
   struct Invocation {
     Ref<Component> owner;
     OperationKey key;
-    std::function<void()> call;
+    Operation op;
     double due;
     float rate;  // < 0: once
     bool cancelled = false;
@@ -106,6 +107,7 @@ class Engine {
   SceneManager scenes_;
   std::vector<Invocation> invocations_;
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
+  std::vector<std::unique_ptr<RoutineEntry>> spareRoutines_;
   RoutineHandle nextRoutine_ = 1;
   std::vector<PendingDestroy> destroys_;
   std::vector<Hook> hooks_;

@@ -7,6 +7,27 @@
 
 namespace rb {
 
+namespace {
+
+// Calls fn for the children as they are now: a callback on the way may
+// reparent them. Most objects have few: those are copied on the stack.
+template <class Fn>
+void ForEachChildAsNow(const Transform& t, Fn&& fn) {
+  const std::vector<Transform*>& kids = t.children();
+  constexpr size_t kOnStack = 16;
+  if (kids.size() > kOnStack) {
+    std::vector<Transform*> copy = kids;
+    for (Transform* c : copy) fn(*c);
+    return;
+  }
+  Transform* copy[kOnStack];
+  size_t n = kids.size();
+  std::copy(kids.begin(), kids.end(), copy);
+  for (size_t i = 0; i < n; ++i) fn(*copy[i]);
+}
+
+}  // namespace
+
 GameObject::GameObject(Scene& scene, std::string name, uint64_t creationIndex)
     : scene_(&scene), creationIndex_(creationIndex), name_(std::move(name)), transform_(*this) {}
 
@@ -91,8 +112,7 @@ void GameObject::RefreshActiveInHierarchy() {
       for (auto& c : components_) Engine::Current().StopRoutines(*c);
     ApplyActivation();
   }
-  std::vector<Transform*> children = transform_.children();
-  for (Transform* c : children) c->gameObject().RefreshActiveInHierarchy();
+  ForEachChildAsNow(transform_, [](Transform& c) { c.gameObject().RefreshActiveInHierarchy(); });
 }
 
 void GameObject::MarkDestroyed() {
@@ -113,8 +133,7 @@ void GameObject::MarkDestroyed() {
   }
   ReleaseHandle();
   scene_->NoteDestroyed(this);
-  std::vector<Transform*> children = transform_.children();
-  for (Transform* child : children) child->gameObject().MarkDestroyed();
+  ForEachChildAsNow(transform_, [](Transform& child) { child.gameObject().MarkDestroyed(); });
 }
 
 void GameObject::DestroyComponent(Component& c) {

@@ -96,6 +96,9 @@ class GameObject : public Object {
   template <class T> std::vector<T*> GetComponents() const;
   template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  // Calls fn(T&) for the components GetComponentsInChildren would list, in
+  // the same order, without building a list (code that runs every frame).
+  template <class T, class Fn> void ForEachComponentInChildren(Fn&& fn, bool includeInactive = false) const;
   template <class T> T* GetComponentInParent() const;
   // The live components (see ComponentRange).
   ComponentRange components() const { return ComponentRange(components_); }

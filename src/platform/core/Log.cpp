@@ -75,6 +75,36 @@ std::unique_ptr<LogSink> FileLogSink(const std::string& path, std::string& error
   return std::make_unique<FileSink>(std::move(file));
 }
 
+class LogStream::LineBuffer : public std::streambuf {
+ public:
+  explicit LineBuffer(LogLevel level) : level_(level) {}
+  ~LineBuffer() override {
+    if (!line_.empty()) log::Write(level_, line_);
+  }
+
+ protected:
+  int overflow(int c) override {
+    if (c == traits_type::eof()) return traits_type::not_eof(c);
+    if (c == '\n') {
+      log::Write(level_, line_);
+      line_.clear();
+    } else {
+      line_ += static_cast<char>(c);
+    }
+    return c;
+  }
+
+ private:
+  LogLevel level_;
+  std::string line_;
+};
+
+LogStream::LogStream(LogLevel level) : std::ostream(nullptr), buffer_(std::make_unique<LineBuffer>(level)) {
+  rdbuf(buffer_.get());
+}
+
+LogStream::~LogStream() = default;
+
 namespace log {
 
 bool Enabled(LogLevel level) {

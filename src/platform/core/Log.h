@@ -50,6 +50,21 @@ bool Enabled(LogLevel level);
 
 }  // namespace log
 
+// A stream that sends every line written to it to the log at one level, for
+// code that reports on a std::ostream it is handed (the stores take one, so
+// that a test can read what they said).
+class LogStream : public std::ostream {
+ public:
+  explicit LogStream(LogLevel level);
+  ~LogStream() override;
+  LogStream(const LogStream&) = delete;
+  LogStream& operator=(const LogStream&) = delete;
+
+ private:
+  class LineBuffer;
+  std::unique_ptr<LineBuffer> buffer_;
+};
+
 // The app's routing for one run: the program name, the highest level shown
 // and the sinks. Lines go back to the default (standard error, Info) when it
 // ends. Routes nest: the innermost one is in force.

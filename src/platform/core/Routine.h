@@ -18,6 +18,8 @@
 #include <functional>
 #include <utility>
 
+#include "platform/core/BlockPool.h"
+
 namespace rb {
 
 using RoutineHandle = uint64_t;
@@ -32,6 +34,11 @@ struct RoutineWait {
 class Routine {
  public:
   struct promise_type {
+    // Routine frames come and go as enemies idle and fire: they are kept for
+    // reuse rather than freed.
+    static void* operator new(size_t size) { return block_pool::Allocate(size); }
+    static void operator delete(void* frame) { block_pool::Free(frame); }
+
     RoutineWait wait;
     Routine get_return_object() {
       return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

@@ -10,14 +10,14 @@ namespace rb {
 Vec3 BodyCentre(const GameObject& target) {
   bool found = false;
   Vec3 lo(0.0f), hi(0.0f);
-  for (const Collider* c : target.GetComponentsInChildren<Collider>()) {
-    if (c->isTrigger() || !c->isActiveAndEnabled()) continue;
+  target.ForEachComponentInChildren<Collider>([&](const Collider& c) {
+    if (c.isTrigger() || !c.isActiveAndEnabled()) return;
     Vec3 min, max;
-    c->GetWorldBounds(min, max);
+    c.GetWorldBounds(min, max);
     lo = found ? glm::min(lo, min) : min;
     hi = found ? glm::max(hi, max) : max;
     found = true;
-  }
+  });
   return found ? (lo + hi) * 0.5f : target.transform().position();
 }
 

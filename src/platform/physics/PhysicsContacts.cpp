@@ -137,25 +137,25 @@ void PhysicsWorld::Impl::Observe(Collider* a, Collider* b, float distance, const
     normalTowardA = -normalTowardA;
   }
   PairKey key = MakeKey(a, b);
-  auto it = pairs.find(key);
+  PairState* known = pairs.Find(key);
   // A pair of colliders that has left and joined again (or another collider
   // at a freed one's address) starts afresh.
-  if (it != pairs.end() && (it->second.serialA != key.a->serial() || it->second.serialB != key.b->serial())) {
-    pairs.erase(it);
-    it = pairs.end();
+  if (known && (known->serialA != key.a->serial() || known->serialB != key.b->serial())) {
+    pairs.Erase(key);
+    known = nullptr;
   }
-  if (it == pairs.end()) {
+  if (!known) {
     if (distance >= (trigger ? 0.0f : kTouchDistance)) return;
-    pairs.emplace(key, PairState{key.a->serial(), key.b->serial(), step, trigger});
+    pairs.Add(key, PairState{key.a->serial(), key.b->serial(), step, trigger});
     ++pairsSeen;
     ContactEvent ev{trigger ? EventType::TriggerEnter : EventType::CollisionEnter, a, b, a->serial_, b->serial_,
                     point, normalTowardA};
     (trigger ? enters : collisions).push_back(ev);
     return;
   }
-  if (it->second.seen == step) return;
+  if (known->seen == step) return;
   if (trigger && distance >= kTriggerRelease) return;  // counts as apart: exits below
-  it->second.seen = step;
+  known->seen = step;
   ++pairsSeen;
   if (trigger) stays.push_back({EventType::TriggerStay, a, b, a->serial_, b->serial_, point, normalTowardA});
 }
@@ -194,23 +194,21 @@ void PhysicsWorld::Impl::ObserveManifold(btPersistentManifold& m) {
 
 // Pairs not seen this step have come apart: triggers report an exit.
 void PhysicsWorld::Impl::CollectExits() {
-  for (auto it = pairs.begin(); pairsSeen != pairs.size() && it != pairs.end();) {
-    if (it->second.seen == step) {
-      ++it;
-      continue;
-    }
-    if (it->second.trigger) {
-      auto* a = const_cast<Collider*>(it->first.a);
-      auto* b = const_cast<Collider*>(it->first.b);
-      uint32_t sa = it->second.serialA, sb = it->second.serialB;
+  if (pairsSeen == pairs.size()) return;
+  pairs.Filter([this](const PairKey& key, const PairState& state) {
+    if (state.seen == step) return true;
+    if (state.trigger) {
+      auto* a = const_cast<Collider*>(key.a);
+      auto* b = const_cast<Collider*>(key.b);
+      uint32_t sa = state.serialA, sb = state.serialB;
       if (sb < sa) {
         std::swap(a, b);
         std::swap(sa, sb);
       }
       exits.push_back({EventType::TriggerExit, a, b, sa, sb});
     }
-    it = pairs.erase(it);
-  }
+    return false;
+  });
 }
 
 void PhysicsWorld::Impl::BeginContacts() {

@@ -11,6 +11,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/BulletMemory.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/physics/Rigidbody.h"
@@ -42,14 +43,17 @@ bool NearlySame(const btTransform& a, const btTransform& b) {
 
 Rigidbody* NearestBody(const Collider& c) {
   for (const Transform* t = &c.transform(); t; t = t->parent())
-    for (Rigidbody* b : t->gameObject().GetComponents<Rigidbody>())
-      if (b->world() && b->bulletBody()) return b;
+    for (Component* component : t->gameObject().components())
+      if (auto* b = dynamic_cast<Rigidbody*>(component); b && b->world() && b->bulletBody()) return b;
   return nullptr;
 }
 
 }  // namespace physics_detail
 
 namespace {
+
+// Before main: every Bullet allocation of the program comes from the pools.
+const bool kBulletMemoryInstalled = (physics_detail::InstallBulletMemory(), true);
 
 bool ChildPairAllowed(const btCollisionShape* s0, const btCollisionShape* s1) {
   auto* a = static_cast<const Collider*>(s0->getUserPointer());
@@ -117,6 +121,31 @@ bool PhysicsWorld::Impl::AllIgnored(const Entry& e0, const Entry& e1) const {
   return any;
 }
 
+std::unique_ptr<Entry> PhysicsWorld::Impl::NewEntry() {
+  if (spareEntries.empty()) return std::make_unique<Entry>();
+  std::unique_ptr<Entry> e = std::move(spareEntries.back());
+  spareEntries.pop_back();
+  return e;
+}
+
+void PhysicsWorld::Impl::Retire(std::unique_ptr<Entry> e) {
+  if (!e) return;
+  e->object.reset();
+  DeleteShapes(*e);
+  e->children.clear();
+  e->childVersions.clear();
+  Entry& blank = *e;
+  blank.kind = Entry::Kind::Standalone;
+  blank.rigidbody = nullptr;
+  blank.collider = nullptr;
+  blank.version = 0;
+  blank.scale = Vec3(1.0f);
+  blank.trigger = false;
+  blank.wasAwake = false;
+  blank.listIndex = -1;
+  spareEntries.push_back(std::move(e));
+}
+
 Entry* PhysicsWorld::Impl::ListAdd(std::vector<std::unique_ptr<Entry>>& list, std::unique_ptr<Entry> e) {
   e->listIndex = static_cast<int>(list.size());
   list.push_back(std::move(e));
@@ -160,8 +189,7 @@ void PhysicsWorld::Impl::DropDepartedPairs() {
   // Only compared, never followed: a departed collider may be freed by now.
   std::sort(departed.begin(), departed.end());
   auto gone = [this](const Collider* c) { return std::binary_search(departed.begin(), departed.end(), c); };
-  for (auto it = pairs.begin(); it != pairs.end();)
-    it = gone(it->first.a) || gone(it->first.b) ? pairs.erase(it) : std::next(it);
+  pairs.Filter([&](const PairKey& key, const physics_detail::PairState&) { return !gone(key.a) && !gone(key.b); });
   departed.clear();
 }
 
@@ -176,7 +204,7 @@ void PhysicsWorld::Impl::DestroyStandalone(Entry* e, bool wake) {
     if (wake && !e->trigger) WakeAround(*e->object);  // a trigger held nothing up
     world.removeCollisionObject(e->object.get());
   }
-  ListRemove(standalone, e);  // the entry, its object and its shape go here
+  Retire(ListRemove(standalone, e));  // its object and shape go, the entry is kept for reuse
 }
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(&scene), impl_(std::make_unique<Impl>(*this)) {
@@ -188,7 +216,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(&scene), impl_(std::make_uniqu
   // thousands of fixed boxes included. Moving bodies are refreshed by Bullet
   // (they are active), and colliders that code moves by PushMovedColliders.
   impl_->world.setForceUpdateAllAabbs(false);
-  impl_->pairs.reserve(1024);
+  impl_->pairs.Reserve(1024);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -310,7 +338,7 @@ void PhysicsWorld::ForgetCollider(const Collider& c) {
 
 void PhysicsWorld::AddBody(Rigidbody& rb) {
   if (rb.world_) return;
-  auto owned = std::make_unique<Entry>();
+  std::unique_ptr<Entry> owned = impl_->NewEntry();
   Entry* e = owned.get();
   e->kind = Entry::Kind::Body;
   e->rigidbody = &rb;
@@ -336,8 +364,9 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
   Impl::ListAdd(impl_->bodies, std::move(owned));
   impl_->dirtyBodies.push_back(&rb);
   // Colliders below it that were static (or parts of a body further up) join it.
-  for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>())
-    if (c->world_ == this && !c->pending_) ColliderChanged(*c);
+  rb.gameObject().ForEachComponentInChildren<Collider>([this](Collider& c) {
+    if (c.world_ == this && !c.pending_) ColliderChanged(c);
+  });
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& rb) {
@@ -348,7 +377,8 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
   }
   auto* body = static_cast<btRigidBody*>(e->object.get());
   // Vehicles on this body stop before the chassis goes.
-  std::vector<Impl::BodyAction> detached;
+  std::vector<Impl::BodyAction>& detached = impl_->detachedScratch;
+  detached.clear();
   std::erase_if(impl_->actions, [&](Impl::BodyAction& a) {
     if (a.body != &rb) return false;
     impl_->world.removeAction(a.action);
@@ -357,6 +387,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
   });
   for (auto& a : detached)
     if (a.onDetach) a.onDetach();
+  detached.clear();
   rb.velocity_ = FromBt(body->getLinearVelocity());
   rb.angularVelocity_ = FromBt(body->getAngularVelocity());
   if (body->getBroadphaseHandle()) {
@@ -365,7 +396,8 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
   }
   std::erase(impl_->dirtyBodies, &rb);
   std::unique_ptr<Entry> owned = Impl::ListRemove(impl_->bodies, e);
-  std::vector<Collider*> orphans;
+  std::vector<Collider*>& orphans = impl_->collidersScratch;
+  orphans.clear();
   for (Collider* c : e->children)
     if (c) orphans.push_back(c);
   for (auto& s : impl_->standalone)
@@ -385,6 +417,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
       impl_->pending.push_back(c);
     }
   }
+  impl_->Retire(std::move(owned));
 }
 
 void PhysicsWorld::AddBodyAction(Rigidbody& body, btActionInterface* action, std::function<void()> onDetach) {
@@ -425,7 +458,8 @@ void PhysicsWorld::Impl::RebuildBody(Rigidbody& rb) {
   bool inWorld = body->getBroadphaseHandle() != nullptr;
   if (inWorld) world.removeRigidBody(body);
 
-  std::vector<Collider*> kids;
+  std::vector<Collider*>& kids = collidersScratch;
+  kids.clear();
   for (Collider* c : e->children)
     if (c) kids.push_back(c);
   Vec3 com;
@@ -435,10 +469,12 @@ void PhysicsWorld::Impl::RebuildBody(Rigidbody& rb) {
   btTransform inv = bodyPose.inverse();
 
   DeleteShapes(*e);
-  e->children = kids;
+  e->children.assign(kids.begin(), kids.end());
   e->childVersions.assign(kids.size(), 0);
-  std::vector<btTransform> locals;
-  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  std::vector<btTransform>& locals = localsScratch;
+  std::vector<std::unique_ptr<btCollisionShape>>& shapes = shapesScratch;
+  locals.clear();
+  shapes.clear();
   for (size_t i = 0; i < kids.size(); ++i) {
     Collider* c = kids[i];
     Vec3 p;
@@ -458,7 +494,8 @@ void PhysicsWorld::Impl::RebuildBody(Rigidbody& rb) {
     kids[0]->childIndex_ = 0;
   } else {
     auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(shapes.size()));
-    std::vector<Collider*> placed;
+    std::vector<Collider*>& placed = placedScratch;
+    placed.clear();
     for (size_t i = 0; i < shapes.size(); ++i) {
       if (!shapes[i]) continue;
       shapes[i]->setUserPointer(kids[i]);
@@ -467,7 +504,7 @@ void PhysicsWorld::Impl::RebuildBody(Rigidbody& rb) {
       e->childShapes.push_back(std::move(shapes[i]));
       placed.push_back(kids[i]);
     }
-    e->children = placed;
+    e->children.assign(placed.begin(), placed.end());
     e->childVersions.resize(placed.size());
     for (size_t i = 0; i < placed.size(); ++i) e->childVersions[i] = placed[i]->transform().worldVersion();
     e->shape = std::move(compound);
@@ -499,7 +536,7 @@ void PhysicsWorld::Impl::Place(Collider& c) {
   Vec3 scale = c.transform().lossyScale();
   std::unique_ptr<btCollisionShape> shape = c.CreateShape(scale);
   if (!shape) return;  // nothing to collide with (an empty mesh)
-  auto owned = std::make_unique<Entry>();
+  std::unique_ptr<Entry> owned = NewEntry();
   Entry* e = owned.get();
   e->kind = Entry::Kind::Standalone;
   e->collider = &c;
@@ -545,14 +582,16 @@ void PhysicsWorld::Flush() {
   if (im.flushing) return;
   im.flushing = true;
   while (!im.pending.empty() || !im.dirtyBodies.empty()) {
-    std::vector<Collider*> pending;
+    std::vector<Collider*>& pending = im.pendingScratch;
     pending.swap(im.pending);
     for (Collider* c : pending)
       if (c->pending_ && c->world_ == this) im.Place(*c);
-    std::vector<Rigidbody*> dirty;
+    pending.clear();
+    std::vector<Rigidbody*>& dirty = im.dirtyScratch;
     dirty.swap(im.dirtyBodies);
     for (Rigidbody* rb : dirty)
       if (rb->entry_) im.RebuildBody(*rb);
+    dirty.clear();
   }
   im.flushing = false;
 }
@@ -567,7 +606,7 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
   if (ignore) {
     gCompoundChildShapePairCallback = &ChildPairAllowed;
     gCompoundCompoundChildShapePairCallback = &ChildPairAllowed;
-    impl_->pairs.erase(key);  // an ignored pair stops touching at once, silently
+    impl_->pairs.Erase(key);  // an ignored pair stops touching at once, silently
   }
   Flush();
   // Rebuild the broadphase pairs of both so the filter sees the change.

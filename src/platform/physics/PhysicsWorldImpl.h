@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/physics/LayeredBroadphase.h"
+#include "platform/physics/PairMap.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -22,25 +23,11 @@ class Rigidbody;
 
 namespace physics_detail {
 
-// A pair of colliders, the lower address first.
-struct PairKey {
-  const Collider* a;
-  const Collider* b;
-  bool operator==(const PairKey& o) const { return a == o.a && b == o.b; }
-};
-inline PairKey MakeKey(const Collider* x, const Collider* y) { return x < y ? PairKey{x, y} : PairKey{y, x}; }
 struct PairKeyHash {
   size_t operator()(const PairKey& k) const {
     size_t h = std::hash<const void*>()(k.a);
     return h ^ (std::hash<const void*>()(k.b) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
   }
-};
-
-// A pair that touched at the last step it was seen.
-struct PairState {
-  uint32_t serialA = 0, serialB = 0;
-  long seen = 0;
-  bool trigger = false;
 };
 
 enum class EventType { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
@@ -120,7 +107,7 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<Entry>> standalone;
   std::vector<Collider*> pending;
   std::vector<Rigidbody*> dirtyBodies;
-  std::unordered_map<PairKey, physics_detail::PairState, physics_detail::PairKeyHash> pairs;
+  physics_detail::PairMap pairs;
   std::unordered_set<PairKey, physics_detail::PairKeyHash> ignores;
   std::vector<BodyAction> actions;
   Vec3 gravity{0.0f, -9.81f, 0.0f};
@@ -136,6 +123,16 @@ struct PhysicsWorld::Impl {
   // dropped, silently, before the next step looks at any pair.
   std::vector<const Collider*> departed;
 
+  // Room kept between uses, so joining and leaving allocate nothing once the
+  // world has seen its busiest moment: retired entries (their vectors keep
+  // their room) and the working lists of RemoveBody, RebuildBody and Flush.
+  std::vector<std::unique_ptr<Entry>> spareEntries;
+  std::vector<BodyAction> detachedScratch;
+  std::vector<Collider*> collidersScratch, placedScratch, pendingScratch;
+  std::vector<Rigidbody*> dirtyScratch;
+  std::vector<btTransform> localsScratch;
+  std::vector<std::unique_ptr<btCollisionShape>> shapesScratch;
+
   static uint32_t nextSerial;
 
   bool Ignored(const Collider* a, const Collider* b) const {
@@ -145,6 +142,8 @@ struct PhysicsWorld::Impl {
   // Bullet need not pair them at all). Runs in the broadphase: no allocation.
   bool AllIgnored(const Entry& e0, const Entry& e1) const;
 
+  std::unique_ptr<Entry> NewEntry();
+  void Retire(std::unique_ptr<Entry> e);
   // Lists of entries: adding hands the entry over, removing hands it back.
   static Entry* ListAdd(std::vector<std::unique_ptr<Entry>>& list, std::unique_ptr<Entry> e);
   static std::unique_ptr<Entry> ListRemove(std::vector<std::unique_ptr<Entry>>& list, Entry* e);

@@ -3,9 +3,8 @@
 // (when it moved at least minVertexDistance) and points older than `time`
 // seconds of game time fade away. A time of 0 or less shows nothing.
 
-#include <deque>
-
 #include "platform/core/Component.h"
+#include "platform/core/RingBuffer.h"
 #include "platform/math/Math.h"
 
 namespace rb {
@@ -24,7 +23,7 @@ class TrailRenderer : public Component {
     Vec3 position;
     double birth;  // game clock
   };
-  const std::deque<Point>& points() const { return points_; }
+  const RingBuffer<Point>& points() const { return points_; }
   // Forgets every point (a pooled projectile coming back).
   void Clear() { points_.clear(); }
 
@@ -33,7 +32,7 @@ class TrailRenderer : public Component {
   void OnDisable() override;
 
  private:
-  std::deque<Point> points_;
+  RingBuffer<Point> points_;
 };
 
 }  // namespace rb

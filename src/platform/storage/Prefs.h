@@ -2,7 +2,7 @@
 // The preference store: integer values under exact, case-sensitive keys. A key
 // never written reads 0. Every write is a committed transaction: a value
 // whose write returned true survives a crash or a power loss. Writes that
-// belong together (a price taken and the item unlocked) go in one
+// belong together (a price taken and an item unlocked) go in one
 // Prefs::Transaction, which stores all of them or none.
 
 #include <memory>
@@ -44,13 +44,13 @@ class Prefs {
   static bool SetInt(std::string_view key, int value);
   static bool HasKey(std::string_view key);
   static bool DeleteKey(std::string_view key);
-  // "BusUnlocked" + 3 -> "BusUnlocked3".
+  // "ItemUnlocked" + 3 -> "ItemUnlocked3".
   static std::string Key(std::string_view prefix, int index);
 
   // Changes collected and then stored together, or not at all:
   //   Prefs::Transaction purchase;
-  //   purchase.SetInt("Cash", cash - price);
-  //   purchase.SetInt("BusUnlocked3", 1);
+  //   purchase.SetInt("Coins", coins - price);
+  //   purchase.SetInt("ItemUnlocked3", 1);
   //   if (!purchase.Commit()) TellThePlayer();
   // Until Commit the store is untouched; GetInt on the transaction sees its
   // own changes over the store's values. A transaction dropped without

@@ -30,7 +30,7 @@ class SqliteAnalyticsSink final : public AnalyticsSink {
       reported_ = false;
     } catch (const SqliteError& e) {
       if (!reported_)
-        log_ << "rotorbus: the " << kWhat << " " << db_->path() << " could not record \"" << event.status << " "
+        log_ << "the " << kWhat << " " << db_->path() << " could not record \"" << event.status << " "
              << event.name << "\": " << e.reason() << "\n";
       reported_ = true;
     }

@@ -125,7 +125,7 @@ class SqlitePrefStore final : public PrefStore {
   // until a write gets through again, so a full disk is not a flood.
   bool Refuse(const std::vector<PrefWrite>& writes, const std::string& reason) {
     if (!reported_)
-      log_ << "rotorbus: could not save " << KeyList(writes) << " in the " << kWhat << " " << db_->path() << ": "
+      log_ << "could not save " << KeyList(writes) << " in the " << kWhat << " " << db_->path() << ": "
            << reason << "; nothing of it was stored\n";
     reported_ = true;
     return false;

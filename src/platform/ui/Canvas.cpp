@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/EnabledComponents.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/RectTransform.h"
 
@@ -23,20 +24,7 @@ Vec2 Canvas::CanvasSize(Vec2 screenSize) const {
   return screenSize / ScaleFactor(screenSize);
 }
 
-void Canvas::OnEnable() { scene().System<UiCanvasRegistry>().MarkStale(); }
-
-void Canvas::OnDisable() {
-  if (UiCanvasRegistry* r = scene().FindSystem<UiCanvasRegistry>()) r->MarkStale();
-}
-
-const std::vector<Canvas*>& UiCanvasRegistry::canvases() {
-  if (stale_) {
-    canvases_.clear();
-    for (Canvas* c : scene_->FindObjectsOfType<Canvas>())
-      if (c->isActiveAndEnabled()) canvases_.push_back(c);
-    stale_ = false;
-  }
-  return canvases_;
-}
+void Canvas::OnEnable() { EnabledComponents<Canvas>::Add(*this); }
+void Canvas::OnDisable() { EnabledComponents<Canvas>::Remove(*this); }
 
 }  // namespace rb

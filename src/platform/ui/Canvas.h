@@ -48,19 +48,4 @@ class Canvas : public Component {
   void OnDisable() override;
 };
 
-// The scene's enabled canvases in scene order, kept so the UI never scans the
-// whole scene per frame: canvases mark it stale when they switch on or off,
-// and it is refreshed once at the next use.
-class UiCanvasRegistry : public SceneSystem {
- public:
-  explicit UiCanvasRegistry(Scene& scene) : scene_(&scene) {}
-  void MarkStale() { stale_ = true; }
-  const std::vector<Canvas*>& canvases();
-
- private:
-  Scene* scene_;
-  bool stale_ = true;
-  std::vector<Canvas*> canvases_;
-};
-
 }  // namespace rb

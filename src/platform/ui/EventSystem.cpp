@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/core/EnabledComponents.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -199,16 +200,14 @@ bool EventSystem::IsOnTop(const Selectable& s) const {
   return layout.ScreenRectOf(s.gameObject(), r) && HandlerOf(layout.Raycast(r.center())) == &s;
 }
 
-std::vector<Selectable*> EventSystem::Navigable(Scene& scene) const {
-  std::vector<Selectable*> out;
-  UiCanvasRegistry* registry = scene.FindSystem<UiCanvasRegistry>();
-  if (!registry) return out;
-  for (Canvas* canvas : registry->canvases()) {
+void EventSystem::Navigable(Scene& scene, std::vector<Selectable*>& out) const {
+  out.clear();
+  for (Canvas* canvas : EnabledComponents<Canvas>::In(scene)) {
     if (!canvas->isActiveAndEnabled() || canvas->renderMode != CanvasMode::ScreenSpace) continue;
-    for (Selectable* s : canvas->gameObject().GetComponentsInChildren<Selectable>())
-      if (s->navigable && s->IsInteractable()) out.push_back(s);
+    canvas->gameObject().ForEachComponentInChildren<Selectable>([&out](Selectable& s) {
+      if (s.navigable && s.IsInteractable()) out.push_back(&s);
+    });
   }
-  return out;
 }
 
 std::vector<std::pair<Selectable*, Vec2>> EventSystem::OnTop(Scene& scene,
@@ -278,13 +277,15 @@ void EventSystem::HandleNavigation(Scene& scene) {
   else if (input.GetButtonDown(navigateRight)) dir = {1.0f, 0.0f};
   bool submit = input.GetButtonDown(submitButton);
 
-  std::vector<Selectable*> navigable = Navigable(scene);
-  std::vector<const Selectable*> now(navigable.begin(), navigable.end());
+  std::vector<Selectable*>& navigable = navigable_;
+  Navigable(scene, navigable);
   Selectable* current = focused();
-  bool currentValid = current && std::find(now.begin(), now.end(), current) != now.end();
+  bool currentValid = current && std::find(navigable.begin(), navigable.end(), current) != navigable.end();
   // The laying out is the costly part: skip it while nothing changed.
-  if (currentValid && now == lastNavigable_ && dir == Vec2(0.0f) && !submit) return;
-  lastNavigable_ = std::move(now);
+  bool same = navigable.size() == lastNavigable_.size() &&
+              std::equal(navigable.begin(), navigable.end(), lastNavigable_.begin());
+  if (currentValid && same && dir == Vec2(0.0f) && !submit) return;
+  lastNavigable_.assign(navigable.begin(), navigable.end());
   if (navigable.empty()) {
     SetFocus(nullptr);
     return;

@@ -84,7 +84,8 @@ class EventSystem {
   void HandleNavigation(Scene& scene);
   // The selectables focus may go to, in scene order: active, interactable,
   // navigable, on screen canvases.
-  std::vector<Selectable*> Navigable(Scene& scene) const;
+  // The screen canvases' selectables a gamepad can focus, into out.
+  void Navigable(Scene& scene, std::vector<Selectable*>& out) const;
   // Of those, the ones on the top-most screen, with their screen centres.
   std::vector<std::pair<Selectable*, Vec2>> OnTop(Scene& scene, const std::vector<Selectable*>& navigable) const;
   Selectable* FirstFocus(const std::vector<std::pair<Selectable*, Vec2>>& candidates);
@@ -100,6 +101,7 @@ class EventSystem {
   Ref<Component> focused_;
   std::vector<Ref<Component>> coveredFocus_;  // focus of screens a dialog covers, innermost last
   std::vector<const Selectable*> lastNavigable_;
+  std::vector<Selectable*> navigable_;  // this frame's, kept for its room
   Scene* scene_ = nullptr;  // the scene the presses belong to
   EventSystem* previous_ = nullptr;
 };

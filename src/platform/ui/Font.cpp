@@ -252,52 +252,62 @@ Vec2 Font::Measure(std::string_view text, float size) const {
   return {width, static_cast<float>(lines) * LineHeight(size)};
 }
 
-std::vector<std::string> Font::WrapLines(std::string_view text, float size, float maxWidth) const {
-  std::vector<std::string> lines;
+void Font::WrapLines(std::string_view text, float size, float maxWidth, std::vector<std::string_view>& lines) const {
+  // Every line is a piece of the text: a run of whole words with the single
+  // spaces between them, or a cut of a word too long for a line.
+  lines.clear();
   size_t start = 0;
   for (size_t i = 0; i <= text.size(); ++i) {
     if (i != text.size() && text[i] != '\n') continue;
     std::string_view para = text.substr(start, i - start);
     start = i + 1;
-    std::string line;
+    size_t lineStart = 0, lineEnd = 0;  // the line so far: para[lineStart, lineEnd)
     size_t w = 0;
     while (w <= para.size()) {
       size_t end = para.find(' ', w);
       if (end == std::string_view::npos) end = para.size();
-      std::string_view word = para.substr(w, end - w);
-      std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
-      if (line.empty() || LineWidth(candidate, size) <= maxWidth) {
-        line = std::move(candidate);
+      bool empty = lineEnd == lineStart;
+      size_t from = empty ? w : lineStart;  // the line with this word added
+      if (empty || LineWidth(para.substr(from, end - from), size) <= maxWidth) {
+        lineStart = from;
       } else {
-        lines.push_back(std::move(line));
-        line = std::string(word);
+        lines.push_back(para.substr(lineStart, lineEnd - lineStart));
+        lineStart = w;
       }
+      lineEnd = end;
       // A single word wider than the line breaks between characters, one
       // measured pass per piece (a very long word must not cost its square).
-      while (LineWidth(line, size) > maxWidth) {
+      while (LineWidth(para.substr(lineStart, lineEnd - lineStart), size) > maxWidth) {
+        std::string_view line = para.substr(lineStart, lineEnd - lineStart);
         size_t cut = FittingLength(line, size, maxWidth);
         if (cut >= line.size()) break;
         lines.push_back(line.substr(0, cut));
-        line.erase(0, cut);
+        lineStart += cut;
       }
       w = end + 1;
     }
-    lines.push_back(std::move(line));
+    lines.push_back(para.substr(lineStart, lineEnd - lineStart));
   }
-  return lines;
+}
+
+std::vector<std::string> Font::WrapLines(std::string_view text, float size, float maxWidth) const {
+  std::vector<std::string_view> pieces;
+  WrapLines(text, size, maxWidth, pieces);
+  return std::vector<std::string>(pieces.begin(), pieces.end());
 }
 
 Rect Font::Layout(std::string_view text, float size, const Rect& rect, TextAlignment alignment, bool wrap,
                   float lineSpacing, float pixelsPerUnit, std::vector<GlyphQuad>& out) const {
   if (size <= 0.0f) return {rect.min, Vec2(0.0f)};
-  std::vector<std::string> lines;
+  thread_local std::vector<std::string_view> lines;  // kept: a steady frame allocates nothing
   if (wrap) {
-    lines = WrapLines(text, size, rect.size.x);
+    WrapLines(text, size, rect.size.x, lines);
   } else {
+    lines.clear();
     size_t start = 0;
     for (size_t i = 0; i <= text.size(); ++i)
       if (i == text.size() || text[i] == '\n') {
-        lines.emplace_back(text.substr(start, i - start));
+        lines.push_back(text.substr(start, i - start));
         start = i + 1;
       }
   }
@@ -324,7 +334,7 @@ Rect Font::Layout(std::string_view text, float size, const Rect& rect, TextAlign
     bounds.min.x = std::min(bounds.min.x, x);
     right = std::max(right, x + width);
     int prev = -1;
-    const std::string& line = lines[l];
+    std::string_view line = lines[l];
     for (size_t i = 0; i < line.size();) {
       uint32_t cp = NextCodepoint(line, i);
       if (cp == '\t') cp = ' ';

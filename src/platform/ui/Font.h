@@ -50,8 +50,12 @@ class Font {
   // The lines of text wrapped at maxWidth (words longer than a line break
   // inside the word).
   std::vector<std::string> WrapLines(std::string_view text, float size, float maxWidth) const;
+  // The same lines as pieces of text, into out (cleared first): nothing is
+  // allocated once out has room.
+  void WrapLines(std::string_view text, float size, float maxWidth, std::vector<std::string_view>& out) const;
   // Lays text into rect (layout units; size is the em size in those units).
   // pixelsPerUnit picks the baked bitmap. Returns the bounds of the text.
+  // Appends to out; a steady frame's layout allocates nothing.
   Rect Layout(std::string_view text, float size, const Rect& rect, TextAlignment alignment, bool wrap,
               float lineSpacing, float pixelsPerUnit, std::vector<GlyphQuad>& out) const;
 

@@ -26,17 +26,21 @@ void Image::Populate(UiDrawList& list, const CanvasMapping& mapping, const Rect&
   if (type == ImageType::Simple) {
     Rect r = rect;
     if (preserveAspect) r = AspectFit(rect);
-    if (cornerRadius > 0.0f)
-      ui::AddMappedPolygon(list, mapping, ui::RoundedRectOutline(r, cornerRadius), r, uvRect, c, texture);
-    else
+    if (cornerRadius > 0.0f) {
+      std::vector<Vec2>& outline = ui::ShapeScratch();
+      ui::RoundedRectOutline(r, cornerRadius, outline);
+      ui::AddMappedPolygon(list, mapping, outline, r, uvRect, c, texture);
+    } else {
       ui::AddMappedRect(list, mapping, r, uvRect, c, texture);
+    }
     return;
   }
   float f = Clamp01(fillAmount);
   if (f <= 0.0f) return;
   if (fillMethod == FillMethod::Radial360) {
-    ui::AddMappedPolygon(list, mapping, ui::RadialFillOutline(rect, f, fillOrigin, fillClockwise), rect, uvRect, c,
-                         texture);
+    std::vector<Vec2>& outline = ui::ShapeScratch();
+    ui::RadialFillOutline(rect, f, fillOrigin, fillClockwise, outline);
+    ui::AddMappedPolygon(list, mapping, outline, rect, uvRect, c, texture);
     return;
   }
   // Cut the rectangle and its texture window by the same fraction.

@@ -36,10 +36,11 @@ void Painter::DrawLine(Vec2 a, Vec2 b, const Color& color, float thickness) {
 void Painter::DrawText(const Rect& r, std::string_view text, float pixelSize, const Color& color,
                        TextAlignment alignment) {
   if (text.empty() || pixelSize <= 0.0f || color.a <= 0.0f) return;
-  std::vector<GlyphQuad> glyphs;
+  thread_local std::vector<GlyphQuad> glyphs;  // kept: a steady frame allocates nothing
+  glyphs.clear();
   Rect bounds = Font::Default().Layout(text, pixelSize, r, alignment, true, 1.0f, 1.0f, glyphs);
   for (const GlyphQuad& g : glyphs) list_->AddRect(g.rect, color, kFontTexture, g.uv);
-  list_->NoteText({std::string(text), bounds, color, pixelSize});
+  list_->NoteText(text, bounds, color, pixelSize);
 }
 
 void Painter::DrawTexture(const Rect& r, UiTextureId texture, const Color& tint) {

@@ -49,10 +49,13 @@ void Slider::OnPointerDrag(const PointerEventData& e) {
 void Slider::Populate(UiDrawList& list, const CanvasMapping& mapping, const Rect& rect, const Color& tint) const {
   Color look = (interactable ? colors::white : Color(0.8f, 0.8f, 0.8f, 1.0f)) * tint;
   auto shape = [&](const Rect& r, const Color& c) {
-    if (cornerRadius > 0.0f)
-      ui::AddMappedPolygon(list, mapping, ui::RoundedRectOutline(r, cornerRadius), r, {{0, 0}, {1, 1}}, c, kWhiteTexture);
-    else
+    if (cornerRadius > 0.0f) {
+      std::vector<Vec2>& outline = ui::ShapeScratch();
+      ui::RoundedRectOutline(r, cornerRadius, outline);
+      ui::AddMappedPolygon(list, mapping, outline, r, {{0, 0}, {1, 1}}, c, kWhiteTexture);
+    } else {
       ui::AddMappedRect(list, mapping, r, {{0, 0}, {1, 1}}, c, kWhiteTexture);
+    }
   };
   shape(rect, color * look);
   float t = normalizedValue();

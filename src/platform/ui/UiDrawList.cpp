@@ -23,8 +23,17 @@ void UiDrawList::Clear() {
   vertices_.clear();
   indices_.clear();
   commands_.clear();
-  texts_.clear();
+  textCount_ = 0;
   clips_.clear();
+}
+
+void UiDrawList::NoteText(std::string_view text, const Rect& rect, const Color& color, float pixelSize) {
+  if (textCount_ == texts_.size()) texts_.emplace_back();
+  UiDrawnText& t = texts_[textCount_++];
+  t.text.assign(text);
+  t.rect = rect;
+  t.color = color;
+  t.pixelSize = pixelSize;
 }
 
 void UiDrawList::PushClip(const Rect& r) {
@@ -85,7 +94,8 @@ void UiDrawList::AddRect(const Rect& r, const Color& color, UiTextureId texture,
 }
 
 void UiDrawList::AddConvex(const std::vector<Vec2>& points, const Color& color) {
-  AddConvex(points, std::vector<Vec2>(points.size(), Vec2(0.5f)), color, kWhiteTexture);
+  static const std::vector<Vec2> kNoUvs;  // every point gets the texture's middle
+  AddConvex(points, kNoUvs, color, kWhiteTexture);
 }
 
 void UiDrawList::AddConvex(const std::vector<Vec2>& points, const std::vector<Vec2>& uvs, const Color& color,
@@ -112,7 +122,7 @@ void UiDrawList::AddConvex(const std::vector<Vec2>& points, const std::vector<Ve
 }
 
 const UiDrawnText* UiDrawList::FindText(std::string_view part) const {
-  for (auto& t : texts_)
+  for (const UiDrawnText& t : texts())
     if (t.text.find(part) != std::string::npos) return &t;
   return nullptr;
 }

@@ -16,7 +16,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ui/UiTypes.h"
@@ -82,7 +84,7 @@ class UiDrawList {
   void AddConvex(const std::vector<Vec2>& points, const Color& color);
   void AddConvex(const std::vector<Vec2>& points, const std::vector<Vec2>& uvs, const Color& color,
                  UiTextureId texture);
-  void NoteText(UiDrawnText text) { texts_.push_back(std::move(text)); }
+  void NoteText(std::string_view text, const Rect& rect, const Color& color, float pixelSize);
 
   // Clipping: everything added until the matching PopClip is cut to r
   // (intersected with the clip already in force). Nested masks narrow.
@@ -94,7 +96,7 @@ class UiDrawList {
   const std::vector<UiVertex>& vertices() const { return vertices_; }
   const std::vector<uint32_t>& indices() const { return indices_; }
   const std::vector<UiDrawCommand>& commands() const { return commands_; }
-  const std::vector<UiDrawnText>& texts() const { return texts_; }
+  std::span<const UiDrawnText> texts() const { return {texts_.data(), textCount_}; }
   bool empty() const { return indices_.empty(); }
   // Texts whose string contains this part (tests).
   const UiDrawnText* FindText(std::string_view part) const;
@@ -108,7 +110,10 @@ class UiDrawList {
   std::vector<UiVertex> vertices_;
   std::vector<uint32_t> indices_;
   std::vector<UiDrawCommand> commands_;
+  // The texts of the frame are the first textCount_; the rest keep their
+  // strings' room for the next frame, so a steady frame allocates nothing.
   std::vector<UiDrawnText> texts_;
+  size_t textCount_ = 0;
   std::vector<Rect> clips_;
 };
 

@@ -1,12 +1,14 @@
 #include "platform/ui/UiDrawListBuilder.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <functional>
 
+#include "platform/core/EnabledComponents.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/InterfaceLayer.h"
 #include "platform/ui/Painter.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
@@ -115,8 +117,15 @@ CanvasMapping WorldMapping(const Canvas& canvas, const UiView& view, const World
 struct Walker {
   UiFrameLayout& out;
   const UiView& view;
-  std::unordered_map<const Graphic*, Color> tints;
-  std::unordered_map<const GameObject*, std::pair<int, Rect>>& rects;
+  const std::vector<std::pair<const Graphic*, Color>>& tints;
+  bool& interfaceFound;  // across the canvases of the frame
+
+  const Color* TintOf(const Graphic* g) const {
+    // The last one set wins, as a map filled in this order would keep.
+    for (auto it = tints.rbegin(); it != tints.rend(); ++it)
+      if (it->first == g) return &it->second;
+    return nullptr;
+  }
 
   void Walk(GameObject& go, const Rect& parentRect, const Rect& canvasRect, int canvas, bool root, bool clipped,
             Rect clip) {
@@ -125,7 +134,12 @@ struct Walker {
       if (Canvas* nested = go.GetComponent<Canvas>(); nested && !nested->enabled()) return;
     RectTransform* rt = go.GetComponent<RectTransform>();
     Rect r = root ? canvasRect : rt ? rt->RectIn(parentRect) : canvasRect;
-    rects[&go] = {canvas, r};
+    out.objectRects.push_back({&go, canvas, r});
+    if (!interfaceFound)
+      if (InterfaceLayer* layer = go.GetComponent<InterfaceLayer>(); layer && layer->enabled()) {
+        interfaceFound = true;
+        out.underInterface = out.graphics.size();
+      }
     if (RectMask* mask = go.GetComponent<RectMask>(); mask && mask->isActiveAndEnabled()) {
       Vec2 corners[4];
       MapCorners(out.mappings[static_cast<size_t>(canvas)], r, corners);
@@ -142,7 +156,7 @@ struct Walker {
       e.rect = r;
       e.clipped = clipped;
       e.clip = clip;
-      if (auto it = tints.find(g); it != tints.end()) e.tint = it->second;
+      if (const Color* tint = TintOf(g)) e.tint = *tint;
       e.tint.a *= out.canvases[static_cast<size_t>(canvas)]->alpha;
       out.graphics.push_back(e);
     }
@@ -152,33 +166,51 @@ struct Walker {
   }
 };
 
+bool ByObject(const UiFrameLayout::ObjectRect& a, const UiFrameLayout::ObjectRect& b) {
+  return std::less<const GameObject*>()(a.object, b.object);
+}
+
 }  // namespace
 
-std::vector<Canvas*> CanvasesInOrder(Scene& scene, const UiView& view) {
-  std::vector<Canvas*> world, screen;
-  UiCanvasRegistry* registry = scene.FindSystem<UiCanvasRegistry>();
-  if (!registry) return {};  // no canvas was ever switched on
-  for (Canvas* c : registry->canvases()) {
+void CanvasesInOrder(Scene& scene, const UiView& view, UiFrameLayout::Scratch& scratch, std::vector<Canvas*>& out) {
+  out.clear();
+  scratch.world.clear();
+  scratch.screen.clear();
+  for (Canvas* c : EnabledComponents<Canvas>::In(scene)) {
     if (!c->isActiveAndEnabled() || !IsRootCanvas(*c)) continue;
-    (IsWorld(*c) ? world : screen).push_back(c);
+    // Ties keep scene order: the index breaks them.
+    if (IsWorld(*c))
+      scratch.world.push_back({-Distance(c->transform().position(), view.cameraPosition), scratch.world.size(), c});
+    else
+      scratch.screen.push_back({static_cast<float>(c->sortingOrder), scratch.screen.size(), c});
   }
-  std::stable_sort(screen.begin(), screen.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  std::stable_sort(world.begin(), world.end(), [&](const Canvas* a, const Canvas* b) {
-    return Distance(a->transform().position(), view.cameraPosition) >
-           Distance(b->transform().position(), view.cameraPosition);
-  });
-  world.insert(world.end(), screen.begin(), screen.end());
-  return world;
+  auto byKey = [](const UiFrameLayout::Scratch::Ordered& a, const UiFrameLayout::Scratch::Ordered& b) {
+    return a.key != b.key ? a.key < b.key : a.index < b.index;
+  };
+  std::sort(scratch.world.begin(), scratch.world.end(), byKey);
+  std::sort(scratch.screen.begin(), scratch.screen.end(), byKey);
+  for (const auto& o : scratch.world) out.push_back(o.canvas);
+  for (const auto& o : scratch.screen) out.push_back(o.canvas);
+}
+
+std::vector<Canvas*> CanvasesInOrder(Scene& scene, const UiView& view) {
+  UiFrameLayout::Scratch scratch;
+  std::vector<Canvas*> out;
+  CanvasesInOrder(scene, view, scratch, out);
+  return out;
 }
 
 void LayOutCanvases(Scene& scene, const UiView& view, UiFrameLayout& out) {
-  out.canvases.clear();
   out.mappings.clear();
   out.graphics.clear();
   out.projection = view.Projection();
   out.objectRects.clear();
-  for (Canvas* canvas : CanvasesInOrder(scene, view)) {
+  CanvasesInOrder(scene, view, out.scratch, out.canvases);
+  bool interfaceFound = false;
+  // Canvases that cannot be placed drop out; the others keep their order.
+  size_t kept = 0;
+  for (size_t i = 0; i < out.canvases.size(); ++i) {
+    Canvas* canvas = out.canvases[i];
     CanvasMapping mapping;
     if (IsWorld(*canvas)) {
       if (!out.projection) continue;  // no camera: world canvases cannot be placed
@@ -188,15 +220,20 @@ void LayOutCanvases(Scene& scene, const UiView& view, UiFrameLayout& out) {
     } else {
       mapping = CanvasMapping::Scaled(canvas->ScaleFactor(view.screenSize));
     }
-    int index = static_cast<int>(out.canvases.size());
-    out.canvases.push_back(canvas);
+    int index = static_cast<int>(kept);
+    out.canvases[kept++] = canvas;
     out.mappings.push_back(mapping);
-    Walker w{out, view, {}, out.objectRects};
-    for (Selectable* s : canvas->gameObject().GetComponentsInChildren<Selectable>())
-      if (Graphic* g = s->TintedGraphic()) w.tints[g] = s->CurrentTint();
+    out.scratch.tints.clear();
+    canvas->gameObject().ForEachComponentInChildren<Selectable>([&](Selectable& s) {
+      if (Graphic* g = s.TintedGraphic()) out.scratch.tints.emplace_back(g, s.CurrentTint());
+    });
+    Walker w{out, view, out.scratch.tints, interfaceFound};
     Rect canvasRect{Vec2(0.0f), canvas->CanvasSize(view.screenSize)};
     w.Walk(canvas->gameObject(), canvasRect, canvasRect, index, true, false, {});
   }
+  out.canvases.resize(kept);
+  if (!interfaceFound) out.underInterface = out.graphics.size();
+  std::sort(out.objectRects.begin(), out.objectRects.end(), ByObject);
   // The world mappings point at out.projection; fix the pointers now that the
   // vectors are final.
   for (CanvasMapping& m : out.mappings)
@@ -218,18 +255,19 @@ Graphic* UiFrameLayout::Raycast(Vec2 p) const {
 }
 
 bool UiFrameLayout::ScreenRectOf(const GameObject& object, Rect& out) const {
-  auto it = objectRects.find(&object);
-  if (it == objectRects.end()) return false;
+  auto it = std::lower_bound(objectRects.begin(), objectRects.end(), ObjectRect{&object, 0, {}}, ByObject);
+  if (it == objectRects.end() || it->object != &object) return false;
   Vec2 corners[4];
-  MapCorners(mappings[static_cast<size_t>(it->second.first)], it->second.second, corners);
+  MapCorners(mappings[static_cast<size_t>(it->canvas)], it->rect, corners);
   out = BoxOf(corners);
   return true;
 }
 
-void AddCanvases(const UiFrameLayout& layout, UiDrawList& list) {
+void AddGraphics(const UiFrameLayout& layout, UiDrawList& list, size_t begin, size_t end) {
   bool clipped = false;
   Rect clip;
-  for (const UiGraphicEntry& e : layout.graphics) {
+  for (size_t i = begin; i < end && i < layout.graphics.size(); ++i) {
+    const UiGraphicEntry& e = layout.graphics[i];
     if (e.clipped != clipped || (e.clipped && !(e.clip == clip))) {
       if (clipped) list.PopClip();
       if (e.clipped) list.PushClip(e.clip);
@@ -241,6 +279,10 @@ void AddCanvases(const UiFrameLayout& layout, UiDrawList& list) {
   if (clipped) list.PopClip();
 }
 
+void AddCanvases(const UiFrameLayout& layout, UiDrawList& list) {
+  AddGraphics(layout, list, 0, layout.graphics.size());
+}
+
 void AddCanvases(Scene& scene, const UiView& view, UiDrawList& list) {
   UiFrameLayout layout;
   LayOutCanvases(scene, view, layout);
@@ -249,8 +291,10 @@ void AddCanvases(Scene& scene, const UiView& view, UiDrawList& list) {
 
 void RunInterfacePass(Scene& scene, const UiView& view, UiDrawList& list) {
   Painter painter(list, view.screenSize);
-  // A copy: a component may create or destroy others while drawing.
-  std::vector<Ref<Component>> targets;
+  // A copy: a component may create or destroy others while drawing. Kept for
+  // the thread, so a steady frame allocates nothing.
+  thread_local std::vector<Ref<Component>> targets;
+  targets.clear();
   for (Component* c : scene.interfaceList()) targets.emplace_back(*c);
   for (auto& ref : targets) {
     Component* c = ref.get();
@@ -273,12 +317,17 @@ void AddFocusRing(const UiFrameLayout& layout, UiDrawList& list) {
 }
 
 void BuildUiDrawList(Scene& scene, const UiView& view, UiDrawList& list) {
-  list.Clear();
   UiFrameLayout layout;
+  BuildUiDrawList(scene, view, list, layout);
+}
+
+void BuildUiDrawList(Scene& scene, const UiView& view, UiDrawList& list, UiFrameLayout& layout) {
+  list.Clear();
   LayOutCanvases(scene, view, layout);
-  AddCanvases(layout, list);
-  AddFocusRing(layout, list);
+  AddGraphics(layout, list, 0, layout.underInterface);
   RunInterfacePass(scene, view, list);
+  AddGraphics(layout, list, layout.underInterface, layout.graphics.size());
+  AddFocusRing(layout, list);
 }
 
 }  // namespace rb

@@ -1,13 +1,12 @@
 #pragma once
 // Builds a frame's UiDrawList from a scene: every active canvas in drawing
-// order, then the interface pass (OnInterface of the active components that
-// have one). World canvases need the camera; the renderer passes it in the
+// order, with the interface pass (OnInterface of the active components that
+// have one) at the scene's InterfaceLayer, or over all canvases without one. World canvases need the camera; the renderer passes it in the
 // view, as a view-projection matrix or as its own projection function.
 //
 // The same walk over the canvases serves pointer hit tests, so what a finger
 // hits is exactly what is drawn on top at that point.
 
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -51,7 +50,8 @@ struct UiGraphicEntry {
 };
 
 // The canvases of one frame laid out: mappings for each canvas in drawing
-// order and every visible graphic in drawing order.
+// order and every visible graphic in drawing order. Laying out again into the
+// same layout reuses its room: a steady frame allocates nothing.
 struct UiFrameLayout {
   UiFrameLayout() = default;
   UiFrameLayout(const UiFrameLayout&) = delete;  // the mappings point into it
@@ -61,8 +61,27 @@ struct UiFrameLayout {
   std::vector<Canvas*> canvases;
   std::vector<CanvasMapping> mappings;
   std::vector<UiGraphicEntry> graphics;
-  // Every laid-out object: its canvas index and rectangle in canvas units.
-  std::unordered_map<const GameObject*, std::pair<int, Rect>> objectRects;
+  // How many of the graphics draw before the interface pass: those found
+  // before the first active InterfaceLayer, or all of them.
+  size_t underInterface = 0;
+  // Every laid-out object: its canvas index and rectangle in canvas units,
+  // in the order of the objects' addresses (for lookups).
+  struct ObjectRect {
+    const GameObject* object;
+    int canvas;
+    Rect rect;
+  };
+  std::vector<ObjectRect> objectRects;
+  // Room the layout works in.
+  struct Scratch {
+    struct Ordered {
+      float key;
+      size_t index;
+      Canvas* canvas;
+    };
+    std::vector<Ordered> world, screen;
+    std::vector<std::pair<const Graphic*, Color>> tints;
+  } scratch;
 
   // The graphic drawn on top at a screen point that takes touches, or null.
   Graphic* Raycast(Vec2 screenPoint) const;
@@ -75,10 +94,15 @@ struct UiFrameLayout {
 // pointers: use it within the frame it was made in.
 void LayOutCanvases(Scene& scene, const UiView& view, UiFrameLayout& out);
 
-// Clears list, then adds the canvases, the focus frame and the interface pass.
+// Clears list, then adds the canvases up to the InterfaceLayer, the interface
+// pass, the canvases after it, and the focus frame over all. The form with a
+// layout lays out into it (keep one for every frame).
 void BuildUiDrawList(Scene& scene, const UiView& view, UiDrawList& list);
+void BuildUiDrawList(Scene& scene, const UiView& view, UiDrawList& list, UiFrameLayout& layout);
 void AddCanvases(Scene& scene, const UiView& view, UiDrawList& list);
 void AddCanvases(const UiFrameLayout& layout, UiDrawList& list);
+// The graphics [begin, end) of a layout, in drawing order.
+void AddGraphics(const UiFrameLayout& layout, UiDrawList& list, size_t begin, size_t end);
 // The gamepad focus frame around the running event system's focused control.
 void AddFocusRing(const UiFrameLayout& layout, UiDrawList& list);
 void RunInterfacePass(Scene& scene, const UiView& view, UiDrawList& list);
@@ -87,6 +111,7 @@ void RunInterfacePass(Scene& scene, const UiView& view, UiDrawList& list);
 // then screen canvases in ascending sortingOrder, ties in scene order.
 // A canvas inside another canvas draws as part of the outer one.
 std::vector<Canvas*> CanvasesInOrder(Scene& scene, const UiView& view = {});
+void CanvasesInOrder(Scene& scene, const UiView& view, UiFrameLayout::Scratch& scratch, std::vector<Canvas*>& out);
 
 // The four corners of a canvas rectangle in screen pixels (clockwise from
 // top-left), and whether all of them are in front of the camera.

@@ -25,7 +25,7 @@ UiView UiLayer::CurrentView() const {
 
 void UiLayer::Rebuild() {
   list_.Clear();
-  if (Scene* scene = engine_->activeScene()) BuildUiDrawList(*scene, CurrentView(), list_);
+  if (Scene* scene = engine_->activeScene()) BuildUiDrawList(*scene, CurrentView(), list_, layout_);
 }
 
 }  // namespace rb

@@ -33,6 +33,7 @@ class UiLayer {
   EventSystem events_;
   Engine::HookId hook_;
   UiDrawList list_;
+  UiFrameLayout layout_;  // kept between frames: a steady frame allocates nothing
 };
 
 }  // namespace rb

@@ -1,5 +1,7 @@
 // What the enemies fire (the missile, the energy orb), the orb projectile that
 // hurts enemies, and what hits and deaths leave (the blast, the hit sparks).
+// The enemies' shots and the hit sparks carry a pool record: in a scene with
+// the weapon system's pool they are parked and reused, not built per shot.
 
 #include "enemies/EnemyMissileObject.h"
 #include "enemies/EnemyOrb.h"
@@ -13,6 +15,7 @@
 #include "scenes/Layers.h"
 #include "scenes/prefabs/EnemyPrefabParts.h"
 #include "scenes/prefabs/EnemyPrefabs.h"
+#include "weapons/ObjectPool.h"
 
 namespace rb {
 
@@ -93,6 +96,7 @@ const Prefab& EnemyMissilePrefab(float damage) {
       auto& missile = root.AddComponent<EnemyMissileObject>();
       missile.PlayerDamageCounter = damage;
       missile.HitParticles = &HitSparksPrefab();
+      root.AddComponent<ObjectPool>();
     });
   });
 }
@@ -111,6 +115,7 @@ const Prefab& EnergyOrbPrefab(float damage) {
       auto& orb = root.AddComponent<EnemyOrb>();
       orb.DamageMultiplier = damage;
       orb.DestroyTime = 3.0f;
+      root.AddComponent<ObjectPool>();
     });
   });
 }
@@ -150,7 +155,8 @@ const Prefab& HitSparksPrefab() {
                                auto& ps = Burst(root, 24, 7.0f, 0.4f, 0.25f, Vec4(1.0f, 0.9f, 0.4f, 1.0f),
                                                 Vec4(1.0f, 0.3f, 0.0f, 0.0f));
                                ps.gravity = Vec3(0.0f, -9.0f, 0.0f);
-                               root.AddComponent<RemoveAfter>().seconds = 1.0f;
+                               // Gone (or back in the pool) a second after each hit.
+                               root.AddComponent<ObjectPool>().LifeTime = 1.0f;
                              }};
   return prefab;
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InterfaceLayer.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "scenes/city/LevelFile.h"
@@ -191,6 +192,10 @@ GameObject& BuildMissionScreens(Scene& scene, GameManager& gm, const LevelDefini
   Transform* canvas = &canvasObject.transform();
 
   BuildHud(scene, canvas, gm);
+
+  // The crosshair, labels and radar draw here: over the HUD, under the fader
+  // and the screens, which hide them.
+  Group(scene, "InterfaceMarks", canvas, {}).AddComponent<InterfaceLayer>();
 
   // Over the HUD, under the screens: the checkpoint hand-over happens behind it.
   Image& fader = FullScreenPanel(scene, "Fader", canvas, colors::black);

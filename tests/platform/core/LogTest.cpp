@@ -76,5 +76,18 @@ TEST(LogTest, AFileThatCannotBeWrittenSaysSo) {
   EXPECT_EQ(error, "cannot write the log file /nonexistent-folder/x.log");
 }
 
+TEST(LogTest, AStreamSendsEachLineAtItsLevelAndTheLastOneWhenItCloses) {
+  std::ostringstream err;
+  LogRoute route("game", LogLevel::Warning, StreamLogSink(err));
+  {
+    LogStream warnings(LogLevel::Warning);
+    LogStream chatter(LogLevel::Info);
+    warnings << "could not save \"" << "Cash" << "\"\nthe disk " << 100 << "% full";
+    chatter << "not shown\n";
+    EXPECT_EQ(err.str(), "game: could not save \"Cash\"\n");
+  }
+  EXPECT_EQ(err.str(), "game: could not save \"Cash\"\ngame: the disk 100% full\n");
+}
+
 }  // namespace
 }  // namespace rb

@@ -249,6 +249,9 @@ TEST(GamePlayScene, EveryShippedLevelStartsAtItsFirstStage) {
     GameManager* gm = GameManager::instance;
     ASSERT_NE(gm, nullptr) << def.number;
     ASSERT_NE(gm->ActiveLevel, nullptr) << def.number;
+    // Its start screen, waiting for the player, and the start reported once.
+    EXPECT_TRUE(gm->LevelStartScreen->activeInHierarchy()) << def.number;
+    EXPECT_EQ(CountEvents("Start Start Level " + std::to_string(def.number)), 1) << def.number;
     EXPECT_EQ(gm->ActiveLevel->LevelStartingText, def.LevelStartingText);
     EXPECT_FLOAT_EQ(gm->TimeSlice, def.TimeToComplete);
     EXPECT_FLOAT_EQ(gm->PlayerHealth, static_cast<float>(def.PlayerHealth));

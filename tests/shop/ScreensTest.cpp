@@ -8,9 +8,11 @@
 #include "MenuWorld.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UiDrawListBuilder.h"
 #include "shop/GunSelection.h"
 #include "shop/SuitSelection.h"
 
@@ -237,6 +239,30 @@ TEST(ShopScreensTest, TheHeroPlaysSixMovesInTurnEveryThreeSecondsFromOneSecondOn
   for (size_t i = 0; i < largestChange.size(); ++i) EXPECT_GT(largestChange[i], 20.0f) << states[i];
   EXPECT_EQ(hero->CountCalls(AnimatorCall::Kind::SetTrigger, calls[0]), 1);
   EXPECT_EQ(screen.animationCallIndex(), 0);
+}
+
+// The showroom camera frames the hero and the glowing pedestal between the
+// title bar and the item's name: the name sat on the bright rim, unreadable.
+TEST(ShopScreensTest, TheSuitHeroAndItsPedestalStandClearOfTheTitleBarAndTheName) {
+  MenuWorld world;
+  world.Open("SuitSelection");
+  world.Frame();
+  UiFrameLayout layout;
+  UiView view;
+  view.screenSize = Camera::screenSize();
+  LayOutCanvases(world.scene(), view, layout);
+  Rect titleBar, name;
+  ASSERT_TRUE(layout.ScreenRectOf(world.Find("TopShade"), titleBar));
+  ASSERT_TRUE(layout.ScreenRectOf(world.Find("ItemNames"), name));
+
+  Camera& camera = *Camera::main();
+  Transform& rim = world.Find("Pedestal/Rim").transform();
+  // The rim's lowest point on screen: its front edge, on the camera's side.
+  const Vec3 toCamera = camera.transform().position() - rim.position();
+  const Vec3 front = rim.position() + Vec3(0.0f, -0.1f, 0.0f) + 1.55f * glm::normalize(Vec3(toCamera.x, 0, toCamera.z));
+  const float helmetTop = camera.WorldToScreenPoint(world.Find("Head/Helmet").transform().position() + Vec3(0, 0.2f, 0)).y;
+  EXPECT_GT(helmetTop, titleBar.max().y);
+  EXPECT_LT(camera.WorldToScreenPoint(front).y, name.min.y);
 }
 
 }  // namespace

@@ -274,6 +274,16 @@ void WheeledVehicleController::FixedUpdate() {
 void WheeledVehicleController::ReadWheels(bool placeModels) {
   if (Stale()) return;
   btRaycastVehicle& car = *vehicle_->vehicle;
+  // A window draws the chassis between its last two steps (LateUpdate sees
+  // that pose): the wheel models go where the drawn chassis carries them.
+  bool drawnElsewhere = placeModels && Engine::Current().presentsPoses();
+  btTransform drawn = btTransform::getIdentity();
+  if (drawnElsewhere) {
+    Vec3 com;
+    Quat q;
+    body_->PoseFromTransform(com, q);
+    drawn = ToBt(com, q) * car.getChassisWorldTransform().inverse();
+  }
   for (int i = 0; i < car.getNumWheels(); ++i) {
     WheelCollider& w = *wheels_[static_cast<size_t>(i)];
     btWheelInfo& info = car.getWheelInfo(i);
@@ -292,8 +302,10 @@ void WheeledVehicleController::ReadWheels(bool placeModels) {
     const btTransform& tr = info.m_worldTransform;
     w.hubPosition_ = FromBt(tr.getOrigin());
     if (!grounded) w.contactPoint_ = w.hubPosition_;
-    if (GameObject* model = w.wheelModel.get())
-      model->transform().SetPositionAndRotation(w.hubPosition_, FromBt(tr.getRotation()) * ModelRest(*model));
+    GameObject* model = w.wheelModel.get();
+    if (!model) continue;
+    btTransform shown = drawnElsewhere ? drawn * tr : tr;
+    model->transform().SetPositionAndRotation(FromBt(shown.getOrigin()), FromBt(shown.getRotation()) * ModelRest(*model));
   }
 }
 

@@ -23,6 +23,7 @@
 #include "platform/render/CameraScreenEffect.h"
 #include "platform/storage/Device.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/render/MeshRenderer.h"
@@ -249,6 +250,9 @@ TEST(GamePlayScene, EveryShippedLevelStartsAtItsFirstStage) {
     GameManager* gm = GameManager::instance;
     ASSERT_NE(gm, nullptr) << def.number;
     ASSERT_NE(gm->ActiveLevel, nullptr) << def.number;
+    // Its start screen, waiting for the player, and the start reported once.
+    EXPECT_TRUE(gm->LevelStartScreen->activeInHierarchy()) << def.number;
+    EXPECT_EQ(CountEvents("Start Start Level " + std::to_string(def.number)), 1) << def.number;
     EXPECT_EQ(gm->ActiveLevel->LevelStartingText, def.LevelStartingText);
     EXPECT_FLOAT_EQ(gm->TimeSlice, def.TimeToComplete);
     EXPECT_FLOAT_EQ(gm->PlayerHealth, static_cast<float>(def.PlayerHealth));
@@ -258,7 +262,11 @@ TEST(GamePlayScene, EveryShippedLevelStartsAtItsFirstStage) {
     EXPECT_TRUE(gm->ActiveLevel->Checkpoints[0]->activeInHierarchy());
     for (size_t s = 1; s < gm->ActiveLevel->Checkpoints.size(); ++s)
       EXPECT_FALSE(gm->ActiveLevel->Checkpoints[s]->activeInHierarchy()) << def.number << " stage " << s;
-    EXPECT_NEAR(Length(gm->BusPlayer->transform().position() - def.PlayerSpawnPoint.position), 0.0f, 1e-3f);
+    // The vehicle the level starts in, on its start point (a plane stands on
+    // its wheels there, a little higher).
+    Vec3 at = gm->activePlayer->transform().position() - def.PlayerSpawnPoint.position;
+    EXPECT_NEAR(Length(Vec3(at.x, 0.0f, at.z)), 0.0f, 1e-3f) << def.number;
+    EXPECT_NEAR(at.y, 0.0f, 2.0f) << def.number;
   }
 }
 
@@ -335,6 +343,34 @@ std::vector<std::string> MarkerLabels(UiLayer& ui) {
     if (t.text.size() > 2 && t.text.ends_with(" m") && std::isdigit(static_cast<unsigned char>(t.text[0])))
       out.push_back(t.text);
   return out;
+}
+
+// Return (or A) right after a screen opens presses its way on: OK, Resume,
+// Next, Restart. The pause screen's Controls button stood first in reading
+// order and took the focus, so Escape then Return opened the controls help.
+TEST(GamePlayScene, EachScreenOfAMissionFocusesItsWayOn) {
+  struct Case {
+    const char* screen;
+    const char* focused;
+  };
+  for (Case c : {Case{"LevelStartScreen", "OkayLevelStart"}, Case{"PauseScreen", "Resume"},
+                 Case{"WinScreen", "NextLevel"}, Case{"LoseScreen", "RestartLevel"}}) {
+    SCOPED_TRACE(c.screen);
+    Prefs::SetInt("LevelsUnlocked", 2);
+    Game g;
+    UiLayer ui(g.engine);
+    GameManager* gm = g.CareerLevel(1);
+    ASSERT_NE(gm, nullptr);
+    g.engine.Step(0.2f);
+    if (std::string(c.screen) != "LevelStartScreen") g.Click("OkayLevelStart");
+    if (std::string(c.screen) == "PauseScreen") g.Click("Pause");
+    if (std::string(c.screen) == "WinScreen") gm->WinSignal();
+    if (std::string(c.screen) == "LoseScreen") gm->LoseMission("Bus Damaged!");
+    g.engine.Step(3.0f);
+    Selectable* focus = ui.events().focused();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus->gameObject().path(), std::string("Canvas/") + c.screen + "/" + c.focused);
+  }
 }
 
 TEST(GamePlayScene, AMarkerPointsTheWayToEachCheckpointWhileItIsTheStage) {

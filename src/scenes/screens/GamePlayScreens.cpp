@@ -94,7 +94,12 @@ void LeaveButtons(Scene& scene, Transform& card, GameManager& gm, bool next, boo
   GameManager* g = &gm;
   int count = 2 + (next ? 1 : 0) + (resume ? 1 : 0);
   int i = 0;
-  if (resume) MakeButton(scene, "Resume", &card, "Resume", RowButton(i++, count), gm, [g] { g->Resume(); });
+  if (resume) {
+    // Resume takes the focus over the Controls button above the row: Return
+    // right after pausing goes back to the mission.
+    Button& b = MakeButton(scene, "Resume", &card, "Resume", RowButton(i++, count), gm, [g] { g->Resume(); });
+    b.firstFocus = true;
+  }
   if (next) {
     Button& b = MakeButton(scene, "NextLevel", &card, "Next", RowButton(i++, count), gm, [g] { g->NextLevel(); });
     gm.NextWinButton = b.gameObject();

@@ -296,6 +296,7 @@ GameObject& BuildTruckPrefab(Scene& scene, const Vec3& position, float heading) 
   guns.FireSound = SoundBank::Get("Cannon");
   GameObject& hum = prefab_parts::EngineHum(scene, &root.transform());
   prefab_parts::DamageSmokeAndFire(scene, root, Vec3(0.0f, 2.0f, 1.9f));
+  prefab_parts::BlobShadow(scene, root, Vec2(3.4f, 7.4f));
 
   auto& drive = root.AddComponent<WheeledVehicleController>();
   drive.maxSpeed = 28.0f;

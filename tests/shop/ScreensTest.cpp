@@ -144,6 +144,37 @@ TEST(ShopScreensTest, TheSuitScreenGoingForwardStoresTheSuitOnShow) {
   EXPECT_TRUE(world.RunUntilScene("GunSelection"));
 }
 
+TEST(ShopScreensTest, TheSuitScreenOpensOnTheSuitWornAndBackKeepsIt) {
+  struct Case {
+    int stored;  // "CurrentSuit" before the screen opens
+    bool owned;
+    int shown;   // the suit on the hero, and "CurrentSuit" after Back
+  };
+  const Case cases[] = {{4, true, 4}, {4, false, 1}, {6, true, 6}, {0, false, 1}, {9, true, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("CurrentSuit " + std::to_string(c.stored) + (c.owned ? " owned" : " not owned"));
+    MenuWorld world;
+    Prefs::SetInt("CurrentSuit", c.stored);
+    if (c.owned) Prefs::SetInt("SuitUnlocked" + std::to_string(c.stored), 1);
+    world.Open("SuitSelection");
+    world.Frame();
+    auto& suits = world.Get<SuitSelection>("SuitSelection");
+    EXPECT_EQ(suits.currentIndex(), c.shown);
+    const MaterialPtr& worn = suits.SuitMaterials[static_cast<size_t>(c.shown - 1)];
+    EXPECT_EQ(world.Get<SkinnedMeshRenderer>("Hero/Rig/Body").sharedMaterial(), worn);
+    EXPECT_EQ(world.Get<MeshRenderer>("ArmR/Sleeve").sharedMaterial(), worn);
+    EXPECT_TRUE(Shown(world, "ItemNames/Name" + std::to_string(c.shown)));
+    EXPECT_TRUE(Shown(world, "OnForward")) << "a suit the player owns is worn at once";
+    if (c.shown != 1) {
+      EXPECT_FALSE(Shown(world, "ItemNames/Name1"));
+      world.Tap("Left");
+      EXPECT_EQ(suits.currentIndex(), c.shown - 1) << "the arrows step on from the suit worn";
+    }
+    world.Tap("Back");
+    EXPECT_EQ(Prefs::GetInt("CurrentSuit"), c.shown);
+  }
+}
+
 TEST(ShopScreensTest, TheBackKeyClosesAnOpenDialogFirstThenLeavesTheScreen) {
   struct Case {
     const char* scene;

@@ -135,6 +135,75 @@ BENCHMARK(BM_WindowFrameDetailedOverPlain)
 BENCHMARK(BM_WindowGamePlayFrame)
     ->ArgName("enemies")->Arg(2)->Arg(20)->Arg(60)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The window never slows the game: with 200 enemies the renderer is slow,
+// yet over 60 s of real frames the game clock keeps real time, each frame
+// taking as many fixed physics steps as its real time holds (the most in one
+// frame is shown; the engine allows kMaxStepsPerFrame). clock_over_real is
+// the game's seconds over the wall clock's; steps_per_second is 50 when every
+// step is the fixed 0.02 s.
+void BM_WindowKeepsRealTime(benchmark::State& state) {
+  const int wanted = static_cast<int>(state.range(0));
+  constexpr double kSeconds = 60.0;
+  for (auto _ : state) {
+    RegisterGameExtensions();
+    std::ostringstream out, err;
+    AppOptions options = FreeModeOptions(false);
+    RunSession session(options, MakeBuildList(), DismissStartScreen(), out, err);
+    using Wall = std::chrono::steady_clock;
+    Wall::time_point start;
+    double gameStart = 0.0, game = 0.0, wall = 0.0;
+    long stepsStart = 0, stepsBefore = 0, steps = 0, frames = 0, mostSteps = 0;
+    std::vector<double> frameTimes;
+    Wall::time_point last = Wall::now();
+    int playing = 0;
+    session.OnFrame([&](RunSession& s) {
+      Wall::time_point now = Wall::now();
+      double frameSeconds = std::chrono::duration<double>(now - last).count();
+      last = now;
+      const rb::Clock& c = s.engine().clock();
+      long stepsNow = c.fixedSteps;
+      long stepsThisFrame = stepsNow - stepsBefore;
+      stepsBefore = stepsNow;
+      if (GameStatusOf(GameManager::instance).phase != "Playing") {
+        if (s.runTime() > 10.0) s.Stop(1);
+        return;
+      }
+      KeepBusAlive();
+      if (playing % 60 == 0) SpawnChasers(s.engine(), wanted);
+      if (++playing == kWarmFrames) {  // the crowd is in: start the clocks
+        start = now;
+        gameStart = c.time;
+        stepsStart = stepsNow;
+        return;
+      }
+      if (playing < kWarmFrames) return;
+      ++frames;
+      frameTimes.push_back(frameSeconds);
+      mostSteps = std::max(mostSteps, stepsThisFrame);
+      wall = std::chrono::duration<double>(now - start).count();
+      game = c.time - gameStart;
+      steps = stepsNow - stepsStart;
+      if (wall >= kSeconds) s.Stop(0);
+    });
+    session.Start();
+    int code = RunWindowed(session, options);
+    if (code != 0 || frames == 0) {
+      state.SkipWithError(("the windowed run failed: " + err.str()).c_str());
+      return;
+    }
+    std::sort(frameTimes.begin(), frameTimes.end());
+    state.SetIterationTime(wall / static_cast<double>(frames));
+    state.counters["clock_over_real"] = game / wall;
+    state.counters["steps_per_second"] = static_cast<double>(steps) / game;
+    state.counters["most_steps_in_a_frame"] = static_cast<double>(mostSteps);
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["p95_ms"] = frameTimes[frameTimes.size() * 95 / 100] * 1e3;
+    state.counters["live_enemies"] = LiveEnemies(*session.engine().activeScene());
+  }
+}
+BENCHMARK(BM_WindowKeepsRealTime)
+    ->ArgName("enemies")->Arg(200)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_StartToInteractiveMenuWindow(benchmark::State& state) { StartupBenchmark(state, false); }
 BENCHMARK(BM_StartToInteractiveMenuWindow)
     ->ArgName("boot")->Arg(1)->Arg(0)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -6,7 +6,10 @@
 // software rasteriser there: the figures are CPU figures).
 //   ./build/bench/render/bench_render
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +31,14 @@
 
 namespace rb {
 namespace {
+
+// CPU seconds the whole process (every thread) has used so far.
+double ProcessCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 void BuildBoxes(Scene& s, int count) {
   GameObject& cam = s.CreateObject("Main Camera");
@@ -110,12 +121,17 @@ void BM_GamePlay(benchmark::State& state) {
   RenderSettings::current().forcedLook = look;
   for (int i = 0; i < 10; ++i) engine.Frame(1.0f / 60.0f);
   Vec2 px = gl.window->pixelSize();
+  const double cpuBefore = ProcessCpuSeconds();
   for (auto _ : state) {
     ui.Rebuild();
     gl.renderer->RenderFrame(engine.activeScene(), &ui.drawList(), static_cast<int>(px.x), static_cast<int>(px.y), 0.0);
     glFinish();
     gl.window->Swap();
   }
+  // The rasteriser's threads included: on a busy machine the work a frame
+  // takes reads steadier than the time it waits for.
+  state.counters["process_cpu_ms"] =
+      (ProcessCpuSeconds() - cpuBefore) * 1e3 / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
   const gl::FrameStats& st = gl.renderer->stats();
   state.counters["draw_calls"] = st.meshDrawCalls;
   state.counters["shadow_calls"] = st.shadowDrawCalls;

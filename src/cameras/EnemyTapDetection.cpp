@@ -44,11 +44,13 @@ void EnemyTapDetection::TapAt(Vec2 screenPoint) {
   Ray ray = camera->ScreenPointToRay(screenPoint);
   RaycastHit hit;
   if (!Physics::Raycast(ray.origin, ray.direction, Physics::kInfinity, Physics::kDefaultRaycastLayers, hit)) return;
-  GameObject& enemy = hit.gameObject();
-  if (!enemy.CompareTag("Enemy")) return;
-  // An "Enemy" without health is a set-up fault of the scene: the tap is ignored.
+  // The part tapped may be a turret or a wheel: the enemy is the object
+  // whose health that part reaches. Anything without one, or not tagged
+  // "Enemy" (a traffic car), is no target.
   EnemyHealth* health = DamageBase::HealthOf(*hit.collider);
   if (!health) return;
+  GameObject& enemy = health->component().gameObject();
+  if (!enemy.CompareTag("Enemy")) return;
   Strike(enemy, *health, hit.point);
 }
 

@@ -37,8 +37,10 @@ void ControlsPage::OnDisable() {
 void ControlsPage::Choose(int index) {
   if (index < 0 || index >= static_cast<int>(Cells.size())) return;
   waiting_ = index;
-  // The press that chose the cell (Return, a pad's A) is not the answer.
-  chosenAtFrame_ = Engine::Current().clock().frameCount;
+  // The press that chose the cell (Return, a pad's A) is not the answer. The
+  // interface presses buttons right after the input latches the frame, before
+  // the engine counts it, so the latch is what tells the frames apart.
+  chosenAtLatch_ = TheInput().latchedFrames();
   waited_ = 0.0f;
   TheInput().SetCapturing(true);
   const Cell& cell = Cells[static_cast<size_t>(index)];
@@ -62,7 +64,7 @@ void ControlsPage::Update() {
     StopWaiting(kIdle);
     return;
   }
-  if (Engine::Current().clock().frameCount <= chosenAtFrame_) return;
+  if (TheInput().latchedFrames() <= chosenAtLatch_) return;
   for (const InputControl& c : TheInput().pressedControls()) {
     if (c == InputControl::Key(keys::kEscape)) {
       StopWaiting(kIdle);

@@ -47,7 +47,7 @@ class ControlsPage : public Component {
   void Refresh();
 
   int waiting_ = -1;
-  long chosenAtFrame_ = 0;
+  long chosenAtLatch_ = 0;
   float waited_ = 0.0f;
 };
 

@@ -36,7 +36,8 @@ struct WheelDefault {
 const WheelDefault kWheelPads[] = {{"Forward", C::Pad(P::RightTrigger)},
                                    {"Back", C::Pad(P::LeftTrigger)},
                                    {"MachineGuns", C::Pad(P::X)},
-                                   {"FrontGuns", C::Pad(P::B)}};
+                                   {"FrontGuns", C::Pad(P::B)},
+                                   {"Shotgun", C::Pad(P::B)}};
 
 bool SameColumn(Slot a, Slot b) { return (a == Slot::Pad) == (b == Slot::Pad); }
 
@@ -63,6 +64,13 @@ const std::vector<Action>& Actions() {
       {"Volley", "Truck volley", kTruck, "FireVolley", 0.0f, {Key('R'), kNone, C::Pad(P::LeftShoulder)}},
       {"TruckMissiles", "Truck missiles", kTruck, "FireTruckMissiles", 0.0f,
        {Key('F'), kNone, C::Pad(P::RightShoulder)}},
+      // The truck's other three weapons sit where the bus keeps its like:
+      // the homing rocket on the bus's grenade key, the close-range shotgun on
+      // the front guns' and the instant laser on the gunner's.
+      {"Chaser", "Truck chaser rocket", kTruck, "FireChaserRocket", 0.0f, {Key('G'), kNone, C::Pad(P::Y)}},
+      {"Shotgun", "Truck shotgun", kTruck, "FireShotGun", 0.0f,
+       {C::Key(keys::kLeftShift), kNone, C::Pad(P::LeftTrigger)}},
+      {"Laser", "Truck laser", kTruck, "FirePrismLaser", 0.0f, {C::Key(keys::kTab), kNone, C::Pad(P::A)}},
       {"Missile", "Plane missile", kPlane, "FireMissile", 0.0f, {Key('F'), kNone, C::Pad(P::RightShoulder)}},
       {"Lock", "Plane lock", kPlane, "LockTarget", 0.0f, {Key('T'), kNone, C::Pad(P::LeftShoulder)}},
       {"CameraLeft", "Camera left", kEveryVehicle, "Mouse X", -kCameraTurn, {Key('Z'), kNone, C::Stick(H::RightLeft)}},

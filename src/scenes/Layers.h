@@ -18,6 +18,12 @@ inline constexpr int kEnemy = 12;        // enemy bodies and their attack zones
 inline constexpr int kEnemyShot = 13;    // missiles and orbs the enemies fire
 inline constexpr int kMissionZone = 14;  // checkpoints, pick-ups, water, the play area
 
+// What the city is made of, for rays that look for the ground or a roof:
+// every layer but the vehicles', the enemies', their shots and the mission
+// zones.
+inline constexpr int kWorldSurfaces = Physics::kDefaultRaycastLayers & ~(1 << kPlayer) & ~(1 << kEnemy) &
+                                      ~(1 << kEnemyShot) & ~(1 << kMissionZone);
+
 // The game's layer matrix (the same for every scene; setting it again changes
 // nothing). Builders of objects on these layers apply it.
 //   - Enemies never meet each other: their zones look for the player, and a

@@ -1,8 +1,10 @@
 #pragma once
 // The suit screen: six suits tried on an animated hero, bought with cash.
-// The screen starts with suit 1 on and stores "CurrentSuit" 1 when it loads;
-// going forward stores the suit on show and opens the vehicle screen, back
-// returns to the main menu. The hero plays a new preview move every 3 s. Its
+// The hero opens in the suit the player wears ("CurrentSuit", when it is one
+// the player owns); with none stored, or one not owned, the screen starts
+// with suit 1 and stores "CurrentSuit" 1. Going forward stores the suit on
+// show and opens the vehicle screen; back returns to the main menu and leaves
+// the suit worn as it was. The hero plays a new preview move every 3 s. Its
 // clicks always sound, whatever the sound-effects setting.
 
 #include <string>
@@ -46,6 +48,7 @@ class SuitSelection : public ShopScreen {
  private:
   Ref<Animator> HeroAnimator;
   int AnimationCallIndex = 0;
+  int worn_ = 1;  // the suit worn when the screen opened
 };
 
 }  // namespace rb

@@ -1,8 +1,11 @@
 #include "vehicles/PlaneController.h"
 
+#include <algorithm>
+
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/physics/BodyCentre.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
@@ -57,7 +60,7 @@ void PlaneController::FixedUpdate() {
   if (GameObject* spawn = missileSpawnLocation.get()) {
     GameObject* target = enemyTarget_.get();
     if (lookAtTarget && target && !target->destroyed())
-      spawn->transform().LookAt(target->transform().position());
+      spawn->transform().LookAt(BodyCentre(*target));
     else
       spawn->transform().SetLocalEulerAngles(Vec3(0.0f));
   }
@@ -102,8 +105,14 @@ void PlaneController::TakeInputs() {
     float t = dt * tiltBackSpeed;
     plane.SetLocalEulerAngles(Vec3(TowardLevel(e.x, t), e.y, TowardLevel(e.z, t)));
   } else if (v > kStickThreshold) {
+    // On the ground the nose wheel stops the nose at level: pushing the
+    // stick there would stand the plane on its nose.
     Vec3 e = plane.eulerAngles();
-    if (ClampAngle(e.x) < kMaxPitch - kLimitSlack) plane.SetEulerAngles(Vec3(e.x + rotationSpeedV, e.y, 0.0f));
+    float pitch = ClampAngle(e.x);
+    if (isGrounded_)
+      plane.SetEulerAngles(Vec3(std::min(pitch + rotationSpeedV, std::max(pitch, 0.0f)), e.y, 0.0f));
+    else if (pitch < kMaxPitch - kLimitSlack)
+      plane.SetEulerAngles(Vec3(e.x + rotationSpeedV, e.y, 0.0f));
   } else if (v < -kStickThreshold) {
     Vec3 e = plane.eulerAngles();
     if (ClampAngle(e.x) > -kMaxPitch + kLimitSlack) plane.SetEulerAngles(Vec3(e.x - rotationSpeedV, e.y, 0.0f));

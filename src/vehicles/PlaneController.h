@@ -6,13 +6,14 @@
 // air it sinks nose-down under a weakened gravity. A 5-unit probe ray along
 // the plane's down direction, against layers 0 and 9, tells whether it sits
 // on the ground. "FireMissile" launches a missile from the spawn point, which
-// faces the locked enemy while one is locked.
+// faces the middle of the locked enemy's body while one is locked.
 //
 // Angles are degrees; Euler readings are X pitch (positive nose-down), Y
 // heading and Z roll, each in 0..360.
 //
 // Speed gates: the stick's left-right is taken above 0.3 units/s, its
-// up-down above 3. A deflection must pass 0.8 to do anything. Every turn or
+// up-down above 3. A deflection must pass 0.8 to do anything. On the ground
+// the nose goes down no further than level. Every turn or
 // pitch step sets the plane's roll to 0: only the body model banks.
 //
 // Missile spacing: a missile fired at clock T moves the timing base to

@@ -9,7 +9,9 @@ class Text;
 // The lock button's binding: locks the plane's missiles on the nearest enemy
 // in front (within Range and a cone of AimCone, the least dot product with
 // the nose), or releases the lock when one is held. A lock on an enemy that
-// is gone is released. Draws the lock box and the candidate box on screen.
+// is gone is released. Distances and the cone are measured to the middle of
+// the enemy's body. During play, draws the lock box and the candidate box
+// round that middle.
 class PlaneTargetLock : public Component {
  public:
   Ref<PlaneController> plane;

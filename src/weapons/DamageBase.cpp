@@ -4,7 +4,6 @@
 #include "enemies/WalkingRobotHealth.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
-#include "platform/physics/Rigidbody.h"
 #include "weapons/WeaponBase.h"
 
 namespace rb {
@@ -34,8 +33,10 @@ EnemyHealth* HealthOn(GameObject& object) {
 }  // namespace
 
 EnemyHealth* DamageBase::HealthOf(Collider& hit) {
-  if (EnemyHealth* health = HealthOn(hit.gameObject())) return health;
-  if (Rigidbody* body = hit.attachedRigidbody()) return HealthOn(body->gameObject());
+  // Up from the struck part (a turret on its post, a collider on a car's
+  // body) to the first object that carries a health.
+  for (Transform* t = &hit.gameObject().transform(); t; t = t->parent())
+    if (EnemyHealth* health = HealthOn(t->gameObject())) return health;
   return nullptr;
 }
 

@@ -30,7 +30,7 @@ class DamageBase : public Component {
   void IgnoreSelf(GameObject* owner);
 
   // The enemy health a hit reaches (an enemy vehicle's or a walking robot's):
-  // on the hit collider's object or on the body that collider belongs to.
+  // on the hit collider's object or the nearest of its parents that has one.
   static EnemyHealth* HealthOf(Collider& hit);
   // True when both objects sit in the same hierarchy (share a root).
   static bool SameRoot(const GameObject& a, const GameObject& b);

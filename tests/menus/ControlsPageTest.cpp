@@ -8,6 +8,7 @@
 #include "controls/ControlsPage.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
 
 namespace rb::test {
@@ -61,6 +62,40 @@ TEST(ControlsPage, AChosenPlaceTakesTheNextKeyAndTheGameUsesItAtOnce) {
   p.world.Frame();
   EXPECT_EQ(p.Caption("BindPadRocket"), "X");
   EXPECT_TRUE(p.Feeds("FireRocket", InputControl::Pad(PadButton::X)));
+}
+
+// Return (or the pad's A) on a focused place chooses it, and that same press
+// is not the answer: the page presses its buttons as the input latches a
+// frame, before the page reads the frame's presses. Return bound itself.
+TEST(ControlsPage, TheKeyThatChoosesAPlaceIsNotItsAnswer) {
+  struct Case {
+    const char* name;
+    InputControl press;
+    InputSource source;
+    const char* answer;
+    InputControl given;
+  };
+  for (Case c : {Case{"Return", InputControl::Key(keys::kReturn), InputSource::Device, "BindKeyRocket",
+                      InputControl::Key(keys::Letter('J'))},
+                 Case{"pad A", InputControl::Pad(PadButton::A), InputSource::Gamepad, "BindPadRocket",
+                      InputControl::Pad(PadButton::X)}}) {
+    SCOPED_TRACE(c.name);
+    Page p;
+    Input& input = p.world.engine.input();
+    p.world.Frame();
+    EventSystem::Current()->SetFocus(&p.world.Get<Button>(c.answer));
+    input.NotePress(c.press);
+    input.SetButton(c.source, "Submit", true);
+    p.world.Frame();
+    input.SetButton(c.source, "Submit", false);
+    p.world.Frame();
+    EXPECT_GE(p.page->waiting(), 0) << "still waiting for the answer";
+    EXPECT_EQ(p.Caption(c.answer), "press...");
+    input.NotePress(c.given);
+    p.world.Frame();
+    EXPECT_EQ(p.page->waiting(), -1);
+    EXPECT_EQ(p.Caption(c.answer), c.given.Name());
+  }
 }
 
 TEST(ControlsPage, EscapeStopsWaitingBackspaceEmptiesResetRestores) {

@@ -62,7 +62,7 @@ GameObject& MenuWorld::Find(std::string_view key) const {
   for (const auto& go : scene().objects()) {
     if (go->destroyed()) continue;
     std::string path = go->path();
-    if (go->name() == key) return *go;
+    if (go->name() == key || path == key) return *go;
     if (path.size() > key.size() && path.compare(path.size() - key.size(), key.size(), key) == 0 &&
         path[path.size() - key.size() - 1] == '/')
       return *go;

@@ -23,10 +23,12 @@
 #include "platform/render/CameraScreenEffect.h"
 #include "platform/storage/Device.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiDrawListBuilder.h"
 #include "platform/ui/UiLayer.h"
 #include "scenes/BuildList.h"
 #include "scenes/city/CityDistricts.h"
@@ -248,6 +250,9 @@ TEST(GamePlayScene, EveryShippedLevelStartsAtItsFirstStage) {
     GameManager* gm = GameManager::instance;
     ASSERT_NE(gm, nullptr) << def.number;
     ASSERT_NE(gm->ActiveLevel, nullptr) << def.number;
+    // Its start screen, waiting for the player, and the start reported once.
+    EXPECT_TRUE(gm->LevelStartScreen->activeInHierarchy()) << def.number;
+    EXPECT_EQ(CountEvents("Start Start Level " + std::to_string(def.number)), 1) << def.number;
     EXPECT_EQ(gm->ActiveLevel->LevelStartingText, def.LevelStartingText);
     EXPECT_FLOAT_EQ(gm->TimeSlice, def.TimeToComplete);
     EXPECT_FLOAT_EQ(gm->PlayerHealth, static_cast<float>(def.PlayerHealth));
@@ -257,7 +262,11 @@ TEST(GamePlayScene, EveryShippedLevelStartsAtItsFirstStage) {
     EXPECT_TRUE(gm->ActiveLevel->Checkpoints[0]->activeInHierarchy());
     for (size_t s = 1; s < gm->ActiveLevel->Checkpoints.size(); ++s)
       EXPECT_FALSE(gm->ActiveLevel->Checkpoints[s]->activeInHierarchy()) << def.number << " stage " << s;
-    EXPECT_NEAR(Length(gm->BusPlayer->transform().position() - def.PlayerSpawnPoint.position), 0.0f, 1e-3f);
+    // The vehicle the level starts in, on its start point (a plane stands on
+    // its wheels there, a little higher).
+    Vec3 at = gm->activePlayer->transform().position() - def.PlayerSpawnPoint.position;
+    EXPECT_NEAR(Length(Vec3(at.x, 0.0f, at.z)), 0.0f, 1e-3f) << def.number;
+    EXPECT_NEAR(at.y, 0.0f, 2.0f) << def.number;
   }
 }
 
@@ -336,6 +345,34 @@ std::vector<std::string> MarkerLabels(UiLayer& ui) {
   return out;
 }
 
+// Return (or A) right after a screen opens presses its way on: OK, Resume,
+// Next, Restart. The pause screen's Controls button stood first in reading
+// order and took the focus, so Escape then Return opened the controls help.
+TEST(GamePlayScene, EachScreenOfAMissionFocusesItsWayOn) {
+  struct Case {
+    const char* screen;
+    const char* focused;
+  };
+  for (Case c : {Case{"LevelStartScreen", "OkayLevelStart"}, Case{"PauseScreen", "Resume"},
+                 Case{"WinScreen", "NextLevel"}, Case{"LoseScreen", "RestartLevel"}}) {
+    SCOPED_TRACE(c.screen);
+    Prefs::SetInt("LevelsUnlocked", 2);
+    Game g;
+    UiLayer ui(g.engine);
+    GameManager* gm = g.CareerLevel(1);
+    ASSERT_NE(gm, nullptr);
+    g.engine.Step(0.2f);
+    if (std::string(c.screen) != "LevelStartScreen") g.Click("OkayLevelStart");
+    if (std::string(c.screen) == "PauseScreen") g.Click("Pause");
+    if (std::string(c.screen) == "WinScreen") gm->WinSignal();
+    if (std::string(c.screen) == "LoseScreen") gm->LoseMission("Bus Damaged!");
+    g.engine.Step(3.0f);
+    Selectable* focus = ui.events().focused();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus->gameObject().path(), std::string("Canvas/") + c.screen + "/" + c.focused);
+  }
+}
+
 TEST(GamePlayScene, AMarkerPointsTheWayToEachCheckpointWhileItIsTheStage) {
   // Level 2: a pick-up checkpoint, a wave, a drop-off checkpoint.
   LevelFile file = ShippedLevels();
@@ -401,6 +438,34 @@ TEST(GamePlayScene, FreeModeHasNoCheckpointMarker) {
   // Only the enemy arrow may draw a distance in free mode.
   GameManager::instance->GetComponent<EnemyCompass>()->SetEnabled(false);
   EXPECT_TRUE(MarkerLabels(ui).empty());
+}
+
+// Where a graphic of the object at path falls in the frame's drawing order:
+// under the interface pass (the crosshair, labels, radar) or over it.
+bool DrawnOverTheMarks(Game& g, std::string_view path) {
+  UiFrameLayout layout;
+  LayOutCanvases(*g.engine.activeScene(), UiView{}, layout);
+  const GameObject* object = g.Find(path);
+  for (size_t i = 0; i < layout.graphics.size(); ++i)
+    if (&layout.graphics[i].graphic->gameObject() == object) return i >= layout.underInterface;
+  ADD_FAILURE() << path << " is not drawn";
+  return false;
+}
+
+TEST(GamePlayScene, TheHandOverFadeAndTheScreensCoverTheMarksOfPlayAndTheHudDoesNot) {
+  Game g;
+  GameManager* gm = g.CareerLevel(1);
+  ASSERT_NE(gm, nullptr);
+  EXPECT_TRUE(DrawnOverTheMarks(g, "LevelStartScreen"));
+  g.Click("OkayLevelStart");
+  g.engine.Step(0.5f);
+  EXPECT_FALSE(DrawnOverTheMarks(g, "Canvas/HealthSlider"));
+  // A checkpoint's or a vehicle switch's fade: black over the crosshair too.
+  gm->ActivateFader();
+  g.engine.Step(1.0f);
+  EXPECT_TRUE(DrawnOverTheMarks(g, "Canvas/Fader"));
+  gm->Pause();
+  EXPECT_TRUE(DrawnOverTheMarks(g, "PauseScreen"));
 }
 
 // Every place the level file puts the bus, a checkpoint, an enemy or a

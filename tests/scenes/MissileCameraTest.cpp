@@ -8,6 +8,9 @@
 #include "missions/MissionScene.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/PointerHandler.h"
+#include "platform/ui/UiDrawListBuilder.h"
+#include "platform/ui/UiLayer.h"
 #include "scenes/city/GamePlayScene.h"
 #include "scenes/city/LevelFile.h"
 #include "vehicles/FlyingBusFunctions.h"
@@ -76,6 +79,51 @@ TEST(MissileCamera, RidesBehindTheRocketFromLaunchToBlast) {
   EXPECT_TRUE(f.pip().showing()) << "holding on the blast";
   f.engine.Step(1.2f, kFrame);
   EXPECT_FALSE(f.pip().showing());
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.min.x < b.max().x && b.min.x < a.max().x && a.min.y < b.max().y && b.min.y < a.max().y;
+}
+
+// The picture takes the place the HUD keeps for it, clear of the radar, the
+// top row and the on-screen controls at every screen size from 4:3 to 21:9,
+// and it is framed and captioned while it shows.
+TEST(MissileCamera, ThePictureKeepsClearOfTheHudAndTheControlsAtEveryScreenSize) {
+  Fight f(true);
+  UiLayer ui(f.engine);
+  f.engine.activeScene()->Find("BusPlayer")->GetComponent<FlyingBusFunctions>()->FireRocket();
+  f.engine.Step(3.0f * kFrame, kFrame);
+  ASSERT_TRUE(f.pip().showing());
+  ui.Rebuild();
+  EXPECT_NE(ui.drawList().FindText("MISSILE CAM"), nullptr);
+
+  Scene& scene = *f.engine.activeScene();
+  const Camera& camera = *f.gm().MissileCam->GetComponent<Camera>();
+  const char* hud[] = {"Canvas/Radar", "Canvas/HealthSlider", "Canvas/TimeBar", "Canvas/LevelNoText",
+                       "Canvas/EnemiesLeftObject", "Canvas/Pause"};
+  const Vec2 sizes[] = {{800, 600}, {1024, 768}, {1280, 720}, {1920, 1080}, {3440, 1440}, {2560, 1080}};
+  for (Vec2 size : sizes) {
+    SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
+    f.engine.input().SetScreenSize(size);
+    f.engine.Frame(kFrame);
+    Rect picture{Vec2(camera.rect.x, camera.rect.y) * size, Vec2(camera.rect.width, camera.rect.height) * size};
+    EXPECT_GT(picture.size.x, size.x * 0.15f);
+    EXPECT_NEAR(picture.size.x / picture.size.y, 16.0f / 9.0f, 0.01f);
+    UiView view;
+    view.screenSize = size;
+    UiFrameLayout layout;
+    LayOutCanvases(scene, view, layout);
+    for (const char* piece : hud) {
+      Rect r;
+      ASSERT_TRUE(layout.ScreenRectOf(*scene.Find(piece), r)) << piece;
+      EXPECT_FALSE(Overlap(picture, r)) << piece;
+    }
+    for (Component* c : scene.Find("BusControls")->GetComponentsInChildren<Component>()) {
+      Rect r;
+      if (dynamic_cast<PointerHandler*>(c) && layout.ScreenRectOf(c->gameObject(), r))
+        EXPECT_FALSE(Overlap(picture, r)) << c->gameObject().path();
+    }
+  }
 }
 
 TEST(MissileCamera, StaysOffInAStageThatDoesNotAskForIt) {

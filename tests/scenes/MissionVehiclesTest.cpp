@@ -7,15 +7,19 @@
 #include "missions/MissionScene.h"
 #include "platform/app/AppExtensions.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/physics/BodyCentre.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UiLayer.h"
 #include "scenes/prefabs/EnemyPrefabs.h"
 #include "scenes/city/GamePlayScene.h"
 #include "scenes/city/GameStatus.h"
 #include "scenes/city/LevelFile.h"
 #include "vehicles/FlyingBusFunctions.h"
+#include "support/VehicleMissions.h"
 #include "vehicles/PlaneController.h"
+#include "vehicles/PlaneTargetLock.h"
 #include "vehicles/PlayerVehicle.h"
 #include "vehicles/TruckGunMode.h"
 #include "cameras/CameraEffectComponent.h"
@@ -140,6 +144,53 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{"truck", "GunTruck", "TruckCamera", "TruckControls", "Truck Damaged!"},
                       StartCase{"plane", "Plane", "PlaneCamera", "PlaneControls", "Plane Damaged!"}),
     [](const auto& info) { return std::string(info.param.vehicle); });
+
+// The "LOCKED" label under the lock box, or null when none is drawn.
+const UiDrawnText* LockLabel(UiLayer& ui) {
+  ui.Rebuild();
+  return ui.drawList().FindText("LOCKED");
+}
+
+// The plane's lock marks belong to play, and they frame the drone itself,
+// which hovers high above the spot its agent walks; the missile spawn point
+// faces the same middle.
+TEST(MissionVehicles, ThePlanesLockFramesAndAimsAtTheDronesBodyDuringPlayOnly) {
+  std::string error;
+  auto tests = LoadLevelFile(VehicleMissionsFile(), error);
+  ASSERT_TRUE(tests) << error;
+  Mission m(tests->levels[1]);  // the plane fight
+  UiLayer ui(m.engine);
+  auto* plane = m.On<PlaneController>("Plane");
+  auto* lock = m.On<PlaneTargetLock>("Plane");
+  ASSERT_TRUE(plane && lock);
+  // Close behind a drone, level with it, nose on.
+  std::vector<GameObject*> enemies = m.engine.activeScene()->FindGameObjectsWithTag("Enemy");
+  ASSERT_FALSE(enemies.empty());
+  plane->transform().SetPosition(BodyCentre(*enemies[0]) - Vec3(0.0f, 0.0f, 60.0f));
+  lock->ToggleLock();
+  GameObject* drone = plane->enemyTarget();
+  ASSERT_EQ(drone, enemies[0]);
+  m.Seconds(0.1f);
+  EXPECT_EQ(LockLabel(ui), nullptr) << "not over the start screen";
+
+  m.Ok();
+  m.Seconds(0.1f);
+  // The chase camera is still on its way from the runway: put it behind the plane.
+  Camera* camera = Camera::main();
+  camera->transform().SetPosition(plane->transform().position() + Vec3(0.0f, 2.0f, -10.0f));
+  camera->transform().LookAt(BodyCentre(*drone));
+  const UiDrawnText* label = LockLabel(ui);
+  ASSERT_NE(label, nullptr);
+  Vec3 body = camera->WorldToScreenPoint(BodyCentre(*drone));
+  Vec3 ground = camera->WorldToScreenPoint(drone->transform().position());
+  ASSERT_GT(ground.y - body.y, 50.0f) << "the drone's body and its agent stand apart on screen";
+  EXPECT_NEAR(label->rect.center().x, body.x, 2.0f);
+  // The label sits just under the 72-pixel box round the body.
+  EXPECT_GT(label->rect.min.y, body.y);
+  EXPECT_LT(label->rect.min.y, body.y + 60.0f);
+  const Transform& spawn = plane->missileSpawnLocation->transform();
+  EXPECT_GT(Dot(spawn.forward(), Normalized(BodyCentre(*drone) - spawn.position())), 0.999f);
+}
 
 // The truck's own guns bring down the mission's enemies, and the kills count.
 TEST(MissionVehicles, TheTrucksKillsCount) {

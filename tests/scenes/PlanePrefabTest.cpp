@@ -16,6 +16,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiDrawListBuilder.h"
+#include "platform/ui/UiLayer.h"
 #include "scenes/grounds/Airfield.h"
 #include "scenes/prefabs/BusPrefab.h"
 #include "scenes/prefabs/PlanePrefab.h"
@@ -168,6 +170,27 @@ TEST(PlanePrefab, LockedMissileHurtsTheEnemy) {
   w.Seconds(3.0f);
   ASSERT_TRUE(alive);
   EXPECT_LE(enemy.EnemyHealth, 100000.0f - 150.0f);
+}
+
+TEST(Airfield, EachViewButtonsCaptionFitsInsideIt) {
+  Prefs::Install(MakeMemoryPrefStore());
+  Engine engine;
+  Scene& scene = engine.scenes().LoadImmediately(kAirfieldScene, BuildAirfield);
+  UiLayer ui(engine);
+  engine.Step(0.2f, kFrame);
+  ui.Rebuild();
+  UiFrameLayout layout;
+  LayOutCanvases(scene, UiView{}, layout);
+  for (const char* name : {"ViewTruck", "ViewPlane", "ViewCargoPlane"}) {
+    GameObject& button = Find(scene, std::string("AirfieldViews/") + name);
+    Rect box;
+    ASSERT_TRUE(layout.ScreenRectOf(button, box)) << name;
+    const std::string& caption = button.GetComponentInChildren<Text>()->text;
+    const UiDrawnText* drawn = ui.drawList().FindText(caption);
+    ASSERT_NE(drawn, nullptr) << caption;
+    EXPECT_GE(drawn->rect.min.x, box.min.x + 4.0f) << caption;
+    EXPECT_LE(drawn->rect.max().x, box.max().x - 4.0f) << caption;
+  }
 }
 
 TEST(Airfield, ViewButtonsHandTheControlsFromVehicleToVehicle) {

@@ -8,9 +8,11 @@
 #include "MenuWorld.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/UiDrawListBuilder.h"
 #include "shop/GunSelection.h"
 #include "shop/SuitSelection.h"
 
@@ -142,6 +144,37 @@ TEST(ShopScreensTest, TheSuitScreenGoingForwardStoresTheSuitOnShow) {
   EXPECT_TRUE(world.RunUntilScene("GunSelection"));
 }
 
+TEST(ShopScreensTest, TheSuitScreenOpensOnTheSuitWornAndBackKeepsIt) {
+  struct Case {
+    int stored;  // "CurrentSuit" before the screen opens
+    bool owned;
+    int shown;   // the suit on the hero, and "CurrentSuit" after Back
+  };
+  const Case cases[] = {{4, true, 4}, {4, false, 1}, {6, true, 6}, {0, false, 1}, {9, true, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("CurrentSuit " + std::to_string(c.stored) + (c.owned ? " owned" : " not owned"));
+    MenuWorld world;
+    Prefs::SetInt("CurrentSuit", c.stored);
+    if (c.owned) Prefs::SetInt("SuitUnlocked" + std::to_string(c.stored), 1);
+    world.Open("SuitSelection");
+    world.Frame();
+    auto& suits = world.Get<SuitSelection>("SuitSelection");
+    EXPECT_EQ(suits.currentIndex(), c.shown);
+    const MaterialPtr& worn = suits.SuitMaterials[static_cast<size_t>(c.shown - 1)];
+    EXPECT_EQ(world.Get<SkinnedMeshRenderer>("Hero/Rig/Body").sharedMaterial(), worn);
+    EXPECT_EQ(world.Get<MeshRenderer>("ArmR/Sleeve").sharedMaterial(), worn);
+    EXPECT_TRUE(Shown(world, "ItemNames/Name" + std::to_string(c.shown)));
+    EXPECT_TRUE(Shown(world, "OnForward")) << "a suit the player owns is worn at once";
+    if (c.shown != 1) {
+      EXPECT_FALSE(Shown(world, "ItemNames/Name1"));
+      world.Tap("Left");
+      EXPECT_EQ(suits.currentIndex(), c.shown - 1) << "the arrows step on from the suit worn";
+    }
+    world.Tap("Back");
+    EXPECT_EQ(Prefs::GetInt("CurrentSuit"), c.shown);
+  }
+}
+
 TEST(ShopScreensTest, TheBackKeyClosesAnOpenDialogFirstThenLeavesTheScreen) {
   struct Case {
     const char* scene;
@@ -206,6 +239,30 @@ TEST(ShopScreensTest, TheHeroPlaysSixMovesInTurnEveryThreeSecondsFromOneSecondOn
   for (size_t i = 0; i < largestChange.size(); ++i) EXPECT_GT(largestChange[i], 20.0f) << states[i];
   EXPECT_EQ(hero->CountCalls(AnimatorCall::Kind::SetTrigger, calls[0]), 1);
   EXPECT_EQ(screen.animationCallIndex(), 0);
+}
+
+// The showroom camera frames the hero and the glowing pedestal between the
+// title bar and the item's name: the name sat on the bright rim, unreadable.
+TEST(ShopScreensTest, TheSuitHeroAndItsPedestalStandClearOfTheTitleBarAndTheName) {
+  MenuWorld world;
+  world.Open("SuitSelection");
+  world.Frame();
+  UiFrameLayout layout;
+  UiView view;
+  view.screenSize = Camera::screenSize();
+  LayOutCanvases(world.scene(), view, layout);
+  Rect titleBar, name;
+  ASSERT_TRUE(layout.ScreenRectOf(world.Find("TopShade"), titleBar));
+  ASSERT_TRUE(layout.ScreenRectOf(world.Find("ItemNames"), name));
+
+  Camera& camera = *Camera::main();
+  Transform& rim = world.Find("Pedestal/Rim").transform();
+  // The rim's lowest point on screen: its front edge, on the camera's side.
+  const Vec3 toCamera = camera.transform().position() - rim.position();
+  const Vec3 front = rim.position() + Vec3(0.0f, -0.1f, 0.0f) + 1.55f * glm::normalize(Vec3(toCamera.x, 0, toCamera.z));
+  const float helmetTop = camera.WorldToScreenPoint(world.Find("Head/Helmet").transform().position() + Vec3(0, 0.2f, 0)).y;
+  EXPECT_GT(helmetTop, titleBar.max().y);
+  EXPECT_LT(camera.WorldToScreenPoint(front).y, name.min.y);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ class CargoWorld {
     Prefs::Install(MakeMemoryPrefStore());
     engine.scenes().LoadImmediately("CargoTest", [&](Scene& s) {
       GameObject& plane = BuildCargoPlanePrefab(s, Vec3(0.0f), 0.0f, demo);
-      c17 = plane.GetComponent<CargoPlaneController>();
+      cargoPlane = plane.GetComponent<CargoPlaneController>();
       ramp = &plane.transform().Find("Fuselage/Ramp")->gameObject();
       nose = &plane.transform().Find("Gear/NoseGear")->gameObject();
     });
@@ -33,8 +33,8 @@ class CargoWorld {
   void Until(float t) {
     while (Time::time() - start < t) engine.Frame(kFrame);
   }
-  Animation& clips() const { return *c17->RampDoors; }
-  Animator& gear() const { return *c17->LocalAnimator; }
+  Animation& clips() const { return *cargoPlane->RampDoors; }
+  Animator& gear() const { return *cargoPlane->LocalAnimator; }
   AnimationState& rampState() const { return clips()[CargoPlaneController::kRampClip]; }
   // The ramp's angle about its hinge, -180..180.
   float rampAngle() const {
@@ -45,7 +45,7 @@ class CargoWorld {
   bool takeOffPose() const { return gear().GetBool("GearUp") && !gear().GetBool("GearDown"); }
 
   Engine engine;
-  CargoPlaneController* c17 = nullptr;
+  CargoPlaneController* cargoPlane = nullptr;
   GameObject* ramp = nullptr;
   GameObject* nose = nullptr;
   float start = 0.0f;
@@ -55,14 +55,14 @@ TEST(CargoPlane, CloseDoorsRunsTheRampClipBackwardFromItsEnd) {
   CargoWorld w(false);
   w.Seconds(0.1f);
   EXPECT_NEAR(w.rampAngle(), kRampClosedAngle, 0.1f);
-  w.c17->OpenDoors();
+  w.cargoPlane->OpenDoors();
   EXPECT_FLOAT_EQ(w.rampState().speed, 1.0f);
   w.Seconds(0.6f);  // part way open
   float partWay = w.rampAngle();
   ASSERT_LT(partWay, kRampClosedAngle - 5.0f);
   ASSERT_GT(partWay, kRampOpenAngle + 5.0f);
 
-  w.c17->CloseDoors();
+  w.cargoPlane->CloseDoors();
   EXPECT_FLOAT_EQ(w.rampState().speed, -1.0f);
   EXPECT_FLOAT_EQ(w.rampState().time, w.rampState().length());
   EXPECT_TRUE(w.clips().IsPlaying(CargoPlaneController::kRampClip));
@@ -73,7 +73,7 @@ TEST(CargoPlane, CloseDoorsRunsTheRampClipBackwardFromItsEnd) {
   EXPECT_NEAR(w.rampAngle(), kRampClosedAngle, 0.1f);
 
   // Opening again starts from the clip's start.
-  w.c17->OpenDoors();
+  w.cargoPlane->OpenDoors();
   EXPECT_FLOAT_EQ(w.rampState().time, 0.0f);
   w.Seconds(kRampTravel + 0.2f);
   EXPECT_NEAR(w.rampAngle(), kRampOpenAngle, 0.1f);
@@ -83,12 +83,12 @@ TEST(CargoPlane, GearFlagsSetTheAskedFlagAndClearTheOther) {
   CargoWorld w(false);
   w.Seconds(0.1f);
   float down = w.nose->transform().localPosition().y;
-  w.c17->GearUp();
+  w.cargoPlane->GearUp();
   EXPECT_TRUE(w.takeOffPose());
   w.Seconds(kGearTravel + 0.2f);
   EXPECT_TRUE(w.gear().IsInState("Retract"));
   EXPECT_GT(w.nose->transform().localPosition().y, down + 2.0f);
-  w.c17->GearDown();
+  w.cargoPlane->GearDown();
   EXPECT_TRUE(w.landingPose());
   w.Seconds(kGearTravel + 0.2f);
   EXPECT_TRUE(w.gear().IsInState("Extend"));

@@ -233,6 +233,24 @@ TEST(PlaneController, PitchStopsAt50DegreesEitherWay) {
   }
 }
 
+// Pushing the stick on the runway (W, the key that drives the bus) would
+// stand the plane on its nose: there a raised nose comes down to level and
+// stops. Pulling back still lifts the nose.
+TEST(PlaneController, OnTheGroundTheNoseGoesDownNoFurtherThanLevel) {
+  struct Case {
+    float startPitch, stick, pitch;  // degrees, positive nose-down, after 30 steps
+  } cases[] = {{0.0f, 1.0f, 0.0f}, {-10.0f, 1.0f, 0.0f}, {0.0f, -1.0f, -30.0f}};
+  for (const Case& c : cases) {
+    PlaneRig rig({.altitude = 2.0f});
+    rig.Cruise(10.0f);
+    ASSERT_TRUE(rig.plane->isGrounded());
+    rig.root().SetEulerAngles(Vec3(c.startPitch, 0.0f, 0.0f));
+    rig.Axis("Vertical", c.stick);
+    rig.Frames(30);
+    EXPECT_NEAR(Signed(rig.root().eulerAngles().x), c.pitch, 1e-2f) << c.startPitch << " " << c.stick;
+  }
+}
+
 TEST(PlaneController, GravityActsOnlyWhileFallingWithTheThrottleClosed) {
   struct Case {
     float throttle, altitude;

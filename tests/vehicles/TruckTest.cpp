@@ -1,7 +1,8 @@
 // The gun truck on its real prefab (real Bullet ground, the weapon services,
 // headless audio and UI): the volley and missile button locks, the fire
 // sound gate, the five weapon slots and the held machine-gun button, and
-// every weapon of the truck hurting an enemy in front of it.
+// every weapon of the truck hurting an enemy in front of it, and every button
+// of it on a key and a pad control.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/GameControls.h"
 #include "enemies/EnemyVehicleHealth.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -16,6 +18,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ButtonShortcut.h"
 #include "scenes/prefabs/BusPrefab.h"
 #include "scenes/prefabs/TruckPrefab.h"
 #include "support/EnemyTarget.h"
@@ -218,6 +221,41 @@ TEST(Truck, HeldMachineGunButtonFiresSlots0And1AtTheirLaunchersRate) {
     EXPECT_LE(spent, 9);
   }
   for (int i = 2; i < 5; ++i) EXPECT_EQ(w.Slot(i).Ammo, w.Slot(i).AmmoMax) << i;
+}
+
+// Every on-screen button of the truck is pressed by an action of the truck,
+// which has a key and a pad control by default; the press fires its weapon.
+TEST(Truck, EveryButtonHasAKeyAndAPadControlThatFireIt) {
+  TruckWorld w;
+  w.Seconds(1.5f);  // past every launcher's first fire-rate wait
+  GameObject* canvas = w.scene->Find("TruckControls");
+  ASSERT_NE(canvas, nullptr);
+  int buttons = 0;
+  for (Button* button : canvas->GetComponentsInChildren<Button>()) {
+    ++buttons;
+    auto* shortcut = button->GetComponent<ButtonShortcut>();
+    ASSERT_NE(shortcut, nullptr) << button->gameObject().name() << " has no key";
+    const controls::Action* action = nullptr;
+    for (const controls::Action& a : controls::Actions())
+      if ((a.vehicles & controls::kTruck) && shortcut->buttonName == a.input) action = &a;
+    ASSERT_NE(action, nullptr) << shortcut->buttonName << " is no action of the truck";
+    EXPECT_FALSE(controls::Default(*action, controls::Slot::Key).none()) << action->id;
+    EXPECT_FALSE(controls::Default(*action, controls::Slot::Pad).none()) << action->id;
+  }
+  EXPECT_EQ(buttons, 5) << "volley, missiles, chaser, shotgun, laser";
+
+  struct Case {
+    const char* input;
+    int slot;
+  };
+  for (const Case& c : {Case{"FireChaserRocket", 2}, Case{"FireShotGun", 3}, Case{"FirePrismLaser", 4}}) {
+    int before = w.Slot(c.slot).Ammo;
+    w.engine.input().SetButton(InputSource::Script, c.input, true);
+    w.Frames(2);
+    w.engine.input().SetButton(InputSource::Script, c.input, false);
+    w.Frames(2);
+    EXPECT_EQ(w.Slot(c.slot).Ammo, before - 1) << c.input;
+  }
 }
 
 TEST(Truck, ShotgunSpreadsItsPellets) {

@@ -49,6 +49,8 @@ void Engine::Step(float seconds, float frameTime) {
 }
 
 void Engine::Frame(float realDeltaSeconds) {
+  RestorePresentedPoses();  // code sees physics' own poses
+
   // 1. Input.
   input_.BeginFrame();
   RunHooks(FramePhase::AfterInput);
@@ -75,6 +77,11 @@ void Engine::Frame(float realDeltaSeconds) {
     RunRoutines();
     // 6. Navigation and other per-frame systems.
     for (auto& sys : scene->systems()) sys->AfterUpdate(clock_.deltaTime);
+    // The poses to draw, before the cameras and visuals follow them.
+    if (presentPoses_) {
+      for (auto& sys : scene->systems()) sys->PresentPoses(clock_.stepFraction());
+      presented_ = scene;
+    }
     // 7. Cameras that follow run after everything has moved.
     RunList(scene->lateUpdateList(), &Component::LateUpdate);
   }
@@ -87,6 +94,18 @@ void Engine::Frame(float realDeltaSeconds) {
   // 9. Render, canvases and the interface pass.
   RunHooks(FramePhase::BeforeRender);
   RunHooks(FramePhase::Render);
+}
+
+void Engine::SetPresentPoses(bool on) {
+  if (!on) RestorePresentedPoses();
+  presentPoses_ = on;
+}
+
+void Engine::RestorePresentedPoses() {
+  if (!presented_) return;
+  if (presented_ == scenes_.activeScene())
+    for (auto& sys : presented_->systems()) sys->RestorePoses();
+  presented_ = nullptr;
 }
 
 void Engine::RunStarts(Scene& scene) {

@@ -6,6 +6,11 @@
 //   5. Update, then scheduled calls, then routines
 //   6. navigation agents move  7. LateUpdate
 //   8. deferred destruction, scene swap   9. render and interface (frame hooks)
+// With presented poses on (a window), step 7 first puts the bodies physics
+// moves between their last two steps (by how far into the next step the
+// clock is), and the next frame puts them back before step 1: drawing, and
+// the cameras and visuals that follow in LateUpdate, are smooth at any frame
+// rate, while FixedUpdate and Update only ever see poses physics made.
 
 #include <functional>
 #include <memory>
@@ -45,6 +50,10 @@ class Engine {
 
   // One frame of realDeltaSeconds of wall time.
   void Frame(float realDeltaSeconds);
+  // Whether frames present poses (see above); off by default and headless,
+  // where nothing is drawn. Switching it off puts presented poses back at once.
+  void SetPresentPoses(bool on);
+  bool presentsPoses() const { return presentPoses_; }
   // Runs frames of frameTime until seconds of unscaled time have passed (tests).
   void Step(float seconds, float frameTime = 1.0f / 60.0f);
 
@@ -99,9 +108,12 @@ class Engine {
   void ArmRoutine(RoutineEntry& entry);
   void RunDelayedDestroys();
   void RunHooks(FramePhase phase);
+  void RestorePresentedPoses();
 
   Clock clock_;
   int64_t frameNanos_ = 0;  // this frame's real time, as physics counts it
+  bool presentPoses_ = false;
+  Scene* presented_ = nullptr;  // the scene whose poses were last presented
   RandomGenerator random_;
   Input input_;
   SceneManager scenes_;

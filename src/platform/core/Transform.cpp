@@ -43,6 +43,12 @@ void Transform::SetLocalRotation(const Quat& q) {
   localRotation_ = glm::normalize(q);
   MarkDirty();
 }
+void Transform::SetLocalPose(const Vec3& p, const Quat& q) {
+  localPosition_ = p;
+  localRotation_ = q;
+  MarkDirty();
+}
+
 void Transform::SetLocalScale(const Vec3& s) {
   localScale_ = s;
   MarkDirty();

@@ -29,6 +29,9 @@ class Transform {
   void SetLocalPosition(const Vec3& p);
   void SetLocalRotation(const Quat& q);
   void SetLocalScale(const Vec3& s);
+  // Both at once, taken exactly as given (q must be unit length): puts back
+  // a pose read from localPosition() and localRotation(), bit for bit.
+  void SetLocalPose(const Vec3& p, const Quat& q);
   Vec3 localEulerAngles() const { return EulerAngles(localRotation_); }
   void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(Euler(degrees)); }
 

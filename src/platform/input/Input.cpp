@@ -111,6 +111,7 @@ void Input::BeginFrame() {
   }
   pendingPointer_.clear();
   touches_ = std::move(next);
+  ++latchedFrames_;
   pressed_.swap(pendingPressed_);
   pendingPressed_.clear();
   focusLost_ = focusLostPending_;

@@ -85,6 +85,9 @@ class Input {
 
   // The physical controls that went down since the previous frame, in order.
   const std::vector<InputControl>& pressedControls() const { return pressed_; }
+  // How many frames BeginFrame has latched: what one frame's pressedControls
+  // hold is told apart from the next's by it, whichever phase reads them.
+  long latchedFrames() const { return latchedFrames_; }
   // The window lost focus or was minimised since the previous frame.
   bool focusLost() const { return focusLost_; }
   // What produced the latest press or touch (None before the first).
@@ -121,6 +124,7 @@ class Input {
   std::vector<InputControl> pendingPressed_, pressed_;
   bool focusLostPending_ = false, focusLost_ = false;
   InputKind lastUsed_ = InputKind::None;
+  long latchedFrames_ = 0;
   bool capturing_ = false;
 };
 

@@ -64,8 +64,8 @@ void WheeledVehicleController::Awake() { body_ = GetComponentInParent<Rigidbody>
 void WheeledVehicleController::OnEnable() { Build(); }
 
 void WheeledVehicleController::OnDisable() {
-  // A speed written just before switching off (the bus stops its drive on
-  // take-off) still takes effect.
+  // A speed written just before switching off (a vehicle that stops its
+  // drive as it takes to the air) still takes effect.
   if (speed != reportedSpeed_) ApplySpeed(speed);
   reportedSpeed_ = speed;
   Tear();
@@ -119,7 +119,7 @@ void WheeledVehicleController::Build() {
   }
   Vehicle* raw = v.get();
   world.AddBodyAction(*body_, v->vehicle.get(), [raw] { raw->detached = true; });
-  // With no wheel on (the flying bus folds them away) there is nothing to
+  // With no wheel on (a vehicle that folds them away) there is nothing to
   // drive, but the empty vehicle stays so that the wheels' return is noticed.
   if (wheels_.empty()) {
     vehicle_ = std::move(v);
@@ -274,6 +274,16 @@ void WheeledVehicleController::FixedUpdate() {
 void WheeledVehicleController::ReadWheels(bool placeModels) {
   if (Stale()) return;
   btRaycastVehicle& car = *vehicle_->vehicle;
+  // A window draws the chassis between its last two steps (LateUpdate sees
+  // that pose): the wheel models go where the drawn chassis carries them.
+  bool drawnElsewhere = placeModels && Engine::Current().presentsPoses();
+  btTransform drawn = btTransform::getIdentity();
+  if (drawnElsewhere) {
+    Vec3 com;
+    Quat q;
+    body_->PoseFromTransform(com, q);
+    drawn = ToBt(com, q) * car.getChassisWorldTransform().inverse();
+  }
   for (int i = 0; i < car.getNumWheels(); ++i) {
     WheelCollider& w = *wheels_[static_cast<size_t>(i)];
     btWheelInfo& info = car.getWheelInfo(i);
@@ -292,8 +302,10 @@ void WheeledVehicleController::ReadWheels(bool placeModels) {
     const btTransform& tr = info.m_worldTransform;
     w.hubPosition_ = FromBt(tr.getOrigin());
     if (!grounded) w.contactPoint_ = w.hubPosition_;
-    if (GameObject* model = w.wheelModel.get())
-      model->transform().SetPositionAndRotation(w.hubPosition_, FromBt(tr.getRotation()) * ModelRest(*model));
+    GameObject* model = w.wheelModel.get();
+    if (!model) continue;
+    btTransform shown = drawnElsewhere ? drawn * tr : tr;
+    model->transform().SetPositionAndRotation(FromBt(shown.getOrigin()), FromBt(shown.getRotation()) * ModelRest(*model));
   }
 }
 

@@ -54,6 +54,11 @@ struct Entry {
   Vec3 scale{1.0f};  // absolute scale the standalone shape was built at
   bool trigger = false;    // a standalone trigger volume
   bool wasAwake = false;   // body: awake before the current step
+  // Body, when the engine presents poses: its object's pose before and after
+  // the step that last moved it, and that step's number.
+  Vec3 poseFrom{0.0f}, poseTo{0.0f};
+  Quat turnFrom{1, 0, 0, 0}, turnTo{1, 0, 0, 0};
+  long posedStep = -1;
   int listIndex = -1;  // position in the world's list of its kind
 
   Collider* ColliderAt(int childIndex) const {

@@ -1,6 +1,7 @@
 // One physics step: what code moved goes into Bullet, Bullet steps, the
 // bodies' drag, constraints and poses come back out, and the step's contacts
 // are reported (PhysicsContacts.cpp).
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorldImpl.h"
@@ -115,6 +116,7 @@ void PhysicsWorld::Impl::PushMovedBodies() {
 // Drag, constraints, then the poses of the bodies that moved back into their
 // transforms.
 void PhysicsWorld::Impl::FinishBodies(float dt) {
+  const bool presenting = Engine::HasCurrent() && Engine::Current().presentsPoses();
   for (auto& owned : bodies) {
     Entry* e = owned.get();
     Rigidbody& rb = *e->rigidbody;
@@ -133,11 +135,62 @@ void PhysicsWorld::Impl::FinishBodies(float dt) {
     Quat q = FromBt(pose.getRotation());
     Vec3 origin = FromBt(pose.getOrigin());
     if (rb.centerOfMass_ != Vec3(0.0f)) origin -= q * (rb.centerOfMass_ * t.lossyScale());
+    if (presenting) {
+      e->poseFrom = t.position();
+      e->turnFrom = t.rotation();
+      e->poseTo = origin;
+      e->turnTo = q;
+      e->posedStep = step;
+    }
     t.SetPositionAndRotation(origin, q);
-    rb.writtenVersion_ = t.worldVersion();
-    for (size_t i = 0; i < e->children.size(); ++i)
-      if (e->children[i]) e->childVersions[i] = e->children[i]->transform().worldVersion();
+    NoteWritten(*e);
   }
+}
+
+// The body's transform as physics left it: not a move by code.
+void PhysicsWorld::Impl::NoteWritten(Entry& e) {
+  e.rigidbody->writtenVersion_ = e.rigidbody->transform().worldVersion();
+  for (size_t i = 0; i < e.children.size(); ++i)
+    if (e.children[i]) e.childVersions[i] = e.children[i]->transform().worldVersion();
+}
+
+// The body's transform was just set once, not by code: each child collider
+// moved with it once, and one that code has also moved since the last step
+// keeps that news for the next step.
+void PhysicsWorld::Impl::NoteMovedOnce(Entry& e) {
+  e.rigidbody->writtenVersion_ = e.rigidbody->transform().worldVersion();
+  for (size_t i = 0; i < e.children.size(); ++i)
+    if (e.children[i] && e.childVersions[i] + 1 == e.children[i]->transform().worldVersion()) ++e.childVersions[i];
+}
+
+void PhysicsWorld::PresentPoses(float stepFraction) {
+  Impl& im = *impl_;
+  im.presented.clear();
+  for (auto& owned : im.bodies) {
+    Entry& e = *owned;
+    Rigidbody& rb = *e.rigidbody;
+    Transform& t = rb.transform();
+    // Only what the last step moved, and not what code has moved since.
+    if (e.posedStep != im.step || t.worldVersion() != rb.writtenVersion_) continue;
+    im.presented.push_back({Ref<Rigidbody>(rb), t.localPosition(), t.localRotation()});
+    t.SetPositionAndRotation(glm::mix(e.poseFrom, e.poseTo, stepFraction),
+                             glm::slerp(e.turnFrom, e.turnTo, stepFraction));
+    im.NoteMovedOnce(e);
+  }
+}
+
+void PhysicsWorld::RestorePoses() {
+  Impl& im = *impl_;
+  for (const Impl::Presented& p : im.presented) {
+    Rigidbody* rb = p.body.get();
+    if (!rb || rb->world_ != this || !rb->entry_) continue;
+    Entry& e = *rb->entry_;
+    Transform& t = rb->transform();
+    if (t.worldVersion() != rb->writtenVersion_) continue;  // code moved it since: that move stands
+    t.SetLocalPose(p.localPosition, p.localRotation);
+    im.NoteMovedOnce(e);
+  }
+  im.presented.clear();
 }
 
 // Holds the frozen axes of a body: its rotation about them and its position

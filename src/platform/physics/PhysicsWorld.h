@@ -48,6 +48,8 @@ class PhysicsWorld : public SceneSystem {
   ~PhysicsWorld() override;
 
   void FixedStep(float dt) override;
+  void PresentPoses(float stepFraction) override;
+  void RestorePoses() override;
   int order() const override { return -100; }  // before other step systems
 
   bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask,

@@ -171,6 +171,16 @@ struct PhysicsWorld::Impl {
   void PushMovedBodies();
   void BeginContacts();
   void FinishBodies(float dt);
+  // The bodies put between their last two steps for drawing, with the local
+  // pose each had (put back exactly by RestorePoses).
+  struct Presented {
+    Ref<Rigidbody> body;
+    Vec3 localPosition;
+    Quat localRotation;
+  };
+  std::vector<Presented> presented;
+  void NoteWritten(Entry& e);
+  void NoteMovedOnce(Entry& e);
   void CollectContacts();
   void DispatchContacts();
   // From the near callback, inside the Bullet step: a pair with a trigger

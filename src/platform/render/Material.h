@@ -30,7 +30,8 @@ enum class SurfaceKind {
   Facade,
   // Open water on the top of a box: waves that move with the game clock, the
   // sky in it at grazing angles (fresnel), the sun's glint, and a pale
-  // shoreline along the box's edges. The colour is the deep water's.
+  // shoreline along the box's edges. The colour is the water as the plain
+  // look shows it; deep down the detailed look makes it half as bright.
   Water,
 };
 

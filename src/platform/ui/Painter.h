@@ -2,7 +2,8 @@
 // The immediate interface pass: components draw into it from OnInterface after
 // the canvases (crosshairs, lock boxes and their labels). Coordinates are
 // screen pixels, origin top-left, y down, the same as touches. What is drawn
-// here lies over every canvas.
+// here lies over every canvas, or over the canvases before the scene's
+// InterfaceLayer and under those after it.
 
 #include <string_view>
 

@@ -8,6 +8,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/InterfaceLayer.h"
 #include "platform/ui/Painter.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
@@ -117,6 +118,7 @@ struct Walker {
   UiFrameLayout& out;
   const UiView& view;
   const std::vector<std::pair<const Graphic*, Color>>& tints;
+  bool& interfaceFound;  // across the canvases of the frame
 
   const Color* TintOf(const Graphic* g) const {
     // The last one set wins, as a map filled in this order would keep.
@@ -133,6 +135,11 @@ struct Walker {
     RectTransform* rt = go.GetComponent<RectTransform>();
     Rect r = root ? canvasRect : rt ? rt->RectIn(parentRect) : canvasRect;
     out.objectRects.push_back({&go, canvas, r});
+    if (!interfaceFound)
+      if (InterfaceLayer* layer = go.GetComponent<InterfaceLayer>(); layer && layer->enabled()) {
+        interfaceFound = true;
+        out.underInterface = out.graphics.size();
+      }
     if (RectMask* mask = go.GetComponent<RectMask>(); mask && mask->isActiveAndEnabled()) {
       Vec2 corners[4];
       MapCorners(out.mappings[static_cast<size_t>(canvas)], r, corners);
@@ -199,6 +206,7 @@ void LayOutCanvases(Scene& scene, const UiView& view, UiFrameLayout& out) {
   out.projection = view.Projection();
   out.objectRects.clear();
   CanvasesInOrder(scene, view, out.scratch, out.canvases);
+  bool interfaceFound = false;
   // Canvases that cannot be placed drop out; the others keep their order.
   size_t kept = 0;
   for (size_t i = 0; i < out.canvases.size(); ++i) {
@@ -219,11 +227,12 @@ void LayOutCanvases(Scene& scene, const UiView& view, UiFrameLayout& out) {
     canvas->gameObject().ForEachComponentInChildren<Selectable>([&](Selectable& s) {
       if (Graphic* g = s.TintedGraphic()) out.scratch.tints.emplace_back(g, s.CurrentTint());
     });
-    Walker w{out, view, out.scratch.tints};
+    Walker w{out, view, out.scratch.tints, interfaceFound};
     Rect canvasRect{Vec2(0.0f), canvas->CanvasSize(view.screenSize)};
     w.Walk(canvas->gameObject(), canvasRect, canvasRect, index, true, false, {});
   }
   out.canvases.resize(kept);
+  if (!interfaceFound) out.underInterface = out.graphics.size();
   std::sort(out.objectRects.begin(), out.objectRects.end(), ByObject);
   // The world mappings point at out.projection; fix the pointers now that the
   // vectors are final.
@@ -254,10 +263,11 @@ bool UiFrameLayout::ScreenRectOf(const GameObject& object, Rect& out) const {
   return true;
 }
 
-void AddCanvases(const UiFrameLayout& layout, UiDrawList& list) {
+void AddGraphics(const UiFrameLayout& layout, UiDrawList& list, size_t begin, size_t end) {
   bool clipped = false;
   Rect clip;
-  for (const UiGraphicEntry& e : layout.graphics) {
+  for (size_t i = begin; i < end && i < layout.graphics.size(); ++i) {
+    const UiGraphicEntry& e = layout.graphics[i];
     if (e.clipped != clipped || (e.clipped && !(e.clip == clip))) {
       if (clipped) list.PopClip();
       if (e.clipped) list.PushClip(e.clip);
@@ -267,6 +277,10 @@ void AddCanvases(const UiFrameLayout& layout, UiDrawList& list) {
     if (e.tint.a > 0.0f) e.graphic->Populate(list, layout.mappings[static_cast<size_t>(e.canvas)], e.rect, e.tint);
   }
   if (clipped) list.PopClip();
+}
+
+void AddCanvases(const UiFrameLayout& layout, UiDrawList& list) {
+  AddGraphics(layout, list, 0, layout.graphics.size());
 }
 
 void AddCanvases(Scene& scene, const UiView& view, UiDrawList& list) {
@@ -310,9 +324,10 @@ void BuildUiDrawList(Scene& scene, const UiView& view, UiDrawList& list) {
 void BuildUiDrawList(Scene& scene, const UiView& view, UiDrawList& list, UiFrameLayout& layout) {
   list.Clear();
   LayOutCanvases(scene, view, layout);
-  AddCanvases(layout, list);
-  AddFocusRing(layout, list);
+  AddGraphics(layout, list, 0, layout.underInterface);
   RunInterfacePass(scene, view, list);
+  AddGraphics(layout, list, layout.underInterface, layout.graphics.size());
+  AddFocusRing(layout, list);
 }
 
 }  // namespace rb

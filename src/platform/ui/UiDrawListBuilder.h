@@ -1,7 +1,7 @@
 #pragma once
 // Builds a frame's UiDrawList from a scene: every active canvas in drawing
-// order, then the interface pass (OnInterface of the active components that
-// have one). World canvases need the camera; the renderer passes it in the
+// order, with the interface pass (OnInterface of the active components that
+// have one) at the scene's InterfaceLayer, or over all canvases without one. World canvases need the camera; the renderer passes it in the
 // view, as a view-projection matrix or as its own projection function.
 //
 // The same walk over the canvases serves pointer hit tests, so what a finger
@@ -61,6 +61,9 @@ struct UiFrameLayout {
   std::vector<Canvas*> canvases;
   std::vector<CanvasMapping> mappings;
   std::vector<UiGraphicEntry> graphics;
+  // How many of the graphics draw before the interface pass: those found
+  // before the first active InterfaceLayer, or all of them.
+  size_t underInterface = 0;
   // Every laid-out object: its canvas index and rectangle in canvas units,
   // in the order of the objects' addresses (for lookups).
   struct ObjectRect {
@@ -91,12 +94,15 @@ struct UiFrameLayout {
 // pointers: use it within the frame it was made in.
 void LayOutCanvases(Scene& scene, const UiView& view, UiFrameLayout& out);
 
-// Clears list, then adds the canvases, the focus frame and the interface pass.
-// The form with a layout lays out into it (keep one for every frame).
+// Clears list, then adds the canvases up to the InterfaceLayer, the interface
+// pass, the canvases after it, and the focus frame over all. The form with a
+// layout lays out into it (keep one for every frame).
 void BuildUiDrawList(Scene& scene, const UiView& view, UiDrawList& list);
 void BuildUiDrawList(Scene& scene, const UiView& view, UiDrawList& list, UiFrameLayout& layout);
 void AddCanvases(Scene& scene, const UiView& view, UiDrawList& list);
 void AddCanvases(const UiFrameLayout& layout, UiDrawList& list);
+// The graphics [begin, end) of a layout, in drawing order.
+void AddGraphics(const UiFrameLayout& layout, UiDrawList& list, size_t begin, size_t end);
 // The gamepad focus frame around the running event system's focused control.
 void AddFocusRing(const UiFrameLayout& layout, UiDrawList& list);
 void RunInterfacePass(Scene& scene, const UiView& view, UiDrawList& list);

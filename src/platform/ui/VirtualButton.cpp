@@ -9,7 +9,8 @@ void VirtualButton::Refresh() {
   bool want = (fingers_ > 0 && IsInteractable()) || clickFrame_ >= 0;
   if (want == held_) return;
   held_ = want;
-  if (Engine::HasCurrent()) Engine::Current().input().SetButton(InputSource::Screen, buttonName, held_);
+  if (!buttonName.empty() && Engine::HasCurrent())
+    Engine::Current().input().SetButton(InputSource::Screen, buttonName, held_);
 }
 
 void VirtualButton::Click() {

@@ -1,8 +1,9 @@
 #pragma once
-// An on-screen button that holds a named virtual button ("FireMachineGuns")
-// in the Screen input source while a finger is on it and it is interactable.
+// An on-screen button that holds the virtual button named by buttonName in
+// the Screen input source while a finger is on it and it is interactable.
 // Click() (a script, the gamepad) holds it for one frame. Its look comes from
-// the Graphic it tints, like any selectable.
+// the Graphic it tints, like any selectable. Whoever places it names the
+// virtual button; with no name it feeds none (held() still tells).
 
 #include <string>
 
@@ -12,7 +13,7 @@ namespace rb {
 
 class VirtualButton : public Selectable {
  public:
-  std::string buttonName = "FireMachineGuns";
+  std::string buttonName;
 
   // The virtual button is being held by this widget now.
   bool held() const { return held_; }

@@ -178,6 +178,12 @@ void BuildBridge(Scene& scene, Transform& city, const Box& b, int index) {
   bool alongX = b.size.x >= b.size.z;
   float length = alongX ? b.size.x : b.size.z;
   float halfWidth = (alongX ? b.size.z : b.size.x) * 0.5f;
+  // The road's double centre line carries on over the deck.
+  for (float line : {-0.11f, 0.11f}) {
+    Vec3 at = alongX ? Vec3(0.0f, 0.18f, line) : Vec3(line, 0.18f, 0.0f);
+    DrawnBox(bridge.transform(), "CentreLine", at, alongX ? Vec3(length, 0.02f, 0.12f) : Vec3(0.12f, 0.02f, length),
+             Vec4(0.92f, 0.75f, 0.2f, 1.0f));
+  }
   const Vec3 railSize = alongX ? Vec3(length, 1.1f, 0.5f) : Vec3(0.5f, 1.1f, length);
   for (float side : {-1.0f, 1.0f}) {
     GameObject& rail = prefab_parts::Child(bridge, side < 0 ? "RailingL" : "RailingR");

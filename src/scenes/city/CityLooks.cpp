@@ -136,7 +136,7 @@ MaterialPtr PavingMaterial(Vec2 repeats) { return Repeated(PavingTexture(), repe
 
 MaterialPtr WaterMaterial() {
   static MaterialPtr water = [] {
-    MaterialPtr m = MakeMaterial(Vec4(0.07f, 0.26f, 0.34f, 1.0f), "Water");
+    MaterialPtr m = MakeMaterial(Vec4(0.14f, 0.5f, 0.66f, 1.0f), "Water");
     m->surface = SurfaceKind::Water;
     return m;
   }();

@@ -236,7 +236,10 @@ void BuildGamePlayFrom(Scene& scene, const LevelFile& file) {
   BuildTraffic(scene, file.world, starts);
 
   pauseKeys.ControlsHelp = BuildMissionScreens(scene, gm, level);
-  if (GameObject* hud = scene.Find("Canvas")) BuildMissionHud(scene, gm, hud->transform(), WaterPieces(file.world));
+  if (GameObject* hud = scene.Find("Canvas")) {
+    BuildMissionHud(scene, gm, hud->transform(), WaterPieces(file.world));
+    PlaceMissileCamView(scene, gm, hud->transform());
+  }
 
   // The enemies' ground, kept for the process, so a restart does not build it
   // again. It is built on the main thread, in one step of the load: a load

@@ -3,12 +3,14 @@
 #include "cameras/MissileCamera.h"
 #include "missions/GameManager.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/core/Engine.h"
 #include "scenes/city/City.h"
 #include "scenes/city/LevelFile.h"
 #include "scenes/prefabs/BusPrefab.h"
 #include "scenes/prefabs/PlanePrefab.h"
 #include "scenes/prefabs/TruckPrefab.h"
+#include "scenes/screens/ScreenBuilder.h"
 #include "vehicles/PlayerVehicle.h"
 #include "vehicles/VehicleRoster.h"
 
@@ -59,9 +61,8 @@ GameObject& BuildVehicle(Scene& scene, GameManager& gm, Kind kind, const Pose& p
 GameObject& BuildMissileCamera(Scene& scene) {
   GameObject& camera = scene.CreateObject("MissileCam");
   Camera& pip = camera.AddComponent<Camera>();
-  // Top left, under the health and time bars: the right holds the fire
-  // buttons, the enemies panel and the map.
-  pip.rect = ViewportRect{0.018f, 0.19f, 0.27f, 0.27f};
+  // Until the HUD gives it its place (PlaceMissileCamView).
+  pip.rect = ViewportRect{0.13f, 0.19f, 0.22f, 0.22f};
   pip.depth = 1.0f;
   camera.AddComponent<MissileCamera>();
   camera.SetActive(false);
@@ -69,6 +70,14 @@ GameObject& BuildMissileCamera(Scene& scene) {
 }
 
 }  // namespace
+
+void PlaceMissileCamView(Scene& scene, GameManager& gm, Transform& canvas) {
+  auto* pip = gm.MissileCam ? gm.MissileCam->GetComponent<MissileCamera>() : nullptr;
+  if (!pip) return;
+  // The radar stands at (24, 134) and is 122 across; the time bar ends at 124.
+  GameObject& view = screen::Group(scene, "MissileCamView", &canvas, {screen::kTopLeft, {160, 134}, {288, 162}});
+  pip->View = *view.GetComponent<RectTransform>();
+}
 
 Pose VehiclePose(const std::string& vehicle, const Pose& pose) {
   Pose out = pose;

@@ -18,6 +18,10 @@ struct LevelDefinition;
 // manager's BusPlayer (the start vehicle) and its camera effect.
 void BuildMissionVehicles(Scene& scene, GameManager& gm, const LevelDefinition* level);
 
+// The missile camera's place on the mission HUD's canvas: right of the radar,
+// under the time bar, clear of the on-screen controls at any screen size.
+void PlaceMissileCamView(Scene& scene, GameManager& gm, Transform& canvas);
+
 // Where a vehicle named `vehicle` stands for a pose the level file gives: a
 // plane placed near the street stands on its wheels; anything else as given.
 Pose VehiclePose(const std::string& vehicle, const Pose& pose);

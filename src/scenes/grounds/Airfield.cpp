@@ -78,9 +78,9 @@ void ViewButtons(Scene& scene, AirfieldShowcase& show) {
   GameObject& canvas = CanvasRoot(scene, "AirfieldViews", 1);
   Transform* c = &canvas.transform();
   AirfieldShowcase* s = &show;
-  MakeButton(scene, "ViewTruck", c, "Truck", {kTopRight, {-380, 20}, {170, 56}}, show, [s] { s->ShowTruck(); });
-  MakeButton(scene, "ViewPlane", c, "Plane", {kTopRight, {-200, 20}, {170, 56}}, show, [s] { s->ShowPlane(); });
-  MakeButton(scene, "ViewCargoPlane", c, "Cargo plane", {kTopRight, {-20, 20}, {170, 56}}, show,
+  MakeButton(scene, "ViewTruck", c, "Truck", {kTopRight, {-420, 20}, {170, 56}}, show, [s] { s->ShowTruck(); });
+  MakeButton(scene, "ViewPlane", c, "Plane", {kTopRight, {-240, 20}, {170, 56}}, show, [s] { s->ShowPlane(); });
+  MakeButton(scene, "ViewCargoPlane", c, "Cargo plane", {kTopRight, {-20, 20}, {210, 56}}, show,
              [s] { s->ShowCargoPlane(); });
   show.caption = Label(scene, "ViewCaption", c, "", {kTopLeft, {20, 20}, {560, 40}}, 26.0f, kTextLight,
                        TextAlignment::MiddleLeft);

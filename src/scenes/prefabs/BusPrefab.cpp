@@ -610,6 +610,7 @@ GameObject& Build(Scene& scene, GameObject* music, GameManager* gm) {
   rotor.SetEnabled(false);
   // A hurt bus smokes, then burns, from its engine at the back of the roof.
   prefab_parts::DamageSmokeAndFire(scene, root, kBodyAt + Vec3(0.0f, 1.4f, -3.6f), 1.2f);
+  prefab_parts::BlobShadow(scene, root, Vec2(4.2f, 11.6f));
   // The engine hums while the bus is on its wheels: it sits with them.
   GameObject& hum = prefab_parts::EngineHum(scene, &bus.ActualWheels->transform());
 

@@ -144,10 +144,10 @@ GameObject& BuildCargoPlanePrefab(Scene& scene, const Vec3& position, float head
     c.SetSize(s.size);
   }
 
-  auto& c17 = root.AddComponent<CargoPlaneController>();
-  c17.LocalAnimator = animator;
-  c17.RampDoors = rampClips;
-  c17.DemoStart = demo;
+  auto& controller = root.AddComponent<CargoPlaneController>();
+  controller.LocalAnimator = animator;
+  controller.RampDoors = rampClips;
+  controller.DemoStart = demo;
   return root;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "scenes/prefabs/EnemyPrefabParts.h"
 #include "scenes/prefabs/EnemyPrefabs.h"
+#include "scenes/Layers.h"
 
 namespace rb {
 namespace enemy_parts {
@@ -23,9 +24,18 @@ GameObject& Turret(GameObject& parent, Vec3 at, const EnemyTuning& t, Vec3 zoneS
   GameObject& turret = Child(parent, "Turret", at);
   turret.transform().SetLocalScale(Vec3(kTurretScale));
   GameObject& head = Child(turret, "Head");
-  Shape(head, "Housing", Box(Vec3(1.6f * s, 0.9f * s, 1.6f * s)), Paint(kSteel), Vec3(0.0f, 0.45f * s, 0.0f));
-  Shape(head, "Barrel", Cylinder(0.16f * s, 2.4f * s, 8), Paint(kDark), Vec3(0.0f, 0.8f * s, 1.6f * s),
-        Vec3(90.0f, 0.0f, 0.0f));
+  GameObject& housing =
+      Shape(head, "Housing", Box(Vec3(1.6f * s, 0.9f * s, 1.6f * s)), Paint(kSteel), Vec3(0.0f, 0.45f * s, 0.0f))
+          .gameObject();
+  GameObject& barrel = Shape(head, "Barrel", Cylinder(0.16f * s, 2.4f * s, 8), Paint(kDark),
+                             Vec3(0.0f, 0.8f * s, 1.6f * s), Vec3(90.0f, 0.0f, 0.0f))
+                           .gameObject();
+  // The turret is solid like the rest of the enemy: a tap or a round on it
+  // strikes the enemy's health (the barrel reaches out past the hull). The
+  // barrel's box is a little fatter than the barrel, for a finger's tap.
+  Solid(housing, Vec3(1.6f * s, 0.9f * s, 1.6f * s), Vec3(0.0f));
+  Solid(barrel, Vec3(0.5f * s, 2.4f * s, 0.5f * s), Vec3(0.0f));
+  layers::PutOnLayer(head, layers::kEnemy);
   Shape(head, "Sight", Sphere(0.12f * s), Glow(kRedGlow), Vec3(0.45f * s, 0.95f * s, 0.7f * s));
   Zone(turret, zoneSize * s, Vec3(0.0f, 2.0f * s, 0.0f));
   auto& gun = turret.AddComponent<TowerGun>();

@@ -182,6 +182,7 @@ GameObject& BuildPlanePrefab(Scene& scene, const PlaneStart& start) {
   plane.missileSpawnLocation = spawn;
   // Smoke and fire stream from the engine behind the propeller.
   prefab_parts::DamageSmokeAndFire(scene, root, Vec3(0.0f, 0.3f, 2.6f), 0.9f);
+  prefab_parts::BlobShadow(scene, root, Vec2(11.5f, 8.5f));
   layers::PutOnLayer(root, layers::kPlayer);
 
   ChaseCameraParts camera =

@@ -1,6 +1,7 @@
 #include "scenes/prefabs/PrefabParts.h"
 
 #include <array>
+#include <cmath>
 #include <map>
 #include <tuple>
 
@@ -29,8 +30,10 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/ButtonShortcut.h"
 #include "platform/ui/VirtualButton.h"
+#include "scenes/Layers.h"
 #include "cameras/CameraEffectComponent.h"
 #include "vehicles/DamageSmoke.h"
+#include "vehicles/ShadowBlob.h"
 #include "weapons/Damage.h"
 #include "weapons/Explosion.h"
 #include "weapons/MoverBullet.h"
@@ -199,6 +202,45 @@ void DamageSmokeAndFire(Scene& scene, GameObject& root, const Vec3& at, float si
   auto& damage = root.AddComponent<DamageSmoke>();
   damage.Smoke = Emitter(scene, root, "DamageSmokeEmitter", at, smoke, size);
   damage.Fire = Emitter(scene, root, "DamageFireEmitter", at, fire, size);
+}
+
+namespace {
+
+// White, its alpha full over a rounded square in the middle and falling to
+// nothing at the rim: a blob that covers a box-shaped vehicle's corners and
+// shows a soft edge round it. Made once, shared by every blob.
+TexturePtr BlobTexture() {
+  static const TexturePtr texture = [] {
+    constexpr int kSize = 64;
+    auto t = std::make_shared<Texture>(kSize, kSize, "ShadowBlob");
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        Vec2 p((x + 0.5f) / kSize * 2.0f - 1.0f, (y + 0.5f) / kSize * 2.0f - 1.0f);
+        float r = std::pow(std::pow(std::abs(p.x), 4.0f) + std::pow(std::abs(p.y), 4.0f), 0.25f);
+        float edge = Clamp01((1.0f - r) / 0.3f);
+        t->SetPixel(x, y, Vec4(1.0f, 1.0f, 1.0f, edge * edge * (3.0f - 2.0f * edge)));
+      }
+    return t;
+  }();
+  return texture;
+}
+
+}  // namespace
+
+GameObject& BlobShadow(Scene& scene, GameObject& vehicle, Vec2 size) {
+  GameObject& go = Child(scene, "ShadowBlob", &vehicle.transform());
+  // Its own material: each blob fades with its own vehicle's height.
+  MaterialPtr material = MakeMaterial(Vec4(0.0f, 0.0f, 0.0f, 1.0f), "ShadowBlob");
+  material->texture = BlobTexture();
+  material->transparent = true;
+  static const MeshPtr square = meshes::Plane(Vec2(1.0f));
+  auto& renderer = go.AddComponent<MeshRenderer>(square, material);
+  renderer.castShadows = false;
+  renderer.SetEnabled(false);  // until the blob has found the ground
+  auto& blob = go.AddComponent<ShadowBlob>();
+  blob.Size = size;
+  blob.GroundLayers = layers::kWorldSurfaces;
+  return go;
 }
 
 void VehicleSound(AudioSource& source) {

@@ -112,6 +112,11 @@ WheelSet DrivenWheels(Scene& scene, GameObject& root, const std::string& modelsN
 // rising from `at` (in the root's frame, where the engine sits).
 void DamageSmokeAndFire(Scene& scene, GameObject& root, const Vec3& at, float size = 1.0f);
 
+// "ShadowBlob": the soft blob under a vehicle while the renderer casts no
+// shadows, `size` across and along it on the ground (ShadowBlob.h); it lies
+// on the city, never on a vehicle, an enemy or a shot.
+GameObject& BlobShadow(Scene& scene, GameObject& vehicle, Vec2 size);
+
 // Makes the source one of the player's vehicle's sounds: placed where it is
 // and heard at full loudness out to the vehicle's chase camera.
 void VehicleSound(AudioSource& source);
@@ -129,9 +134,9 @@ struct EngineSound {
 // "EngineSound": the engine's loop, placed, on a child of `parent`, which
 // gets the gate that silences it when sound effects are off.
 GameObject& EngineHum(Scene& scene, Transform* parent, const EngineSound& sound = {});
-// A source the spec of its component lets sound whatever the sound-effects
-// switch says (the bus's flight and transformation sounds): muted when the
-// scene is built with effects switched off.
+// A source its component lets sound whatever the sound-effects switch says
+// (the bus's flight and transformation sounds): muted when the scene is built
+// with effects switched off.
 void FollowEffectsSwitch(AudioSource& source);
 
 // What a vehicle's camera is made of: the "MainCamera" itself, the screen

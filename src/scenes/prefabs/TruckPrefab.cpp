@@ -254,9 +254,11 @@ GameObject& Controls(Scene& scene, TruckGunMode& guns) {
       PressedBy(tap("FireMissiles", "MISSILES", 1, Color(0.7f, 0.15f, 0.15f, 0.9f), [g] { g->FireMissiles(); }),
                 "FireTruckMissiles")
           .gameObject();
-  tap("FireChaserRocket", "CHASER", 2, Color(0.2f, 0.45f, 0.85f, 0.9f), [g] { g->FireChaserRocket(); });
-  tap("FireShotGun", "SHOTGUN", 3, Color(0.55f, 0.4f, 0.2f, 0.9f), [g] { g->FireShotGun(); });
-  tap("FirePrismLaser", "LASER", 4, Color(0.55f, 0.3f, 0.85f, 0.9f), [g] { g->FirePrismLaser(); });
+  PressedBy(tap("FireChaserRocket", "CHASER", 2, Color(0.2f, 0.45f, 0.85f, 0.9f), [g] { g->FireChaserRocket(); }),
+            "FireChaserRocket");
+  PressedBy(tap("FireShotGun", "SHOTGUN", 3, Color(0.55f, 0.4f, 0.2f, 0.9f), [g] { g->FireShotGun(); }), "FireShotGun");
+  PressedBy(tap("FirePrismLaser", "LASER", 4, Color(0.55f, 0.3f, 0.85f, 0.9f), [g] { g->FirePrismLaser(); }),
+            "FirePrismLaser");
   return canvas;
 }
 
@@ -294,6 +296,7 @@ GameObject& BuildTruckPrefab(Scene& scene, const Vec3& position, float heading) 
   guns.FireSound = SoundBank::Get("Cannon");
   GameObject& hum = prefab_parts::EngineHum(scene, &root.transform());
   prefab_parts::DamageSmokeAndFire(scene, root, Vec3(0.0f, 2.0f, 1.9f));
+  prefab_parts::BlobShadow(scene, root, Vec2(3.4f, 7.4f));
 
   auto& drive = root.AddComponent<WheeledVehicleController>();
   drive.maxSpeed = 28.0f;

@@ -15,7 +15,9 @@
 // "TruckControls" (its on-screen canvas: drive stick, the
 // held "FireMachineGuns" button, and buttons named after the operation they
 // call: "FireBulletsB" (the volley button, TruckGunMode's FireButton),
-// "FireMissiles", "FireChaserRocket", "FireShotGun", "FirePrismLaser").
+// "FireMissiles", "FireChaserRocket", "FireShotGun", "FirePrismLaser"). Each
+// of those is also pressed by a virtual button of the player's controls
+// ("FireVolley", "FireTruckMissiles", and the last three by their own names).
 
 #include "platform/core/Scene.h"
 

@@ -19,8 +19,8 @@ namespace a = menu_ui::anchor;
 namespace p = menu_ui::palette;
 
 // The page's grid: two columns of rows, each an action's name and its three places.
-constexpr int kRowsPerColumn = 10;
-constexpr float kRowPitch = 46.0f, kRowHeight = 40.0f, kFirstRow = 150.0f;
+constexpr int kRowsPerColumn = 11;
+constexpr float kRowPitch = 41.0f, kRowHeight = 36.0f, kFirstRow = 150.0f;
 constexpr float kColumnWidth = 574.0f, kColumnGap = 30.0f;
 constexpr float kLabelWidth = 190.0f, kGap = 6.0f;
 constexpr float kPlaceWidths[controls::kSlots] = {108.0f, 108.0f, 150.0f};

@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InterfaceLayer.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "scenes/city/LevelFile.h"
@@ -93,7 +94,12 @@ void LeaveButtons(Scene& scene, Transform& card, GameManager& gm, bool next, boo
   GameManager* g = &gm;
   int count = 2 + (next ? 1 : 0) + (resume ? 1 : 0);
   int i = 0;
-  if (resume) MakeButton(scene, "Resume", &card, "Resume", RowButton(i++, count), gm, [g] { g->Resume(); });
+  if (resume) {
+    // Resume takes the focus over the Controls button above the row: Return
+    // right after pausing goes back to the mission.
+    Button& b = MakeButton(scene, "Resume", &card, "Resume", RowButton(i++, count), gm, [g] { g->Resume(); });
+    b.firstFocus = true;
+  }
   if (next) {
     Button& b = MakeButton(scene, "NextLevel", &card, "Next", RowButton(i++, count), gm, [g] { g->NextLevel(); });
     gm.NextWinButton = b.gameObject();
@@ -191,6 +197,10 @@ GameObject& BuildMissionScreens(Scene& scene, GameManager& gm, const LevelDefini
   Transform* canvas = &canvasObject.transform();
 
   BuildHud(scene, canvas, gm);
+
+  // The crosshair, labels and radar draw here: over the HUD, under the fader
+  // and the screens, which hide them.
+  Group(scene, "InterfaceMarks", canvas, {}).AddComponent<InterfaceLayer>();
 
   // Over the HUD, under the screens: the checkpoint hand-over happens behind it.
   Image& fader = FullScreenPanel(scene, "Fader", canvas, colors::black);

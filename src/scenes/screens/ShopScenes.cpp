@@ -346,7 +346,9 @@ SkinnedMeshRenderer& BuildHero(Scene& scene, Transform& stand, MaterialPtr first
 void BuildSuitSelection(Scene& scene) {
   SuitSelection& screen = scene.CreateObject("SuitSelection").AddComponent<SuitSelection>();
 
-  Showroom(scene, Vec3(0.0f, 1.6f, -7.5f), Vec3(3.0f, 0.0f, 0.0f), 42.0f);
+  // Far and low enough that the hero and the glowing pedestal fit between the
+  // title bar and the suit's name, which stays on the dark floor.
+  Showroom(scene, Vec3(0.0f, 1.6f, -10.2f), Vec3(5.0f, 0.0f, 0.0f), 42.0f);
   GameObject& stand = Turntable(scene, "Pedestal", 1.3f, 0.0f);
   for (int i = 1; i <= shop::kSuits; ++i) screen.SuitMaterials.push_back(shop::SuitMaterial(i));
   screen.Renderer = Ref<SkinnedMeshRenderer>(BuildHero(scene, stand.transform(), screen.SuitMaterials[0]));

@@ -1,6 +1,9 @@
 // Rigid body settings, forces and constraints on real Bullet.
 #include "PhysicsTestScene.h"
 
+#include <optional>
+#include <utility>
+
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
 
@@ -268,6 +271,57 @@ TEST_F(BodyTest, ChangingShapeValuesTakesEffectBeforeTheNextStep) {
   box->GetWorldBounds(lo, hi);
   EXPECT_NEAR(lo.y, 0.0f, 0.05f);
   EXPECT_NEAR(hi.y, 3.0f, 0.05f);
+}
+
+// Sees where its object is when game code runs; can move it in LateUpdate.
+class PoseWatcher : public Component {
+ public:
+  std::vector<float> seen, followed;
+  std::optional<Vec3> moveTo;
+  void Update() override { seen.push_back(transform().position().x); }
+  void LateUpdate() override {
+    followed.push_back(transform().position().x);
+    if (moveTo) transform().SetPosition(*std::exchange(moveTo, std::nullopt));
+  }
+};
+
+// With presented poses on (a window), the body is drawn between its last
+// two steps, by how far the clock is into the next one, and cameras in
+// LateUpdate follow that drawn pose; the next frame puts the step's own pose
+// back, exactly, before FixedUpdate or Update read it.
+TEST_F(BodyTest, PresentedPosesLieBetweenTheLastTwoStepsAndNeverReachUpdate) {
+  GameObject& ball = BoxBody("Ball", Vec3(0.0f, 10.0f, 0.0f), Vec3(1.0f), 1.0f, false);
+  ball.GetComponent<Rigidbody>()->SetVelocity(Vec3(10.0f, 0.0f, 0.0f));
+  auto& watcher = ball.AddComponent<PoseWatcher>();
+  Steps(5);  // moving; each of these frames is exactly one step
+  engine_.SetPresentPoses(true);
+  const float frame = 1.0f / 60.0f;  // five steps in six frames
+  engine_.Step(2.0f * frame, frame);  // a step taken since: its poses are noted
+  for (int i = 0; i < 12; ++i) {
+    engine_.Frame(frame);
+    float stepped = watcher.seen.back();  // the newest step's pose, as Update saw it
+    float shown = ball.transform().position().x;
+    float fraction = engine_.clock().stepFraction();
+    EXPECT_NEAR(shown, stepped - 10.0f * kFixedStep * (1.0f - fraction), 1e-3f) << i;
+    EXPECT_LE(shown, stepped + 1e-6f) << i;
+    EXPECT_EQ(watcher.followed.back(), shown) << "LateUpdate follows the drawn pose " << i;
+  }
+  engine_.SetPresentPoses(false);
+  EXPECT_EQ(ball.transform().position().x, watcher.seen.back()) << "switching off puts the step's pose back";
+}
+
+// A body code moves after the poses were presented keeps that move: the
+// next frame does not put the old step's pose back over it.
+TEST_F(BodyTest, AMoveByCodeAfterPresentingStands) {
+  GameObject& ball = BoxBody("Ball", Vec3(0.0f, 10.0f, 0.0f), Vec3(1.0f), 1.0f, false);
+  ball.GetComponent<Rigidbody>()->SetVelocity(Vec3(10.0f, 0.0f, 0.0f));
+  auto& watcher = ball.AddComponent<PoseWatcher>();
+  engine_.SetPresentPoses(true);
+  engine_.Step(0.1f, 1.0f / 60.0f);
+  watcher.moveTo = Vec3(-50.0f, 10.0f, 0.0f);
+  engine_.Frame(1.0f / 60.0f);
+  engine_.Frame(1.0f / 60.0f);
+  EXPECT_LT(watcher.seen.back(), -49.0f) << "the teleport reached physics";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InterfaceLayer.h"
 #include "platform/ui/Painter.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiTextures.h"
@@ -189,6 +190,45 @@ TEST(InterfacePassTest, PainterDrawsOverTheCanvasesInScreenPixels) {
   bench.Frame();
   EXPECT_EQ(bench.list().vertices().size(), 4u);
   EXPECT_EQ(bench.list().FindText("57m."), nullptr);
+}
+
+// One green mark, for telling the interface pass apart in the draw list.
+class GreenMark : public Component {
+ public:
+  void OnInterface(Painter& p) override { p.DrawRect({{600, 340}, {80, 40}}, {0, 1, 0, 1}); }
+};
+
+// The colours of the quads in drawing order, one letter each (r, g, b, y).
+std::string QuadColours(const UiDrawList& list) {
+  std::string order;
+  const auto& v = list.vertices();
+  for (size_t i = 0; i + 3 < v.size(); i += 4) {
+    Color c = v[i].color;
+    order += c.r > 0.5f && c.g > 0.5f ? 'y' : c.r > 0.5f ? 'r' : c.g > 0.5f ? 'g' : c.b > 0.5f ? 'b' : '?';
+  }
+  return order;
+}
+
+TEST(InterfacePassTest, AnInterfaceLayerPutsThePassUnderWhatTheCanvasesDrawAfterIt) {
+  UiBench bench;
+  GameObject* layer = nullptr;
+  bench.Load([&](Scene& s) {
+    GameObject& hud = MakeCanvas(s, "Canvas");
+    MakeBox(s, "Hud", hud, {0, 0}, {0, 0}, {400, 100}).AddComponent<Image>().color = {1, 0, 0, 1};
+    layer = &MakeBox(s, "Marks", hud, {0, 0}, {0, 0}, {0, 0});
+    layer->AddComponent<InterfaceLayer>();
+    MakeBox(s, "Fade", hud, {0, 0}, {0, 0}, {1280, 720}).AddComponent<Image>().color = {0, 0, 1, 1};
+    GameObject& top = MakeCanvas(s, "Top", 1);
+    MakeBox(s, "Dialog", top, {0, 0}, {0, 0}, {200, 200}).AddComponent<Image>().color = {1, 1, 0, 1};
+    s.CreateObject("Crosshair").AddComponent<GreenMark>();
+  });
+  bench.Frame();
+  // The fade after the layer covers the mark; the later canvas is over both.
+  EXPECT_EQ(QuadColours(bench.list()), "rgby");
+  // Without a layer the pass draws over every canvas.
+  layer->SetActive(false);
+  bench.Frame();
+  EXPECT_EQ(QuadColours(bench.list()), "rbyg");
 }
 
 }  // namespace

@@ -15,8 +15,10 @@ std::string DetailedSurfaceDefine(int surface) {
 }
 
 // Lighting as in the plain look (one sun, ambient, emissive, linear fog) with:
-//  - a soft shadow from 8 filtered taps on a disc (each tap itself blends 2x2
-//    texels), so shadow edges fall off over a couple of texels;
+//  - a soft shadow from 4 taps on a rotated grid 1.7 texels out, each tap
+//    itself blending 2x2 texels, so shadow edges fall off over a few texels
+//    (eight taps looked little softer and cost a fifth of a software-drawn
+//    frame);
 //  - ambient light from a bluish sky above and a warm bounce from below.
 // Built three times (DetailedMeshHeader): plain surfaces; with FACADE the
 // wall texture mapped by world position, the ground floor at the foot, walls
@@ -31,8 +33,8 @@ uniform vec3 uSkyTop;
 uniform vec2 uBay;
 uniform float uTime;
 
-const vec2 kTaps[8] = vec2[8](vec2(-0.94, -0.34), vec2(0.94, 0.34), vec2(-0.34, 0.94), vec2(0.34, -0.94),
-                              vec2(-0.52, -0.52), vec2(0.52, 0.52), vec2(-0.45, 0.45), vec2(0.45, -0.45));
+// A rotated grid: four taps spread over both axes with no two in a row.
+const vec2 kTaps[4] = vec2[4](vec2(-0.94, -0.34), vec2(0.94, 0.34), vec2(-0.34, 0.94), vec2(0.34, -0.94));
 
 float SoftShadow(float ndl) {
   vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
@@ -40,8 +42,8 @@ float SoftShadow(float ndl) {
   float z = p.z - uShadowTexel * (1.5 + 2.5 * (1.0 - ndl));
   float r = uShadowTexel * 1.7;
   float s = 0.0;
-  for (int i = 0; i < 8; ++i) s += texture(uShadowMap, vec3(p.xy + kTaps[i] * r, z));
-  return s * 0.125;
+  for (int i = 0; i < 4; ++i) s += texture(uShadowMap, vec3(p.xy + kTaps[i] * r, z));
+  return s * 0.25;
 }
 
 vec3 SkyIn(vec3 dir) { return mix(uFogColor, uSkyTop, smoothstep(-0.05, 0.45, dir.y)); }
@@ -67,14 +69,17 @@ vec3 Water(vec3 view, float lit, out vec3 n) {
   n = normalize(vec3(-g.x, 1.0, -g.y));
   vec3 r = reflect(-view, n);
   float fresnel = 0.03 + 0.97 * pow(1.0 - max(dot(n, view), 0.0), 5.0);
-  vec3 deep = uColor.rgb * (uAmbient * 0.9 + uSunColor * max(dot(n, -uSunDirection), 0.0) * 0.35);
+  // The material's colour is the water as the plain look shows it; deep
+  // down it is half as bright.
+  vec3 deepColor = uColor.rgb * 0.5;
+  vec3 deep = deepColor * (uAmbient * 0.9 + uSunColor * max(dot(n, -uSunDirection), 0.0) * 0.35);
   vec3 color = mix(deep, SkyIn(r), clamp(fresnel * 1.4, 0.0, 1.0));
   color += uSunColor * pow(max(dot(r, -uSunDirection), 0.0), 180.0) * 1.6 * lit;
   // The shore: metres from the sheet's nearest edge, with the wash moving.
   vec2 edge = (0.5 - abs(vLocal.xz)) * vScale;
   float shore = min(edge.x, edge.y);
   float wash = 0.6 + 0.5 * sin(t * 1.1 + dot(p, vec2(0.23, 0.31)));
-  color = mix(color, uColor.rgb * 1.7 + vec3(0.05, 0.1, 0.08), (1.0 - smoothstep(0.0, 7.0, shore)) * 0.4);
+  color = mix(color, deepColor * 1.7 + vec3(0.05, 0.1, 0.08), (1.0 - smoothstep(0.0, 7.0, shore)) * 0.4);
   color = mix(color, vec3(0.92, 0.95, 0.96), (1.0 - smoothstep(0.2, 1.2 + wash, shore)) * 0.75);
   return color;
 }

@@ -118,10 +118,10 @@ GlRenderer::Impl::Impl() {
   shadowProgram = GlProgram("shadow", header + shaders::kShadowVertex, header + shaders::kShadowFragment);
   colorProgram = GlProgram("color", header + shaders::kColorVertex, header + shaders::kColorFragment);
   effectProgram = GlProgram("screen effect", header + shaders::kEffectVertex, header + shaders::kEffectFragment);
-  skyProgram = GlProgram("sky", header + shaders::kEffectVertex, header + shaders::kSkyFragment);
+  skyProgram = GlProgram("sky", header + shaders::kSkyVertex, header + shaders::kSkyFragment);
   for (int k = 0; k < kSurfaceKinds; ++k)
     detailedMeshPrograms[k] = GlProgram("detailed mesh", header + shaders::kMeshVertex, DetailedMeshFragment(header, k));
-  detailedSkyProgram = GlProgram("detailed sky", header + shaders::kEffectVertex, header + shaders::kDetailedSkyFragment);
+  detailedSkyProgram = GlProgram("detailed sky", header + shaders::kSkyVertex, header + shaders::kDetailedSkyFragment);
   uiProgram = GlProgram("ui", header + shaders::kUiVertex, header + shaders::kUiFragment);
 
   glGenBuffers(1, &instanceBuffer);
@@ -235,10 +235,10 @@ void GlRenderer::Impl::DrawShadows(const RenderQueue& queue, const Mat4& lightVi
 }
 
 // One camera's picture, in the order the steps depend on: its viewport
-// cleared, the sky behind everything, the mesh program set up once, the opaque
-// batches, then the ribbons and particles, then the transparent batches (so
-// glass in front of a line or smoke still tints it), and the camera's screen
-// effect over the lot.
+// cleared, the mesh programs set up once, the opaque batches, the sky in what
+// they left empty, then the ribbons and particles, then the transparent
+// batches (so glass in front of a line or smoke still tints it), and the
+// camera's screen effect over the lot.
 void GlRenderer::Impl::DrawCamera(const Camera& camera, const RenderWorld& world, const RenderQueue& queue,
                                   const PixelRect& target, const SunShadow& sun, double gameTime) {
   CameraView view;
@@ -249,7 +249,6 @@ void GlRenderer::Impl::DrawCamera(const Camera& camera, const RenderWorld& world
   view.time = static_cast<float>(std::fmod(gameTime, 3600.0));
   view.detailed = RenderSettings::current().effectiveLook() == ShadingLook::Detailed;
   BeginViewport(camera, target);
-  if (camera.clearColor && RenderSettings::current().fog) DrawSky(camera, view, sun);
   UploadInstances(queue, nullptr);
   if (view.detailed) {
     for (GlProgram& p : detailedMeshPrograms) SetUpMeshProgram(p, view, sun);
@@ -271,6 +270,7 @@ void GlRenderer::Impl::DrawCamera(const Camera& camera, const RenderWorld& world
   for (size_t n = 0; n < opaque; ++n) DrawMeshBatch(queue, drawOrder[n], sun.shadowsOn, view.detailed);
 
   glDisable(GL_CULL_FACE);
+  if (camera.clearColor && RenderSettings::current().fog) DrawSky(camera, view, sun);
   DrawColorGeometry(camera, world, view.viewProj, gameTime);
 
   inUse = nullptr;  // the ribbons took over the program
@@ -303,9 +303,14 @@ void GlRenderer::Impl::BeginViewport(const Camera& camera, const PixelRect& targ
   }
 }
 
+// The sky fills what the opaque batches left empty: drawn after them at the
+// far plane with the depth test on, so a fragment hidden behind a building
+// never runs the sky's shader (on a software rasteriser the sky drawn first
+// under everything cost about a sixth of the frame).
 void GlRenderer::Impl::DrawSky(const Camera& camera, const CameraView& view, const SunShadow& sun) {
   const RenderSettings& settings = RenderSettings::current();
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   GlProgram& sky = view.detailed ? detailedSkyProgram : skyProgram;
@@ -541,9 +546,9 @@ void GlRenderer::CompileShaders(bool es) {
   GlProgram("shadow", header + shaders::kShadowVertex, header + shaders::kShadowFragment);
   GlProgram("color", header + shaders::kColorVertex, header + shaders::kColorFragment);
   GlProgram("screen effect", header + shaders::kEffectVertex, header + shaders::kEffectFragment);
-  GlProgram("sky", header + shaders::kEffectVertex, header + shaders::kSkyFragment);
+  GlProgram("sky", header + shaders::kSkyVertex, header + shaders::kSkyFragment);
   for (int k = 0; k < 3; ++k) GlProgram("detailed mesh", header + shaders::kMeshVertex, DetailedMeshFragment(header, k));
-  GlProgram("detailed sky", header + shaders::kEffectVertex, header + shaders::kDetailedSkyFragment);
+  GlProgram("detailed sky", header + shaders::kSkyVertex, header + shaders::kDetailedSkyFragment);
   GlProgram("ui", header + shaders::kUiVertex, header + shaders::kUiFragment);
 }
 GlRenderer::~GlRenderer() = default;

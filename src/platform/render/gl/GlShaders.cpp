@@ -187,6 +187,17 @@ void main() {
 }
 )";
 
+// The sky's full-viewport triangle, at the far plane: drawn after the
+// opaque geometry with the depth test on, it shades only what they left.
+const char* const kSkyVertex = R"(
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vUv = p * 0.5 + 0.5;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
 // The sky behind everything: the camera's background colour overhead, fading
 // into the fog colour at the horizon so distant fogged geometry meets it
 // without a seam.

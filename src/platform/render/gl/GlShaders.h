@@ -18,6 +18,7 @@ extern const char* const kColorVertex;    // lines, trails, particles
 extern const char* const kColorFragment;
 extern const char* const kEffectVertex;   // full-viewport triangle
 extern const char* const kEffectFragment; // tint and vignette
+extern const char* const kSkyVertex;      // full-viewport triangle at the far plane
 extern const char* const kSkyFragment;    // background fading into the fog at the horizon
 // The detailed look (GlDetailedShaders.cpp). The mesh fragment shader is
 // built once per surface kind (0 standard, 1 facade, 2 water) with the

@@ -7,6 +7,9 @@
 //   at T is the same on a fast and a slow machine), saves the first frame
 //   whose unscaled clock reaches T and ends.
 //   Without one, frames take their real time, with vsync and a frame cap.
+//   The game steps each frame's whole real time in fixed physics steps (up to
+//   kMaxStepsPerFrame), so a slow frame does not slow the game, and bodies
+//   are drawn between their last two steps (Engine::SetPresentPoses).
 
 #include <functional>
 #include <iosfwd>

@@ -441,6 +441,9 @@ void Autopilot::Hunt(GameObject& bus, const Target& chosen) {
   // A ground enemy is driven at directly, unless it has stood out of sight
   // (behind a corner) for a while: then it is seen from the open like a flyer.
   float range = Length(Flat(chosen.position - pos));
+  // A vehicle without a gunner (the gun truck) hits only what lies ahead of
+  // its gun ring.
+  if (!airborne && !bus.GetComponent<EnemyTapDetection>()) return HuntWithGunRing(bus, chosen, standOff);
   bool hidden = now - huntedTappedAt_ > kOutOfSight && range < standOff * 2.0f;
   if (!airborne && range < kCrowdedRange && now - huntedTappedAt_ > kCrowdedSeconds && now >= reverseUntil_)
     EscapeCrowding(bus, chosen);
@@ -449,6 +452,37 @@ void Autopilot::Hunt(GameObject& bus, const Target& chosen) {
     return;
   }
   Watch(bus, chosen, standOff, height);
+}
+
+// The gun truck: arrived, it turns to face the enemy instead of looking for a
+// spot the camera sees it from; round a corner from it, it drives on until
+// nothing stands between; too near for the ring to bear, it backs off first.
+void Autopilot::HuntWithGunRing(GameObject& truck, const Target& chosen, float standOff) {
+  double now = engine_.clock().time;
+  Vec3 pos = truck.transform().position();
+  float range = Length(Flat(chosen.position - pos));
+  Vec3 eye = pos + Vec3(0.0f, 1.5f, 0.0f);
+  RaycastHit hit;
+  bool blocked = Physics::Raycast(eye, chosen.position - eye, Length(chosen.position - eye) - 1.5f,
+                                  Physics::kDefaultRaycastLayers, hit) &&
+                 !hit.rigidbody() && !hit.gameObject().CompareTag("Enemy");
+  if (range < kRingTooNear && now >= reverseUntil_) {
+    float side = HeadingError(truck.transform().forward(), chosen.position - pos);
+    reverseUntil_ = now + 1.0;
+    reverseThrottle_ = std::abs(side) < 90.0f ? -1.0f : 1.0f;
+    reverseSteer_ = 0.0f;
+  }
+  if (now < reverseUntil_) {
+    intent_ += " backing off";
+    Drive(truck, reverseThrottle_, reverseSteer_);
+    return;
+  }
+  if (!blocked && range < standOff * 1.5f) {
+    intent_ += " facing it";
+    Face(truck, chosen.position);
+    return;
+  }
+  DriveTowards(truck, chosen.position, 0.0f, blocked ? kCloseStandOff : standOff);
 }
 
 // A car pressed against the bus hides below its nose or tail, where the

@@ -76,6 +76,7 @@ class Autopilot {
   void GoToCheckpoint(GameObject& vehicle, const Vec3& goal, bool stopThere);
   const Target* ChooseTarget(const std::vector<Target>& targets, const Vec3& pos) const;
   void Hunt(GameObject& bus, const Target& chosen);
+  void HuntWithGunRing(GameObject& truck, const Target& chosen, float standOff);
   void EscapeCrowding(GameObject& bus, const Target& chosen);
   void Watch(GameObject& bus, const Target& chosen, float standOff, float height);
   // The plane (AutopilotPlane.cpp): takes off, fights, and lands on the
@@ -131,6 +132,9 @@ class Autopilot {
   // The plane: when it may press LOCK or fire next, and the landing it flies.
   double nextLockAt_ = 0;
   double extendUntil_ = -1;  // drawing off from a target too close to turn onto
+  double stalledSince_ = -1;  // hanging against a wall in the air
+  double sinkUntil_ = -1;     // throttle closed to sink off that wall
+  double landedShortSince_ = -1;  // down on the ground before the landing checkpoint
   Ref<GameObject> approachFor_;  // the checkpoint the approach below is for
   bool approachSet_ = false;
   bool onFinal_ = false;

@@ -34,6 +34,14 @@ constexpr float kCloseIn = 260.0f;        // nearer than this it comes down to t
 constexpr float kLockRange = 380.0f;      // missiles are locked and fired from this near
 constexpr float kTakeOffSpeed = 14.0f;    // it pulls up from here
 constexpr float kStalledSpeed = 4.0f;     // slower in the air, it has flown into something
+// Stalled this long, it is wedged against a wall (with the throttle open the
+// plane does not fall, and it is too slow to steer): it closes the throttle
+// and sinks off the wall until it falls fast enough to steer (or for at most
+// a few seconds), then turns its back on the wall: it draws off from its
+// target, which lies beyond.
+constexpr double kWedgedSeconds = 2.0;
+constexpr double kMostSinkSeconds = 4.0;
+constexpr float kSteeringSpeed = 8.0f;
 // A missile goes only at a locked target this far ahead of the nose
 // (degrees) and no nearer than this; nearer and off to a side, the plane
 // draws off for a while before it comes round again.
@@ -46,9 +54,15 @@ constexpr float kTurnHeight = 12.0f;      // no turns on the runway below this
 constexpr float kFinalLength = 240.0f;
 constexpr float kGlideSlope = 5.0f;
 constexpr float kApproachThrottle = 0.4f;
+constexpr float kApproachSpeed = 12.0f;  // slower on the final, it opens the throttle
+constexpr float kSlowApproachThrottle = 0.8f;
 constexpr float kFlareThrottle = 0.08f;  // above the plane's falling threshold
 constexpr float kApproachMargin = 40.0f;  // the approach starts this far inside the play area
 constexpr float kGlideLookAhead = 50.0f;
+// Down on the ground this far before the touchdown for this long, the plane
+// goes round again.
+constexpr float kShortOfTouchdown = 30.0f;
+constexpr double kLandedShortSeconds = 3.0;
 // The play area's edge turns the plane back this far inside it, judged where
 // it will be this many seconds on; its ceiling keeps it this far under.
 constexpr float kEdgeMargin = 60.0f;
@@ -82,6 +96,23 @@ void Autopilot::FlyPlane(GameObject& plane, const Vec3& aim, float altitude, flo
   Vec3 pos = t.position();
   float speed = body ? Length(body->velocity()) : 0.0f;
   float height = Clearance(pos, plane);
+  double now = engine_.clock().time;
+  bool stalled = !controller->isGrounded() && speed < kStalledSpeed;
+  if (!stalled) stalledSince_ = -1;
+  else if (stalledSince_ < 0) stalledSince_ = now;
+  if (stalledSince_ >= 0 && now - stalledSince_ > kWedgedSeconds) {
+    sinkUntil_ = now + kMostSinkSeconds;
+    stalledSince_ = -1;
+    ++log_.recoveries;
+  }
+  if (now < sinkUntil_ && (speed >= kSteeringSpeed || controller->isGrounded())) {
+    sinkUntil_ = -1;
+    extendUntil_ = now + kExtendSeconds;
+  }
+  if (now < sinkUntil_) {
+    throttle = 0.0f;
+    intent_ += " sinking off a wall";
+  }
 
   // The throttle lever follows the wanted setting through the Lift axis.
   float lever = controller->forwardInput();
@@ -121,9 +152,9 @@ void Autopilot::FlyPlane(GameObject& plane, const Vec3& aim, float altitude, flo
 
   input.SetAxis(kSource, "Horizontal", turn);
   input.SetAxis(kSource, "Vertical", stick);
-  char state[128];
-  std::snprintf(state, sizeof state, " {alt %.0f want %.0f clear %.0f v %.0f pitch %.0f err %.0f thr %.2f}", pos.y,
-                altitude, height, speed, pitch, error, lever);
+  char state[160];
+  std::snprintf(state, sizeof state, " {at %.0f,%.0f alt %.0f want %.0f clear %.0f v %.0f pitch %.0f err %.0f thr %.2f}",
+                pos.x, pos.z, pos.y, altitude, height, speed, pitch, error, lever);
   intent_ += state;
 }
 
@@ -230,11 +261,28 @@ void Autopilot::LandOn(GameObject& plane, const CheckpointTrigger& checkpoint) {
   Vec3 aim = touchdown + approachDir_ * (along + kGlideLookAhead);
   float altitude = glideHeight(-(along + kGlideLookAhead));
   float height = Clearance(pos, plane);
-  float throttle = height < 4.0f ? kFlareThrottle : kApproachThrottle;
+  // Slow on the final (after turning onto it hard): power until it is up to
+  // speed again, or it would hang and drop short.
+  auto* body = plane.GetComponent<Rigidbody>();
+  float speed = body ? Length(body->velocity()) : 0.0f;
+  float throttle = height < 4.0f           ? kFlareThrottle
+                   : speed < kApproachSpeed ? kSlowApproachThrottle
+                                            : kApproachThrottle;
   intent_ = "landing";
   FlyPlane(plane, aim, altitude, throttle, 12.0f);
   // Past the checkpoint's far end without landing: round again.
   if (along > half * 1.5f + 10.0f) approachSet_ = false;
+  // Down short of it, rolling at the flare's throttle (and unable to steer
+  // on the ground): a while later it takes off and comes round again.
+  double now = engine_.clock().time;
+  bool short_ = plane.GetComponent<PlaneController>()->isGrounded() && along < -kShortOfTouchdown;
+  if (!short_) landedShortSince_ = -1;
+  else if (landedShortSince_ < 0) landedShortSince_ = now;
+  else if (now - landedShortSince_ > kLandedShortSeconds) {
+    landedShortSince_ = -1;
+    approachSet_ = false;
+    ++log_.recoveries;
+  }
 }
 
 }  // namespace rb

@@ -30,6 +30,8 @@ inline constexpr double kCrowdedSeconds = 1.5;
 // while, if it can fly.
 inline constexpr int kCrowdedEscapesBeforeRising = 3;
 inline constexpr double kRiseSeconds = 6.0;
+// Nearer than this the gun truck's ring cannot swing onto an enemy.
+inline constexpr float kRingTooNear = 7.0f;
 inline constexpr float kAirStandOff = 45.0f;
 inline constexpr float kMaxStandOff = 150.0f;
 // How far ahead of the bus's middle, in the way it moves, the shore stops it

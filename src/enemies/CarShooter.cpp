@@ -5,6 +5,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/physics/BodyCentre.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -16,11 +17,10 @@ void CarShooter::OnTriggerStay(Collider& other) {
   if (!enemy::HasTag(other, enemy::kPlayerTag)) return;
   WheelsRolling = false;
   target = enemy::ActivePlayer();
-  if (Gun && target) {
-    const Vec3 aim = target->transform().position();
-    Transform& gun = Gun->transform();
-    gun.LookAt(Vec3(aim.x, gun.position().y, aim.z));
-  }
+  // The gun bears on the middle of the vehicle's body, so its shots meet a
+  // low truck as they meet the taller bus (held level at its own height they
+  // flew over the truck's roof).
+  if (Gun && target) Gun->transform().LookAt(BodyCentre(*target));
   InRange = true;
   // Counted only while in range, and not reset on leaving: a later visit may fire sooner.
   TimePassedSinceLastBullet += Time::deltaTime();

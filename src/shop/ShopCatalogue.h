@@ -1,9 +1,10 @@
 #pragma once
 // What the shop sells: the nine bus variants (a paint and a trim each) and the
 // six hero suits, with their names and prices. Prices grow with the mission
-// rewards (1000 cash for the first win, up to 4000 for the hardest): the
-// second bus and the cheaper suits are one or two wins away, the last bus
-// takes a long career.
+// rewards (1000 cash for the first win, 3000 to 5500 through the middle of
+// the career, 8000 for the last): the second bus and the cheaper suits are
+// one or two wins away, the last bus takes a long career, and one play
+// through all fifty levels pays for the whole shop (183,100 against 59,200).
 //
 // A bus variant is a material list for the bus body: element 0 is the paint
 // of the body panels, element 1 the trim. BusBodyMesh builds a body whose

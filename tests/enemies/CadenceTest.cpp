@@ -10,6 +10,7 @@
 #include "enemies/GroundEnemyAI.h"
 #include "enemies/TowerGun.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/physics/BodyCentre.h"
 #include "scenes/prefabs/EnemyPrefabs.h"
 
 namespace rb::test {
@@ -180,6 +181,29 @@ TEST(CarShooterCadence, DefaultValuesFireOnePairPerSecondInRange) {
   world.Step(0.1f);
   EXPECT_TRUE(shooter->WheelsRolling) << "wheels spin again out of range";
   EXPECT_FALSE(shooter->InRange);
+}
+
+// The pair leaves toward the middle of the player's body, down at a vehicle
+// lower than the gun, not level at the gun's own height (level shots flew
+// over the low gun truck's roof).
+TEST(CarShooterAim, ItsShotsLeaveTowardTheMiddleOfThePlayersBody) {
+  EnemyWorld world;
+  SpawnLog bullets("Bullet");
+  const Vec3 playerAt = world.player().transform().position();
+  GameObject& car = world.Spawn(EnemyPrefab(EnemyKind::ShootingCar), playerAt + Vec3(0, 0, 8), 180.0f);
+  car.GetComponent<CarShooter>()->Bullet = &bullets.prefab;
+  ASSERT_TRUE(world.StepUntil([&] { return bullets.count() >= 2; }, 1.5f));
+  const Vec3 centre = BodyCentre(world.player());
+  const auto volleys = bullets.Volleys();
+  for (const SpawnLog::Spawn& shot : volleys.front()) {
+    Vec3 way = shot.rotation * vec3::forward;
+    ASSERT_GT(shot.position.y - centre.y, 0.5f) << "the gun stands higher than the body's middle";
+    // Where the shot's line passes the body: within its half height of the middle.
+    Vec3 flat = centre - shot.position;
+    flat.y = 0.0f;
+    float run = Length(flat) / Length(Vec3(way.x, 0.0f, way.z));
+    EXPECT_NEAR(shot.position.y + way.y * run, centre.y, 0.6f);
+  }
 }
 
 TEST(CarShooterCadence, AnUnarmedLatchNeverFires) {

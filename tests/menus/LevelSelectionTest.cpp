@@ -2,13 +2,17 @@
 // screen's silence.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "MenuWorld.h"
 #include "menus/LevelSelection.h"
 #include "menus/ModeSelection.h"
 #include "platform/storage/Prefs.h"
+#include "platform/storage/TestFolder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "scenes/city/LevelFile.h"
 #include "scenes/city/LevelMarks.h"
 #include "scenes/screens/MenuScenes.h"
 
@@ -26,52 +30,71 @@ LevelLook LookOf(MenuWorld& world, int level) {
           t.GetChild(2)->gameObject().activeSelf(), t.GetChild(3)->gameObject().activeSelf()};
 }
 
+// The shipped level file cut down to its first `count` levels, in `folder`.
+std::string ShorterLevelFile(const testing_support::TestFolder& folder, size_t count) {
+  nlohmann::json doc = nlohmann::json::parse(testing_support::ReadFile(DefaultLevelFilePath()));
+  doc["levels"].erase(doc["levels"].begin() + static_cast<std::ptrdiff_t>(count), doc["levels"].end());
+  std::string path = folder / "levels.json";
+  testing_support::WriteFile(path, doc.dump());
+  return path;
+}
+
 TEST(LevelSelectionTest, ButtonsUpToLevelsUnlockedAreUnlockedAndTheRestStayLocked) {
-  // Never past the levels the game ships: winning the last one stores one
+  // Never past the levels the file ships: winning the last one stores one
   // past it, and that button would only lead to a mission that cannot start.
-  const int shipped = ShippedLevelCount();
-  ASSERT_GT(shipped, 3);
-  ASSERT_LE(shipped, kLevelButtonCount);
-  struct Case {
-    int stored;
-    int unlocked;
-  };
-  for (Case c : {Case{-4, 0}, Case{0, 0}, Case{1, 1}, Case{3, 3}, Case{shipped, shipped}, Case{shipped + 1, shipped},
-                 Case{50, shipped}, Case{900, shipped}}) {
-    SCOPED_TRACE("LevelsUnlocked " + std::to_string(c.stored));
-    MenuWorld world;
-    Prefs::SetInt("LevelsUnlocked", c.stored);
-    world.Open("LevelSelection");
-    for (int level = 1; level <= kLevelButtonCount; ++level) {
-      LevelLook look = LookOf(world, level);
-      bool open = level <= c.unlocked;
-      ASSERT_EQ(look.button, open) << "level " << level;
-      ASSERT_EQ(look.caption, open) << "level " << level;
-      ASSERT_EQ(look.shade, !open) << "level " << level;
-      ASSERT_EQ(look.lock, !open) << "level " << level;
+  // The shipped file fills every button; a shorter one leaves the rest locked.
+  testing_support::TestFolder folder;
+  const std::string shorter = ShorterLevelFile(folder, 3);
+  for (const std::string& file : {std::string(), shorter}) {
+    SetLevelFilePath(file);
+    const int shipped = ShippedLevelCount();
+    SCOPED_TRACE(std::to_string(shipped) + " levels in the file");
+    ASSERT_EQ(shipped, file.empty() ? kLevelButtonCount : 3);
+    struct Case {
+      int stored;
+      int unlocked;
+    };
+    for (Case c : {Case{-4, 0}, Case{0, 0}, Case{1, 1}, Case{3, 3}, Case{shipped, shipped}, Case{shipped + 1, shipped},
+                   Case{50, std::min(50, shipped)}, Case{900, shipped}}) {
+      SCOPED_TRACE("LevelsUnlocked " + std::to_string(c.stored));
+      MenuWorld world;
+      Prefs::SetInt("LevelsUnlocked", c.stored);
+      world.Open("LevelSelection");
+      for (int level = 1; level <= kLevelButtonCount; ++level) {
+        LevelLook look = LookOf(world, level);
+        bool open = level <= c.unlocked;
+        ASSERT_EQ(look.button, open) << "level " << level;
+        ASSERT_EQ(look.caption, open) << "level " << level;
+        ASSERT_EQ(look.shade, !open) << "level " << level;
+        ASSERT_EQ(look.lock, !open) << "level " << level;
+      }
+      // With every level of the file won, the screen says so instead of asking for one more win.
+      bool allWon = c.stored > shipped;
+      const char* hint = !allWon                          ? "Win a level to unlock the next one."
+                         : shipped < kLevelButtonCount ? "Every level won! More are on the way."
+                                                       : "Every level won! The city is safe.";
+      EXPECT_EQ(world.Find("Hint").GetComponent<Text>()->text, hint);
     }
-    // With every shipped level won, the screen says so instead of asking for one more win.
-    bool allWon = c.stored > shipped;
-    const char* hint = !allWon                          ? "Win a level to unlock the next one."
-                       : shipped < kLevelButtonCount ? "Every level won! More are on the way."
-                                                     : "Every level won! The city is safe.";
-    EXPECT_EQ(world.Find("Hint").GetComponent<Text>()->text, hint);
   }
+  SetLevelFilePath("");
 }
 
 TEST(LevelSelectionTest, EachLevelShowsTheMarksStoredUnderItsKey) {
   MenuWorld world;
-  Prefs::SetInt("LevelsUnlocked", 4);
-  const int stored[] = {3, 2, 1, 0};
-  for (int level = 1; level <= 4; ++level) Prefs::SetInt(LevelAccomplishmentKey(level), stored[level - 1]);
-  Prefs::SetInt(LevelAccomplishmentKey(5), 7);  // out of range: no marks
+  Prefs::SetInt("LevelsUnlocked", 51);  // the career won
+  struct Case {
+    int level, stored, lit;
+  };
+  const Case cases[] = {{1, 3, 3}, {2, 2, 2}, {3, 1, 1}, {4, 0, 0}, {5, 7, 0} /* out of range: no marks */,
+                        {49, 2, 2}, {50, 3, 3}};
+  for (const Case& c : cases) Prefs::SetInt(LevelAccomplishmentKey(c.level), c.stored);
   world.Open("LevelSelection");
-  for (int level = 1; level <= 5; ++level) {
-    Transform* marks = world.Find("TaskButtonPress" + std::to_string(level)).transform().Find("Marks");
-    ASSERT_NE(marks, nullptr) << "level " << level;
+  for (const Case& c : cases) {
+    Transform* marks = world.Find("TaskButtonPress" + std::to_string(c.level)).transform().Find("Marks");
+    ASSERT_NE(marks, nullptr) << "level " << c.level;
     int lit = 0;
     for (int m = 0; m < marks->childCount(); ++m) lit += marks->GetChild(m)->gameObject().GetComponent<Image>()->enabled();
-    EXPECT_EQ(lit, level <= 4 ? stored[level - 1] : 0) << "level " << level;
+    EXPECT_EQ(lit, c.lit) << "level " << c.level;
   }
 }
 

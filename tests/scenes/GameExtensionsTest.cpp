@@ -11,6 +11,7 @@
 #include "platform/storage/Prefs.h"
 #include "platform/storage/TestFolder.h"
 #include "scenes/GameExtensions.h"
+#include "scenes/city/LevelFile.h"
 #include "scenes/city/LevelMarks.h"
 
 namespace rb {
@@ -102,7 +103,8 @@ TEST_F(GameExtensionsTest, ABadModeOrLevelIsOneMessageNamingTheFlag) {
       {{"--mode", "Free"}, "--mode"},
       {{"--level", "0"}, "--level"},
       {{"--level", "2.5"}, "--level"},
-      {{"--level", beyond}, "there is no level " + beyond},
+      {{"--level", beyond}, "there is no level " + beyond + ": " + LevelFilePath() + " defines levels 1 to " +
+                                std::to_string(ShippedLevelCount())},
       {{"--level", "1000000"}, "there is no level 1000000"},
   };
   for (const Case& c : cases) {

@@ -250,6 +250,9 @@ TEST(GamePlayScene, EveryShippedLevelStartsAtItsFirstStage) {
     GameManager* gm = GameManager::instance;
     ASSERT_NE(gm, nullptr) << def.number;
     ASSERT_NE(gm->ActiveLevel, nullptr) << def.number;
+    // Its start screen, waiting for the player, and the start reported once.
+    EXPECT_TRUE(gm->LevelStartScreen->activeInHierarchy()) << def.number;
+    EXPECT_EQ(CountEvents("Start Start Level " + std::to_string(def.number)), 1) << def.number;
     EXPECT_EQ(gm->ActiveLevel->LevelStartingText, def.LevelStartingText);
     EXPECT_FLOAT_EQ(gm->TimeSlice, def.TimeToComplete);
     EXPECT_FLOAT_EQ(gm->PlayerHealth, static_cast<float>(def.PlayerHealth));
@@ -259,7 +262,11 @@ TEST(GamePlayScene, EveryShippedLevelStartsAtItsFirstStage) {
     EXPECT_TRUE(gm->ActiveLevel->Checkpoints[0]->activeInHierarchy());
     for (size_t s = 1; s < gm->ActiveLevel->Checkpoints.size(); ++s)
       EXPECT_FALSE(gm->ActiveLevel->Checkpoints[s]->activeInHierarchy()) << def.number << " stage " << s;
-    EXPECT_NEAR(Length(gm->BusPlayer->transform().position() - def.PlayerSpawnPoint.position), 0.0f, 1e-3f);
+    // The vehicle the level starts in, on its start point (a plane stands on
+    // its wheels there, a little higher).
+    Vec3 at = gm->activePlayer->transform().position() - def.PlayerSpawnPoint.position;
+    EXPECT_NEAR(Length(Vec3(at.x, 0.0f, at.z)), 0.0f, 1e-3f) << def.number;
+    EXPECT_NEAR(at.y, 0.0f, 2.0f) << def.number;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "scenes/city/LevelFile.h"
+#include "shop/ShopCatalogue.h"
 
 namespace rb {
 namespace {
@@ -245,6 +246,19 @@ TEST(LevelFile, AMissingFileIsNamed) {
   std::string error;
   EXPECT_FALSE(LoadLevelFile("/nonexistent/levels.json", error));
   EXPECT_EQ(error, "/nonexistent/levels.json: cannot be opened");
+}
+
+// The shop's prices grow with the rewards: one play through the career pays
+// for every bus and every suit.
+TEST(LevelFile, OnePlayThroughTheCareerPaysForTheWholeShop) {
+  std::string error;
+  auto file = LoadLevelFile(DefaultLevelFilePath(), error);
+  ASSERT_TRUE(file) << error;
+  long long rewards = 0, prices = 0;
+  for (const LevelDefinition& def : file->levels) rewards += def.RewardCash;
+  for (int bus = 1; bus <= shop::kBusVariants; ++bus) prices += shop::BusVariantInfo(bus).price;
+  for (int suit = 1; suit <= shop::kSuits; ++suit) prices += shop::SuitInfo(suit).price;
+  EXPECT_GE(rewards, prices);
 }
 
 }  // namespace

@@ -52,9 +52,9 @@ TEST(MissionPlaythrough, EveryShippedLevelCanBeWon) {
         EXPECT_GE(DestroyEnemiesOf(stage), stageDef.kills) << "level " << def.number << " stage " << s;
         engine.Step(0.5f);
       } else {
-        // Stopped inside the checkpoint until it is done (passengers take a
-        // few seconds to get on or off).
-        gm.BusPlayer->transform().SetPosition(stageDef.volume.position - Vec3(0.0f, 2.0f, 0.0f));
+        // The vehicle in use stopped inside the checkpoint until it is done
+        // (passengers take a few seconds to get on or off).
+        gm.activePlayer->transform().SetPosition(stageDef.volume.position - Vec3(0.0f, 2.0f, 0.0f));
         for (int i = 0; i < 60 * 10 && gm.ActiveLevel->currentCheckpoint() == s; ++i) engine.Step(1.0f / 60.0f);
         engine.Step(0.5f);
       }

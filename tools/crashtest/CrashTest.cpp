@@ -5,12 +5,15 @@
 // mix. With --full-disk it also runs the purchase and the win on a disk with
 // little room left (a tmpfs in a mount namespace of its own: needs root or
 // user namespaces), and checks that nothing is paid for without being owned
-// and that the player is told when the store refused.
+// and that the player is told when the store refused. With --pairs it starts
+// two copies on one folder at once (a purchase and a win) and checks that no
+// update is lost.
 //
 //   rotorbus-crashtest --game build/rotorbus [--kills 1000] [--jobs 6]
-//                      [--full-disk 30] [--seed 1] [--source DIR]
+//                      [--full-disk 30] [--pairs 200] [--seed 1] [--source DIR]
 //
-// Exits 1 when any store is damaged or mixed, or a refusal went untold.
+// Exits 1 when any store is damaged or mixed, a refusal went untold or an
+// update was lost.
 
 #include <algorithm>
 #include <atomic>
@@ -26,6 +29,7 @@
 
 #include "FullDisk.h"
 #include "GameProcess.h"
+#include "Pairs.h"
 #include "Scenarios.h"
 #include "StoreState.h"
 
@@ -34,7 +38,7 @@ namespace {
 
 struct Options {
   std::string game, source = ROTORBUS_SOURCE_DIR, work;
-  int kills = 1000, jobs = 6, fullDisk = 0;
+  int kills = 1000, jobs = 6, fullDisk = 0, pairs = 0;
   unsigned seed = 1;
 };
 
@@ -48,6 +52,7 @@ Options ParseArgs(int argc, char** argv) {
     else if (flag == "--kills") o.kills = std::atoi(value.c_str());
     else if (flag == "--jobs") o.jobs = std::max(1, std::atoi(value.c_str()));
     else if (flag == "--full-disk") o.fullDisk = std::atoi(value.c_str());
+    else if (flag == "--pairs") o.pairs = std::atoi(value.c_str());
     else if (flag == "--seed") o.seed = static_cast<unsigned>(std::atol(value.c_str()));
     else {
       std::fprintf(stderr, "rotorbus-crashtest: unknown flag %s\n", flag.c_str());
@@ -169,6 +174,7 @@ int Main(int argc, char** argv) {
 
   bool clean = true;
   if (o.fullDisk > 0) clean = RunFullDisk(o.game, o.work, o.fullDisk, o.seed) && clean;
+  if (o.pairs > 0) clean = RunPairs(o.game, o.work, o.pairs, o.jobs, o.seed) && clean;
 
   if (o.kills > 0) {
     std::map<std::string, long> runMicros = MeasureRuns(o);

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -60,7 +61,9 @@ RunResult RunGame(const std::string& game, std::vector<std::string> args, const 
                   long delayMicros) {
   args.push_back("--data-dir");
   args.push_back(folder);
-  std::string errPath = folder + ".err";
+  // Two runs may share a folder (the pairs): each its own file.
+  static std::atomic<unsigned> runs{0};
+  std::string errPath = folder + ".err-" + std::to_string(runs++);
   int watch = -1;
   if (when == KillAt::NearWrite) {
     watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);

@@ -1,5 +1,7 @@
 #include "Scenarios.h"
 
+#include <atomic>
+#include <filesystem>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -25,7 +27,14 @@ Values FirstRunDefaults() {
 
 constexpr int kReward = 777;
 
-void WriteText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+// Trials on other threads may be reading the file meanwhile: a new file
+// replaces it whole.
+void WriteText(const std::string& path, const std::string& text) {
+  static std::atomic<unsigned> files{0};
+  std::string temporary = path + ".new-" + std::to_string(files++);
+  std::ofstream(temporary, std::ios::binary) << text;
+  std::filesystem::rename(temporary, path);
+}
 
 Trial Purchase(const std::string& work, std::mt19937& rng) {
   int bus = std::uniform_int_distribution<int>(2, shop::kBusVariants)(rng);

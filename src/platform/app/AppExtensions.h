@@ -69,7 +69,7 @@ void RegisterStatusReporter(StatusReporter reporter);
 // every frame; without one, the renderer's own default.
 void RegisterQualityLevel(std::function<int()> level);
 
-// For the game to say the run cannot do what it was asked (a mission that
+// For the game to say the run cannot do what it was asked (a level that
 // cannot start; the reason has gone to stderr): a headless run, which no one
 // watches, ends after the current frame with this exit code, while a
 // windowed run goes on showing the player what the game shows.

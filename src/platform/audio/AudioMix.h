@@ -7,7 +7,7 @@
 // quietest effect, gives way with a short fade, and a new one-shot quieter
 // than all of them is not started. A loop that gives way (or starts too
 // quiet to sound) waits, parked, and comes back when there is room or it
-// grows loud enough: an enemy's engine fades in as it closes. Music and
+// grows loud enough: an engine far off fades in as it closes. Music and
 // interface voices never give way.
 //
 // After the groups, a master stage keeps the mix's peak under kCeiling. It

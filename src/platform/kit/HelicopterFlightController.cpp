@@ -68,7 +68,7 @@ void HelicopterFlightController::FixedUpdate() {
   body_->AddForce(change, ForceMode::VelocityChange);
 
   // Yaw towards the turn rate; roll and pitch of the body stay as they are
-  // (the flying bus freezes them).
+  // (the vehicle freezes them).
   Vec3 w = body_->angularVelocity();
   float targetYaw = turn * turnRate;
   w.y += (targetYaw - w.y) * (1.0f - std::exp(-response * 2.0f * dt));

@@ -3,7 +3,7 @@
 // flies along the heading, turn yaws. With no lift input it holds its altitude;
 // with no forward input it comes to a hover. A visual body (optional) banks into
 // turns and pitches into forward flight; the rigid body itself stays level (the
-// flying bus freezes its rotation about X and Z). Mass-independent: the same
+// vehicle freezes its rotation about X and Z). Mass-independent: the same
 // tuning flies 60 kg and 2000 kg. Does nothing while disabled.
 //
 // Inputs (-1..1) come from the named axes every step while useInputAxes is

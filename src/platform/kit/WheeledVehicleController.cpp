@@ -64,8 +64,8 @@ void WheeledVehicleController::Awake() { body_ = GetComponentInParent<Rigidbody>
 void WheeledVehicleController::OnEnable() { Build(); }
 
 void WheeledVehicleController::OnDisable() {
-  // A speed written just before switching off (the bus stops its drive on
-  // take-off) still takes effect.
+  // A speed written just before switching off (a vehicle that stops its
+  // drive as it takes to the air) still takes effect.
   if (speed != reportedSpeed_) ApplySpeed(speed);
   reportedSpeed_ = speed;
   Tear();
@@ -119,7 +119,7 @@ void WheeledVehicleController::Build() {
   }
   Vehicle* raw = v.get();
   world.AddBodyAction(*body_, v->vehicle.get(), [raw] { raw->detached = true; });
-  // With no wheel on (the flying bus folds them away) there is nothing to
+  // With no wheel on (a vehicle that folds them away) there is nothing to
   // drive, but the empty vehicle stays so that the wheels' return is noticed.
   if (wheels_.empty()) {
     vehicle_ = std::move(v);

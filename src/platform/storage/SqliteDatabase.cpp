@@ -210,6 +210,8 @@ void CheckReachable(const std::string& path, SqliteAccess access, std::string_vi
   int mode = access == SqliteAccess::ReadOnly ? R_OK : R_OK | W_OK;
   for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
     std::string file = path + suffix;
+    // The store itself is named once; a journal by its own name.
+    std::string which = path + ": " + (*suffix ? file + ": " : "");
     std::error_code ec;
     fs::file_status status = fs::symlink_status(file, ec);
     if (ec || !fs::exists(status)) continue;
@@ -219,8 +221,8 @@ void CheckReachable(const std::string& path, SqliteAccess access, std::string_vi
                                    " is not a file; move it away and start the game again");
     if (::access(file.c_str(), mode) != 0) {
       int err = errno;
-      throw StorageError(path, "cannot use the " + std::string(what) + " " + path + ": " + file + ": " +
-                                   std::strerror(err) + "; the file was left as it is");
+      throw StorageError(path, "cannot use the " + std::string(what) + " " + which + std::strerror(err) +
+                                   "; the file was left as it is");
     }
   }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The root of a tree of UI objects. A screen canvas covers the screen and scales
 // its content from the 1280x720 reference so a layout looks the same on any
-// screen; a world canvas hangs in the scene (enemy health bars) and can turn
+// screen; a world canvas hangs in the scene (a health bar over a car) and can turn
 // to face the camera. World canvases draw first (under the screen's own UI),
 // the farthest first; then screen canvases in ascending sortingOrder, ties in
 // scene order. Within a canvas parents draw before children, children in

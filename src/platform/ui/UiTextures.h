@@ -4,7 +4,7 @@
 // atlas (filled when the font first loads), a soft disc, and the crosshair,
 // lock-on and locked marks of the weapons' interface pass. Game code can add
 // its own images (a crosshair drawn into pixels) and the renderer can reserve
-// ids for textures it owns (the missile camera's picture).
+// ids for textures it owns (a second camera's picture).
 
 #include <cstdint>
 #include <string>

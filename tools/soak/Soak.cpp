@@ -31,7 +31,7 @@
 #include "SoakDriver.h"
 #include "bot/Autopilot.h"
 #include "platform/app/RunSession.h"
-#include "platform/audio/SoundBank.h"
+#include "sounds/GameSounds.h"
 #include "scenes/BuildList.h"
 #include "scenes/city/LevelFile.h"
 #include "scenes/GameExtensions.h"
@@ -130,7 +130,7 @@ int Main(int argc, char** argv) {
     SelectMode(options, false);
   }
   KeepLevelFile(folder + "-levels");
-  SoundBank::Preload();
+  sounds::Preload();
   std::vector<std::pair<double, double>> samples;
   SoakStats stats;
   {

@@ -16,9 +16,6 @@ namespace {
 // Rays stop this short of their end: a point inside a wall's surface still
 // counts as seen.
 constexpr float kEndClearance = 0.5f;
-// A ray that meets a moving body goes on from just past it, this many times.
-constexpr int kMaxSkips = 3;
-constexpr float kSkipStep = 0.05f;
 
 bool PartOf(const Transform& t, const Transform* root) {
   for (const Transform* at = &t; at; at = at->parent())
@@ -29,18 +26,13 @@ bool PartOf(const Transform& t, const Transform* root) {
 }  // namespace
 
 bool ClearLineOfSight(const Vec3& from, const Vec3& to, int mask, const Transform* target) {
-  Vec3 start = from;
-  for (int skip = 0; skip <= kMaxSkips; ++skip) {
-    Vec3 along = to - start;
-    float length = Length(along) - kEndClearance;
-    if (length <= 0.0f) return true;
-    RaycastHit hit;
-    if (!Physics::Raycast(start, along, length, mask, hit)) return true;
-    if (target && PartOf(hit.transform(), target)) return true;
-    if (!hit.rigidbody()) return false;  // a building, a wall, the ground
-    start = hit.point + Normalized(along) * kSkipStep;
-  }
-  return true;
+  Vec3 along = to - from;
+  float length = Length(along) - kEndClearance;
+  if (length <= 0.0f) return true;
+  // Moving bodies never hide anything: only what is not part of one is cast against.
+  RaycastHit hit;
+  if (!Physics::LinecastFixed(from, from + Normalized(along) * length, mask, hit)) return true;
+  return target && PartOf(hit.transform(), target);
 }
 
 void EnemyRoster::Remove(EnemyLabel* label) {

@@ -110,8 +110,9 @@ void LayeredBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo
                                 const btVector3& aabbMin, const btVector3& aabbMax) {
   RayTester tester;
   tester.callback = &rayCallback;
+  const uint32_t walked[kKinds] = {filled_[kFixed] & rayFixedLayers_, rayMoving_ ? filled_[kMoving] : 0u};
   for (int kind = 0; kind < kKinds; ++kind)
-    ForEachLayer(filled_[kind], [&](int layer) {
+    ForEachLayer(walked[kind], [&](int layer) {
       btDbvt& tree = Tree(layer, static_cast<Kind>(kind));
       tree.rayTestInternal(tree.m_root, rayFrom, rayTo, rayCallback.m_rayDirectionInverse, rayCallback.m_signs,
                            rayCallback.m_lambda_max, aabbMin, aabbMax, rayStack_, tester);

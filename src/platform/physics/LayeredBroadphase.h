@@ -39,6 +39,10 @@ class LayeredBroadphase : public btBroadphaseInterface {
   void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
                const btVector3& aabbMin = btVector3(0, 0, 0), const btVector3& aabbMax = btVector3(0, 0, 0)) override;
   void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) override;
+  // Until lifted, rays walk only the fixed colliders' trees of these layers
+  // (a query that wants neither bodies nor other layers skips their trees).
+  void LimitRaysToFixed(uint32_t layers) { rayFixedLayers_ = layers, rayMoving_ = false; }
+  void LiftRayLimit() { rayFixedLayers_ = ~0u, rayMoving_ = true; }
   // Like aabbTest, but sees only what moves with a body on the given layers.
   void MovingTest(const btVector3& aabbMin, const btVector3& aabbMax, uint32_t layers,
                   btBroadphaseAabbCallback& callback);
@@ -67,6 +71,8 @@ class LayeredBroadphase : public btBroadphaseInterface {
   btHashedOverlappingPairCache pairs_;
   btDbvt trees_[kLayers * kKinds];
   uint32_t filled_[kKinds] = {0, 0};  // layers whose tree of that kind has leaves
+  uint32_t rayFixedLayers_ = ~0u;
+  bool rayMoving_ = true;
   int nextId_ = 0;
   std::vector<std::unique_ptr<Proxy>> spare_;  // proxies kept for reuse
   btNodeStack stack_;  // kept between queries, so a query allocates nothing

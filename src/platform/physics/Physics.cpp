@@ -40,6 +40,10 @@ bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistan
   return ActiveWorld().Raycast(origin, direction, maxDistance, layerMask, hit);
 }
 
+bool Physics::LinecastFixed(const Vec3& from, const Vec3& to, int layerMask, RaycastHit& hit) {
+  return ActiveWorld().LinecastFixed(from, to, layerMask, hit);
+}
+
 std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                             int layerMask) {
   return ActiveWorld().RaycastAll(origin, direction, maxDistance, layerMask);

@@ -64,6 +64,10 @@ class Physics {
                       RaycastHit& hit);
   static bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
                       int layerMask = kDefaultRaycastLayers);
+  // The nearest solid collider of layerMask between two points that is not
+  // part of a rigid body (buildings, walls, the ground): cheap where bodies
+  // crowd, as they never even get looked at. Lines of sight use it.
+  static bool LinecastFixed(const Vec3& from, const Vec3& to, int layerMask, RaycastHit& hit);
   // Every solid collider along the ray, nearest first.
   static std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction,
                                             float maxDistance = kInfinity,

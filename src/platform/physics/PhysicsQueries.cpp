@@ -85,6 +85,19 @@ bool PhysicsWorld::CastRay(const Vec3& from, const Vec3& to, int layerMask, cons
   return true;
 }
 
+bool PhysicsWorld::LinecastFixed(const Vec3& from, const Vec3& to, int layerMask, RaycastHit& hit) {
+  btVector3 f = ToBt(from), t = ToBt(to);
+  if ((t - f).length2() < 1e-12f) return false;
+  Flush();
+  RayCallback cb(f, t, layerMask, false);
+  impl_->broadphase.LimitRaysToFixed(static_cast<uint32_t>(layerMask));
+  impl_->world.rayTest(f, t, cb);
+  impl_->broadphase.LiftRayLimit();
+  if (!cb.hasHit()) return false;
+  hit = cb.closest;
+  return true;
+}
+
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
                                                  int layerMask) {
   Vec3 dir = Normalized(direction);

@@ -52,6 +52,10 @@ class PhysicsWorld : public SceneSystem {
   void RestorePoses() override;
   int order() const override { return -100; }  // before other step systems
 
+  // The nearest solid collider of layerMask between the two points that is
+  // not part of a rigid body (buildings, walls, the ground, objects moved by
+  // code): bodies and other layers are never even looked at.
+  bool LinecastFixed(const Vec3& from, const Vec3& to, int layerMask, RaycastHit& hit);
   bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask,
                RaycastHit& hit);
   std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,

@@ -62,6 +62,38 @@ TEST_F(QueryTest, RaycastReturnsTheFirstSolidHitInTheMask) {
   }
 }
 
+// A line cast against fixed colliders passes through bodies (a crowd of
+// them in front of the lane) and keeps to its mask, as a ray would.
+TEST_F(QueryTest, LinecastFixedPassesBodiesAndKeepsToItsMask) {
+  Lane lane = MakeLane(scene());
+  for (float z : {3.5f, 8.0f}) BoxBody("Crowd", Vec3(0.0f, 0.0f, z), Vec3(2.0f), 1.0f, false);
+  struct Case {
+    const char* name;
+    int mask;
+    float to;
+    GameObject* expected;
+  };
+  std::vector<Case> cases = {
+      {"default layers", Physics::kDefaultRaycastLayers, 100.0f, lane.plain},
+      {"layer 5 only", 1 << 5, 100.0f, lane.layer5},
+      {"default without layer 0", Physics::kDefaultRaycastLayers & ~1, 100.0f, lane.layer5},
+      {"ends short of the first box", Physics::kAllLayers, 4.0f, nullptr},
+      {"no layers", 0, 100.0f, nullptr},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RaycastHit hit;
+    bool found = Physics::LinecastFixed(Vec3(0.0f), Vec3(0.0f, 0.0f, c.to), c.mask, hit);
+    ASSERT_EQ(found, c.expected != nullptr);
+    if (!found) continue;
+    EXPECT_EQ(&hit.gameObject(), c.expected);
+    EXPECT_NEAR(hit.distance, c.expected->transform().position().z - 0.5f, 1e-3f);
+  }
+  RaycastHit ray;
+  ASSERT_TRUE(Physics::Raycast(Vec3(0.0f), vec3::forward, 100.0f, Physics::kAllLayers, ray));
+  EXPECT_NE(ray.rigidbody(), nullptr) << "an ordinary ray still meets the crowd afterwards";
+}
+
 TEST_F(QueryTest, RaycastAllListsEverySolidHitNearestFirst) {
   Lane lane = MakeLane(scene());
   auto hits = Physics::RaycastAll(Vec3(0.0f), vec3::forward, 100.0f, Physics::kAllLayers);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Shared set-up for ./play and ./test: install missing Debian packages, then
 # configure and build the project (Release, all cores, incremental).
+# Usage: tools/setup.sh [TARGET...]  (no target: everything, tests included)
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -41,8 +42,10 @@ build_project() {
   if [ ! -f "$BUILD_DIR/build.ninja" ]; then
     cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
   fi
-  cmake --build "$BUILD_DIR" --parallel "$jobs"
+  local targets=()
+  [ $# -gt 0 ] && targets=(--target "$@")
+  cmake --build "$BUILD_DIR" --parallel "$jobs" "${targets[@]}"
 }
 
 install_missing_packages
-build_project
+build_project "$@"

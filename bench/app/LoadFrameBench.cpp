@@ -4,9 +4,12 @@
 // and level 1, and the gameplay scene loads behind the loading dialog. Each
 // case runs in a child copy of this program (a first load happens once per
 // process), through the game's own entry point, headless and in a window
-// (under xvfb-run when there is no display). Beside it: the time from the
-// process start to its first frame, and, as the bare reference measured in
-// the same run, synthesising every sound of the bank on one thread.
+// (under xvfb-run when there is no display). Then the mission is restarted,
+// as the pause menu's Restart does: a second load of the same scene, with
+// its navigation mesh and sounds already made, whose longest frame is
+// printed too. Beside them: the time from the process start to its first
+// frame, and, as the bare reference measured in the same run, synthesising
+// every sound of the bank on one thread.
 //   ./build/bench/app/bench_load_frames
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -27,8 +30,9 @@
 #include "platform/app/App.h"
 #include "platform/app/AppExtensions.h"
 #include "platform/app/RunSession.h"
-#include "platform/audio/SoundBank.h"
+#include "sounds/GameSounds.h"
 #include "platform/core/Scene.h"
+#include "missions/GameManager.h"
 #include "scenes/BuildList.h"
 #include "scenes/GameExtensions.h"
 #include "scenes/SceneNames.h"
@@ -43,6 +47,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kProbeFlag = "--load-probe";
 constexpr double kBudgetMs = 50.0;
+constexpr double kCachedBudgetMs = 30.0;  // a load whose mesh is cached
+constexpr int kSettleFrames = 30;         // a load ends at the mission's 30th frame
 // Times are generous: each click waits for the screen before it to load.
 constexpr const char* kMenuToMission =
     "at 7 click PlayButton\n"
@@ -59,8 +65,9 @@ fs::path Folder() {
   return folder;
 }
 
-// The child: runs the game from its first scene into level 1 and writes to the
-// pipe "<first frame ms> <longest load frame ms> <frames of the load>".
+// The child: runs the game from its first scene into level 1, restarts the
+// mission and writes to the pipe "<first frame ms> <longest load frame ms>
+// <frames of the load> <longest restart frame ms> <frames of the restart>".
 int RunProbe(int argc, char** argv) {
   if (argc < 5) return 2;
   const bool headless = std::strcmp(argv[2], "headless") == 0;
@@ -70,8 +77,9 @@ int RunProbe(int argc, char** argv) {
   fs::path script = fs::path(data) / "menu-to-mission.txt";
   std::ofstream(script) << kMenuToMission;
 
-  double firstFrameMs = -1.0, longestMs = 0.0;
-  int loadFrames = 0, gameplayFrames = 0;
+  double firstFrameMs = -1.0, longestMs = 0.0, restartLongestMs = 0.0;
+  int loadFrames = 0, gameplayFrames = 0, restartFrames = 0, restartedFrames = 0;
+  const Scene* firstMission = nullptr;
   RegisterGameExtensions();
   RegisterSessionSetup([&](RunSession& session) {
     auto last = std::make_shared<Clock::time_point>(Clock::now());
@@ -82,14 +90,25 @@ int RunProbe(int argc, char** argv) {
       if (firstFrameMs < 0.0) firstFrameMs = std::chrono::duration<double, std::milli>(now - born).count();
       Scene* scene = s.engine().activeScene();
       std::string name = scene ? scene->name() : "";
+      if (firstMission && gameplayFrames > kSettleFrames) {
+        // The restart: from the press to the new mission's 30th frame.
+        if (scene != firstMission && name == scene_names::kGamePlay) ++restartedFrames;
+        restartLongestMs = std::max(restartLongestMs, ms);
+        ++restartFrames;
+        if (restartedFrames >= kSettleFrames) s.Stop(0);
+        return;
+      }
       // From the level button's press to the mission's 30th frame.
       bool loading = name == scene_names::kLevelSelection && s.runTime() > kLevelPressedAt;
       if (name == scene_names::kGamePlay) ++gameplayFrames;
-      if (loading || (gameplayFrames > 0 && gameplayFrames <= 30)) {
+      if (loading || (gameplayFrames > 0 && gameplayFrames <= kSettleFrames)) {
         longestMs = std::max(longestMs, ms);
         ++loadFrames;
       }
-      if (gameplayFrames > 30) s.Stop(0);
+      if (gameplayFrames > kSettleFrames && GameManager::instance) {
+        firstMission = scene;
+        GameManager::instance->RestartLevel();
+      }
     });
   });
   std::vector<std::string> args = {"rotorbus", "--data-dir", data, "--script", script.string(), "--seconds", "25"};
@@ -98,15 +117,17 @@ int RunProbe(int argc, char** argv) {
   for (const std::string& a : args) raw.push_back(a.c_str());
   std::ostringstream out, err;
   int code = RunApp(static_cast<int>(raw.size()), raw.data(), MakeBuildList(), out, err);
-  if (code != 0 || gameplayFrames == 0) std::cerr << "load probe: the mission never loaded\n" << err.str();
-  std::string line = std::to_string(firstFrameMs) + " " + std::to_string(longestMs) + " " + std::to_string(loadFrames);
+  bool done = restartedFrames >= kSettleFrames;
+  if (code != 0 || !done) std::cerr << "load probe: the mission never loaded and restarted\n" << err.str();
+  std::string line = std::to_string(firstFrameMs) + " " + std::to_string(longestMs) + " " + std::to_string(loadFrames) +
+                     " " + std::to_string(restartLongestMs) + " " + std::to_string(restartFrames);
   (void)!write(fd, line.data(), line.size());
-  return gameplayFrames > 0 ? 0 : 1;
+  return done ? 0 : 1;
 }
 
 struct ProbeResult {
-  double firstFrameMs = -1.0, longestMs = -1.0;
-  int loadFrames = 0;
+  double firstFrameMs = -1.0, longestMs = -1.0, restartLongestMs = -1.0;
+  int loadFrames = 0, restartFrames = 0;
 };
 
 ProbeResult Probe(bool headless, std::string& why) {
@@ -139,14 +160,15 @@ ProbeResult Probe(bool headless, std::string& why) {
   waitpid(pid, &status, 0);
   ProbeResult r;
   std::istringstream in(text);
-  if (!(in >> r.firstFrameMs >> r.longestMs >> r.loadFrames) || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    why = "the probe did not reach the mission";
+  if (!(in >> r.firstFrameMs >> r.longestMs >> r.loadFrames >> r.restartLongestMs >> r.restartFrames) ||
+      !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    why = "the probe did not reach the mission and restart it";
   return r;
 }
 
 double SynthesisMs() {
   Clock::time_point t0 = Clock::now();
-  for (const std::string& name : SoundBank::Names()) benchmark::DoNotOptimize(SoundBank::Build(name));
+  for (const std::string& name : sounds::Names()) benchmark::DoNotOptimize(SoundBank::Build(name));
   return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
@@ -163,6 +185,9 @@ void BM_FirstMissionLoad(benchmark::State& state) {
     state.counters["first_frame_ms"] = r.firstFrameMs;
     state.counters["load_frames"] = r.loadFrames;
     state.counters["budget_ratio"] = r.longestMs / kBudgetMs;
+    state.counters["restart_longest_ms"] = r.restartLongestMs;
+    state.counters["restart_frames"] = r.restartFrames;
+    state.counters["restart_budget_ratio"] = r.restartLongestMs / kCachedBudgetMs;
     double synthesis = SynthesisMs();
     state.counters["bare_synthesis_ms"] = synthesis;
     state.counters["ratio_to_synthesis"] = r.longestMs / synthesis;

@@ -1,12 +1,15 @@
 // What a query costs through our layer against Bullet's own call on the same
-// world: the weapons and the traffic cast rays every frame. A ground and 800
-// boxes on a grid; rays from above the grid in fixed pseudo-random directions,
-// and overlap spheres on the grid.
+// world, the two timed in turns in the same run (the ratio is the figure):
+// the weapons and the traffic cast rays every frame, explosions and zones
+// ask for overlaps. A ground and 800 boxes on a grid; rays from above the
+// grid in fixed pseudo-random directions, and overlap spheres on the grid.
+//   ./build/bench/physics/bench_physics_queries
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <vector>
 
+#include "common/SideBySide.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
@@ -53,52 +56,77 @@ World& Shared() {
   return w;
 }
 
-void BM_OurRaycast(benchmark::State& state) {
-  World& w = Shared();
-  int hits = 0;
-  for (auto _ : state) {
-    for (int i = 0; i < kQueries; ++i) {
-      rb::RaycastHit hit;
-      hits += rb::Physics::Raycast(w.origins[i], w.directions[i], 100.0f, rb::Physics::kDefaultRaycastLayers, hit);
-    }
-  }
-  benchmark::DoNotOptimize(hits);
-  state.counters["ns_per_ray"] = benchmark::Counter(static_cast<double>(state.iterations()) * kQueries,
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
-void BM_BareRayTest(benchmark::State& state) {
+// Our Raycast against Bullet's closest-hit rayTest of the same rays.
+void BM_RaycastVsBareRayTest(benchmark::State& state) {
   World& w = Shared();
   btCollisionWorld* world = w.physics->bulletWorld();
-  int hits = 0;
-  for (auto _ : state) {
-    for (int i = 0; i < kQueries; ++i) {
-      btVector3 from(w.origins[i].x, w.origins[i].y, w.origins[i].z);
-      rb::Vec3 end = w.origins[i] + w.directions[i] * 100.0f;
-      btVector3 to(end.x, end.y, end.z);
-      btCollisionWorld::ClosestRayResultCallback cb(from, to);
-      world->rayTest(from, to, cb);
-      hits += cb.hasHit();
-    }
-  }
-  benchmark::DoNotOptimize(hits);
-  state.counters["ns_per_ray"] = benchmark::Counter(static_cast<double>(state.iterations()) * kQueries,
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  rb::bench::SideBySide pair;
+  int ours = 0, bare = 0;
+  for (auto _ : state)
+    pair.Run(
+        [&] {
+          for (int i = 0; i < kQueries; ++i) {
+            rb::RaycastHit hit;
+            ours += rb::Physics::Raycast(w.origins[i], w.directions[i], 100.0f, rb::Physics::kDefaultRaycastLayers, hit);
+          }
+        },
+        [&] {
+          for (int i = 0; i < kQueries; ++i) {
+            btVector3 from(w.origins[i].x, w.origins[i].y, w.origins[i].z);
+            rb::Vec3 end = w.origins[i] + w.directions[i] * 100.0f;
+            btVector3 to(end.x, end.y, end.z);
+            btCollisionWorld::ClosestRayResultCallback cb(from, to);
+            world->rayTest(from, to, cb);
+            bare += cb.hasHit();
+          }
+        });
+  benchmark::DoNotOptimize(ours + bare);
+  pair.Report(state);
+  state.counters["ns_per_ray"] = pair.oursMicros() * 1e3 / kQueries;
 }
 
-void BM_OurOverlapSphere(benchmark::State& state) {
+// Our OverlapSphere against Bullet's contactTest of a sphere object at the
+// same points, each listing the colliders touched.
+void BM_OverlapSphereVsBareContactTest(benchmark::State& state) {
   World& w = Shared();
-  size_t found = 0;
+  btCollisionWorld* world = w.physics->bulletWorld();
+  btSphereShape sphere(4.0f);
+  btCollisionObject probe;
+  probe.setCollisionShape(&sphere);
+  struct Touched : btCollisionWorld::ContactResultCallback {
+    std::vector<const btCollisionObject*> objects;
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper* other, int, int) override {
+      const btCollisionObject* o = other->getCollisionObject();
+      if (point.getDistance() > 0.0f) return 0.0f;  // near, not touching
+      if (objects.empty() || objects.back() != o) objects.push_back(o);
+      return 0.0f;
+    }
+  } touched;
+  touched.objects.reserve(64);
+  rb::bench::SideBySide pair;
+  size_t ours = 0, bare = 0;
   for (auto _ : state)
-    for (int i = 0; i < kQueries; ++i) found += rb::Physics::OverlapSphere(w.origins[i], 4.0f).size();
-  benchmark::DoNotOptimize(found);
-  state.counters["ns_per_query"] = benchmark::Counter(static_cast<double>(state.iterations()) * kQueries,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    pair.Run(
+        [&] {
+          for (int i = 0; i < kQueries; ++i) ours += rb::Physics::OverlapSphere(w.origins[i], 4.0f).size();
+        },
+        [&] {
+          for (int i = 0; i < kQueries; ++i) {
+            probe.getWorldTransform().setOrigin(btVector3(w.origins[i].x, w.origins[i].y, w.origins[i].z));
+            touched.objects.clear();
+            world->contactTest(&probe, touched);
+            bare += touched.objects.size();
+          }
+        });
+  benchmark::DoNotOptimize(ours + bare);
+  pair.Report(state);
+  state.counters["ns_per_query"] = pair.oursMicros() * 1e3 / kQueries;
+  state.counters["found_ours_over_bare"] = bare ? static_cast<double>(ours) / static_cast<double>(bare) : 0.0;
 }
 
 }  // namespace
 
-BENCHMARK(BM_OurRaycast)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareRayTest)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_OurOverlapSphere)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RaycastVsBareRayTest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OverlapSphereVsBareContactTest)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -3,13 +3,21 @@
 // controls) parked on its wheels, hovering with its eight rotors spinning, and
 // in the air with every gun held on fire and grenades and rockets on repeat,
 // with the weapon services' pool. Also the cost of one full transformation
-// (take-off and landing, 3 s of game time).
+// (take-off and landing, 3 s of game time). Last, the parked bus against a
+// bare btRaycastVehicle with its chassis and wheels, timed in turns (the
+// ratio).
 
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
+#include <memory>
+
+#include "common/SideBySide.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/kit/WheelCollider.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/storage/Prefs.h"
 #include "scenes/prefabs/BusPrefab.h"
 #include "vehicles/FlyingBusFunctions.h"
@@ -82,6 +90,78 @@ void BM_BusTransformationRoundTrip(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BusTransformationRoundTrip)->Unit(benchmark::kMillisecond);
+
+// The bare reference: a btRaycastVehicle in a world of its own, with the
+// bus's own chassis shape, mass, inertia and pose and a wheel where each of
+// its wheel colliders is (same radius, suspension and friction), braked on
+// the same ground; Bullet's own raycaster and 0.02 s substeps.
+class BareVehicle {
+ public:
+  explicit BareVehicle(Rigidbody& bus)
+      : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_), ground_(btVector3(1000, 1, 1000)),
+        groundBody_(0.0f, nullptr, &ground_), raycaster_(&world_) {
+    world_.setGravity(btVector3(0, -9.81f, 0));
+    btTransform down = btTransform::getIdentity();
+    down.setOrigin(btVector3(0, -1, 0));
+    groundBody_.setWorldTransform(down);
+    world_.addRigidBody(&groundBody_);
+    btRigidBody& like = *bus.bulletBody();
+    btVector3 inv = like.getInvInertiaDiagLocal();
+    btVector3 inertia(inv.x() > 0 ? 1 / inv.x() : 0, inv.y() > 0 ? 1 / inv.y() : 0, inv.z() > 0 ? 1 / inv.z() : 0);
+    chassis_ = std::make_unique<btRigidBody>(
+        btRigidBody::btRigidBodyConstructionInfo(bus.mass(), nullptr, like.getCollisionShape(), inertia));
+    chassis_->setWorldTransform(like.getWorldTransform());
+    chassis_->setActivationState(DISABLE_DEACTIVATION);
+    world_.addRigidBody(chassis_.get());
+    vehicle_ = std::make_unique<btRaycastVehicle>(tuning_, chassis_.get(), &raycaster_);
+    vehicle_->setCoordinateSystem(0, 1, 2);
+    world_.addAction(vehicle_.get());
+    btTransform toChassis = like.getCenterOfMassTransform().inverse();
+    for (WheelCollider* w : bus.gameObject().GetComponentsInChildren<WheelCollider>()) {
+      Vec3 p = w->transform().position();
+      btWheelInfo& info = vehicle_->addWheel(toChassis * btVector3(p.x, p.y, p.z), btVector3(0, -1, 0),
+                                             btVector3(-1, 0, 0), w->suspensionDistance, w->radius, tuning_, w->steer);
+      info.m_suspensionStiffness = w->suspensionStiffness;
+      info.m_wheelsDampingCompression = info.m_wheelsDampingRelaxation = w->suspensionDamping;
+      info.m_frictionSlip = w->friction;
+      info.m_maxSuspensionForce = 1e9f;
+    }
+    for (int i = 0; i < vehicle_->getNumWheels(); ++i) vehicle_->setBrake(bus.mass(), i);
+  }
+  ~BareVehicle() {
+    world_.removeAction(vehicle_.get());
+    world_.removeRigidBody(chassis_.get());
+    world_.removeRigidBody(&groundBody_);
+  }
+  int wheels() const { return vehicle_->getNumWheels(); }
+  void Frame() { world_.stepSimulation(kFrame, 8, 0.02f); }
+
+ private:
+  btDefaultCollisionConfiguration config_;
+  btCollisionDispatcher dispatcher_;
+  btDbvtBroadphase broadphase_;
+  btSequentialImpulseConstraintSolver solver_;
+  btDiscreteDynamicsWorld world_;
+  btBoxShape ground_;
+  btRigidBody groundBody_;
+  btDefaultVehicleRaycaster raycaster_;
+  btRaycastVehicle::btVehicleTuning tuning_;
+  std::unique_ptr<btRigidBody> chassis_;
+  std::unique_ptr<btRaycastVehicle> vehicle_;
+};
+
+// The parked bus's whole frame (the prefab with its rotors, animators,
+// launchers and on-screen controls) against the bare vehicle, timed in turns.
+void BM_BusParkedVsBareRaycastVehicle(benchmark::State& state) {
+  BusScene scene;
+  BareVehicle bare(*scene.bus->GetComponent<Rigidbody>());
+  for (int i = 0; i < 60; ++i) bare.Frame();
+  bench::SideBySide pair;
+  for (auto _ : state) pair.Run([&] { scene.engine.Frame(kFrame); }, [&] { bare.Frame(); });
+  pair.Report(state);
+  state.counters["wheels"] = bare.wheels();
+}
+BENCHMARK(BM_BusParkedVsBareRaycastVehicle)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

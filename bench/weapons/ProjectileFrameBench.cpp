@@ -4,11 +4,16 @@
 // projectile is a real Bullet body with a sphere, a mover, a damage carrier
 // and a trail, flying until its life ends. A second measure takes one shot's
 // spawn and removal on its own, where the pool's saving shows without the
-// physics step around it.
+// physics step around it. Last, the pooled frame against bare Bullet
+// spheres of the same count, size and speed, timed in turns (the ratio).
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
+#include <array>
+#include <memory>
 #include <vector>
 
+#include "common/SideBySide.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -115,8 +120,97 @@ void BM_ShotCycle(benchmark::State& state) {
   engine.scenes().UnloadAll();
 }
 
+// The bare reference: the same projectiles as plain Bullet spheres (same
+// radius, mass and speed, no gravity) from the same 34 muzzles at the same
+// rate, each muzzle reusing the sphere it fired a second ago, stepped by
+// Bullet's own 0.02 s substeps of the 60 Hz frame.
+class BareSpheres {
+ public:
+  static constexpr int kPerLauncher = 16;  // a second of shots, and a spare
+  BareSpheres()
+      : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_), sphere_(0.15f) {
+    world_.setGravity(btVector3(0, 0, 0));
+    btVector3 inertia;
+    sphere_.calculateLocalInertia(0.05f, inertia);
+    for (int i = 0; i < kLaunchers * kPerLauncher; ++i) {
+      btRigidBody::btRigidBodyConstructionInfo info(0.05f, nullptr, &sphere_, inertia);
+      bodies_.push_back(std::make_unique<btRigidBody>(info));
+    }
+  }
+  ~BareSpheres() {
+    for (auto& b : bodies_)
+      if (b->isInWorld()) world_.removeRigidBody(b.get());
+  }
+  void Frame() {
+    for (int i = 0; i < kLaunchers; ++i) {
+      if ((frame_ + i) % 4 != 0) continue;
+      int& next = fired_[static_cast<size_t>(i)];
+      btRigidBody& b = *bodies_[static_cast<size_t>(i * kPerLauncher + next)];
+      next = (next + 1) % kPerLauncher;
+      if (!b.isInWorld()) world_.addRigidBody(&b);
+      btTransform at = btTransform::getIdentity();
+      at.setOrigin(btVector3(3.0f * static_cast<float>(i), 2.0f, 0.0f));
+      b.setWorldTransform(at);
+      b.setLinearVelocity(btVector3(0, 0, 80.0f));
+      b.activate(true);
+    }
+    ++frame_;
+    world_.stepSimulation(kFrame, 8, 0.02f);
+  }
+
+ private:
+  btDefaultCollisionConfiguration config_;
+  btCollisionDispatcher dispatcher_;
+  btDbvtBroadphase broadphase_;
+  btSequentialImpulseConstraintSolver solver_;
+  btDiscreteDynamicsWorld world_;
+  btSphereShape sphere_;
+  std::vector<std::unique_ptr<btRigidBody>> bodies_;
+  std::array<int, kLaunchers> fired_{};
+  long frame_ = 0;
+};
+
+// The pooled projectile frame against the bare spheres, timed in turns.
+void BM_ProjectileFrameVsBareSpheres(benchmark::State& state) {
+  Engine engine;
+  std::vector<WeaponController*> controllers;
+  engine.scenes().LoadImmediately("ProjectileBench", [&](Scene& s) {
+    GameObject& services = s.CreateObject("WeaponSystem");
+    services.AddComponent<ObjectPoolManager>();
+    services.AddComponent<TargetFinder>();
+    services.AddComponent<WeaponSystemManager>();
+    for (int i = 0; i < kLaunchers; ++i) {
+      GameObject& turret = s.CreateObject("Turret" + std::to_string(i));
+      turret.transform().SetPosition(Vec3(3.0f * static_cast<float>(i), 2.0f, 0.0f));
+      controllers.push_back(&turret.AddComponent<WeaponController>());
+      GameObject& gun = s.CreateObject("Gun", &turret.transform());
+      auto& launcher = gun.AddComponent<WeaponLauncher>();
+      launcher.Missile = &Bullet();
+      launcher.FireRate = 0.025f;
+      launcher.Spread = 0.0f;
+      launcher.InfinityAmmo = true;
+    }
+  });
+  BareSpheres bare;
+  auto ours = [&] {
+    for (WeaponController* c : controllers) c->LaunchWeapon(0);
+    engine.Frame(kFrame);
+  };
+  for (int i = 0; i < 120; ++i) {
+    ours();
+    bare.Frame();
+  }
+  bench::SideBySide pair;
+  for (auto _ : state) pair.Run(ours, [&] { bare.Frame(); });
+  pair.Report(state);
+  state.counters["live_projectiles"] =
+      static_cast<double>(engine.activeScene()->FindGameObjectsWithTag("Bullet").size());
+  engine.scenes().UnloadAll();
+}
+
 }  // namespace
 
 BENCHMARK(BM_ProjectileFrame)->ArgName("pooled")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ShotCycle)->ArgName("pooled")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ProjectileFrameVsBareSpheres)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -33,7 +33,7 @@
 #include "SoakDriver.h"
 #include "bot/Autopilot.h"
 #include "platform/app/RunSession.h"
-#include "platform/audio/SoundBank.h"
+#include "sounds/GameSounds.h"
 #include "scenes/BuildList.h"
 #include "scenes/city/LevelFile.h"
 #include "scenes/GameExtensions.h"
@@ -155,7 +155,7 @@ int Main(int argc, char** argv) {
     SelectMode(options, false);
   }
   KeepLevelFile(folder + "-levels");
-  SoundBank::Preload();
+  sounds::Preload();
   std::vector<std::pair<double, double>> samples, heap;
   SoakStats stats;
   {

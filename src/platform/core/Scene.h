@@ -59,6 +59,12 @@ class Scene {
   // Extra load work the builder asks for (a navigation mesh, merged meshes).
   void AddLoadStep(LoadStep step) { loadSteps_.push_back(std::move(step)); }
   std::vector<LoadStep>& loadSteps() { return loadSteps_; }
+  // A load that takes the same number of frames on any machine (a scripted
+  // or replayed run must reach the scene at the same frame): its worker
+  // steps are waited for, each in one frame, unless the scene manager's
+  // frames follow the wall clock (SceneManager::SetRealTimeFrames).
+  void SetFixedFrameLoad(bool on) { fixedFrameLoad_ = on; }
+  bool fixedFrameLoad() const { return fixedFrameLoad_; }
 
   // Engine internals.
   void Activate();
@@ -103,6 +109,7 @@ class Scene {
   std::vector<std::unique_ptr<SceneSystem>> systems_;
   std::vector<std::type_index> systemTypes_;
   std::vector<LoadStep> loadSteps_;
+  bool fixedFrameLoad_ = false;
   std::vector<Ref<Component>> startQueue_;
   std::vector<Component*> update_, fixedUpdate_, lateUpdate_, interface_;
   std::vector<GameObject*> destroyedObjects_;

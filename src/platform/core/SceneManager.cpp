@@ -112,7 +112,7 @@ bool SceneManager::AdvanceAsync(AsyncLoad& load) {
     load.step_ = 1;
   } else if (load.step_ <= load.scene_->loadSteps().size()) {
     LoadStep& step = load.scene_->loadSteps()[load.step_ - 1];
-    if (!step.onWorker) {
+    if (!step.onWorker || (load.scene_->fixedFrameLoad() && !realTimeFrames_)) {
       step.run(load.workerProgress_);
       load.doneWeight_ += step.weight;
       ++load.step_;

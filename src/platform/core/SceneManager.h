@@ -73,6 +73,11 @@ class SceneManager {
   // Unloads the active scene (end of program).
   void UnloadAll();
 
+  // Frames follow the wall clock (a window that is not taking a timed
+  // screenshot): the worker steps of every load run alongside the frames,
+  // fixed-frame loads included, so no frame waits for one.
+  void SetRealTimeFrames(bool on) { realTimeFrames_ = on; }
+
   // Called once each time a new scene has become active (after its Awake calls).
   std::function<void(Scene&)> onSceneActivated;
 
@@ -87,6 +92,7 @@ class SceneManager {
   int pendingIndex_ = -1;
   std::shared_ptr<AsyncLoad> pendingAsync_;
   Scene* building_ = nullptr;
+  bool realTimeFrames_ = false;
 };
 
 }  // namespace rb

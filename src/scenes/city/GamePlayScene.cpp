@@ -22,7 +22,7 @@
 #include "missions/UserMessages.h"
 #include "platform/app/AppExtensions.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/SoundBank.h"
+#include "sounds/GameSounds.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/navigation/Navigation.h"
@@ -206,7 +206,7 @@ void BuildGamePlayFrom(Scene& scene, const LevelFile& file) {
   sfx.group = AudioGroup::Interface;
   clicks.AddComponent<IgnoreListenerVolume>();
   gm.SFXPlayer = sfx;
-  gm.ClickSound = SoundBank::Get("Click");
+  gm.ClickSound = sounds::Get("Click");
 
   BuildCity(scene, file.world);
   BuildWeaponServices(scene);
@@ -242,12 +242,11 @@ void BuildGamePlayFrom(Scene& scene, const LevelFile& file) {
   }
 
   // The enemies' ground, kept for the process, so a restart does not build it
-  // again. It is built on the main thread, in one step of the load: a load
-  // that waits for a worker thread finishes after as many frames as the
-  // machine's speed allows, and a scripted or replayed headless run (fixed
-  // frame time) would then see the mission start at a different frame.
+  // again. A window builds it on a worker while the loading dialog is drawn;
+  // a scripted or replayed run (fixed frame time) waits for it in one frame,
+  // so the mission starts at the same frame on any machine.
   Navigation::AddBuildSteps(scene, prefab_parts::EnemyNavMeshSettings());
-  for (LoadStep& step : scene.loadSteps()) step.onWorker = false;
+  scene.SetFixedFrameLoad(true);
 
   managerObject.SetActive(true);
 }

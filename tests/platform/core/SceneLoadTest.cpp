@@ -73,6 +73,44 @@ TEST(SceneLoadTest, AsyncLoadReportsRisingProgressAndSwapsWhenDone) {
   EXPECT_EQ(Marker::awakeCount, 1);
 }
 
+// A fixed-frame load reaches its scene at the same frame on any machine: its
+// worker step runs in the frame that comes to it. When frames follow the
+// wall clock (a window), the step runs on a worker while frames go on.
+TEST(SceneLoadTest, AFixedFrameLoadWaitsForItsWorkerUnlessFramesFollowTheClock) {
+  for (bool realTime : {false, true}) {
+    Engine engine;
+    std::thread::id ranOn;
+    engine.scenes().SetBuildList({
+        {"First", [](Scene&) {}},
+        {"Slow",
+         [&ranOn](Scene& s) {
+           s.SetFixedFrameLoad(true);
+           s.AddLoadStep({"worker", 1.0f, true, [&ranOn](std::atomic<float>&) {
+                            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                            ranOn = std::this_thread::get_id();
+                          }});
+         }},
+    });
+    engine.scenes().SetRealTimeFrames(realTime);
+    engine.scenes().LoadImmediately(0);
+    auto load = engine.scenes().LoadSceneAsync("Slow");
+    int frames = 0;
+    while (!load->isDone() && frames < 1000) {
+      engine.Frame(1.0f / 60.0f);
+      ++frames;
+      if (realTime) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(load->isDone()) << realTime;
+    if (realTime) {
+      EXPECT_GT(frames, 2) << "frames went on while the worker built";
+      EXPECT_NE(ranOn, std::this_thread::get_id());
+    } else {
+      EXPECT_EQ(frames, 2) << "the build, then the step";
+      EXPECT_EQ(ranOn, std::this_thread::get_id());
+    }
+  }
+}
+
 TEST(SceneLoadTest, UnknownSceneNameIsDoneAndChangesNothing) {
   Engine engine;
   engine.scenes().SetBuildList(TwoScenes());

@@ -55,7 +55,10 @@ class WindowRun {
   WindowRun(Engine& engine, const WindowLoopConfig& config, const WindowLoopHooks& hooks, std::ostream& out,
             std::ostream& err)
       : engine_(engine), config_(config), hooks_(hooks), out_(out), err_(err) {}
-  ~WindowRun() { engine_.SetPresentPoses(false); }
+  ~WindowRun() {
+    engine_.SetPresentPoses(false);
+    engine_.scenes().SetRealTimeFrames(false);
+  }
 
   // Checks the screenshot path and opens the window and the renderer; an
   // exit code when that fails.
@@ -117,6 +120,9 @@ std::optional<int> WindowRun::Open() {
   cap_ = config_.frameCap.value_or(window_->vsync() ? 144.0f : 60.0f);
   // Physics moves in 0.02 s steps: each frame is drawn between the last two.
   engine_.SetPresentPoses(true);
+  // Loads build on workers while frames go on, unless the run must reach
+  // each scene at a fixed frame (a timed screenshot).
+  engine_.scenes().SetRealTimeFrames(!shotMode_);
   frequency_ = SDL_GetPerformanceFrequency();
   last_ = SDL_GetPerformanceCounter();
   return std::nullopt;

@@ -30,7 +30,7 @@
 #include "platform/app/App.h"
 #include "platform/app/AppExtensions.h"
 #include "platform/app/RunSession.h"
-#include "platform/audio/SoundBank.h"
+#include "sounds/GameSounds.h"
 #include "platform/core/Scene.h"
 #include "missions/GameManager.h"
 #include "scenes/BuildList.h"
@@ -168,7 +168,7 @@ ProbeResult Probe(bool headless, std::string& why) {
 
 double SynthesisMs() {
   Clock::time_point t0 = Clock::now();
-  for (const std::string& name : SoundBank::Names()) benchmark::DoNotOptimize(SoundBank::Build(name));
+  for (const std::string& name : sounds::Names()) benchmark::DoNotOptimize(SoundBank::Build(name));
   return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 

@@ -18,7 +18,7 @@
 #include "platform/app/RunSession.h"
 #include "platform/app/Script.h"
 #include "platform/app/WindowedRun.h"
-#include "platform/audio/SoundBank.h"
+#include "sounds/GameSounds.h"
 #include "platform/storage/Prefs.h"
 #include "scenes/city/GameStatus.h"
 #include "scenes/city/LevelFile.h"
@@ -90,7 +90,7 @@ int RunAutoplay(const AppContext& ctx) {
     ctx.err << "rotorbus: no display found (DISPLAY and WAYLAND_DISPLAY are unset), running headless\n";
     options.headless = true;
   }
-  SoundBank::Preload();
+  sounds::Preload();
   RunSession session(options, ctx.buildList, ctx.script, ctx.out, ctx.err);
   session.Start();
   int code = options.headless ? session.RunHeadless() : RunWindowed(session, options);
@@ -156,7 +156,7 @@ int RunCheckLevels(const AppContext& ctx) {
     throw AppError("--levels: " + file->path + " defines levels 1 to " + std::to_string(count) + ", not " +
                        std::to_string(range.last),
                    2);
-  SoundBank::Preload();
+  sounds::Preload();
   std::vector<LevelCheck> rows;
   for (int n = range.first; n <= range.last; ++n) {
     rows.push_back(CheckLevel(ctx, file->levels[static_cast<size_t>(n - 1)]));

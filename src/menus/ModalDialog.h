@@ -2,7 +2,8 @@
 // A dialog that owns the screen while it is open (the settings panel, the exit
 // question): the controls behind it stop taking clicks of any kind, so a
 // gamepad's focus, a script or the back key cannot reach through it. They get
-// their state back when the dialog closes.
+// their state back when the dialog closes, and the focus goes back to the
+// control that had it (the button that opened the dialog).
 
 #include <vector>
 
@@ -19,6 +20,7 @@ class ModalDialog : public Component {
 
  private:
   std::vector<Ref<Selectable>> blocked_;
+  Ref<Selectable> focusBefore_;
 };
 
 }  // namespace rb

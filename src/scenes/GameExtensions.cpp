@@ -12,6 +12,7 @@
 #include "scenes/city/GameStatus.h"
 #include "scenes/city/LevelFile.h"
 #include "scenes/city/LevelMarks.h"
+#include "sounds/GameSounds.h"
 
 namespace rb {
 
@@ -87,6 +88,8 @@ void SelectLevel(AppOptions& options, int level) { options.extra[kLevelOption] =
 
 void RegisterGameExtensions() {
   if (AlreadyRegistered()) return;
+  // The bank starts on the game's sounds before the first scene asks for one.
+  sounds::AddGameSounds();
   RegisterAppOption({kModeOption, "Select the game mode first, as the mode screen would", false, CheckMode,
                      "progression|free"});
   RegisterAppOption({kLevelOption, "Select the level first, as the level screen would (implies progression)", false,

@@ -274,18 +274,24 @@ void WeaponLauncher::OnInterface(Painter& painter) {
     if (crosshairPos == Vec3(0.0f)) crosshairPos = aim;
     crosshairPos += (aim - crosshairPos) / 5.0f;
   }
-  Rect crosshairBox = Rect::FromCenter(Vec2(crosshairPos.x, crosshairPos.y), Vec2(crosshairShown ? kCrosshairSize : 0.0f));
-  if (Seeker) DrawLockMarks(painter, *camera, crosshairBox);
-  if (crosshairShown) painter.DrawTextureCentered(crosshairBox.center(), Vec2(kCrosshairSize), CrosshairTexture);
+  const float scale = MarkScale(painter.screenSize());
+  const float crosshairSize = kCrosshairSize * scale;
+  Rect crosshairBox = Rect::FromCenter(Vec2(crosshairPos.x, crosshairPos.y), Vec2(crosshairShown ? crosshairSize : 0.0f));
+  if (Seeker) DrawLockMarks(painter, *camera, crosshairBox, scale);
+  if (crosshairShown) painter.DrawTextureCentered(crosshairBox.center(), Vec2(crosshairSize), CrosshairTexture);
 }
 
-void WeaponLauncher::DrawLockMarks(Painter& painter, const Camera& camera, const Rect& crosshairBox) {
+float MarkScale(Vec2 screenSize) {
+  return std::max(1.0f, std::min(screenSize.x / 1280.0f, screenSize.y / 720.0f));
+}
+
+void WeaponLauncher::DrawLockMarks(Painter& painter, const Camera& camera, const Rect& crosshairBox, float scale) {
   if (crosshair) crosshair->transform().SetPositionAndRotation(AimPoint, LookRotation(transform().forward()));
   GameObject* locked = target.get();
   if (locked && InFrontOf(camera, locked->transform().position())) {
     Vec3 at = camera.WorldToScreenPoint(locked->transform().position());
     Vec2 centre(at.x, at.y);
-    painter.DrawTextureCentered(centre, Vec2(kLockBoxSize), TargetLockedTexture);
+    painter.DrawTextureCentered(centre, Vec2(kLockBoxSize * scale), TargetLockedTexture);
     // Named the way a player would name it, and only while it is alive and in
     // sight: a label through a wall would give away what the player cannot see.
     const EnemyLabel* label = locked->GetComponent<EnemyLabel>();
@@ -295,10 +301,11 @@ void WeaponLauncher::DrawLockMarks(Painter& painter, const Camera& camera, const
       std::snprintf(text, sizeof text, "%s  %d m", label && !label->Caption.empty() ? label->Caption.c_str() : "Target",
                     metres);
       // On a dark plate of the text's own width, so it reads over sky and street.
-      float width = std::min(Font::Default().Measure(text, kLabelPixels).x + kLabelPadding * 2.0f, kLabelWidth);
-      Rect box = PlaceLockLabel(centre, Vec2(width, kLabelHeight), crosshairBox);
+      const float pixels = kLabelPixels * scale;
+      float width = std::min(Font::Default().Measure(text, pixels).x + kLabelPadding * 2.0f * scale, kLabelWidth * scale);
+      Rect box = PlaceLockLabel(centre, Vec2(width, kLabelHeight * scale), crosshairBox, scale);
       painter.DrawRect(box, kLabelPlate);
-      painter.DrawText(box, text, kLabelPixels, colors::white, TextAlignment::MiddleCenter);
+      painter.DrawText(box, text, pixels, colors::white, TextAlignment::MiddleCenter);
     }
   }
   TargetFinder* finder = WeaponSystem::Finder.get();
@@ -312,23 +319,23 @@ void WeaponLauncher::DrawLockMarks(Painter& painter, const Camera& camera, const
       Vec3 at = t->transform().position();
       if (!InCone(at) || !InFrontOf(camera, at)) continue;
       Vec3 screen = camera.WorldToScreenPoint(at);
-      painter.DrawTextureCentered(Vec2(screen.x, screen.y), Vec2(kLockBoxSize), TargetLockOnTexture);
+      painter.DrawTextureCentered(Vec2(screen.x, screen.y), Vec2(kLockBoxSize * scale), TargetLockOnTexture);
     }
   }
 }
 
-Rect PlaceLockLabel(Vec2 lockCentre, Vec2 labelSize, const Rect& keepClear) {
+Rect PlaceLockLabel(Vec2 lockCentre, Vec2 labelSize, const Rect& keepClear, float scale) {
   auto overlaps = [&](const Rect& r) {
     return r.min.x < keepClear.max().x && keepClear.min.x < r.max().x && r.min.y < keepClear.max().y &&
            keepClear.min.y < r.max().y;
   };
-  const float offset = WeaponLauncher::kLabelOffset;
+  const float offset = WeaponLauncher::kLabelOffset * scale;
   const Rect right{lockCentre + Vec2(offset, -labelSize.y * 0.5f), labelSize};
   if (!overlaps(right)) return right;
   const Rect left{lockCentre + Vec2(-offset - labelSize.x, -labelSize.y * 0.5f), labelSize};
   if (!overlaps(left)) return left;
   // Both sides run into the crosshair: under the lock box, or over it.
-  const float drop = WeaponLauncher::kLockBoxSize * 0.5f + 4.0f;
+  const float drop = (WeaponLauncher::kLockBoxSize * 0.5f + 4.0f) * scale;
   const Rect below{lockCentre + Vec2(-labelSize.x * 0.5f, drop), labelSize};
   if (!overlaps(below)) return below;
   return {lockCentre + Vec2(-labelSize.x * 0.5f, -drop - labelSize.y), labelSize};

@@ -79,7 +79,8 @@ class WeaponLauncher : public WeaponBase {
   int currentOuter = 0;
   Ref<GameObject> crosshair;  // the copy of CrosshairObject
 
-  // Interface sizes in pixels.
+  // Interface sizes in pixels on a 1280x720 screen; they grow with the
+  // screen as the HUD's canvases do (MarkScale).
   static constexpr float kCrosshairSize = 48.0f;
   static constexpr float kLockBoxSize = 64.0f;
   static constexpr float kLabelOffset = 40.0f;
@@ -100,7 +101,7 @@ class WeaponLauncher : public WeaponBase {
  private:
   // The lock box on the locked target with its label, and the boxes on the
   // other targets in the cone.
-  void DrawLockMarks(Painter& painter, const Camera& camera, const Rect& crosshairBox);
+  void DrawLockMarks(Painter& painter, const Camera& camera, const Rect& crosshairBox, float scale);
   void Locking();
   void KeepLock();
   void Reload();
@@ -114,6 +115,12 @@ class WeaponLauncher : public WeaponBase {
 // Where a locked target's label goes beside its lock box (centred on
 // lockCentre): to the right, else to the left, else under or over the box,
 // whichever first keeps clear of `keepClear` (the crosshair).
-Rect PlaceLockLabel(Vec2 lockCentre, Vec2 labelSize, const Rect& keepClear);
+// `scale` is MarkScale's: the offsets from the box grow with the marks.
+Rect PlaceLockLabel(Vec2 lockCentre, Vec2 labelSize, const Rect& keepClear, float scale = 1.0f);
+
+// How much larger than their 1280x720 sizes the aiming marks and labels draw
+// on a screen of `screenSize` pixels: the HUD canvases' scale, which follows
+// the height on a wider screen and the width on a narrower one, never below 1.
+float MarkScale(Vec2 screenSize);
 
 }  // namespace rb

@@ -129,6 +129,21 @@ class Desktop {
       if (std::string line = LastStatus(); !line.empty() && done(line)) return true;
     return false;
   }
+  // Waits until the run's own clock has passed `seconds` (its status lines
+  // come every quarter second of it), so script lines timed before then have
+  // run however slowly the machine goes; false after `timeout` s of real time.
+  bool WaitRunSeconds(double seconds, double timeout = 30.0) {
+    const size_t lines = static_cast<size_t>(seconds * 4.0 + 0.5);
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout);
+         std::chrono::steady_clock::now() < end; Sleep(0.05)) {
+      std::string out = OutSoFar();
+      size_t count = 0;
+      for (size_t at = out.find("status "); at != std::string::npos; at = out.find("status ", at + 1))
+        if (at == 0 || out[at - 1] == '\n') ++count;
+      if (count >= lines) return true;
+    }
+    return false;
+  }
   // Waits until the latest status line holds `text` (" phase=Playing ").
   bool WaitFor(const std::string& text, double timeout = 30.0) {
     return WaitUntil([&](const std::string& line) { return (line + " ").find(text) != std::string::npos; }, timeout);

@@ -161,9 +161,9 @@ TEST(DesktopTest, AReboundKeyIsKeptDrivesTheBusAndResetBringsTheDefaultBack) {
   ASSERT_TRUE(d.Launch({"--scene", "MainMenu", "--data-dir", data}, kLongest,
                        toThePage + "at 0.9 click BindKeyForward\n"));
   ASSERT_TRUE(d.WaitFor(" scene=MainMenu "));
-  d.Sleep(1.5);  // past the clicks
+  ASSERT_TRUE(d.WaitRunSeconds(1.5));  // past the clicks, by the game's clock
   d.Key("i");
-  d.Sleep(0.5);
+  ASSERT_TRUE(d.WaitRunSeconds(2.0));
   End(d);
   EXPECT_NE(stored().find("BindKeyForward=" + std::to_string(keys::Letter('I')) + "\n"), std::string::npos)
       << stored();
@@ -173,7 +173,7 @@ TEST(DesktopTest, AReboundKeyIsKeptDrivesTheBusAndResetBringsTheDefaultBack) {
 
   ASSERT_TRUE(d.Launch({"--scene", "MainMenu", "--data-dir", data}, kLongest, toThePage + "at 1 click ResetControls\n"));
   ASSERT_TRUE(d.WaitFor(" scene=MainMenu "));
-  d.Sleep(1.5);
+  ASSERT_TRUE(d.WaitRunSeconds(1.5));
   End(d);
   EXPECT_EQ(stored().find("BindKey"), std::string::npos) << stored();
   EXPECT_TRUE(drives("w"));

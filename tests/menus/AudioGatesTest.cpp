@@ -9,7 +9,7 @@
 #include "menus/SoundGate.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/SoundBank.h"
+#include "sounds/GameSounds.h"
 #include "platform/storage/Prefs.h"
 
 namespace rb::test {
@@ -26,7 +26,7 @@ struct Gates {
 
 AudioSource& SilentSource(GameObject& go) {
   auto& s = go.AddComponent<AudioSource>();
-  s.clip = SoundBank::Get("EngineLoop");
+  s.clip = sounds::Get("EngineLoop");
   s.playOnAwake = false;
   return s;
 }

@@ -151,6 +151,37 @@ void SlowScene(Scene& scene) {
   for (int i = 0; i < 6; ++i) scene.AddLoadStep({"part " + std::to_string(i), 1.0f, false, [](auto&) {}});
 }
 
+// Keys and pad: a dialog opened from a button gives the focus back to that
+// button when it closes, so EXIT then STAY leaves the player on EXIT, not
+// back at PLAY.
+TEST(MainMenuTest, ADialogClosedByKeysGivesTheFocusBackToTheButtonThatOpenedIt) {
+  struct Case {
+    const char* opener;
+    const char* closer;
+  };
+  for (Case c : {Case{"ExitButton", "CloseExitMenu"}, Case{"SettingsButton", "CloseSettings"}}) {
+    SCOPED_TRACE(c.opener);
+    MenuWorld world;
+    world.Open("MainMenu");
+    world.Frame();
+    EventSystem& events = *EventSystem::Current();
+    Input& input = world.engine.input();
+    auto submit = [&](const char* name) {
+      events.SetFocus(&world.Get<Selectable>(name));
+      input.SetButton(InputSource::Device, "Submit", true);
+      world.Frame();
+      input.SetButton(InputSource::Device, "Submit", false);
+      world.Frame();
+    };
+    submit(c.opener);
+    ASSERT_NE(events.focused(), &world.Get<Selectable>(c.opener)) << "the dialog took the focus";
+    submit(c.closer);
+    world.Frame();
+    ASSERT_NE(events.focused(), nullptr);
+    EXPECT_EQ(events.focused()->gameObject().name(), c.opener);
+  }
+}
+
 TEST(MainMenuTest, TheLoadingDialogComesUpAndItsFillFollowsTheLoad) {
   struct Case {
     const char* screen;

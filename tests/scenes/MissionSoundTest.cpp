@@ -11,7 +11,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioRecord.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/SoundBank.h"
+#include "sounds/GameSounds.h"
 #include "scenes/prefabs/PrefabParts.h"
 #include "support/ShippedGamePlay.h"
 #include "support/WaveDriver.h"
@@ -23,7 +23,7 @@ class MissionSoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
     UseWaveDriver();
-    SoundBank::Preload();
+    sounds::Preload();
     AudioRecord::Clear();
     AudioDevice::SetBackend(AudioDevice::BackendForHeadless());
   }

@@ -320,6 +320,23 @@ TEST(LauncherTest, TheLockLabelKeepsClearOfTheCrosshair) {
   }
 }
 
+TEST(LauncherTest, TheMarksGrowWithTheScreenAsTheHudDoes) {
+  struct Case {
+    Vec2 screen;
+    float scale;
+  };
+  const Case cases[] = {{{1280, 720}, 1.0f}, {{2560, 1080}, 1.5f}, {{1920, 1080}, 1.5f},
+                        {{1600, 1200}, 1.25f}, {{800, 600}, 1.0f}, {{1080, 1920}, 1.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y));
+    EXPECT_FLOAT_EQ(MarkScale(c.screen), c.scale);
+  }
+  // The label keeps its gap from the box at the larger size.
+  const Vec2 lock(500, 300), size(WeaponLauncher::kLabelWidth * 1.5f, WeaponLauncher::kLabelHeight * 1.5f);
+  Rect box = PlaceLockLabel(lock, size, Rect::FromCenter(Vec2(100, 600), Vec2(72)), 1.5f);
+  EXPECT_FLOAT_EQ(box.min.x, lock.x + WeaponLauncher::kLabelOffset * 1.5f);
+}
+
 TEST(LauncherTest, InterfacePassDrawsCrosshairLockedBoxWithLabelAndLockOnBoxes) {
   Prefab dart{"Dart", [](GameObject&) {}};
   Rig rig;

@@ -1,7 +1,8 @@
 #pragma once
-// Internal to the audio module: the small synthesiser the sound bank builds its
-// clips with. Everything is deterministic (a fixed noise seed per sound), so
-// the same build always makes the same sounds.
+// A small synthesiser for sound recipes (SoundBank.h): oscillators, noise,
+// filters, envelopes and the track they mix into. Everything is
+// deterministic (a fixed noise seed per sound), so the same build always
+// makes the same sounds.
 
 #include <array>
 #include <cmath>

@@ -22,7 +22,7 @@
 #include "missions/UserMessages.h"
 #include "platform/app/AppExtensions.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/SoundBank.h"
+#include "sounds/GameSounds.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/navigation/Navigation.h"
@@ -206,7 +206,7 @@ void BuildGamePlayFrom(Scene& scene, const LevelFile& file) {
   sfx.group = AudioGroup::Interface;
   clicks.AddComponent<IgnoreListenerVolume>();
   gm.SFXPlayer = sfx;
-  gm.ClickSound = SoundBank::Get("Click");
+  gm.ClickSound = sounds::Get("Click");
 
   BuildCity(scene, file.world);
   BuildWeaponServices(scene);

@@ -13,7 +13,7 @@
 #include "missions/MusicBed.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/SoundBank.h"
+#include "sounds/GameSounds.h"
 #include "platform/core/Engine.h"
 #include "platform/kit/HelicopterFlightController.h"
 #include "platform/kit/Spin.h"
@@ -152,7 +152,7 @@ void Place(GameObject& go, const Pose& pose) {
 // ---- Weapons -------------------------------------------------------------
 
 
-AudioClipPtr Sound(const char* name) { return SoundBank::Get(name); }
+AudioClipPtr Sound(const char* name) { return sounds::Get(name); }
 
 // Every projectile of the bus carries this tag: a carrier ignores contact
 // with its own tag, so a round that catches up with a grenade in flight does
@@ -460,7 +460,7 @@ void Weapons(Scene& scene, GameObject& body, GameObject& gunner, FlyingBusFuncti
 GameObject& SoundHolder(Scene& scene, const char* name, Transform* parent, GameObject& music) {
   GameObject& holder = Child(scene, name, parent);
   auto& source = holder.AddComponent<AudioSource>();
-  source.clip = SoundBank::Get("Transformation");
+  source.clip = sounds::Get("Transformation");
   source.playOnAwake = true;
   prefab_parts::VehicleSound(source);
   prefab_parts::FollowEffectsSwitch(source);
@@ -477,7 +477,7 @@ GameObject& BuildMissionMusic(Scene& scene) {
   GameObject& music = scene.CreateObject("BGM", &gate.transform());
   music.SetActive(false);
   auto& source = music.AddComponent<AudioSource>();
-  source.clip = SoundBank::Get("MissionMusic");
+  source.clip = sounds::Get("MissionMusic");
   source.loop = true;
   source.volume = 0.6f;
   source.group = AudioGroup::Music;
@@ -602,7 +602,7 @@ GameObject& Build(Scene& scene, GameObject* music, GameManager* gm) {
   // The rotor sound: the one audio source on the root, which the bus takes
   // as its flying sound and switches with the mode.
   auto& rotor = root.AddComponent<AudioSource>();
-  rotor.clip = SoundBank::Get("RotorLoop");
+  rotor.clip = sounds::Get("RotorLoop");
   rotor.loop = true;
   rotor.volume = 0.5f;
   prefab_parts::VehicleSound(rotor);

@@ -20,7 +20,7 @@
 #include "scenes/Layers.h"
 #include "scenes/prefabs/PrefabParts.h"
 
-#include "platform/audio/SoundBank.h"
+#include "sounds/GameSounds.h"
 
 namespace rb {
 
@@ -44,7 +44,7 @@ MaterialPtr Burnt() {
   return burnt;
 }
 
-AudioClipPtr Sound(const char* name) { return SoundBank::Get(name); }
+AudioClipPtr Sound(const char* name) { return sounds::Get(name); }
 
 AudioSource& Speaker(GameObject& go) {
   auto& source = go.AddComponent<AudioSource>();

@@ -12,7 +12,7 @@
 #include "missions/SoundSettings.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/SoundBank.h"
+#include "sounds/GameSounds.h"
 #include "platform/core/Engine.h"
 #include "platform/kit/WheelCollider.h"
 #include "platform/navigation/NavMeshSource.h"
@@ -260,7 +260,7 @@ AudioSource& LauncherSound(GameObject& mount, float fireRate) {
 GameObject& EngineHum(Scene& scene, Transform* parent, const EngineSound& sound) {
   GameObject& engine = Child(scene, "EngineSound", parent);
   auto& hum = engine.AddComponent<AudioSource>();
-  hum.clip = SoundBank::Get(sound.clip);
+  hum.clip = sounds::Get(sound.clip);
   hum.loop = true;
   hum.volume = sound.volume;
   hum.pitch = sound.pitch;
@@ -361,7 +361,7 @@ const Prefab& BlastEffect() {
                                auto& blast = root.AddComponent<Explosion>();
                                blast.Force = 3000;
                                blast.Radius = 8;
-                               blast.Sounds = {SoundBank::Get("Explosion")};
+                               blast.Sounds = {sounds::Get("Explosion")};
                                blast.ShakeForce = Vec3(0.0f, 2.5f, 0.0f);
                                Burst(root, Vec4(1.0f, 0.55f, 0.15f, 1.0f), 2.0f, 36, 9.0f, 0.9f);
                              }};

@@ -4,7 +4,7 @@
 
 #include "cameras/FollowCamera.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/SoundBank.h"
+#include "sounds/GameSounds.h"
 #include "platform/core/Engine.h"
 #include "platform/kit/WheeledVehicleController.h"
 #include "platform/physics/BoxCollider.h"
@@ -171,7 +171,7 @@ void Weapons(Scene& scene, GameObject& body, TruckGunMode& guns) {
     launcher.Muzzle = &MuzzleFlashEffect();
     launcher.MuzzleLifeTime = 0.08f;
     launcher.ShakeForce = Vec3(0.0f, s.seeker || s.pellets > 1 ? 1.2f : 0.3f, 0.0f);
-    launcher.SoundGun = {SoundBank::Get(s.sound)};
+    launcher.SoundGun = {sounds::Get(s.sound)};
     launcher.ShowHUD = s.seeker;
     launcher.ShowCrosshair = s.seeker;
     launcher.IgnoreTag = {"Player"};
@@ -293,7 +293,7 @@ GameObject& BuildTruckPrefab(Scene& scene, const Vec3& position, float heading) 
   fire.volume = 0.8f;
   VehicleSound(fire);
   guns.AudioPlayer = fire;
-  guns.FireSound = SoundBank::Get("Cannon");
+  guns.FireSound = sounds::Get("Cannon");
   GameObject& hum = prefab_parts::EngineHum(scene, &root.transform());
   prefab_parts::DamageSmokeAndFire(scene, root, Vec3(0.0f, 2.0f, 1.9f));
   prefab_parts::BlobShadow(scene, root, Vec2(3.4f, 7.4f));

@@ -118,7 +118,7 @@ GameObject& BuildControlsHelp(Scene& scene, Transform& canvas, Button& opener,
                     TextAlignment::UpperLeft);
   for (Text* t : {help.Actions.get(), help.Keys.get(), help.Pads.get()}) t->wrap = false;
   Label(scene, "Hint", c, a::kBottom, {0.0f, -96.0f}, {900.0f, 28.0f},
-        "Change them in the main menu: SETTINGS, then KEYS AND GAMEPAD.", 19.0f, p::kSoftText);
+        "Change them in the main menu: SETTINGS, then KEYS & PAD.", 19.0f, p::kSoftText);
   Button& back = ChunkyButton(scene, "CloseHelp", c, a::kBottom, {0.0f, -20.0f}, {260.0f, 64.0f}, p::kTeal, "BACK",
                               28.0f);
   back.firstFocus = true;

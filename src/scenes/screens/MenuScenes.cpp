@@ -21,7 +21,7 @@
 #include "missions/PrefKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
-#include "platform/audio/SoundBank.h"
+#include "sounds/GameSounds.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -46,7 +46,7 @@ GameObject& MusicPlayer(Scene& scene, const std::string& name, Transform* parent
   GameObject& music = scene.CreateObject(name, parent);
   music.SetActive(false);
   auto& source = music.AddComponent<AudioSource>();
-  source.clip = SoundBank::Get("MenuMusic");
+  source.clip = sounds::Get("MenuMusic");
   source.loop = true;
   source.volume = 0.6f;
   source.playOnAwake = true;
@@ -230,7 +230,7 @@ void BuildMainMenu(Scene& scene) {
   MainMenuGraphicsManager& graphics = scene.CreateObject("GraphicsManager").AddComponent<MainMenuGraphicsManager>();
 
   menu.SFXPlayer = ClickSource(scene, "SFXPlayer");
-  menu.ClickSound = SoundBank::Get("Click");
+  menu.ClickSound = sounds::Get("Click");
   audio.MainMenuBGM = MusicPlayer(scene, "MainMenuBGM", nullptr);
 
   GameObject& canvasObject = ScreenCanvas(scene);
@@ -322,7 +322,7 @@ void BuildLevelSelection(Scene& scene) {
   LevelSelection& levels = scene.CreateObject("LevelSelection").AddComponent<LevelSelection>();
   CashBox& cash = scene.CreateObject("CashBoxManager").AddComponent<CashBox>();
   levels.AudioPlayer = ClickSource(scene, "AudioPlayer");
-  levels.ClickSound = SoundBank::Get("Click");
+  levels.ClickSound = sounds::Get("Click");
   GatedMenuMusic(scene);
 
   GameObject& canvasObject = ScreenCanvas(scene);

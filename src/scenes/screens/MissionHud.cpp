@@ -4,7 +4,7 @@
 #include "hud/Radar.h"
 #include "missions/GameManager.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/SoundBank.h"
+#include "sounds/GameSounds.h"
 #include "scenes/prefabs/EnemyPrefabs.h"
 #include "scenes/screens/ScreenBuilder.h"
 
@@ -21,7 +21,7 @@ void BuildMissionHud(Scene& scene, GameManager& gm, Transform& canvas, const std
   GameObject& feedback = scene.CreateObject("HitFeedback", &gm.transform());
   auto& hits = feedback.AddComponent<HitFeedback>();
   hits.Sparks = &HitSparksPrefab();
-  hits.WarningTone = SoundBank::Get("LowHealthWarning");
+  hits.WarningTone = sounds::Get("LowHealthWarning");
   auto& speaker = feedback.AddComponent<AudioSource>();
   speaker.playOnAwake = false;
   speaker.volume = 0.55f;

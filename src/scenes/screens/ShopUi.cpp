@@ -6,7 +6,7 @@
 #include "menus/ModalDialog.h"
 #include "menus/Pulse.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/SoundBank.h"
+#include "sounds/GameSounds.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -180,7 +180,7 @@ std::vector<Button*> PurchaseDialogs(Scene& scene, ShopScreen& shop, Transform& 
 
 void BuildShopUi(Scene& scene, ShopScreen& shop, const ShopLayout& layout, std::vector<Ref<GameObject>>& names) {
   shop.AudioPlayer = ClickSource(scene, "AudioPlayer");
-  shop.ClickSound = SoundBank::Get("Click");
+  shop.ClickSound = sounds::Get("Click");
   GatedMenuMusic(scene);
   AddShopStats(scene, shop, layout);
 

@@ -38,8 +38,7 @@ class AudioSourceTest : public ::testing::Test {
 TEST_F(AudioSourceTest, NullDeviceStandsInAndNothingFails) {
   EXPECT_TRUE(AudioDevice::isNull());
   EXPECT_EQ(AudioDevice::deviceName(), "null");
-  SoundBank::Preload();  // the click is made, so its timing starts at the play
-  AudioSource& src = Source("Speaker", SoundBank::Get("Click"));
+  AudioSource& src = Source("Speaker", Tone("Click", 0.06f));
   src.Play();
   EXPECT_TRUE(src.isPlaying()) << "timing is kept on the null device";
   EXPECT_EQ(AudioRecord::Count("Click"), 1);
@@ -81,7 +80,7 @@ TEST_F(AudioSourceTest, RecordKeepsClipSourcePitchVolumeAndTime) {
   src.loop = true;
   src.Play();
   src.pitch = 0.9f;
-  src.PlayOneShot(SoundBank::Get("Explosion"), 0.5f);
+  src.PlayOneShot(Tone("Explosion", 2.0f), 0.5f);
   const auto& plays = AudioRecord::plays();
   ASSERT_EQ(plays.size(), 2u);
   EXPECT_EQ(plays[0].clip, "Horn");
@@ -101,7 +100,7 @@ TEST_F(AudioSourceTest, DisabledOrInactiveSourcesPlayNothing) {
   AudioSource& off = Source("Off", Tone("Tone", 1.0f));
   off.SetEnabled(false);
   off.Play();
-  off.PlayOneShot(SoundBank::Get("Click"));
+  off.PlayOneShot(Tone("Click", 0.06f));
   AudioSource& hidden = Source("Hidden", Tone("Tone", 1.0f));
   hidden.gameObject().SetActive(false);
   hidden.Play();

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "platform/audio/SoundBank.h"
-#include "platform/audio/SoundRecipes.h"
 #include "platform/audio/SoundSynth.h"
+#include "sounds/GameSounds.h"
 
 namespace rb::sounds {
 

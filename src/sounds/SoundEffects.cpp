@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "platform/audio/SoundBank.h"
-#include "platform/audio/SoundRecipes.h"
 #include "platform/audio/SoundSynth.h"
+#include "sounds/GameSounds.h"
 
 namespace rb::sounds {
 

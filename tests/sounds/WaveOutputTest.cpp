@@ -7,7 +7,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioMix.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/SoundBank.h"
+#include "sounds/GameSounds.h"
 #include "platform/audio/WaveFile.h"
 #include "platform/core/Engine.h"
 #include "support/WaveDriver.h"
@@ -47,7 +47,7 @@ class WaveOutputTest : public ::testing::Test {
 };
 
 TEST_F(WaveOutputTest, ClickWritesANonSilentWave) {
-  Source().PlayOneShot(SoundBank::Get("Click"));
+  Source().PlayOneShot(sounds::Get("Click"));
   WaveRecording w = Run(0.4f);
   EXPECT_GT(w.Peak(), 0.05f);
 }
@@ -59,9 +59,9 @@ TEST_F(WaveOutputTest, NothingPlayedIsSilence) {
 
 TEST_F(WaveOutputTest, ListenerVolumeZeroSilencesAllButSourcesThatIgnoreIt) {
   AudioListener::SetVolume(0.0f);
-  Source().PlayOneShot(SoundBank::Get("Explosion"));
+  Source().PlayOneShot(sounds::Get("Explosion"));
   AudioSource& gated = Source();
-  gated.clip = SoundBank::Get("EngineLoop");
+  gated.clip = sounds::Get("EngineLoop");
   gated.loop = true;
   gated.Play();
   WaveRecording muted = Run(0.3f);
@@ -70,7 +70,7 @@ TEST_F(WaveOutputTest, ListenerVolumeZeroSilencesAllButSourcesThatIgnoreIt) {
   ASSERT_TRUE(AudioDevice::Open());
   AudioSource& ui = Source();
   ui.ignoreListenerVolume = true;
-  ui.PlayOneShot(SoundBank::Get("Click"));
+  ui.PlayOneShot(sounds::Get("Click"));
   WaveRecording screen = Run(0.3f);
   EXPECT_GT(screen.Peak(), 0.05f) << "the pause screen's own sounds still play";
 }
@@ -79,7 +79,7 @@ TEST_F(WaveOutputTest, WorldSoundOnTheRightIsLouderOnTheRight) {
   ASSERT_TRUE(engine.activeScene()->FindWithTag("MainCamera"));
   AudioSource& src = Source({6.0f, 0.0f, 0.0f});  // the ear looks along +Z, so +X is its right
   src.spatialBlend = 1.0f;
-  src.clip = SoundBank::Get("EngineLoop");
+  src.clip = sounds::Get("EngineLoop");
   src.loop = true;
   src.Play();
   WaveRecording w = Run(0.4f);
@@ -91,7 +91,7 @@ TEST_F(WaveOutputTest, ExplosionOnTheLeftIsLouderInTheLeftChannel) {
   AudioSource& blast = Source({-12.0f, 0.0f, 6.0f});  // ahead and to the ear's left
   blast.spatialBlend = 1.0f;
   blast.minDistance = 15.0f;
-  blast.PlayOneShot(SoundBank::Get("Explosion"));
+  blast.PlayOneShot(sounds::Get("Explosion"));
   WaveRecording w = Run(0.6f);
   ASSERT_EQ(w.channels, 2);
   EXPECT_GT(w.LeftOverRightDb(), 6.0);
@@ -100,22 +100,22 @@ TEST_F(WaveOutputTest, ExplosionOnTheLeftIsLouderInTheLeftChannel) {
 // The worst the game can throw at the mix at once: the music, a burst of
 // explosions next to the ear, four machine guns' worth of shots and clicks.
 TEST_F(WaveOutputTest, ManyLoudSoundsAtOnceNeverReachFullScale) {
-  SoundBank::Preload();
+  sounds::Preload();
   AudioSource& music = Source();
   music.group = AudioGroup::Music;
-  music.clip = SoundBank::Get("MissionMusic");
+  music.clip = sounds::Get("MissionMusic");
   music.loop = true;
   music.Play();
   for (int i = 0; i < 40; ++i) {
     AudioSource& s = Source({static_cast<float>(i % 5) - 2.0f, 0.0f, 3.0f});
     s.spatialBlend = 1.0f;
     s.minDistance = 15.0f;
-    s.PlayOneShot(SoundBank::Get(i % 2 ? "Explosion" : "MachineGun"));
-    s.PlayOneShot(SoundBank::Get("Cannon"));
+    s.PlayOneShot(sounds::Get(i % 2 ? "Explosion" : "MachineGun"));
+    s.PlayOneShot(sounds::Get("Cannon"));
   }
   AudioSource& ui = Source();
   ui.group = AudioGroup::Interface;
-  ui.PlayOneShot(SoundBank::Get("Click"));
+  ui.PlayOneShot(sounds::Get("Click"));
   EXPECT_LE(AudioMix::VoicesSounding(AudioGroup::Effects), AudioMix::kMaxEffectVoices);
   EXPECT_EQ(AudioMix::VoicesSounding(AudioGroup::Music), 1) << "the music never gives way";
   EXPECT_LT(AudioMix::MasterGain(), 0.5f) << "the master stage took the sum down before it sounded";
@@ -126,8 +126,8 @@ TEST_F(WaveOutputTest, ManyLoudSoundsAtOnceNeverReachFullScale) {
 }
 
 TEST_F(WaveOutputTest, CopiesOfAClipAndEffectsAtOnceAreCapped) {
-  SoundBank::Preload();
-  for (int i = 0; i < 10; ++i) Source().PlayOneShot(SoundBank::Get("Explosion"));
+  sounds::Preload();
+  for (int i = 0; i < 10; ++i) Source().PlayOneShot(sounds::Get("Explosion"));
   EXPECT_EQ(AudioMix::VoicesSounding(AudioGroup::Effects), AudioMix::kMaxCopiesOfAClip) << "the oldest copies gave way";
   // Clips of their own, far more than the mix takes.
   std::vector<AudioClipPtr> tones;
@@ -140,12 +140,12 @@ TEST_F(WaveOutputTest, CopiesOfAClipAndEffectsAtOnceAreCapped) {
 }
 
 TEST_F(WaveOutputTest, LoopsThatGiveWayComeBackWhenThereIsRoom) {
-  SoundBank::Preload();
+  sounds::Preload();
   std::vector<AudioSource*> engines;
   for (int i = 0; i < 10; ++i) {
     AudioSource& s = Source({0.0f, 0.0f, 20.0f + 10.0f * static_cast<float>(i)});
     s.spatialBlend = 1.0f;
-    s.clip = SoundBank::Get("EngineLoop");
+    s.clip = sounds::Get("EngineLoop");
     s.loop = true;
     s.Play();
     engines.push_back(&s);

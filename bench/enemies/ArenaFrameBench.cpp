@@ -5,6 +5,9 @@
 // arena's edge and running at the parked player bus.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "missions/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/navigation/NavigationWorld.h"
@@ -42,7 +45,16 @@ void BM_ArenaFrame(benchmark::State& state) {
   // Let them get going: paths planned, the first ones arriving and firing.
   for (int i = 0; i < 120; ++i) engine.Frame(1.0f / 60.0f);
 
-  for (auto _ : state) engine.Frame(1.0f / 60.0f);
+  double seconds = 0.0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    engine.Frame(1.0f / 60.0f);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  // The frame against the 16.6 ms and 10.8 ms frame budgets.
+  const double frameMs = seconds * 1e3 / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+  state.counters["over_16_6ms"] = frameMs / 16.6;
+  state.counters["over_10_8ms"] = frameMs / 10.8;
 
   // Halted enemies (the player in their zone) leave the crowd.
   state.counters["moving_agents"] = engine.activeScene()->System<NavigationWorld>().agentCount();

@@ -7,6 +7,7 @@
 //   ./build/bench/gameplay/bench_gameplay --benchmark_filter=Frame/enemies:60
 #include <btBulletDynamicsCommon.h>
 
+#include <chrono>
 #include <unordered_map>
 
 #include "GamePlayBench.h"
@@ -103,11 +104,14 @@ void BM_GamePlayFrame(benchmark::State& state) {
   int frames = 0;
   uint64_t allocations = 0;
   int allocatingFrames = 0;
+  double frameSeconds = 0.0;
   bench::MeasuredRegion measured;
   for (auto _ : state) {
     {
       bench::CountAllocations counted;
+      auto t0 = std::chrono::steady_clock::now();
       session.Frame(kHeadlessFrameTime);
+      frameSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
       allocations += counted.count();
       if (counted.count() > 0) ++allocatingFrames;
     }
@@ -126,7 +130,16 @@ void BM_GamePlayFrame(benchmark::State& state) {
   state.counters["allocations_per_frame"] = static_cast<double>(allocations) / std::max(1, frames);
   state.counters["allocating_frames"] = allocatingFrames;
   state.counters["frames"] = frames;
-  state.counters["live_enemies"] = LiveEnemies(scene);
+  const int live = LiveEnemies(scene);
+  state.counters["live_enemies"] = live;
+  // The frame against the budgets: 16.6 ms (60 frames a second) and 10.8 ms
+  // (what a frame may take of one core here and leave room to draw); and
+  // per enemy, to read how the cost grows with the crowd.
+  const double frameMs = frameSeconds * 1e3 / std::max(1, frames);
+  state.counters["frame_ms"] = frameMs;
+  state.counters["over_16_6ms"] = frameMs / 16.6;
+  state.counters["over_10_8ms"] = frameMs / 10.8;
+  state.counters["us_per_enemy"] = live > 0 ? frameMs * 1e3 / live : 0.0;
   state.counters["moving_agents"] = scene.System<NavigationWorld>().agentCount();
   state.counters["objects"] = static_cast<double>(scene.objects().size());
   CountPairs(scene, state);

@@ -140,15 +140,18 @@ BENCHMARK(BM_WindowGamePlayFrame)
 // taking as many fixed physics steps as its real time holds (the most in one
 // frame is shown; the engine allows kMaxStepsPerFrame). clock_over_real is
 // the game's seconds over the wall clock's; steps_per_second is 50 when every
-// step is the fixed 0.02 s.
+// step is the fixed 0.02 s. Run at the top graphics quality (a fresh data
+// folder's) and at the lowest.
 void BM_WindowKeepsRealTime(benchmark::State& state) {
   const int wanted = static_cast<int>(state.range(0));
+  const int quality = static_cast<int>(state.range(1));
   constexpr double kSeconds = 60.0;
   for (auto _ : state) {
     RegisterGameExtensions();
     std::ostringstream out, err;
     AppOptions options = FreeModeOptions(false);
     RunSession session(options, MakeBuildList(), DismissStartScreen(), out, err);
+    if (quality > 0) Prefs::SetInt(pref::kGraphicsQuality, quality);
     using Wall = std::chrono::steady_clock;
     Wall::time_point start;
     double gameStart = 0.0, game = 0.0, wall = 0.0;
@@ -202,7 +205,7 @@ void BM_WindowKeepsRealTime(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WindowKeepsRealTime)
-    ->ArgName("enemies")->Arg(200)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+    ->ArgNames({"enemies", "quality"})->Args({200, 0})->Args({200, 1})->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_StartToInteractiveMenuWindow(benchmark::State& state) { StartupBenchmark(state, false); }
 BENCHMARK(BM_StartToInteractiveMenuWindow)

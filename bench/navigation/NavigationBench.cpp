@@ -7,6 +7,9 @@
 //   bench_navigation --benchmark_filter=Build   (mesh builds only)
 #include <benchmark/benchmark.h>
 
+#include <DetourNavMeshBuilder.h>
+#include <Recast.h>
+
 #include <cmath>
 
 #include "common/SideBySide.h"
@@ -128,6 +131,112 @@ void BM_CrowdUpdate(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_CrowdUpdate)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// The bare reference of a build: Recast's one-tile pipeline over the same
+// triangles and settings, on one thread, as a minimal game would call it
+// (walkable triangles by their flag and slope, no solids, no tile cache).
+bool BareRecastBuild(const NavMeshGeometry& geo, const NavMeshSettings& s) {
+  rcContext ctx(false);
+  rcConfig cfg{};
+  cfg.cs = s.cellSize;
+  cfg.ch = s.cellHeight;
+  cfg.walkableSlopeAngle = s.agentMaxSlope;
+  cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+  cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / cfg.ch));
+  cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+  cfg.maxEdgeLen = static_cast<int>(s.edgeMaxLength / cfg.cs);
+  cfg.maxSimplificationError = s.edgeMaxError;
+  cfg.minRegionArea = static_cast<int>(s.regionMinSize * s.regionMinSize);
+  cfg.mergeRegionArea = static_cast<int>(s.regionMergeSize * s.regionMergeSize);
+  cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
+  cfg.detailSampleDist = s.detailSampleDistance * cfg.cs;
+  cfg.detailSampleMaxError = s.detailSampleMaxError * cfg.ch;
+  Vec3 lo = geo.boundsMin(), hi = geo.boundsMax();
+  rcVcopy(cfg.bmin, &lo.x);
+  rcVcopy(cfg.bmax, &hi.x);
+  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+
+  const float* verts = &geo.vertices[0].x;
+  const int nverts = static_cast<int>(geo.vertices.size()), ntris = geo.triangleCount();
+  std::vector<unsigned char> areas(static_cast<size_t>(ntris), RC_NULL_AREA);
+  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nverts, geo.indices.data(), ntris, areas.data());
+  for (int i = 0; i < ntris; ++i)
+    if (!geo.walkable[static_cast<size_t>(i)]) areas[static_cast<size_t>(i)] = RC_NULL_AREA;
+  rcHeightfield* solid = rcAllocHeightfield();
+  rcCompactHeightfield* chf = rcAllocCompactHeightfield();
+  rcContourSet* contours = rcAllocContourSet();
+  rcPolyMesh* pmesh = rcAllocPolyMesh();
+  rcPolyMeshDetail* dmesh = rcAllocPolyMeshDetail();
+  bool ok = rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch) &&
+            rcRasterizeTriangles(&ctx, verts, nverts, geo.indices.data(), areas.data(), ntris, *solid,
+                                 cfg.walkableClimb);
+  if (ok) {
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+    ok = rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf) &&
+         rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) && rcBuildDistanceField(&ctx, *chf) &&
+         rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea) &&
+         rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours) &&
+         rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *pmesh) &&
+         rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh);
+  }
+  if (ok) {
+    for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = kWalkableFlag;
+    dtNavMeshCreateParams params{};
+    params.verts = pmesh->verts;
+    params.vertCount = pmesh->nverts;
+    params.polys = pmesh->polys;
+    params.polyAreas = pmesh->areas;
+    params.polyFlags = pmesh->flags;
+    params.polyCount = pmesh->npolys;
+    params.nvp = pmesh->nvp;
+    params.detailMeshes = dmesh->meshes;
+    params.detailVerts = dmesh->verts;
+    params.detailVertsCount = dmesh->nverts;
+    params.detailTris = dmesh->tris;
+    params.detailTriCount = dmesh->ntris;
+    params.walkableHeight = s.agentHeight;
+    params.walkableRadius = s.agentRadius;
+    params.walkableClimb = s.agentMaxClimb;
+    rcVcopy(params.bmin, pmesh->bmin);
+    rcVcopy(params.bmax, pmesh->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int size = 0;
+    ok = dtCreateNavMeshData(&params, &data, &size);
+    dtFree(data);
+  }
+  rcFreeHeightField(solid);
+  rcFreeCompactHeightfield(chf);
+  rcFreeContourSet(contours);
+  rcFreePolyMesh(pmesh);
+  rcFreePolyMeshDetail(dmesh);
+  return ok;
+}
+
+// Our build of the arena on one thread (the cache cleared) against the bare
+// Recast build of the same geometry, timed in turns.
+void BM_BuildArenaVsBareRecast(benchmark::State& state) {
+  NavMeshGeometry geo = ArenaGeometry();
+  NavMeshSettings settings;
+  settings.buildThreads = 1;
+  bench::SideBySide pair;
+  bool ok = true;
+  for (auto _ : state)
+    pair.Run(
+        [&] {
+          Navigation::ClearCache();
+          std::string error;
+          ok = ok && Navigation::Build(geo, settings, {}, &error) != nullptr;
+        },
+        [&] { ok = ok && BareRecastBuild(geo, settings); });
+  if (!ok) state.SkipWithError("a build failed");
+  pair.Report(state);
+}
+BENCHMARK(BM_BuildArenaVsBareRecast)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // A bare dtCrowd on the same mesh, with the agents' parameters, avoidance
 // settings and destinations ours gives Detour, and nothing else: no

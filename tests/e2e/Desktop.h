@@ -28,6 +28,12 @@ namespace rb::testing_support {
 
 class Desktop {
  public:
+  // How long a wait for the game (its window, a status line) may last before
+  // it counts as failed: long enough for a machine whose cores all run other
+  // tests (a window took over 20 s to come up there); a run that hangs still
+  // fails.
+  static constexpr double kPatience = 60.0;
+
   // Empty when Xvfb and xdotool are both there; otherwise what is missing.
   static std::string Missing() {
     for (const char* tool : {"Xvfb", "xdotool"})
@@ -73,7 +79,7 @@ class Desktop {
   // Starts the game with these arguments plus a script that prints the
   // status every quarter second for `seconds` (the run's length) and carries
   // out `lines` too, and waits for its window. False when no window came
-  // within 20 s.
+  // within kPatience seconds.
   bool Launch(std::vector<std::string> args, float seconds, const std::string& lines = "") {
     std::ostringstream script;
     script << lines;
@@ -84,10 +90,9 @@ class Desktop {
     args[args.size() - 3] = folder_ / "status.txt";
     args[args.size() - 1] = std::to_string(seconds);
     game_ = Spawn(args, Env(), folder_ / "out", folder_ / "err");
-    for (int tries = 0; tries < 200; ++tries) {
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(kPatience);
+         std::chrono::steady_clock::now() < end; Sleep(0.1))
       if (Xdotool({"search", "--name", "^Rotorbus$"}) == 0) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
     return false;
   }
 
@@ -123,7 +128,7 @@ class Desktop {
   // Waits until the latest status line satisfies `done`; false after
   // `timeout` seconds of real time without.
   template <class Done>
-  bool WaitUntil(Done&& done, double timeout = 30.0) {
+  bool WaitUntil(Done&& done, double timeout = kPatience) {
     for (auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout);
          std::chrono::steady_clock::now() < end; Sleep(0.05))
       if (std::string line = LastStatus(); !line.empty() && done(line)) return true;
@@ -132,7 +137,7 @@ class Desktop {
   // Waits until the run's own clock has passed `seconds` (its status lines
   // come every quarter second of it), so script lines timed before then have
   // run however slowly the machine goes; false after `timeout` s of real time.
-  bool WaitRunSeconds(double seconds, double timeout = 30.0) {
+  bool WaitRunSeconds(double seconds, double timeout = kPatience) {
     const size_t lines = static_cast<size_t>(seconds * 4.0 + 0.5);
     for (auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout);
          std::chrono::steady_clock::now() < end; Sleep(0.05)) {
@@ -145,7 +150,7 @@ class Desktop {
     return false;
   }
   // Waits until the latest status line holds `text` (" phase=Playing ").
-  bool WaitFor(const std::string& text, double timeout = 30.0) {
+  bool WaitFor(const std::string& text, double timeout = kPatience) {
     return WaitUntil([&](const std::string& line) { return (line + " ").find(text) != std::string::npos; }, timeout);
   }
   // A number field of a status line ("speed", "time_left"); -1 without it.

@@ -27,6 +27,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDrawListBuilder.h"
 #include "platform/ui/UiLayer.h"
@@ -370,6 +372,32 @@ TEST(GamePlayScene, EachScreenOfAMissionFocusesItsWayOn) {
     Selectable* focus = ui.events().focused();
     ASSERT_NE(focus, nullptr);
     EXPECT_EQ(focus->gameObject().path(), std::string("Canvas/") + c.screen + "/" + c.focused);
+  }
+}
+
+// The start screen's line of controls fits its two lines above the OK
+// button for every vehicle, with keys and with a pad: the truck's six weapons
+// once ran onto a third line, under the button.
+TEST(GamePlayScene, TheStartScreensControlsLineFitsItsBoxForEveryVehicle) {
+  struct Case {
+    int level;
+    bool pad;
+  };
+  for (Case c : {Case{1, false}, Case{21, false}, Case{21, true}, Case{31, false}, Case{31, true}}) {
+    SCOPED_TRACE("level " + std::to_string(c.level) + (c.pad ? " with a pad" : " with keys"));
+    Game g;
+    if (c.pad) {
+      g.engine.input().NotePress(InputControl::Pad(PadButton::A));
+      g.engine.Step(1.0f / 60.0f);
+    }
+    ASSERT_NE(g.CareerLevel(c.level), nullptr);
+    GameObject* hint = g.Find("LevelStartScreen/ControlsHint");
+    ASSERT_NE(hint, nullptr);
+    const Text& text = *hint->GetComponent<Text>();
+    const Vec2 box = hint->GetComponent<RectTransform>()->sizeDelta;
+    const Font& font = Font::Default();
+    size_t lines = font.WrapLines(text.text, text.fontSize, box.x).size();
+    EXPECT_LE(lines * font.LineHeight(text.fontSize), box.y) << lines << " lines: " << text.text;
   }
 }
 

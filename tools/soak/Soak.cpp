@@ -8,12 +8,14 @@
 //       the autopilot, and back, in both modes.
 //
 // Seconds are of game frames (1/60 s each). The resident memory is sampled
-// every --sample seconds; the run fails (exit 1) when, over its second half,
-// it drifts up by more than 5 % (a leak or a record that grows); a run with
+// every --sample seconds, with the heap the allocator holds for live blocks
+// beside it; the run fails (exit 1) when, over its second half, either drifts
+// up by more than 5 % (a leak or a record that grows); a run with
 // fewer than 20 samples is too short to judge and passes. The level file is
 // read from a copy made at the start. Build with
 // ROTORBUS_SANITIZE for the sanitizers' reports on the way.
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,6 +41,17 @@
 namespace rb::soak {
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ROTORBUS_SOAK_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ROTORBUS_SOAK_ASAN 1
+#endif
+#endif
+#ifdef ROTORBUS_SOAK_ASAN
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 // A judgement of flatness wants this many samples in the second half.
 constexpr size_t kSamplesToJudge = 10;
 
@@ -55,6 +68,18 @@ struct Options {
   double sample = 60;
   unsigned seed = 1;
 };
+
+// The bytes of the blocks allocated and not yet freed. Under the address
+// sanitizer the resident memory also holds freed blocks in quarantine and
+// the sanitizer's own caches; this is the figure a leak moves.
+double HeapMegabytes() {
+#ifdef ROTORBUS_SOAK_ASAN
+  return static_cast<double>(__sanitizer_get_current_allocated_bytes()) / (1024.0 * 1024.0);
+#else
+  struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+#endif
+}
 
 Options Parse(int argc, char** argv) {
   if (argc < 2 || (std::string(argv[1]) != "free" && std::string(argv[1]) != "cycle")) {
@@ -131,7 +156,7 @@ int Main(int argc, char** argv) {
   }
   KeepLevelFile(folder + "-levels");
   sounds::Preload();
-  std::vector<std::pair<double, double>> samples;
+  std::vector<std::pair<double, double>> samples, heap;
   SoakStats stats;
   {
     RunSession session(options, MakeBuildList(), Script{}, std::cout, std::cerr);
@@ -144,7 +169,9 @@ int Main(int argc, char** argv) {
       if (s.runTime() + 1e-6 < nextSample) return;
       nextSample += o.sample;
       samples.emplace_back(s.runTime(), ResidentMegabytes());
-      std::printf("%8.0f s  %7.1f MB  %s\n", s.runTime(), samples.back().second, driver.Where().c_str());
+      heap.emplace_back(s.runTime(), HeapMegabytes());
+      std::printf("%8.0f s  %7.1f MB  heap %7.1f MB  %s\n", s.runTime(), samples.back().second, heap.back().second,
+                  driver.Where().c_str());
       std::fflush(stdout);
     });
     session.Start();
@@ -162,12 +189,12 @@ int Main(int argc, char** argv) {
                 o.cycle ? "cycle" : "free mode", o.seconds, stats.missions, stats.menuVisits, samples.size());
     return 0;
   }
-  Memory m = SecondHalf(samples);
-  std::printf("%s: %.0f s, %d missions (%d won, %d lost), %d menu visits; resident memory over the second half "
-              "%.1f to %.1f MB, a drift of %+.1f %%\n",
+  Memory m = SecondHalf(samples), h = SecondHalf(heap);
+  std::printf("%s: %.0f s, %d missions (%d won, %d lost), %d menu visits; over the second half resident memory "
+              "%.1f to %.1f MB, a drift of %+.1f %%; heap %.1f to %.1f MB, a drift of %+.1f %%\n",
               o.cycle ? "cycle" : "free mode", o.seconds, stats.missions, stats.won, stats.lost, stats.menuVisits, m.low,
-              m.high, m.drift);
-  return m.drift <= 5.0 ? 0 : 1;
+              m.high, m.drift, h.low, h.high, h.drift);
+  return m.drift <= 5.0 && h.drift <= 5.0 ? 0 : 1;
 }
 
 }  // namespace

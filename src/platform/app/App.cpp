@@ -10,7 +10,6 @@
 #include "platform/app/CommandLine.h"
 #include "platform/app/RunSession.h"
 #include "platform/app/WindowedRun.h"
-#include "platform/audio/SoundBank.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Analytics.h"
 #include "platform/storage/DataFolder.h"
@@ -73,9 +72,6 @@ int Run(int argc, const char* const argv[], std::vector<SceneDefinition> buildLi
   if (options.headless && !options.screenshot.empty())
     throw AppError("--screenshot needs a window: run without --headless", 2);
 
-  // The sounds are made on worker threads while the first scenes run; no
-  // frame waits for them.
-  SoundBank::StartBuilding();
   RunSession session(options, std::move(buildList), std::move(script), out, err);
   if (!options.headless) {
     // A windowed run has no terminal to read: its log also goes to a file,

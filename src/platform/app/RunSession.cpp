@@ -7,6 +7,7 @@
 #include "platform/app/AppError.h"
 #include "platform/app/StatusLine.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/SoundBank.h"
 #include "platform/storage/Analytics.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/Device.h"
@@ -95,6 +96,10 @@ void RunSession::Start() {
   for (const auto& prelude : RegisteredSessionPreludes()) prelude(*this);
   // The game's bindings are in place now: a script may only use their names.
   CheckScriptInputs(script_, engine_->input().bindings());
+  // Everything handed to the run is accepted: the sounds are made on worker
+  // threads while the first scenes run, and no frame waits for them. (Not
+  // sooner: a run refused at its checks would wait for the music to exit.)
+  SoundBank::StartBuilding();
   TakeHeadlessRunEnd();  // what a scene built before this run asked is not this run's
   engine_->scenes().LoadImmediately(index);
   started_ = true;

@@ -56,7 +56,10 @@ std::string ControlsHint(const std::string& vehicle) {
   const char* drive = pad ? "The left stick drives" : "{Forward/1}{Left/1}{Back/1}{Right/1} or the stick drive";
   std::string hint;
   if (vehicle == "truck")
-    hint = std::string(drive) + ", {MachineGuns} fires the guns, {Volley} a volley, {TruckMissiles} missiles.";
+    // All six weapons, in two lines of the start screen.
+    hint = std::string(drive) +
+           ". Guns {MachineGuns}, volley {Volley}, missiles {TruckMissiles}, chaser {Chaser}, shotgun {Shotgun}, "
+           "laser {Laser}.";
   else if (vehicle == "plane")
     hint = std::string(pad ? "{Climb} and {Sink} work the throttle, the left stick steers."
                            : "{Climb/1} and {Sink/1} work the throttle, {Forward/1}{Left/1}{Back/1}{Right/1} steer.") +

@@ -163,7 +163,9 @@ TEST(Autopilot, BesideTheRiverItGetsAwayWithoutATouchOfWater) {
     Vec3 now = gm.BusPlayer->transform().position();
     EXPECT_GT(Length(Vec3(now.x - c.start.x, 0.0f, now.z - c.start.z)), 20.0f)
         << "still at (" << now.x << ", " << now.z << "): " << pilot.intent();
-    if (c.unsticks) EXPECT_GT(pilot.log().recoveries, 0) << "it backed away from the bank";
+    if (c.unsticks) {
+      EXPECT_GT(pilot.log().recoveries, 0) << "it backed away from the bank";
+    }
   }
 }
 

@@ -42,7 +42,9 @@ TEST_F(GameControlsTest, DefaultsGiveEveryActionAKeyAndAPadControlAndNoClashesIn
       for (const Action& a : Actions()) {
         if (!(a.vehicles & vehicle)) continue;
         for (Slot s : {Slot::Key, Slot::AltKey})
-          if (InputControl c = Bound(a, s); !c.none()) EXPECT_TRUE(keys.insert(c.Pack()).second) << a.id << " " << c.Name();
+          if (InputControl c = Bound(a, s); !c.none()) {
+            EXPECT_TRUE(keys.insert(c.Pack()).second) << a.id << " " << c.Name();
+          }
         EXPECT_TRUE(pads.insert(Bound(a, Slot::Pad).Pack()).second) << a.id;
       }
     }
@@ -103,7 +105,9 @@ TEST_F(GameControlsTest, AControlTakenByOneActionLeavesTheOthersOfItsVehicles) {
     ResetToDefaults();
     Bind(A(c.action), c.slot, c.control);
     EXPECT_EQ(Bound(A(c.action), c.slot), c.control);
-    if (*c.loser) EXPECT_TRUE(Bound(A(c.loser), c.loserSlot).none());
+    if (*c.loser) {
+      EXPECT_TRUE(Bound(A(c.loser), c.loserSlot).none());
+    }
   }
   ResetToDefaults();
   Bind(A("Volley"), Slot::Key, Key('V'));

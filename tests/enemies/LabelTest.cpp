@@ -28,8 +28,12 @@ TEST(EnemyLabelTest, EveryEnemyIsCalledByAPlainNameNotItsTemplateName) {
     // Words as a player writes them: a capital only at the start ("Gun tower").
     for (size_t i = 1; i < label->Caption.size(); ++i) EXPECT_FALSE(std::isupper(label->Caption[i])) << label->Caption;
     EXPECT_NE(label->HealthBar.get(), nullptr) << "the bar the label shows and hides";
-    if (v.name == "GunTower") EXPECT_EQ(label->Caption, "Gun tower");
-    if (v.name == "EnemyCar") EXPECT_EQ(label->Caption, "Armoured car");
+    if (v.name == "GunTower") {
+      EXPECT_EQ(label->Caption, "Gun tower");
+    }
+    if (v.name == "EnemyCar") {
+      EXPECT_EQ(label->Caption, "Armoured car");
+    }
   }
 }
 

@@ -120,8 +120,9 @@ TEST(MissileCamera, ThePictureKeepsClearOfTheHudAndTheControlsAtEveryScreenSize)
     }
     for (Component* c : scene.Find("BusControls")->GetComponentsInChildren<Component>()) {
       Rect r;
-      if (dynamic_cast<PointerHandler*>(c) && layout.ScreenRectOf(c->gameObject(), r))
+      if (dynamic_cast<PointerHandler*>(c) && layout.ScreenRectOf(c->gameObject(), r)) {
         EXPECT_FALSE(Overlap(picture, r)) << c->gameObject().path();
+      }
     }
   }
 }

@@ -120,7 +120,9 @@ TEST_P(MissionVehicle, TheLevelsVehicleIsThePlayers) {
   EXPECT_EQ(m.Status("vehicle"), c.vehicle);
   EXPECT_EQ(m.Status("bus") != "-", std::string(c.vehicle) == "bus") << "bus= only while the bus is driven";
   for (const char* other : {"BusPlayer", "GunTruck", "Plane", "BusControls", "TruckControls", "PlaneControls"})
-    if (std::string(other) != c.root && std::string(other) != c.controls) EXPECT_EQ(m.Find(other), nullptr) << other;
+    if (std::string(other) != c.root && std::string(other) != c.controls) {
+      EXPECT_EQ(m.Find(other), nullptr) << other;
+    }
   ASSERT_NE(m.Find(c.controls), nullptr);
   Camera* camera = Camera::main();
   ASSERT_NE(camera, nullptr);

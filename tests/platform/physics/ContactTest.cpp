@@ -340,7 +340,7 @@ TEST_F(ContactTest, IgnoredLayersNeitherCollideNorReportButOtherLayersStillDo) {
   auto& zoneLog = zone.AddComponent<ContactLog>();
   GameObject& shot = BoxBody("Shot", Vec3(0.0f, 0.0f, 0.0f), Vec3(0.2f), 1.0f, false);
   shot.SetLayer(kShots);
-  GameObject& player = BoxBody("Player", Vec3(2.0f, 0.0f, 0.0f), Vec3(1.0f), 1.0f, false);
+  BoxBody("Player", Vec3(2.0f, 0.0f, 0.0f), Vec3(1.0f), 1.0f, false);
   GameObject& floor = StaticBox("Floor", Vec3(0.0f, -3.0f, 6.0f), Vec3(4.0f, 1.0f, 4.0f));
   floor.SetLayer(kZones);
   GameObject& faller = BoxBody("Faller", Vec3(0.0f, 0.0f, 6.0f), Vec3(1.0f));

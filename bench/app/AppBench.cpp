@@ -12,8 +12,8 @@
 #include "missions/GameManager.h"
 #include "platform/app/RunSession.h"
 #include "scenes/BuildList.h"
-#include "scenes/city/GameStatus.h"
 #include "scenes/GameExtensions.h"
+#include "scenes/city/GameStatus.h"
 
 namespace rb {
 namespace {
@@ -71,9 +71,8 @@ void BM_FreeModeTenSeconds(benchmark::State& state) {
     }
     state.ResumeTiming();
   }
-  state.counters["per_frame"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kFrames,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * kFrames,
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["still_playing"] = static_cast<double>(playing) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FreeModeTenSeconds)->Unit(benchmark::kMillisecond);

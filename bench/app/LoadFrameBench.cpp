@@ -27,15 +27,15 @@
 #include <string>
 #include <vector>
 
+#include "missions/GameManager.h"
 #include "platform/app/App.h"
 #include "platform/app/AppExtensions.h"
 #include "platform/app/RunSession.h"
-#include "sounds/GameSounds.h"
 #include "platform/core/Scene.h"
-#include "missions/GameManager.h"
 #include "scenes/BuildList.h"
 #include "scenes/GameExtensions.h"
 #include "scenes/SceneNames.h"
+#include "sounds/GameSounds.h"
 
 extern char** environ;
 
@@ -194,7 +194,12 @@ void BM_FirstMissionLoad(benchmark::State& state) {
   }
   state.SetLabel(headless ? "headless" : "window");
 }
-BENCHMARK(BM_FirstMissionLoad)->ArgName("headless")->Arg(1)->Arg(0)->UseManualTime()->Iterations(3)
+BENCHMARK(BM_FirstMissionLoad)
+    ->ArgName("headless")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

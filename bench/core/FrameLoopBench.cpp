@@ -29,8 +29,8 @@ void BM_FrameLoop(benchmark::State& state) {
   });
   engine.Frame(1.0f / 60.0f);  // Start everything
   for (auto _ : state) engine.Frame(1.0f / 60.0f);
-  state.counters["ns_per_update"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_update"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace

@@ -52,13 +52,15 @@ void BM_ArenaFrame(benchmark::State& state) {
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
   // The frame against the 16.6 ms and 10.8 ms frame budgets.
-  const double frameMs = seconds * 1e3 / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+  const double frameMs = seconds * 1e3 /
+                         static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
   state.counters["over_16_6ms"] = frameMs / 16.6;
   state.counters["over_10_8ms"] = frameMs / 10.8;
 
   // Halted enemies (the player in their zone) leave the crowd.
   state.counters["moving_agents"] = engine.activeScene()->System<NavigationWorld>().agentCount();
-  state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                      benchmark::Counter::kIsRate);
   engine.scenes().UnloadAll();
 }
 

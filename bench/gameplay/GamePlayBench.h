@@ -30,10 +30,10 @@
 #include "platform/core/Scene.h"
 #include "platform/navigation/NavigationWorld.h"
 #include "scenes/BuildList.h"
-#include "scenes/city/GameStatus.h"
 #include "scenes/GameExtensions.h"
-#include "scenes/prefabs/EnemyPrefabs.h"
 #include "scenes/SceneNames.h"
+#include "scenes/city/GameStatus.h"
+#include "scenes/prefabs/EnemyPrefabs.h"
 
 extern char** environ;
 
@@ -91,8 +91,8 @@ inline int SpawnChasers(Engine& engine, int total) {
   GameManager* gm = GameManager::instance;
   if (!gm || !gm->activePlayer) return LiveEnemies(scene);
   const Vec3 bus = gm->activePlayer->transform().position();
-  const EnemyKind kinds[] = {EnemyKind::EnemyCar,    EnemyKind::GroundRobot,  EnemyKind::MuscleCar,
-                             EnemyKind::FlyingEnemy, EnemyKind::ShootingCar,  EnemyKind::WalkingRobot,
+  const EnemyKind kinds[] = {EnemyKind::EnemyCar,    EnemyKind::GroundRobot, EnemyKind::MuscleCar,
+                             EnemyKind::FlyingEnemy, EnemyKind::ShootingCar, EnemyKind::WalkingRobot,
                              EnemyKind::FlyingCar};
   const auto& nav = scene.System<NavigationWorld>();
   int have = LiveEnemies(scene);
@@ -165,8 +165,12 @@ inline double TimeToInteractiveMenu(bool headless, bool fromBoot, std::string& w
     return -1.0;
   }
   std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  std::vector<std::string> args = {self, kProbeFlag, headless ? "headless" : "window", fromBoot ? "boot" : "menu",
-                                   DataFolder(), std::to_string(fds[1])};
+  std::vector<std::string> args = {self,
+                                   kProbeFlag,
+                                   headless ? "headless" : "window",
+                                   fromBoot ? "boot" : "menu",
+                                   DataFolder(),
+                                   std::to_string(fds[1])};
   std::vector<char*> raw;
   for (std::string& a : args) raw.push_back(a.data());
   raw.push_back(nullptr);

@@ -21,9 +21,9 @@ namespace {
 using namespace gameplay_bench;
 
 // Where the narrowphase goes: the contact manifolds Bullet keeps after a step,
-// by what meets what: two triggers, a trigger and a solid, and solids. "quiet" pairs are those where neither side takes a
-// contact response (a trigger, or a kinematic or static object against a
-// kinematic or static one): Bullet still finds their contact points.
+// by what meets what: two triggers, a trigger and a solid, and solids. "quiet" pairs are those where neither side takes
+// a contact response (a trigger, or a kinematic or static object against a kinematic or static one): Bullet still finds
+// their contact points.
 void CountPairs(Scene& scene, benchmark::State& state) {
   btDiscreteDynamicsWorld* world = scene.System<PhysicsWorld>().bulletWorld();
   btDispatcher* d = world->getDispatcher();
@@ -43,8 +43,7 @@ void CountPairs(Scene& scene, benchmark::State& state) {
     if (!a->hasContactResponse() && !b->hasContactResponse()) {
       ++bothTriggers;
       if (Small(a) != Small(b)) ++smallInBig;
-    }
-    else if (!a->hasContactResponse() || !b->hasContactResponse())
+    } else if (!a->hasContactResponse() || !b->hasContactResponse())
       ++trigger;
     else if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject())
       ++quiet;
@@ -65,8 +64,9 @@ void CountPairs(Scene& scene, benchmark::State& state) {
   if (top) {
     state.counters["top_object_pairs"] = per[top];
     const btCollisionShape* shape = top->getCollisionShape();
-    state.counters["top_object_parts"] =
-        shape->isCompound() ? static_cast<const btCompoundShape*>(shape)->getNumChildShapes() : 1;
+    state.counters["top_object_parts"] = shape->isCompound()
+                                             ? static_cast<const btCompoundShape*>(shape)->getNumChildShapes()
+                                             : 1;
     state.counters["top_object_dynamic"] = top->isStaticOrKinematicObject() ? 0 : 1;
   }
   state.counters["manifolds"] = manifolds;
@@ -145,11 +145,23 @@ void BM_GamePlayFrame(benchmark::State& state) {
   CountPairs(scene, state);
   state.SetLabel(GameStatusOf(GameManager::instance).phase);
 }
-BENCHMARK(BM_GamePlayFrame)->ArgName("enemies")->Arg(20)->Arg(60)->Arg(200)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_GamePlayFrame)
+    ->ArgName("enemies")
+    ->Arg(20)
+    ->Arg(60)
+    ->Arg(200)
+    ->Arg(500)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 
 void BM_StartToInteractiveMenuHeadless(benchmark::State& state) { StartupBenchmark(state, true); }
 BENCHMARK(BM_StartToInteractiveMenuHeadless)
-    ->ArgName("boot")->Arg(1)->Arg(0)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+    ->ArgName("boot")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace rb

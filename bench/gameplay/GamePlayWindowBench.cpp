@@ -28,8 +28,8 @@ constexpr int kTimedFrames = 300;
 // What one windowed run measured: its playing frames after the warm-up.
 struct FrameTimes {
   double mean = 0.0, p50 = 0.0, p95 = 0.0, min = 0.0;  // seconds
-  int live = 0;       // enemies in the fight at the end
-  std::string error;  // set when the run failed
+  int live = 0;                                        // enemies in the fight at the end
+  std::string error;                                   // set when the run failed
 };
 
 // One windowed free-mode run with `wanted` chasers; quality 0 leaves the
@@ -98,9 +98,17 @@ void BM_WindowGamePlayFrame(benchmark::State& state) { TimeWindowedFrames(state,
 // The same frame at each graphics-quality level, 20 enemies: what the first
 // run's default level is chosen from (a software renderer gets the lowest
 // level that keeps 60 frames a second, or the lowest).
-void BM_WindowFrameByQuality(benchmark::State& state) { TimeWindowedFrames(state, 20, static_cast<int>(state.range(0))); }
+void BM_WindowFrameByQuality(benchmark::State& state) {
+  TimeWindowedFrames(state, 20, static_cast<int>(state.range(0)));
+}
 BENCHMARK(BM_WindowFrameByQuality)
-    ->ArgName("quality")->Arg(1)->Arg(2)->Arg(3)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+    ->ArgName("quality")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // The detailed look against the plain one at each graphics level with 20
 // enemies. The two looks run in turn, three times each (plain, detailed,
@@ -129,11 +137,23 @@ void BM_WindowFrameDetailedOverPlain(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WindowFrameDetailedOverPlain)
-    ->ArgName("quality")->Arg(1)->Arg(2)->Arg(3)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+    ->ArgName("quality")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // One windowed run per case; the time column is its mean frame.
 BENCHMARK(BM_WindowGamePlayFrame)
-    ->ArgName("enemies")->Arg(2)->Arg(20)->Arg(60)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+    ->ArgName("enemies")
+    ->Arg(2)
+    ->Arg(20)
+    ->Arg(60)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // The window never slows the game: with 200 enemies the renderer is slow,
 // yet over 60 s of real frames the game clock keeps real time, each frame
@@ -205,11 +225,21 @@ void BM_WindowKeepsRealTime(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WindowKeepsRealTime)
-    ->ArgNames({"enemies", "quality"})->Args({200, 0})->Args({200, 1})->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+    ->ArgNames({"enemies", "quality"})
+    ->Args({200, 0})
+    ->Args({200, 1})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_StartToInteractiveMenuWindow(benchmark::State& state) { StartupBenchmark(state, false); }
 BENCHMARK(BM_StartToInteractiveMenuWindow)
-    ->ArgName("boot")->Arg(1)->Arg(0)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+    ->ArgName("boot")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace rb

@@ -17,8 +17,8 @@
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshData.h"
 #include "platform/navigation/NavMeshObstacle.h"
-#include "platform/navigation/Navigation.h"
 #include "platform/navigation/NavRuntime.h"
+#include "platform/navigation/Navigation.h"
 #include "platform/navigation/NavigationWorld.h"
 
 namespace rb {
@@ -35,7 +35,8 @@ NavMeshGeometry ArenaGeometry() {
   }
   for (int x = -4; x <= 4; ++x)
     for (int z = -4; z <= 4; ++z)
-      if ((x + z) % 3 == 0) geo.AddBox(TRS(Vec3(x * 12.0f + 3.0f, 1.0f, z * 12.0f - 2.0f), kIdentity, Vec3(2.0f)), false);
+      if ((x + z) % 3 == 0)
+        geo.AddBox(TRS(Vec3(x * 12.0f + 3.0f, 1.0f, z * 12.0f - 2.0f), kIdentity, Vec3(2.0f)), false);
   return geo;
 }
 

@@ -31,8 +31,8 @@ struct World {
       ground.AddComponent<rb::BoxCollider>().SetSize(rb::Vec3(400.0f, 1.0f, 400.0f));
       for (int i = 0; i < kBoxes; ++i) {
         rb::GameObject& box = s.CreateObject("Box");
-        box.transform().SetPosition(rb::Vec3(static_cast<float>(i % 40) * 3.0f - 60.0f, 1.0f,
-                                             static_cast<float>(i / 40) * 3.0f - 30.0f));
+        box.transform().SetPosition(
+            rb::Vec3(static_cast<float>(i % 40) * 3.0f - 60.0f, 1.0f, static_cast<float>(i / 40) * 3.0f - 30.0f));
         box.SetLayer(i % 3);
         box.AddComponent<rb::BoxCollider>().SetSize(rb::Vec3(1.0f, 2.0f, 1.0f));
       }
@@ -67,7 +67,8 @@ void BM_RaycastVsBareRayTest(benchmark::State& state) {
         [&] {
           for (int i = 0; i < kQueries; ++i) {
             rb::RaycastHit hit;
-            ours += rb::Physics::Raycast(w.origins[i], w.directions[i], 100.0f, rb::Physics::kDefaultRaycastLayers, hit);
+            ours += rb::Physics::Raycast(w.origins[i], w.directions[i], 100.0f, rb::Physics::kDefaultRaycastLayers,
+                                         hit);
           }
         },
         [&] {

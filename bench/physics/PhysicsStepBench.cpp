@@ -7,9 +7,9 @@
 // with Bullet itself: set the vehicles' inputs, stepSimulation, refresh the
 // wheel transforms and copy every body's pose out. Prints both side by side
 // with the ratio at the end.
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
-#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
 #include <cstdio>
 #include <map>
@@ -30,9 +30,10 @@ namespace {
 constexpr int kVehicles = 20;
 constexpr float kDt = rb::kFixedStep;
 constexpr int kWarmUpSteps = 100;
-constexpr float kCruise = 5.5f;   // vehicles' speed, units/s
-constexpr float kSteer = 0.12f;   // front wheels' steering, radians
-const rb::Vec3 kWheelSpots[4] = {{-0.85f, 0.3f, 1.4f}, {0.85f, 0.3f, 1.4f}, {-0.85f, 0.3f, -1.4f}, {0.85f, 0.3f, -1.4f}};
+constexpr float kCruise = 5.5f;  // vehicles' speed, units/s
+constexpr float kSteer = 0.12f;  // front wheels' steering, radians
+const rb::Vec3 kWheelSpots[4] = {
+    {-0.85f, 0.3f, 1.4f}, {0.85f, 0.3f, 1.4f}, {-0.85f, 0.3f, -1.4f}, {0.85f, 0.3f, -1.4f}};
 
 // Box centres: stacks of four on a grid around the origin.
 std::vector<rb::Vec3> BoxSpots(int count) {
@@ -113,7 +114,8 @@ struct OurScene {
 // correct bare setup skips it, as our layer does.
 class ChassisSkippingRaycaster : public btVehicleRaycaster {
  public:
-  ChassisSkippingRaycaster(btDynamicsWorld& world, const btCollisionObject& chassis) : world_(world), chassis_(chassis) {}
+  ChassisSkippingRaycaster(btDynamicsWorld& world, const btCollisionObject& chassis)
+      : world_(world), chassis_(chassis) {}
   void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
     struct Callback : btCollisionWorld::ClosestRayResultCallback {
       const btCollisionObject* skip;

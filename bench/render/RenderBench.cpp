@@ -18,13 +18,13 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
-#include "platform/render/gl/GlApi.h"
-#include "platform/render/gl/GlRenderer.h"
-#include "platform/render/gl/GlWindow.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/gl/GlApi.h"
+#include "platform/render/gl/GlRenderer.h"
+#include "platform/render/gl/GlWindow.h"
 #include "platform/ui/UiLayer.h"
 #include "scenes/BuildList.h"
 #include "scenes/screens/MenuScenes.h"
@@ -49,7 +49,7 @@ void BuildBoxes(Scene& s, int count) {
   sun.transform().SetRotation(Euler(50, 30, 0));
   sun.AddComponent<Light>();
   s.CreateObject("Ground").AddComponent<MeshRenderer>(meshes::Plane(Vec2(200.0f)),
-                                                       MakeMaterial(Vec4(0.55f, 0.6f, 0.5f, 1)));
+                                                      MakeMaterial(Vec4(0.55f, 0.6f, 0.5f, 1)));
   MeshPtr box = meshes::Box();
   std::vector<MaterialPtr> mats = {MakeMaterial(Vec4(0.9f, 0.2f, 0.1f, 1)), MakeMaterial(Vec4(0.2f, 0.5f, 0.9f, 1)),
                                    MakeMaterial(Vec4(0.9f, 0.8f, 0.2f, 1)), MakeMaterial(Vec4(0.8f, 0.8f, 0.8f, 1))};
@@ -130,8 +130,8 @@ void BM_GamePlay(benchmark::State& state) {
   }
   // The rasteriser's threads included: on a busy machine the work a frame
   // takes reads steadier than the time it waits for.
-  state.counters["process_cpu_ms"] =
-      (ProcessCpuSeconds() - cpuBefore) * 1e3 / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+  state.counters["process_cpu_ms"] = (ProcessCpuSeconds() - cpuBefore) * 1e3 /
+                                     static_cast<double>(std::max<int64_t>(state.iterations(), 1));
   const gl::FrameStats& st = gl.renderer->stats();
   state.counters["draw_calls"] = st.meshDrawCalls;
   state.counters["shadow_calls"] = st.shadowDrawCalls;
@@ -173,8 +173,13 @@ void BM_Boxes(benchmark::State& state) {
   state.SetLabel(renderer->deviceDescription());
   RenderSettings::current().Reset();
 }
-BENCHMARK(BM_Boxes)->ArgNames({"quality", "boxes"})->Args({1, 2000})->Args({2, 2000})->Args({3, 2000})
-    ->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Boxes)
+    ->ArgNames({"quality", "boxes"})
+    ->Args({1, 2000})
+    ->Args({2, 2000})
+    ->Args({3, 2000})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 }  // namespace
 }  // namespace rb

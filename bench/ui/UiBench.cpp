@@ -75,7 +75,8 @@ void BuildHud(Scene& s, int bars) {
   canvas.AddComponent<Canvas>();
   Box(s, "Joystick", canvas, {0, 1}, {40, -40}, {240, 240}).AddComponent<VirtualJoystick>();
   for (int i = 0; i < 3; ++i) {
-    GameObject& f = Box(s, "Fire" + std::to_string(i), canvas, {1, 1}, {-40.0f - 180.0f * static_cast<float>(i), -40}, {160, 160});
+    GameObject& f = Box(s, "Fire" + std::to_string(i), canvas, {1, 1}, {-40.0f - 180.0f * static_cast<float>(i), -40},
+                        {160, 160});
     f.AddComponent<Image>().texture = kCircleTexture;
     f.AddComponent<VirtualButton>();
   }
@@ -84,7 +85,8 @@ void BuildHud(Scene& s, int bars) {
   Label(s, Box(s, "Enemies", canvas, {1, 0}, {-20, 20}, {300, 50}), "Enemies: 3/12", 28);
   for (int i = 0; i < bars; ++i) {
     GameObject& bar = s.CreateObject("HealthCanvas");
-    bar.transform().SetPosition({static_cast<float>(i % 10) * 3.0f - 13.5f, 2.0f, 15.0f + static_cast<float>(i / 10) * 5.0f});
+    bar.transform().SetPosition(
+        {static_cast<float>(i % 10) * 3.0f - 13.5f, 2.0f, 15.0f + static_cast<float>(i / 10) * 5.0f});
     bar.AddComponent<RectTransform>().sizeDelta = {200, 20};
     bar.AddComponent<Canvas>().renderMode = CanvasMode::WorldSpace;
     GameObject& sl = s.CreateObject("HealthSlider", &bar.transform());

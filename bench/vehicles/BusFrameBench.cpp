@@ -98,8 +98,11 @@ BENCHMARK(BM_BusTransformationRoundTrip)->Unit(benchmark::kMillisecond);
 class BareVehicle {
  public:
   explicit BareVehicle(Rigidbody& bus)
-      : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_), ground_(btVector3(1000, 1, 1000)),
-        groundBody_(0.0f, nullptr, &ground_), raycaster_(&world_) {
+      : dispatcher_(&config_),
+        world_(&dispatcher_, &broadphase_, &solver_, &config_),
+        ground_(btVector3(1000, 1, 1000)),
+        groundBody_(0.0f, nullptr, &ground_),
+        raycaster_(&world_) {
     world_.setGravity(btVector3(0, -9.81f, 0));
     btTransform down = btTransform::getIdentity();
     down.setOrigin(btVector3(0, -1, 0));

@@ -84,8 +84,8 @@ void BM_ProjectileFrame(benchmark::State& state) {
 
   for (auto _ : state) frame();
 
-  state.counters["live_projectiles"] =
-      static_cast<double>(engine.activeScene()->FindGameObjectsWithTag("Bullet").size());
+  state.counters["live_projectiles"] = static_cast<double>(
+      engine.activeScene()->FindGameObjectsWithTag("Bullet").size());
   state.counters["copies_built"] = pooled ? WeaponSystem::Pool->CountOf(Bullet()) : 0.0;
   engine.scenes().UnloadAll();
 }
@@ -116,7 +116,8 @@ void BM_ShotCycle(benchmark::State& state) {
       state.ResumeTiming();
     }
   }
-  state.counters["shots_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["shots_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                     benchmark::Counter::kIsRate);
   engine.scenes().UnloadAll();
 }
 
@@ -127,8 +128,7 @@ void BM_ShotCycle(benchmark::State& state) {
 class BareSpheres {
  public:
   static constexpr int kPerLauncher = 16;  // a second of shots, and a spare
-  BareSpheres()
-      : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_), sphere_(0.15f) {
+  BareSpheres() : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_), sphere_(0.15f) {
     world_.setGravity(btVector3(0, 0, 0));
     btVector3 inertia;
     sphere_.calculateLocalInertia(0.05f, inertia);
@@ -203,8 +203,8 @@ void BM_ProjectileFrameVsBareSpheres(benchmark::State& state) {
   bench::SideBySide pair;
   for (auto _ : state) pair.Run(ours, [&] { bare.Frame(); });
   pair.Report(state);
-  state.counters["live_projectiles"] =
-      static_cast<double>(engine.activeScene()->FindGameObjectsWithTag("Bullet").size());
+  state.counters["live_projectiles"] = static_cast<double>(
+      engine.activeScene()->FindGameObjectsWithTag("Bullet").size());
   engine.scenes().UnloadAll();
 }
 

@@ -5,15 +5,16 @@
 #include <cstdio>
 
 #include "bot/AutopilotTuning.h"
+#include "cameras/EnemyTapDetection.h"
 #include "enemies/EnemyVehicleHealth.h"
 #include "enemies/WalkingRobotHealth.h"
 #include "missions/CheckpointTrigger.h"
 #include "missions/GameManager.h"
-#include "missions/PassengerStop.h"
 #include "missions/LevelStats.h"
+#include "missions/PassengerStop.h"
 #include "platform/app/ScriptPlayer.h"
-#include "platform/core/Engine.h"
 #include "platform/core/EnabledComponents.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -21,7 +22,6 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Selectable.h"
-#include "cameras/EnemyTapDetection.h"
 #include "vehicles/PlaneController.h"
 #include "weapons/DamageBase.h"
 
@@ -66,7 +66,8 @@ void Autopilot::ClearControls() {
   input.SetAxis(kSource, "Vertical", 0.0f);
   input.SetAxis(kSource, "Horizontal", 0.0f);
   input.SetAxis(kSource, "Lift", 0.0f);
-  for (const char* button : {"FireMachineGuns", "FireHandleGun", "FireMissile"}) input.SetButton(kSource, button, false);
+  for (const char* button : {"FireMachineGuns", "FireHandleGun", "FireMissile"})
+    input.SetButton(kSource, button, false);
 }
 
 void Autopilot::LiftFinger() {
@@ -131,13 +132,9 @@ void Autopilot::Tick() {
       intent_ = "resuming";
       Click("PauseScreen/Resume");
       return;
-    case MissionPhase::Playing:
-      Play(*gm);
-      return;
+    case MissionPhase::Playing: Play(*gm); return;
     case MissionPhase::Won:
-    case MissionPhase::Lost:
-      finished_ = true;
-      [[fallthrough]];
+    case MissionPhase::Lost: finished_ = true; [[fallthrough]];
     default:
       ClearControls();
       intent_ = "done";
@@ -400,9 +397,10 @@ const Autopilot::Target* Autopilot::ChooseTarget(const std::vector<Target>& targ
   for (const Target& t : targets) {
     if (t.object == hunted_.get()) kept = &t;
     if (!t.counted) continue;
-    if (!chosen) chosen = &t;
-    else if (Distance(t.position, pos) < Distance(chosen->position, pos) && t.object->transform().parent() ==
-                                                                               chosen->object->transform().parent())
+    if (!chosen)
+      chosen = &t;
+    else if (Distance(t.position, pos) < Distance(chosen->position, pos) &&
+             t.object->transform().parent() == chosen->object->transform().parent())
       chosen = &t;
   }
   if (kept && chosen && kept != chosen && kept->counted == chosen->counted &&
@@ -420,8 +418,8 @@ void Autopilot::Hunt(GameObject& bus, const Target& chosen) {
   // robots: they shoot from 30 units, and their end moves no wave on).
   float standOff = airborne ? SightDistance(chosen.position) : chosen.counted ? kGroundStandOff : kWaryStandOff;
   char where[96];
-  std::snprintf(where, sizeof where, " at (%.0f, %.1f, %.0f) from (%.0f, %.0f)", chosen.position.x,
-                chosen.position.y, chosen.position.z, pos.x, pos.z);
+  std::snprintf(where, sizeof where, " at (%.0f, %.1f, %.0f) from (%.0f, %.0f)", chosen.position.x, chosen.position.y,
+                chosen.position.z, pos.x, pos.z);
   intent_ = std::string(airborne ? "hunting a flyer " : "hunting ") + chosen.object->name() + where;
   // High flyers are met in the air; low ones (flying cars) from the street.
   if (height > kFlightHeight && Wings(bus)) return Fly(bus, chosen.position);

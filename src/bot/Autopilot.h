@@ -30,11 +30,11 @@ class FlyingBusFunctions;
 // What the autopilot has done so far, for the run's summary.
 struct AutopilotLog {
   int taps = 0;
-  int clicks = 0;        // screen buttons (OK, modes, flight)
-  int weaponPresses = 0; // the rocket and grenade buttons
-  int enemiesSeen = 0;  // distinct enemies that were alive in the scene at some point
+  int clicks = 0;         // screen buttons (OK, modes, flight)
+  int weaponPresses = 0;  // the rocket and grenade buttons
+  int enemiesSeen = 0;    // distinct enemies that were alive in the scene at some point
   int replans = 0;
-  int recoveries = 0;   // times it backed out of a wall
+  int recoveries = 0;         // times it backed out of a wall
   double drivingSeconds = 0;  // game seconds of play
 };
 
@@ -131,11 +131,11 @@ class Autopilot {
   Ref<GameObject> vehicle_;   // the vehicle it plays in
   // The plane: when it may press LOCK or fire next, and the landing it flies.
   double nextLockAt_ = 0;
-  double extendUntil_ = -1;  // drawing off from a target too close to turn onto
-  double stalledSince_ = -1;  // hanging against a wall in the air
-  double sinkUntil_ = -1;     // throttle closed to sink off that wall
+  double extendUntil_ = -1;       // drawing off from a target too close to turn onto
+  double stalledSince_ = -1;      // hanging against a wall in the air
+  double sinkUntil_ = -1;         // throttle closed to sink off that wall
   double landedShortSince_ = -1;  // down on the ground before the landing checkpoint
-  Ref<GameObject> approachFor_;  // the checkpoint the approach below is for
+  Ref<GameObject> approachFor_;   // the checkpoint the approach below is for
   bool approachSet_ = false;
   bool onFinal_ = false;
   Vec3 approachDir_{0.0f, 0.0f, 1.0f};
@@ -155,7 +155,7 @@ class Autopilot {
   float reverseThrottle_ = -1;
   double stuckSince_ = -1;
   double circlingSince_ = -1;  // steering flat out without the nose coming round
-  double hangingSince_ = -1;  // landing, but not coming down
+  double hangingSince_ = -1;   // landing, but not coming down
   int crowdedEscapes_ = 0;     // pulls away from the hunted car pressed against the bus
   Ref<GameObject> riseOver_;   // the car the bus has taken off to see
   double riseUntil_ = -1;

@@ -67,8 +67,7 @@ bool Autopilot::TapAt(const std::vector<Target>& targets, const Vec3& busPositio
 
   std::vector<const Target*> order;
   for (const Target& t : targets)
-    if ((t.object == hunted_.get() || Distance(t.position, busPosition) < kTapRange))
-      order.push_back(&t);
+    if ((t.object == hunted_.get() || Distance(t.position, busPosition) < kTapRange)) order.push_back(&t);
   std::sort(order.begin(), order.end(), [&](const Target* a, const Target* b) {
     bool huntedA = a->object == hunted_.get(), huntedB = b->object == hunted_.get();
     if (huntedA != huntedB) return huntedA;

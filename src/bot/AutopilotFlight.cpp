@@ -74,8 +74,7 @@ void Autopilot::Fly(GameObject& bus, const Vec3& target) {
       input.SetAxis(kSource, "Lift", wings->state() == State::TakeOff ? 1.0f : 0.0f);
       intent_ += " changing mode";
       return;
-    case State::Air:
-      break;
+    case State::Air: break;
   }
   // Along the streets at the flyer's height, below the roofs: the city's
   // tallest buildings stand higher than anything flies.
@@ -102,14 +101,17 @@ void Autopilot::Fly(GameObject& bus, const Vec3& target) {
   float below = distance < kFlyingRange * 0.6f ? kCloseBelow : -1.0f;
   float altitude = Clamp(target.y - below, kLowestFlight, kHighestFlight);
   float forward = 0.0f;
-  if (distance > kFlyingRange) forward = Clamp((distance - kFlyingRange) / 25.0f, 0.15f, 1.0f);
-  else if (distance < kFlyingRange * 0.5f) forward = -0.4f;
+  if (distance > kFlyingRange)
+    forward = Clamp((distance - kFlyingRange) / 25.0f, 0.15f, 1.0f);
+  else if (distance < kFlyingRange * 0.5f)
+    forward = -0.4f;
   // A building between: on along the streets until the flyer is in the open.
   if (!clear) forward = std::max(forward, 0.3f);
   if (std::abs(error) > 35.0f) forward = std::min(forward, 0.1f);
   // Never forward into a wall: stop and let the turn find the street.
-  if (forward > 0.0f && Physics::Raycast(pos + Vec3(0.0f, 1.5f, 0.0f), fwd, 8.0f + forward * 12.0f,
-                                         Physics::kDefaultRaycastLayers, hit) &&
+  if (forward > 0.0f &&
+      Physics::Raycast(pos + Vec3(0.0f, 1.5f, 0.0f), fwd, 8.0f + forward * 12.0f, Physics::kDefaultRaycastLayers,
+                       hit) &&
       !hit.rigidbody())
     forward = 0.0f;
   float lift = Clamp((altitude - pos.y) * 0.25f, -1.0f, 1.0f);
@@ -162,8 +164,8 @@ void Autopilot::Land(GameObject& bus) {
   input.SetAxis(kSource, "Vertical", forward);
   input.SetAxis(kSource, "Horizontal", turn);
   char state[128];
-  std::snprintf(state, sizeof state, "landing {at %.0f,%.0f,%.0f street %.0f,%.0f h %.1f lift %.2f fwd %.2f turn %.2f}", pos.x,
-                pos.y, pos.z, street.x, street.z, height, lift, forward, turn);
+  std::snprintf(state, sizeof state, "landing {at %.0f,%.0f,%.0f street %.0f,%.0f h %.1f lift %.2f fwd %.2f turn %.2f}",
+                pos.x, pos.y, pos.z, street.x, street.z, height, lift, forward, turn);
   intent_ = state;
   if (off <= 3.0f && height <= kLandingHeight) Click("BusControls/GroundMode");
 }

@@ -29,11 +29,11 @@ namespace {
 // lower near a flyer.
 constexpr float kCruiseHeight = 60.0f;
 constexpr float kLowestHeight = 18.0f;
-constexpr float kAttackAbove = 8.0f;      // over a flyer's height
-constexpr float kCloseIn = 260.0f;        // nearer than this it comes down to the target
-constexpr float kLockRange = 380.0f;      // missiles are locked and fired from this near
-constexpr float kTakeOffSpeed = 14.0f;    // it pulls up from here
-constexpr float kStalledSpeed = 4.0f;     // slower in the air, it has flown into something
+constexpr float kAttackAbove = 8.0f;    // over a flyer's height
+constexpr float kCloseIn = 260.0f;      // nearer than this it comes down to the target
+constexpr float kLockRange = 380.0f;    // missiles are locked and fired from this near
+constexpr float kTakeOffSpeed = 14.0f;  // it pulls up from here
+constexpr float kStalledSpeed = 4.0f;   // slower in the air, it has flown into something
 // Stalled this long, it is wedged against a wall (with the throttle open the
 // plane does not fall, and it is too slow to steer): it closes the throttle
 // and sinks off the wall until it falls fast enough to steer (or for at most
@@ -48,7 +48,7 @@ constexpr float kSteeringSpeed = 8.0f;
 constexpr float kFireCone = 20.0f;
 constexpr float kTooClose = 70.0f;
 constexpr double kExtendSeconds = 3.0;
-constexpr float kTurnHeight = 12.0f;      // no turns on the runway below this
+constexpr float kTurnHeight = 12.0f;  // no turns on the runway below this
 // Landing: a final approach this long, on a glide of this many degrees, at
 // this throttle; the touchdown a quarter into the checkpoint.
 constexpr float kFinalLength = 240.0f;
@@ -56,7 +56,7 @@ constexpr float kGlideSlope = 5.0f;
 constexpr float kApproachThrottle = 0.4f;
 constexpr float kApproachSpeed = 12.0f;  // slower on the final, it opens the throttle
 constexpr float kSlowApproachThrottle = 0.8f;
-constexpr float kFlareThrottle = 0.08f;  // above the plane's falling threshold
+constexpr float kFlareThrottle = 0.08f;   // above the plane's falling threshold
 constexpr float kApproachMargin = 40.0f;  // the approach starts this far inside the play area
 constexpr float kGlideLookAhead = 50.0f;
 // Down on the ground this far before the touchdown for this long, the plane
@@ -98,8 +98,10 @@ void Autopilot::FlyPlane(GameObject& plane, const Vec3& aim, float altitude, flo
   float height = Clearance(pos, plane);
   double now = engine_.clock().time;
   bool stalled = !controller->isGrounded() && speed < kStalledSpeed;
-  if (!stalled) stalledSince_ = -1;
-  else if (stalledSince_ < 0) stalledSince_ = now;
+  if (!stalled)
+    stalledSince_ = -1;
+  else if (stalledSince_ < 0)
+    stalledSince_ = now;
   if (stalledSince_ >= 0 && now - stalledSince_ > kWedgedSeconds) {
     sinkUntil_ = now + kMostSinkSeconds;
     stalledSince_ = -1;
@@ -153,8 +155,9 @@ void Autopilot::FlyPlane(GameObject& plane, const Vec3& aim, float altitude, flo
   input.SetAxis(kSource, "Horizontal", turn);
   input.SetAxis(kSource, "Vertical", stick);
   char state[160];
-  std::snprintf(state, sizeof state, " {at %.0f,%.0f alt %.0f want %.0f clear %.0f v %.0f pitch %.0f err %.0f thr %.2f}",
-                pos.x, pos.z, pos.y, altitude, height, speed, pitch, error, lever);
+  std::snprintf(state, sizeof state,
+                " {at %.0f,%.0f alt %.0f want %.0f clear %.0f v %.0f pitch %.0f err %.0f thr %.2f}", pos.x, pos.z,
+                pos.y, altitude, height, speed, pitch, error, lever);
   intent_ += state;
 }
 
@@ -170,8 +173,8 @@ void Autopilot::Pilot(GameObject& plane, const std::vector<Target>& targets, con
   if (!chosen) {
     intent_ = "circling";
     Vec3 pos = plane.transform().position();
-    FlyPlane(plane, pos + plane.transform().right() * 50.0f + plane.transform().forward() * 20.0f,
-             kCruiseHeight, 0.6f, 20.0f);
+    FlyPlane(plane, pos + plane.transform().right() * 50.0f + plane.transform().forward() * 20.0f, kCruiseHeight, 0.6f,
+             20.0f);
     return;
   }
   Attack(plane, *chosen);
@@ -249,7 +252,9 @@ void Autopilot::LandOn(GameObject& plane, const CheckpointTrigger& checkpoint) {
   Vec3 fix = fixFor(approachDir_);
   float ground = planner_.NearestGround(touchdown).y;
   float along = Dot(Flat(pos) - touchdown, approachDir_);  // negative before the touchdown
-  auto glideHeight = [&](float before) { return ground + 1.0f + std::max(0.0f, before) * std::tan(kGlideSlope * kDeg2Rad); };
+  auto glideHeight = [&](float before) {
+    return ground + 1.0f + std::max(0.0f, before) * std::tan(kGlideSlope * kDeg2Rad);
+  };
   if (!onFinal_) {
     intent_ = "to the landing approach";
     FlyPlane(plane, fix, glideHeight(kFinalLength), 0.8f, 20.0f);
@@ -265,9 +270,7 @@ void Autopilot::LandOn(GameObject& plane, const CheckpointTrigger& checkpoint) {
   // speed again, or it would hang and drop short.
   auto* body = plane.GetComponent<Rigidbody>();
   float speed = body ? Length(body->velocity()) : 0.0f;
-  float throttle = height < 4.0f           ? kFlareThrottle
-                   : speed < kApproachSpeed ? kSlowApproachThrottle
-                                            : kApproachThrottle;
+  float throttle = height < 4.0f ? kFlareThrottle : speed < kApproachSpeed ? kSlowApproachThrottle : kApproachThrottle;
   intent_ = "landing";
   FlyPlane(plane, aim, altitude, throttle, 12.0f);
   // Past the checkpoint's far end without landing: round again.
@@ -276,8 +279,10 @@ void Autopilot::LandOn(GameObject& plane, const CheckpointTrigger& checkpoint) {
   // on the ground): a while later it takes off and comes round again.
   double now = engine_.clock().time;
   bool short_ = plane.GetComponent<PlaneController>()->isGrounded() && along < -kShortOfTouchdown;
-  if (!short_) landedShortSince_ = -1;
-  else if (landedShortSince_ < 0) landedShortSince_ = now;
+  if (!short_)
+    landedShortSince_ = -1;
+  else if (landedShortSince_ < 0)
+    landedShortSince_ = now;
   else if (now - landedShortSince_ > kLandedShortSeconds) {
     landedShortSince_ = -1;
     approachSet_ = false;

@@ -18,12 +18,12 @@
 #include "platform/app/RunSession.h"
 #include "platform/app/Script.h"
 #include "platform/app/WindowedRun.h"
-#include "sounds/GameSounds.h"
 #include "platform/storage/Prefs.h"
-#include "scenes/city/GameStatus.h"
-#include "scenes/city/LevelFile.h"
 #include "scenes/GameExtensions.h"
 #include "scenes/SceneNames.h"
+#include "scenes/city/GameStatus.h"
+#include "scenes/city/LevelFile.h"
+#include "sounds/GameSounds.h"
 
 namespace rb {
 
@@ -185,8 +185,7 @@ std::shared_ptr<Autopilot> AttachAutopilot(RunSession& session) {
     pilot->Tick();
     if (trace && s.runTime() >= nextTrace) {
       nextTrace = s.runTime() + 1.0;
-      s.err() << "autopilot " << std::fixed << std::setprecision(1) << s.runTime() << " s: " << pilot->intent()
-              << "\n";
+      s.err() << "autopilot " << std::fixed << std::setprecision(1) << s.runTime() << " s: " << pilot->intent() << "\n";
     }
     if (pilot->finished()) s.Stop(0);
   });
@@ -195,9 +194,8 @@ std::shared_ptr<Autopilot> AttachAutopilot(RunSession& session) {
 }
 
 bool IsDefaultRun(const AppOptions& o) {
-  return o.extra.empty() && o.script.empty() && o.scene.empty() &&
-         !o.analytics && !o.printPrefs && o.screenshot.empty() && !o.secondsGiven && !o.at &&
-         (o.headless || !HasDisplay());
+  return o.extra.empty() && o.script.empty() && o.scene.empty() && !o.analytics && !o.printPrefs &&
+         o.screenshot.empty() && !o.secondsGiven && !o.at && (o.headless || !HasDisplay());
 }
 
 std::optional<LevelRange> ParseLevelRange(const std::string& text, std::string& error) {
@@ -228,21 +226,26 @@ void PrintLevelChecks(const std::vector<LevelCheck>& rows, std::ostream& out) {
     std::snprintf(used, sizeof used, "%.1f/%.0f", r.timeUsed, r.timeLimit);
     std::snprintf(left, sizeof left, "%.1f", r.timeLeft);
     std::snprintf(health, sizeof health, "%d/%d", r.healthLeft, r.healthStart);
-    std::snprintf(line, sizeof line, "%-5d  %-6s  %-9s  %-9s  %-11s  %-5d  %s\n", r.level, r.result.c_str(), used,
-                  left, health, r.kills, r.reason.empty() ? "-" : r.reason.c_str());
+    std::snprintf(line, sizeof line, "%-5d  %-6s  %-9s  %-9s  %-11s  %-5d  %s\n", r.level, r.result.c_str(), used, left,
+                  health, r.kills, r.reason.empty() ? "-" : r.reason.c_str());
     out << line;
   }
-  int won = static_cast<int>(std::count_if(rows.begin(), rows.end(), [](const LevelCheck& r) { return r.result == "Won"; }));
+  int won = static_cast<int>(
+      std::count_if(rows.begin(), rows.end(), [](const LevelCheck& r) { return r.result == "Won"; }));
   out << won << " of " << rows.size() << " levels won\n";
 }
 
 void RegisterAutoplay() {
-  RegisterAppOption({kAutoplay, "let the autopilot play: it presses OK, drives to the checkpoints and fights "
-                                "(with --mode and --level; the run ends at the win or lose screen or after --seconds)",
-                     true, {}});
-  RegisterAppOption({kCheckLevels, "play every level headless with the autopilot and print a table of the "
-                                   "results; exits 1 when a level is not won",
-                     true, {}});
+  RegisterAppOption({kAutoplay,
+                     "let the autopilot play: it presses OK, drives to the checkpoints and fights "
+                     "(with --mode and --level; the run ends at the win or lose screen or after --seconds)",
+                     true,
+                     {}});
+  RegisterAppOption({kCheckLevels,
+                     "play every level headless with the autopilot and print a table of the "
+                     "results; exits 1 when a level is not won",
+                     true,
+                     {}});
   RegisterAppOption({kLevels, "the levels --check-levels plays: N or A-B", false, [](const std::string& value) {
                        std::string error;
                        return ParseLevelRange(value, error) ? std::string() : error;

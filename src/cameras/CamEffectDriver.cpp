@@ -17,7 +17,8 @@ AnimatorControllerPtr MakeCamEffectController() {
   auto open = std::make_shared<AnimationClip>("OpenView", 1.5f, WrapMode::ClampForever);
   open->SetValueCurve("intensity", AnimationCurve({{0.0f, 1.0f}, {1.5f, 0.0f}}, AnimationCurve::Interpolation::Smooth));
   auto close = std::make_shared<AnimationClip>("CloseView", 1.5f, WrapMode::ClampForever);
-  close->SetValueCurve("intensity", AnimationCurve({{0.0f, 0.0f}, {1.5f, 0.8f}}, AnimationCurve::Interpolation::Smooth));
+  close->SetValueCurve("intensity",
+                       AnimationCurve({{0.0f, 0.0f}, {1.5f, 0.8f}}, AnimationCurve::Interpolation::Smooth));
 
   auto controller = std::make_shared<AnimatorController>();
   controller->name = "CamEffect";

@@ -11,9 +11,9 @@ namespace rb {
 
 class ChaseCameraSwing : public Component {
  public:
-  float xSpeed = 250.0f;        // degrees per unit of axis per second
-  float holdSeconds = 1.2f;     // a swung view stays this long after the swipe
-  float returnSpeed = 200.0f;   // degrees per second back to behind the vehicle
+  float xSpeed = 250.0f;       // degrees per unit of axis per second
+  float holdSeconds = 1.2f;    // a swung view stays this long after the swipe
+  float returnSpeed = 200.0f;  // degrees per second back to behind the vehicle
 
   void LateUpdate() override;
 

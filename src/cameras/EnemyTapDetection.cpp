@@ -8,11 +8,11 @@
 #include "platform/core/EnabledComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/physics/BodyCentre.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/EventSystem.h"
-#include "platform/physics/BodyCentre.h"
 #include "weapons/DamageBase.h"
 #include "weapons/HandleGun.h"
 

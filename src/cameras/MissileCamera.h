@@ -22,10 +22,10 @@ class RectTransform;
 
 class MissileCamera : public Component {
  public:
-  float Behind = 7.0f;      // units behind the rocket
-  float Above = 1.8f;       // and above it
-  float HoldSeconds = 1.0f; // on the blast after the rocket is gone
-  Ref<RectTransform> View;  // where on the HUD the picture goes
+  float Behind = 7.0f;       // units behind the rocket
+  float Above = 1.8f;        // and above it
+  float HoldSeconds = 1.0f;  // on the blast after the rocket is gone
+  Ref<RectTransform> View;   // where on the HUD the picture goes
 
   void OnEnable() override;
   void LateUpdate() override;

@@ -27,7 +27,7 @@ class ControlsPage : public Component {
     Ref<Text> caption;  // the control's name, or what to press while waiting
   };
   std::vector<Cell> Cells;
-  Ref<Text> Prompt;  // the line that says what to do, or that a choice failed
+  Ref<Text> Prompt;          // the line that says what to do, or that a choice failed
   float WaitSeconds = 8.0f;  // real seconds before waiting gives up
 
   // Starts waiting for the control of Cells[index] (a cell's button calls it).

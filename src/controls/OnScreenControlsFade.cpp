@@ -39,7 +39,8 @@ bool OnScreenControlsFade::TouchedHere() const {
   if (!input.GetMouseButtonDown(0)) return false;
   const Canvas* mine = GetComponent<Canvas>();
   for (const Touch& t : input.touches()) {
-    bool downNow = t.phase == TouchPhase::Began || (t.phase == TouchPhase::Ended && t.position == input.mousePosition());
+    bool downNow = t.phase == TouchPhase::Began ||
+                   (t.phase == TouchPhase::Ended && t.position == input.mousePosition());
     if (!downNow) continue;
     Graphic* hit = EventSystem::Raycast(scene(), t.position, input.screenSize());
     if (hit && hit->GetComponentInParent<Canvas>() == mine) return true;

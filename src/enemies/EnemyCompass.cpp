@@ -53,8 +53,8 @@ void EnemyCompass::OnInterface(Painter& painter) {
   bool oneInView = false;
   ForEachFighting(*gm, gameObject().scene(), [&](const EnemyVehicleHealth& enemy) {
     Vec3 at = enemy.transform().position();
-    ObjectivePlacement place =
-        PlaceObjectiveMarker(camera->WorldToScreenPoint(at + Vec3(0.0f, kMarkHeight, 0.0f)), painter.screenSize());
+    ObjectivePlacement place = PlaceObjectiveMarker(camera->WorldToScreenPoint(at + Vec3(0.0f, kMarkHeight, 0.0f)),
+                                                    painter.screenSize());
     oneInView = place.onScreen;  // one in view: its lock marks show the way
     float metres = std::hypot(at.x - here.x, at.z - here.z);
     if (!nearest || metres < nearestMetres) nearest = &enemy, nearestMetres = metres, nearestPlace = place;

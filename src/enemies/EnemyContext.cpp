@@ -29,8 +29,10 @@ GameObject& SpawnShot(const Prefab& prefab, const Vec3& position, const Quat& ro
 }
 
 void ReleaseShot(GameObject& copy, float delay) {
-  if (gShotPool.release) gShotPool.release(copy, delay);
-  else Destroy(copy, delay);
+  if (gShotPool.release)
+    gShotPool.release(copy, delay);
+  else
+    Destroy(copy, delay);
 }
 
 bool PlayerFollower::Follow(Ref<GameObject>& target) {

@@ -42,7 +42,8 @@ void EnemyRoster::Remove(EnemyLabel* label) {
 void EnemyLabel::OnEnable() {
   scene().System<EnemyRoster>().Add(this);
   // Labels start their checks spread over the interval, not all in one frame.
-  nextCheck_ = Time::unscaledTime() + kSightInterval * static_cast<float>(scene().System<EnemyRoster>().labels().size() % 7) / 7.0f;
+  nextCheck_ = Time::unscaledTime() +
+               kSightInterval * static_cast<float>(scene().System<EnemyRoster>().labels().size() % 7) / 7.0f;
   CheckSight();
 }
 

@@ -30,8 +30,8 @@ class EnemyLabel : public Component {
  public:
   static constexpr float kSightInterval = 0.1f;  // seconds between checks (unscaled)
 
-  std::string Caption;        // "Gun tower"
-  Ref<Canvas> HealthBar;      // shown only while in sight
+  std::string Caption;    // "Gun tower"
+  Ref<Canvas> HealthBar;  // shown only while in sight
   // What a sight ray can be blocked by: the scene leaves out the enemies' own
   // layers, so an enemy behind another still shows.
   int OccluderMask = Physics::kDefaultRaycastLayers;

@@ -19,7 +19,6 @@ class EnemyOrb : public Component {
   void OnTriggerStay(Collider& other) override { Hit(other); }
   void OnTriggerExit(Collider& other) override { Hit(other); }
 
-
  private:
   void Hit(Collider& other);
 };

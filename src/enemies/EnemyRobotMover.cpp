@@ -18,8 +18,10 @@ Routine EnemyRobotMover::IdleRandomAnimation() {
     if (!animator) co_return;
     float idle = animator->GetFloat("Idle");
     int pose = static_cast<int>(idle);
-    if (targetPose > pose) animator->SetFloat("Idle", idle + kBlendStep);
-    else if (targetPose < pose) animator->SetFloat("Idle", idle - kBlendStep);
+    if (targetPose > pose)
+      animator->SetFloat("Idle", idle + kBlendStep);
+    else if (targetPose < pose)
+      animator->SetFloat("Idle", idle - kBlendStep);
   }
   co_await Wait(kRestSeconds);
   targetPose = Random::Range(0, maxIdleAnim);

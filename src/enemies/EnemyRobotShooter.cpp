@@ -8,9 +8,9 @@
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
-#include "platform/physics/BodyCentre.h"
 #include "platform/core/Random.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/physics/BodyCentre.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 
@@ -134,8 +134,10 @@ void EnemyRobotShooter::OnTriggerEnter(Collider& other) {
 }
 
 void EnemyRobotShooter::OnAnimationEvent(std::string_view function) {
-  if (function == "EnemyShoot") EnemyShoot();
-  else if (function == "DisableThings") DisableThings();
+  if (function == "EnemyShoot")
+    EnemyShoot();
+  else if (function == "DisableThings")
+    DisableThings();
 }
 
 void EnemyRobotShooter::EnemyShoot() {

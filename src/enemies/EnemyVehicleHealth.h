@@ -21,8 +21,8 @@ class Slider;
 
 class EnemyVehicleHealth : public Component, public EnemyHealth {
  public:
-  float EnemyHealth = 100.0f;          // its scene value is also the bar's maximum
-  Ref<GameObject> HealthCanvas;        // child 1 is the aiming reticle
+  float EnemyHealth = 100.0f;    // its scene value is also the bar's maximum
+  Ref<GameObject> HealthCanvas;  // child 1 is the aiming reticle
   Ref<Slider> HealthSlider;
   const Prefab* BlastObject = nullptr;
   Ref<GameObject> BlastLocation;

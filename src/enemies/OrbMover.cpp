@@ -21,8 +21,10 @@ void OrbMover::Hit(Collider& other) {
   once = true;
   GameObject& target = other.gameObject();
   if (HitParticles) Instantiate(*HitParticles, target.transform().position(), target.transform().rotation());
-  if (auto* car = target.GetComponent<EnemyVehicleHealth>()) car->ReduceEnemyHealth(DamageMultiplier);
-  else if (auto* robot = target.GetComponent<WalkingRobotHealth>()) robot->ReduceEnemyHealth(DamageMultiplier);
+  if (auto* car = target.GetComponent<EnemyVehicleHealth>())
+    car->ReduceEnemyHealth(DamageMultiplier);
+  else if (auto* robot = target.GetComponent<WalkingRobotHealth>())
+    robot->ReduceEnemyHealth(DamageMultiplier);
   Destroy(gameObject());
 }
 

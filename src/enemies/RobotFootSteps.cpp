@@ -8,9 +8,12 @@
 namespace rb {
 
 void RobotFootSteps::OnAnimationEvent(std::string_view function) {
-  if (function == "RightFoot") RightFoot();
-  else if (function == "LeftFoot") LeftFoot();
-  else if (function == "RandomPitchGeneratorFunc") RandomPitchGeneratorFunc();
+  if (function == "RightFoot")
+    RightFoot();
+  else if (function == "LeftFoot")
+    LeftFoot();
+  else if (function == "RandomPitchGeneratorFunc")
+    RandomPitchGeneratorFunc();
 }
 
 void RobotFootSteps::RightFoot() { Step(RightFootSound); }

@@ -4,10 +4,10 @@
 // death is not counted as a kill. The player's projectiles, blasts, ray shots
 // and the tapped gunner all reach it (EnemyHealth).
 
+#include "enemies/EnemyHealth.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
 #include "platform/core/Prefab.h"
-#include "enemies/EnemyHealth.h"
 
 namespace rb {
 

@@ -20,7 +20,7 @@ namespace rb {
 namespace {
 
 const Color kHitRed(0.95f, 0.08f, 0.04f, 1.0f);
-constexpr float kUnknownShare = 0.6f;  // of a located glow's strength, on each edge
+constexpr float kUnknownShare = 0.6f;                 // of a located glow's strength, on each edge
 constexpr float kToneSlow = 1.0f, kToneFast = 0.45f;  // seconds between beeps at LowHealth and at none
 
 // A soft round glow, brightest in the middle, as coverage: drawn large at
@@ -53,7 +53,8 @@ Vec2 HitDirectionOnScreen(const Vec3& origin, const Vec3& forward, const Vec3& r
 }
 
 int HitFeedback::activeFlashes() const {
-  return static_cast<int>(std::count_if(flashes_.begin(), flashes_.end(), [](const Flash& f) { return f.age < kFlashTime; }));
+  return static_cast<int>(
+      std::count_if(flashes_.begin(), flashes_.end(), [](const Flash& f) { return f.age < kFlashTime; }));
 }
 
 void HitFeedback::Update() {

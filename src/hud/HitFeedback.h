@@ -25,14 +25,14 @@ class Camera;
 
 class HitFeedback : public Component {
  public:
-  static constexpr float kFlashTime = 0.7f;    // seconds a hit's glow takes to fade
-  static constexpr int kFlashes = 4;           // glows shown at once (the newest win)
+  static constexpr float kFlashTime = 0.7f;  // seconds a hit's glow takes to fade
+  static constexpr int kFlashes = 4;         // glows shown at once (the newest win)
 
   const Prefab* Sparks = nullptr;  // thrown where a hit struck
   float JoltStrength = 1.4f;       // camera shake per hit, grows a little with the damage
   float LowHealth = 0.25f;         // share of the starting health that sounds the warning
   AudioClipPtr WarningTone;
-  Ref<AudioSource> Speaker;        // plays the warning; 2D, on this object
+  Ref<AudioSource> Speaker;  // plays the warning; 2D, on this object
 
   void Update() override;
   void OnInterface(Painter& painter) override;

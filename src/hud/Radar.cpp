@@ -48,8 +48,8 @@ struct Radar::Frame {
   Vec2 player;        // world x, z
   float heading = 0;  // of the view
   float pixelsPerMetre = 1;
-  float half = 0;     // half side less the rim margin
-  float scale = 1;    // of the marks, with the radar's size
+  float half = 0;   // half side less the rim margin
+  float scale = 1;  // of the marks, with the radar's size
 };
 
 Vec2 RadarPoint(Vec2 offset, float viewHeading, float pixelsPerMetre) {
@@ -125,8 +125,8 @@ void Radar::DrawObjective(Painter& painter, const Frame& f) const {
   const Transform* goal = CurrentCheckpoint(*GameManager::instance);
   if (!goal) return;
   bool far = false;
-  Vec2 at = f.middle + OnRadarRim(RadarPoint(Ground(goal->position()) - f.player, f.heading, f.pixelsPerMetre),
-                                  f.half, far);
+  Vec2 at = f.middle +
+            OnRadarRim(RadarPoint(Ground(goal->position()) - f.player, f.heading, f.pixelsPerMetre), f.half, far);
   float r = 7.0f * f.scale;
   const Vec2 uv[4] = {Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(0.5f)};
   const Vec2 outline[4] = {at + Vec2(0, -r - 2), at + Vec2(r + 2, 0), at + Vec2(0, r + 2), at + Vec2(-r - 2, 0)};

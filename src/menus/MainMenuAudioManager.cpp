@@ -12,8 +12,10 @@ namespace {
 // A stored switch flips between 1 and 0; any other value is not ours to touch.
 void FlipStoredSwitch(const char* key) {
   int value = Prefs::GetInt(key);
-  if (value == 1) Prefs::SetInt(key, 0);
-  else if (value == 0) Prefs::SetInt(key, 1);
+  if (value == 1)
+    Prefs::SetInt(key, 0);
+  else if (value == 0)
+    Prefs::SetInt(key, 1);
 }
 
 }  // namespace
@@ -34,14 +36,18 @@ void MainMenuAudioManager::CheckPreferences() {
 }
 
 void MainMenuAudioManager::OnBGMToggleChange() {
-  if (!BGMFirstPass) BGMFirstPass = true;
-  else FlipStoredSwitch(pref::kBGMPlayerActive);
+  if (!BGMFirstPass)
+    BGMFirstPass = true;
+  else
+    FlipStoredSwitch(pref::kBGMPlayerActive);
   MainMenuBGM->SetActive(MusicOn());
 }
 
 void MainMenuAudioManager::OnSFXToggleChange() {
-  if (!SFXFirstPass) SFXFirstPass = true;
-  else FlipStoredSwitch(pref::kSFXPlayerActive);
+  if (!SFXFirstPass)
+    SFXFirstPass = true;
+  else
+    FlipStoredSwitch(pref::kSFXPlayerActive);
 }
 
 }  // namespace rb

@@ -65,16 +65,15 @@ UiTextureId Backdrop() {
   const Vec3 farCity{0.06f, 0.13f, 0.24f}, nearCity{0.025f, 0.05f, 0.10f}, window{1.0f, 0.80f, 0.45f};
   std::vector<uint8_t> pixels(static_cast<size_t>(kW * kH * 4));
   // Two rows of buildings: a far, lighter one and a near, darker one.
-  auto height = [](int column, float base, float spread, int salt) {
-    return base + spread * Hash(column * 7 + salt);
-  };
+  auto height = [](int column, float base, float spread, int salt) { return base + spread * Hash(column * 7 + salt); };
   for (int y = 0; y < kH; ++y) {
     float v = static_cast<float>(y) / (kH - 1);  // 0 top, 1 bottom
     for (int x = 0; x < kW; ++x) {
       float u = static_cast<float>(x) / (kW - 1);
       // Sky: night blue to a warm band just above the horizon.
       Vec3 c = glm::mix(top, horizon, std::pow(v, 1.4f));
-      float sunGlow = std::exp(-std::pow((v - 0.72f) * 5.0f, 2.0f)) * (0.55f + 0.45f * std::exp(-std::pow((u - 0.7f) * 2.5f, 2.0f)));
+      float sunGlow = std::exp(-std::pow((v - 0.72f) * 5.0f, 2.0f)) *
+                      (0.55f + 0.45f * std::exp(-std::pow((u - 0.7f) * 2.5f, 2.0f)));
       c = glm::mix(c, glow, sunGlow * 0.45f);
       // Far skyline: 24 px wide blocks.
       int farCol = x / 24;
@@ -117,7 +116,8 @@ UiTextureId Padlock() {
 
 UiTextureId Tick() {
   return WhiteIcon("MenuTick", 96, [](Vec2 p) {
-    return std::min(Segment(p, {0.20f, 0.52f}, {0.42f, 0.74f}, 0.07f), Segment(p, {0.42f, 0.74f}, {0.80f, 0.28f}, 0.07f));
+    return std::min(Segment(p, {0.20f, 0.52f}, {0.42f, 0.74f}, 0.07f),
+                    Segment(p, {0.42f, 0.74f}, {0.80f, 0.28f}, 0.07f));
   });
 }
 

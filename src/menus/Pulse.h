@@ -10,8 +10,8 @@ namespace rb {
 
 class Pulse : public Component {
  public:
-  float amount = 0.04f;   // fraction of the size added at the peak
-  float period = 1.6f;    // seconds per breath
+  float amount = 0.04f;  // fraction of the size added at the peak
+  float period = 1.6f;   // seconds per breath
 
   void Awake() override;
   void Update() override;

@@ -25,8 +25,8 @@ std::string StorePages::Problem(std::string_view setting, std::string_view url) 
 bool StorePages::CheckOnce() {
   static const bool good = [] {
     bool ok = true;
-    for (auto [setting, url] : {std::pair{"ROTORBUS_MORE_GAMES_URL", MoreGames()},
-                                std::pair{"ROTORBUS_RATE_US_URL", RateUs()}}) {
+    for (auto [setting, url] :
+         {std::pair{"ROTORBUS_MORE_GAMES_URL", MoreGames()}, std::pair{"ROTORBUS_RATE_US_URL", RateUs()}}) {
       std::string problem = Problem(setting, url);
       if (problem.empty()) continue;
       log::Warning(problem + "; the store button opens nothing");

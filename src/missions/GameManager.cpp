@@ -62,9 +62,7 @@ void FillSlider(const Ref<Slider>& slider, float value) {
 
 }  // namespace
 
-bool GameManager::progressionMode() const {
-  return Prefs::GetInt(pref::kSelectedMode) == pref::kProgressionMode;
-}
+bool GameManager::progressionMode() const { return Prefs::GetInt(pref::kSelectedMode) == pref::kProgressionMode; }
 
 void GameManager::Awake() {
   instance = this;
@@ -383,9 +381,7 @@ void GameManager::PlayClickSound() {
   if (SoundEffectsOn() && SFXPlayer) SFXPlayer->PlayOneShot(ClickSound);
 }
 
-void GameManager::NextLevelIterator() {
-  Prefs::SetInt(pref::kCurrentLevel, Prefs::GetInt(pref::kCurrentLevel) + 1);
-}
+void GameManager::NextLevelIterator() { Prefs::SetInt(pref::kCurrentLevel, Prefs::GetInt(pref::kCurrentLevel) + 1); }
 
 // A second leave request while a load runs is ignored: a double tap on "next"
 // must not skip a level.

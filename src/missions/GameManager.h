@@ -37,9 +37,9 @@ const char* MissionPhaseName(MissionPhase phase);
 struct PlayerHit {
   int count = 0;
   float damage = 0.0f;
-  float time = 0.0f;       // game clock at the hit
-  bool located = false;    // whether `point` is known
-  Vec3 point{0.0f};        // where it struck (world)
+  float time = 0.0f;     // game clock at the hit
+  bool located = false;  // whether `point` is known
+  Vec3 point{0.0f};      // where it struck (world)
 };
 
 class GameManager : public Component {

@@ -20,7 +20,8 @@ void MusicBed::Update() {
   bool playing = !mission || mission->phase() == MissionPhase::Playing;
   float target = playing ? fullVolume_ : fullVolume_ * kBedShare;
   float step = fullVolume_ * (1.0f - kBedShare) * Time::unscaledDeltaTime() / kEaseSeconds;
-  music->volume = music->volume < target ? std::min(target, music->volume + step) : std::max(target, music->volume - step);
+  music->volume = music->volume < target ? std::min(target, music->volume + step)
+                                         : std::max(target, music->volume - step);
 }
 
 }  // namespace rb

@@ -24,7 +24,7 @@ namespace {
 constexpr float kReferenceHeight = 720.0f;
 constexpr float kViewMargin = 40.0f;
 constexpr float kRingLeft = 175.0f, kRingRight = 360.0f, kRingTop = 150.0f, kRingBottom = 370.0f;
-constexpr float kTargetLift = 5.0f;      // the marker floats this high over the checkpoint
+constexpr float kTargetLift = 5.0f;  // the marker floats this high over the checkpoint
 
 const Color kMarkerColor(0.35f, 1.0f, 0.5f, 1.0f);
 const Color kShadowColor(0.0f, 0.0f, 0.0f, 0.6f);
@@ -105,8 +105,8 @@ void ObjectiveMarker::OnInterface(Painter& painter) {
   Vec3 spot = goal->position();
   Vec3 there = bus->transform().position();
   float metres = std::sqrt((spot.x - there.x) * (spot.x - there.x) + (spot.z - there.z) * (spot.z - there.z));
-  ObjectivePlacement place =
-      PlaceObjectiveMarker(camera->WorldToScreenPoint(spot + Vec3(0.0f, kTargetLift, 0.0f)), painter.screenSize());
+  ObjectivePlacement place = PlaceObjectiveMarker(camera->WorldToScreenPoint(spot + Vec3(0.0f, kTargetLift, 0.0f)),
+                                                  painter.screenSize());
 
   DrawObjectiveMarker(painter, place, metres, kMarkerColor);
 }

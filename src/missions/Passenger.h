@@ -17,8 +17,8 @@ class Passenger : public Component {
  public:
   // Moved by the walk and the idle sway.
   Ref<GameObject> LeftLeg, RightLeg, LeftArm, RightArm;
-  float WalkSpeed = 2.6f;            // units per second
-  float Stride = 28.0f;              // degrees the legs swing either way
+  float WalkSpeed = 2.6f;  // units per second
+  float Stride = 28.0f;    // degrees the legs swing either way
   static constexpr float kArrived = 0.35f;
 
   // Walks to a fixed spot on the ground.

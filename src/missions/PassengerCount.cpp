@@ -40,7 +40,8 @@ std::vector<Ref<Passenger>> PassengerCount::SetDownAll() {
 }
 
 int PassengerCount::aboard() const {
-  return static_cast<int>(std::count_if(aboard_.begin(), aboard_.end(), [](const Ref<Passenger>& p) { return bool(p); }));
+  return static_cast<int>(
+      std::count_if(aboard_.begin(), aboard_.end(), [](const Ref<Passenger>& p) { return bool(p); }));
 }
 
 void PassengerCount::OnInterface(Painter& painter) {

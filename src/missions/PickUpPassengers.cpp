@@ -34,8 +34,10 @@ bool PickUpPassengers::Done(GameObject& vehicle) {
       all = false;
       continue;
     }
-    if (count) count->Board(*p);
-    else p->gameObject().SetActive(false);
+    if (count)
+      count->Board(*p);
+    else
+      p->gameObject().SetActive(false);
   }
   return all;
 }

@@ -5,13 +5,13 @@
 
 namespace rb::pref {
 
-inline constexpr const char* kFirstRun = "FirstRun";            // nonzero once defaults are written
-inline constexpr const char* kCash = "Cash";                    // the player's cash
+inline constexpr const char* kFirstRun = "FirstRun";              // nonzero once defaults are written
+inline constexpr const char* kCash = "Cash";                      // the player's cash
 inline constexpr const char* kLevelsUnlocked = "LevelsUnlocked";  // highest level offered, 1..51
-inline constexpr const char* kCurrentLevel = "CurrentLevel";    // level to play next, 1..50
-inline constexpr const char* kSelectedMode = "SelectedMode";    // 1 progression, anything else free
-inline constexpr const char* kBusUnlocked = "BusUnlocked";      // + shop number 1..9
-inline constexpr const char* kSuitUnlocked = "SuitUnlocked";    // + shop number 1..6
+inline constexpr const char* kCurrentLevel = "CurrentLevel";      // level to play next, 1..50
+inline constexpr const char* kSelectedMode = "SelectedMode";      // 1 progression, anything else free
+inline constexpr const char* kBusUnlocked = "BusUnlocked";        // + shop number 1..9
+inline constexpr const char* kSuitUnlocked = "SuitUnlocked";      // + shop number 1..6
 inline constexpr const char* kCurrentBus = "CurrentBus";
 inline constexpr const char* kCurrentSuit = "CurrentSuit";
 inline constexpr const char* kSFXPlayerActive = "SFXPlayerActive";

@@ -83,15 +83,17 @@ StartSelections StartSelectionsOf(const AppOptions& options) {
   return out;
 }
 
-void SelectMode(AppOptions& options, bool progression) { options.extra[kModeOption] = progression ? kProgression : kFree; }
+void SelectMode(AppOptions& options, bool progression) {
+  options.extra[kModeOption] = progression ? kProgression : kFree;
+}
 void SelectLevel(AppOptions& options, int level) { options.extra[kLevelOption] = std::to_string(level); }
 
 void RegisterGameExtensions() {
   if (AlreadyRegistered()) return;
   // The bank starts on the game's sounds before the first scene asks for one.
   sounds::AddGameSounds();
-  RegisterAppOption({kModeOption, "Select the game mode first, as the mode screen would", false, CheckMode,
-                     "progression|free"});
+  RegisterAppOption(
+      {kModeOption, "Select the game mode first, as the mode screen would", false, CheckMode, "progression|free"});
   RegisterAppOption({kLevelOption, "Select the level first, as the level screen would (implies progression)", false,
                      CheckLevel, "N"});
   // As the menus would, before the first scene reads them; and once more after

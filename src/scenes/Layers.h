@@ -42,8 +42,10 @@ inline void ApplyLayerMatrix() {
 // Puts one object's colliders on a layer of the matrix.
 inline void PutOnLayer(GameObject& go, int layer, bool andBelow) {
   ApplyLayerMatrix();
-  if (andBelow) go.SetLayerRecursively(layer);
-  else go.SetLayer(layer);
+  if (andBelow)
+    go.SetLayerRecursively(layer);
+  else
+    go.SetLayer(layer);
 }
 
 // Puts an object and everything below it on a layer of the matrix.

@@ -26,10 +26,10 @@ class SuitSelection : public ShopScreen {
 
   SuitSelection() : ShopScreen(kSuits, "SuitUnlocked") {}
 
-  std::vector<MaterialPtr> SuitMaterials;      // element 0 is suit 1
-  std::vector<Ref<GameObject>> SuitNames;      // only the shown suit's label is active
-  Ref<SkinnedMeshRenderer> Renderer;           // the hero's body
-  std::vector<std::string> AnimatorCalls;      // the preview triggers
+  std::vector<MaterialPtr> SuitMaterials;  // element 0 is suit 1
+  std::vector<Ref<GameObject>> SuitNames;  // only the shown suit's label is active
+  Ref<SkinnedMeshRenderer> Renderer;       // the hero's body
+  std::vector<std::string> AnimatorCalls;  // the preview triggers
 
   void Awake() override;
   void Start() override;

@@ -17,7 +17,6 @@ using namespace synth;
 
 constexpr int kRate = SoundBank::kSampleRate;
 
-
 Samples Click() {
   Track t(0.06f, kRate, false);
   Noise noise(11);
@@ -226,16 +225,11 @@ Samples LowHealthWarning() {
 // function above and a line here.
 const std::vector<Recipe>& EffectRecipes() {
   static const std::vector<Recipe> recipes = {
-      {"Click", &Click},
-      {"MachineGun", &MachineGun},
-      {"Cannon", &Cannon},
-      {"Rocket", &Rocket},
-      {"Explosion", &Explosion},
-      {"EngineLoop", &EngineLoop},
-      {"RotorLoop", &RotorLoop},
-      {"Transformation", &Transformation},
-      {"Footstep", &Footstep},
-      {"LowHealthWarning", &LowHealthWarning},
+      {"Click", &Click},         {"MachineGun", &MachineGun},
+      {"Cannon", &Cannon},       {"Rocket", &Rocket},
+      {"Explosion", &Explosion}, {"EngineLoop", &EngineLoop},
+      {"RotorLoop", &RotorLoop}, {"Transformation", &Transformation},
+      {"Footstep", &Footstep},   {"LowHealthWarning", &LowHealthWarning},
   };
   return recipes;
 }

@@ -19,7 +19,7 @@ using namespace synth;
 constexpr int kRate = SoundBank::kSampleRate;
 
 struct Chord {
-  int root;                 // MIDI note of the bass root
+  int root;                  // MIDI note of the bass root
   std::array<int, 3> tones;  // MIDI notes of the chord
 };
 
@@ -100,7 +100,8 @@ void Hat(Track& t, float start, float level, float decay, Noise& noise) {
 // Relaxed and bright: I - vi - IV - V in C at 100 beats a minute, twice.
 Samples MenuMusic() {
   const float beat = 60.0f / 100.0f, bar = 4.0f * beat;
-  const std::array<Chord, 4> chords = {{{36, {60, 64, 67}}, {33, {57, 60, 64}}, {29, {53, 57, 60}}, {31, {55, 59, 62}}}};
+  const std::array<Chord, 4> chords = {
+      {{36, {60, 64, 67}}, {33, {57, 60, 64}}, {29, {53, 57, 60}}, {31, {55, 59, 62}}}};
   Track t(8.0f * bar, kRate, true);
   Noise noise(211);
   for (int b = 0; b < 8; ++b) {
@@ -130,7 +131,8 @@ Samples MenuMusic() {
 // an eighth-note bass, four-on-the-floor drums and a lead riff.
 Samples MissionMusic() {
   const float beat = 60.0f / 140.0f, bar = 4.0f * beat;
-  const std::array<Chord, 4> chords = {{{33, {57, 60, 64}}, {29, {53, 57, 60}}, {36, {55, 60, 64}}, {31, {55, 59, 62}}}};
+  const std::array<Chord, 4> chords = {
+      {{33, {57, 60, 64}}, {29, {53, 57, 60}}, {36, {55, 60, 64}}, {31, {55, 59, 62}}}};
   Track t(8.0f * bar, kRate, true);
   Noise noise(307);
   static const int kRiff[16] = {0, -1, 7, 0, -1, 10, 7, -1, 12, -1, 10, 7, -1, 5, 7, -1};

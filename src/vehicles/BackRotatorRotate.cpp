@@ -5,8 +5,6 @@
 
 namespace rb {
 
-void BackRotatorRotate::Update() {
-  transform().Rotate(Vec3(Time::deltaTime() * 25.0f * 25.0f, 0.0f, 0.0f));
-}
+void BackRotatorRotate::Update() { transform().Rotate(Vec3(Time::deltaTime() * 25.0f * 25.0f, 0.0f, 0.0f)); }
 
 }  // namespace rb

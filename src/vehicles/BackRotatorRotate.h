@@ -7,7 +7,6 @@ namespace rb {
 
 class BackRotatorRotate : public Component {
  public:
-
   void Update() override;
 };
 

@@ -5,8 +5,6 @@
 
 namespace rb {
 
-void BladeRotator::Update() {
-  transform().Rotate(Vec3(0.0f, Speed * Step * Time::deltaTime(), 0.0f));
-}
+void BladeRotator::Update() { transform().Rotate(Vec3(0.0f, Speed * Step * Time::deltaTime(), 0.0f)); }
 
 }  // namespace rb

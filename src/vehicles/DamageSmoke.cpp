@@ -11,8 +11,10 @@ namespace {
 // Starts or stops a looping effect; live particles finish their lives.
 void Run(ParticleSystem* effect, bool on) {
   if (!effect || effect->isPlaying() == on) return;
-  if (on) effect->Play();
-  else effect->Stop();
+  if (on)
+    effect->Play();
+  else
+    effect->Stop();
 }
 
 }  // namespace

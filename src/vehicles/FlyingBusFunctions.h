@@ -28,9 +28,7 @@ class WheeledVehicleController;
 
 // With the weapon system in the build the bus is a HandleGun: a tap on an
 // enemy fires its gunner's gun.
-class FlyingBusFunctions : public Component
-    , public HandleGun
-{
+class FlyingBusFunctions : public Component, public HandleGun {
  public:
   // What the bus is doing; the four states of the transformation.
   enum class State { Ground, TakeOff, Air, Landing };

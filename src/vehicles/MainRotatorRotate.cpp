@@ -5,8 +5,6 @@
 
 namespace rb {
 
-void MainRotatorRotate::Update() {
-  transform().Rotate(Vec3(0.0f, Time::deltaTime() * 25.0f * 25.0f, 0.0f));
-}
+void MainRotatorRotate::Update() { transform().Rotate(Vec3(0.0f, Time::deltaTime() * 25.0f * 25.0f, 0.0f)); }
 
 }  // namespace rb

@@ -7,7 +7,6 @@ namespace rb {
 
 class MainRotatorRotate : public Component {
  public:
-
   void Update() override;
 };
 

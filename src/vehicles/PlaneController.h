@@ -49,8 +49,8 @@ class PlaneController : public Component {
   static constexpr float kTouchdownHeight = 2.5f;
 
   // Scene references and tuning.
-  Ref<GameObject> planeBody;            // the visible body, a child of the root
-  Ref<GameObject> mainCam;              // carries the plane's Camera
+  Ref<GameObject> planeBody;             // the visible body, a child of the root
+  Ref<GameObject> mainCam;               // carries the plane's Camera
   Ref<GameObject> missileSpawnLocation;  // where missiles appear
   float missileRate = 2.0f;
   float rotationSpeedH = 1.0f;

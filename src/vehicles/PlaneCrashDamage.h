@@ -12,9 +12,9 @@ namespace rb {
 
 class PlaneCrashDamage : public Component {
  public:
-  float SafeImpact = 6.0f;      // units per second along the normal
-  float DamagePerUnit = 4.0f;   // health per unit per second beyond it
-  float Cooldown = 0.5f;        // seconds
+  float SafeImpact = 6.0f;     // units per second along the normal
+  float DamagePerUnit = 4.0f;  // health per unit per second beyond it
+  float Cooldown = 0.5f;       // seconds
 
   void OnCollisionEnter(const Collision& collision) override;
 

@@ -1,13 +1,13 @@
 #include "vehicles/PlaneTargetLock.h"
 
 #include <limits>
+#include "missions/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BodyCentre.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Painter.h"
 #include "platform/ui/Text.h"
-#include "missions/GameManager.h"
 #include "vehicles/PlaneController.h"
 
 namespace rb {

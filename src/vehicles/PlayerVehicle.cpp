@@ -54,7 +54,8 @@ void PlayerVehicle::TakeControl() {
     if (Component* c = component.get()) c->SetEnabled(wasEnabled);
   parkedStates_.clear();
   if (auto* plane = GetComponent<PlaneController>()) plane->takesPlayerInput = true;
-  if (WheeledVehicleController* wheels = Wheels.get(); wheels && wheelsHadControl_) wheels->canControl = *wheelsHadControl_;
+  if (WheeledVehicleController* wheels = Wheels.get(); wheels && wheelsHadControl_)
+    wheels->canControl = *wheelsHadControl_;
   wheelsHadControl_.reset();
   // With sound effects switched off the engines stay as their gate left them.
   if (!SoundEffectsOff())

@@ -5,8 +5,6 @@
 
 namespace rb {
 
-void RotatePickUp::Update() {
-  transform().Rotate(Vec3(0.0f, Time::deltaTime() * 50.0f, 0.0f));
-}
+void RotatePickUp::Update() { transform().Rotate(Vec3(0.0f, Time::deltaTime() * 50.0f, 0.0f)); }
 
 }  // namespace rb

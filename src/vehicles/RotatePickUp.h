@@ -8,7 +8,6 @@ namespace rb {
 
 class RotatePickUp : public Component {
  public:
-
   void Update() override;
 };
 

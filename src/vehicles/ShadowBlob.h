@@ -21,7 +21,7 @@ class MeshRenderer;
 class ShadowBlob : public Component {
  public:
   Vec2 Size{3.0f, 9.0f};  // across and along the vehicle, with it on the ground
-  float Opacity = 0.7f;  // with the vehicle on the ground
+  float Opacity = 0.7f;   // with the vehicle on the ground
   float MaxHeight = 40.0f;
   int GroundLayers = ~0;
 

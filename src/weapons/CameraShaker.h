@@ -17,7 +17,7 @@ class CameraShaker : public Component {
   Vec3 PositionShaker{0.0f};  // where the last shake came from
   Vec3 ShakeMagnitude{0.0f};  // the current offset
   Vec3 restPosition{0.0f};
-  Vec3 forcePower{0.0f};      // the current strength
+  Vec3 forcePower{0.0f};  // the current strength
 
   void Shake(const Vec3& force, const Vec3& position);
 

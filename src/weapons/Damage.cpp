@@ -4,11 +4,11 @@
 
 #include "enemies/EnemyVehicleHealth.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/BodyCentre.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/physics/BodyCentre.h"
 #include "weapons/DamageReceiver.h"
 #include "weapons/Explosion.h"
 #include "weapons/ObjectPool.h"
@@ -134,8 +134,10 @@ void Damage::HurtEnemiesAround(const Vec3& centre) {
     if (owner && SameRoot(health->component().gameObject(), *owner)) continue;
     float distance = DistanceToBounds(*c, centre);
     auto it = std::find_if(struck.begin(), struck.end(), [&](const Struck& s) { return s.health == health; });
-    if (it == struck.end()) struck.push_back({health, distance});
-    else it->distance = std::min(it->distance, distance);
+    if (it == struck.end())
+      struck.push_back({health, distance});
+    else
+      it->distance = std::min(it->distance, distance);
   }
   for (const Struck& s : struck) {
     float share = BlastShare(s.distance, DamageRadius);

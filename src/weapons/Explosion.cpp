@@ -15,8 +15,7 @@ namespace {
 constexpr float kUpwardsModifier = 3.0f;
 }
 
-void PushBodiesAround(const Vec3& centre, float force, float radius, float upwardsModifier,
-                      const GameObject* spare) {
+void PushBodiesAround(const Vec3& centre, float force, float radius, float upwardsModifier, const GameObject* spare) {
   Transform* spared = spare ? &const_cast<GameObject*>(spare)->transform().root() : nullptr;
   std::vector<Rigidbody*> pushed;
   for (Collider* c : Physics::OverlapSphere(centre, radius)) {

@@ -22,8 +22,8 @@ void ExplosionObject::OnEnable() {
     float scale = static_cast<float>(RandomScale ? Random::Range(1, Scale) : Scale);
     piece.transform().SetLocalScale(Vec3(scale));
     if (auto* body = piece.GetComponent<Rigidbody>())
-      body->AddForce(Vec3(Random::Range(-Force.x, Force.x), Random::Range(-Force.y, Force.y),
-                          Random::Range(-Force.z, Force.z)));
+      body->AddForce(
+          Vec3(Random::Range(-Force.x, Force.x), Random::Range(-Force.y, Force.y), Random::Range(-Force.z, Force.z)));
   }
 }
 

@@ -14,7 +14,7 @@ namespace rb {
 
 class ExplosionObject : public Component {
  public:
-  Vec3 Force{0.0f};                   // the largest push per axis
+  Vec3 Force{0.0f};                    // the largest push per axis
   const rb::Prefab* Prefab = nullptr;  // the debris
   int Num = 0;
   int Scale = 20;

@@ -4,8 +4,8 @@
 
 #include "platform/core/EnabledComponents.h"
 #include "platform/core/Engine.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/physics/BodyCentre.h"
+#include "platform/physics/Rigidbody.h"
 #include "weapons/Damage.h"
 #include "weapons/ObjectPool.h"
 #include "weapons/TargetFinder.h"

@@ -53,7 +53,7 @@ class ObjectPool : public Component {
 
   friend class ObjectPoolManager;
   Vec3 prefabScale_{1.0f};
-  size_t poolIndex_ = 0;  // its place among its template's copies
+  size_t poolIndex_ = 0;    // its place among its template's copies
   double returnAt_ = -1.0;  // game time of the timed return; < 0: none
 };
 

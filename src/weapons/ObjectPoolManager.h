@@ -23,8 +23,7 @@ class ObjectPoolManager : public Component {
 
   // A reused or a new copy. lifeTime -1 keeps the copy's own LifeTime. A copy
   // whose template has no ObjectPool is returned as built and never reused.
-  GameObject& Instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation,
-                          float lifeTime = -1.0f);
+  GameObject& Instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation, float lifeTime = -1.0f);
   // Forgets every copy (they stay in the scene).
   void ClearPool();
 

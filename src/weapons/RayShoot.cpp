@@ -72,8 +72,7 @@ void RayShoot::ShootRay() {
     Ref<Collider> collider(hit->collider);
     SendApplyDamage(struck, DamagePack{DamageBase::Damage, Owner});
     if (collider)
-      if (EnemyHealth* health = HealthOf(*collider))
-        health->ReduceEnemyHealth(static_cast<float>(DamageBase::Damage));
+      if (EnemyHealth* health = HealthOf(*collider)) health->ReduceEnemyHealth(static_cast<float>(DamageBase::Damage));
   } else {
     AimPoint = origin + forward * range;
     if (Explosion) impact = &WeaponSystem::Spawn(*Explosion, AimPoint, LookRotation(forward), kImpactLife);

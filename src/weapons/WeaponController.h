@@ -19,8 +19,8 @@ class WeaponController : public Component {
   std::vector<std::string> TargetTag{"Enemy"};  // copied to every launcher
   std::vector<Ref<WeaponLauncher>> WeaponLists;
   int CurrentWeapon = 0;
-  bool ShowCrosshair = false;  // copied to every launcher before the first frame
-  bool HideUnselected = false;      // hide the unselected launchers when switching
+  bool ShowCrosshair = false;   // copied to every launcher before the first frame
+  bool HideUnselected = false;  // hide the unselected launchers when switching
 
   void Awake() override;
   void Start() override;

@@ -126,7 +126,8 @@ void WeaponLauncher::Shoot() {
   if (Shell) {
     Transform* point = &transform();
     if (!ShellOuter.empty())
-      if (GameObject* p = ShellOuter[static_cast<size_t>(currentOuter) % ShellOuter.size()].get()) point = &p->transform();
+      if (GameObject* p = ShellOuter[static_cast<size_t>(currentOuter) % ShellOuter.size()].get())
+        point = &p->transform();
     GameObject& shell = WeaponSystem::Spawn(*Shell, point->position(), Euler(RandomRotationEuler()), ShellLifeTime);
     if (auto* body = shell.GetComponent<Rigidbody>())
       body->AddForce(point->forward() * static_cast<float>(ShellOutForce));
@@ -262,8 +263,7 @@ void WeaponLauncher::PlaySound(const AudioClipPtr& clip) {
 void WeaponLauncher::OnInterface(Painter& painter) {
   if (!OnActive || !ShowHUD) return;
   // The aiming marks belong to play: none over the start, pause, win or lose screens.
-  if (const GameManager* mission = GameManager::instance; mission && mission->phase() != MissionPhase::Playing)
-    return;
+  if (const GameManager* mission = GameManager::instance; mission && mission->phase() != MissionPhase::Playing) return;
   Camera* camera = CurrentCamera.get();
   if (!camera) return;
   // The crosshair eases towards the aim point; where it is this frame is
@@ -276,14 +276,13 @@ void WeaponLauncher::OnInterface(Painter& painter) {
   }
   const float scale = MarkScale(painter.screenSize());
   const float crosshairSize = kCrosshairSize * scale;
-  Rect crosshairBox = Rect::FromCenter(Vec2(crosshairPos.x, crosshairPos.y), Vec2(crosshairShown ? crosshairSize : 0.0f));
+  Rect crosshairBox = Rect::FromCenter(Vec2(crosshairPos.x, crosshairPos.y),
+                                       Vec2(crosshairShown ? crosshairSize : 0.0f));
   if (Seeker) DrawLockMarks(painter, *camera, crosshairBox, scale);
   if (crosshairShown) painter.DrawTextureCentered(crosshairBox.center(), Vec2(crosshairSize), CrosshairTexture);
 }
 
-float MarkScale(Vec2 screenSize) {
-  return std::max(1.0f, std::min(screenSize.x / 1280.0f, screenSize.y / 720.0f));
-}
+float MarkScale(Vec2 screenSize) { return std::max(1.0f, std::min(screenSize.x / 1280.0f, screenSize.y / 720.0f)); }
 
 void WeaponLauncher::DrawLockMarks(Painter& painter, const Camera& camera, const Rect& crosshairBox, float scale) {
   if (crosshair) crosshair->transform().SetPositionAndRotation(AimPoint, LookRotation(transform().forward()));
@@ -302,7 +301,8 @@ void WeaponLauncher::DrawLockMarks(Painter& painter, const Camera& camera, const
                     metres);
       // On a dark plate of the text's own width, so it reads over sky and street.
       const float pixels = kLabelPixels * scale;
-      float width = std::min(Font::Default().Measure(text, pixels).x + kLabelPadding * 2.0f * scale, kLabelWidth * scale);
+      float width = std::min(Font::Default().Measure(text, pixels).x + kLabelPadding * 2.0f * scale,
+                             kLabelWidth * scale);
       Rect box = PlaceLockLabel(centre, Vec2(width, kLabelHeight * scale), crosshairBox, scale);
       painter.DrawRect(box, kLabelPlate);
       painter.DrawText(box, text, pixels, colors::white, TextAlignment::MiddleCenter);

@@ -66,7 +66,7 @@ class WeaponLauncher : public WeaponBase {
 
   float lastUnlockTime = 0.0f;  // time of the last unlock
   float nextFireTime = 0.0f;
-  Ref<GameObject> target;        // the locked target
+  Ref<GameObject> target;  // the locked target
   Vec3 currentTorque{0.0f};
   float reloadStartTime = 0.0f;
   Ref<AudioSource> audioSource;

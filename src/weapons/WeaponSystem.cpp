@@ -9,8 +9,8 @@ namespace rb {
 Ref<ObjectPoolManager> WeaponSystem::Pool;
 Ref<TargetFinder> WeaponSystem::Finder;
 
-GameObject& WeaponSystem::Spawn(const Prefab& prefab, const Vec3& position, const Quat& rotation,
-                                float poolLife, float directLife) {
+GameObject& WeaponSystem::Spawn(const Prefab& prefab, const Vec3& position, const Quat& rotation, float poolLife,
+                                float directLife) {
   if (ObjectPoolManager* pool = Pool.get()) {
     GameObject& copy = pool->Instantiate(prefab, position, rotation, poolLife);
     // A template without a pool record is never reused: it ends like a direct copy.
@@ -31,8 +31,10 @@ void WeaponSystem::ReleaseAfter(GameObject& copy, float delay) {
   // A copy the pool is still building has no template yet; its timed return
   // ends it either way (a copy without a template is destroyed then).
   ObjectPool* record = copy.GetComponent<ObjectPool>();
-  if (record && Pool) record->setDestrying(delay);
-  else Destroy(copy, delay);
+  if (record && Pool)
+    record->setDestrying(delay);
+  else
+    Destroy(copy, delay);
 }
 
 void WeaponSystem::Release(GameObject& copy) {

@@ -21,8 +21,8 @@ struct WeaponSystem {
   // A copy of a template: through the pool when one is registered (poolLife -1
   // keeps the copy's own life), otherwise built directly and destroyed after
   // directLife seconds (never when directLife is 0 or less).
-  static GameObject& Spawn(const Prefab& prefab, const Vec3& position, const Quat& rotation,
-                           float poolLife, float directLife);
+  static GameObject& Spawn(const Prefab& prefab, const Vec3& position, const Quat& rotation, float poolLife,
+                           float directLife);
   static GameObject& Spawn(const Prefab& prefab, const Vec3& position, const Quat& rotation, float life) {
     return Spawn(prefab, position, rotation, life, life);
   }

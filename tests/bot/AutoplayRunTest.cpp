@@ -31,8 +31,8 @@ TEST(AutoplayRun, AMissionRepeatsExactlyUnderTheSameSeed) {
   Finished runs[2], events[2];
   for (int i = 0; i < 2; ++i) {
     std::string data = folder / ("D" + std::to_string(i));
-    runs[i] = RunRotorbus({"--headless", "--autoplay", "--mode", "progression", "--level", "1", "--seed", "7",
-                           "--data-dir", data});
+    runs[i] = RunRotorbus(
+        {"--headless", "--autoplay", "--mode", "progression", "--level", "1", "--seed", "7", "--data-dir", data});
     ASSERT_EQ(runs[i].code, 0) << runs[i].err;
     events[i] = RunRotorbus({"--analytics", "--data-dir", data});
     ASSERT_EQ(events[i].code, 0) << events[i].err;
@@ -70,8 +70,8 @@ TEST(AutoplayRun, TheAutopilotFliesThePlaneAndSwitchesToTheTruck) {
 TEST(AutoplayRun, TheStatusLineNamesTheVehicleInUse) {
   TestFolder folder;
   auto run = [&](const char* level, const char* seconds) {
-    std::vector<std::string> args = {"--headless", "--autoplay", "--level-file", VehicleMissions(), "--level", level,
-                                     "--data-dir", folder / level};
+    std::vector<std::string> args = {"--headless", "--autoplay", "--level-file", VehicleMissions(),
+                                     "--level",    level,        "--data-dir",   folder / level};
     if (*seconds) args.insert(args.end(), {"--seconds", seconds});
     Finished f = RunRotorbus(args);
     EXPECT_EQ(f.code, 0) << f.err;
@@ -171,9 +171,9 @@ TEST(LevelRange, ReadsOneLevelOrARange) {
     int first, last;
   };
   const Case cases[] = {
-      {"1-10", true, 1, 10}, {"3", true, 3, 3},  {"7-7", true, 7, 7}, {"", false, 0, 0},   {"0", false, 0, 0},
-      {"5-2", false, 0, 0},  {"-3", false, 0, 0}, {"1-", false, 0, 0}, {"1-2-3", false, 0, 0}, {"a", false, 0, 0},
-      {"99999", false, 0, 0},
+      {"1-10", true, 1, 10},  {"3", true, 3, 3},    {"7-7", true, 7, 7},    {"", false, 0, 0},
+      {"0", false, 0, 0},     {"5-2", false, 0, 0}, {"-3", false, 0, 0},    {"1-", false, 0, 0},
+      {"1-2-3", false, 0, 0}, {"a", false, 0, 0},   {"99999", false, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("\"" + c.text + "\"");

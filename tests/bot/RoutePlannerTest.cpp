@@ -113,9 +113,9 @@ TEST_F(CityRoutes, SafePointsLieOnDryLandInsideThePlayArea) {
   const GroundRect& area = planner.playArea();
   const Vec3 points[] = {
       {(lake.minX + lake.maxX) * 0.5f, 0, (lake.minZ + lake.maxZ) * 0.5f},  // the middle of the lake
-      {lake.minX + 1.0f, 0, lake.maxZ - 1.0f},                             // just in from its shore
-      {area.maxX + 30.0f, 0, 0},                                           // off the map
-      {area.minX - 5.0f, 0, area.minZ - 5.0f},                             // off a corner of the map
+      {lake.minX + 1.0f, 0, lake.maxZ - 1.0f},                              // just in from its shore
+      {area.maxX + 30.0f, 0, 0},                                            // off the map
+      {area.minX - 5.0f, 0, area.minZ - 5.0f},                              // off a corner of the map
   };
   for (const Vec3& p : points) {
     SCOPED_TRACE(testing::Message() << "(" << p.x << "," << p.z << ")");

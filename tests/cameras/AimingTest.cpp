@@ -22,7 +22,6 @@ struct PitchCase {
 };
 void PrintTo(const PitchCase& c, std::ostream* os) { *os << "start pitch " << c.startPitch; }
 
-
 class OrbitPitchTest : public ::testing::TestWithParam<PitchCase> {};
 
 TEST_P(OrbitPitchTest, OrbitKeepsItsStartPitchWithinLimitsAndTurnsWithTheSwipeAxis) {
@@ -57,8 +56,7 @@ TEST_P(OrbitPitchTest, OrbitKeepsItsStartPitchWithinLimitsAndTurnsWithTheSwipeAx
 }
 
 INSTANTIATE_TEST_SUITE_P(Pitches, OrbitPitchTest,
-                         ::testing::Values(PitchCase{20.0f, 20.0f}, PitchCase{85.0f, 80.0f},
-                                           PitchCase{350.0f, 80.0f}));
+                         ::testing::Values(PitchCase{20.0f, 20.0f}, PitchCase{85.0f, 80.0f}, PitchCase{350.0f, 80.0f}));
 
 TEST(OrbitTest, ClampAngleWrapsOnceThenLimits) {
   EXPECT_FLOAT_EQ(OrbitCamera::ClampAngle(-370.0f, -20.0f, 80.0f), -10.0f);

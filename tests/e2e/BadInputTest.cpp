@@ -42,7 +42,8 @@ TEST(BadInputTest, EachIsRefusedBeforePlayWithExitCode2AndOneLineNamingIt) {
   TestFolder folder;
   std::string data = folder / "data";
   // 1e999 is no JSON number a writer can make: it is put in the text.
-  std::string overflow = SpoiltLevelFile(folder, "overflow.json", [](json& f) { f["levels"][0]["RewardCash"] = 12345; });
+  std::string overflow = SpoiltLevelFile(folder, "overflow.json",
+                                         [](json& f) { f["levels"][0]["RewardCash"] = 12345; });
   {
     std::string text = ReadFile(overflow);
     text.replace(text.find("12345"), 5, "1e999");
@@ -54,9 +55,8 @@ TEST(BadInputTest, EachIsRefusedBeforePlayWithExitCode2AndOneLineNamingIt) {
   std::string longName = SpoiltLevelFile(folder, "name.json", [](json& f) {
     f["levels"][0]["stages"][0]["enemies"][0]["template"] = std::string(5000, 'E');
   });
-  std::string hugeText = SpoiltLevelFile(folder, "briefing.json", [](json& f) {
-    f["levels"][0]["LevelStartingText"] = std::string(9 << 20, 'b');
-  });
+  std::string hugeText = SpoiltLevelFile(
+      folder, "briefing.json", [](json& f) { f["levels"][0]["LevelStartingText"] = std::string(9 << 20, 'b'); });
   std::string crowd = SpoiltLevelFile(folder, "crowd.json", [](json& f) {
     json& enemies = f["levels"][0]["stages"][0]["enemies"];
     while (enemies.size() < 600) enemies.push_back(enemies[0]);
@@ -112,8 +112,10 @@ TEST(BadInputTest, AHeadlessRunWhoseMissionCannotStartEndsWithExitCode2) {
   std::string before = was ? was : "";
   setenv("ROTORBUS_SOURCE_DIR", (folder / "src").c_str(), 1);
   Finished f = RunRotorbus({"--headless", "--data-dir", folder / "data", "--scene", "GamePlay", "--level", "1"});
-  if (was) setenv("ROTORBUS_SOURCE_DIR", before.c_str(), 1);
-  else unsetenv("ROTORBUS_SOURCE_DIR");
+  if (was)
+    setenv("ROTORBUS_SOURCE_DIR", before.c_str(), 1);
+  else
+    unsetenv("ROTORBUS_SOURCE_DIR");
   EXPECT_EQ(f.code, 2);
   EXPECT_NE(f.err.find("the mission cannot start: " + folder / "src/data/levels.json" + ": not valid JSON"),
             std::string::npos)

@@ -45,8 +45,9 @@ class Desktop {
     int fds[2];
     if (pipe(fds) != 0) return;
     std::string fd = std::to_string(fds[1]);
-    xvfb_ = Spawn({rb::testing::FindOnPath("Xvfb"), "-displayfd", fd, "-screen", "0", "1280x720x24", "-nolisten", "tcp"},
-                  {}, "/dev/null");
+    xvfb_ = Spawn(
+        {rb::testing::FindOnPath("Xvfb"), "-displayfd", fd, "-screen", "0", "1280x720x24", "-nolisten", "tcp"}, {},
+        "/dev/null");
     close(fds[1]);
     std::string number;
     char c;

@@ -21,10 +21,9 @@ using testing_support::Desktop;
 using testing_support::Finished;
 using testing_support::RunRotorbus;
 
-#define RB_NEEDS_DESKTOP(desktop)                                 \
-  if (std::string missing = Desktop::Missing(); !missing.empty()) \
-    GTEST_SKIP() << missing;                                      \
-  Desktop desktop;                                                \
+#define RB_NEEDS_DESKTOP(desktop)                                                          \
+  if (std::string missing = Desktop::Missing(); !missing.empty()) GTEST_SKIP() << missing; \
+  Desktop desktop;                                                                         \
   ASSERT_TRUE(desktop.ok()) << "Xvfb did not start"
 
 // Runs end by Quit; this only bounds a run whose test went wrong.
@@ -158,20 +157,20 @@ TEST(DesktopTest, AReboundKeyIsKeptDrivesTheBusAndResetBringsTheDefaultBack) {
   auto stored = [&] { return RunRotorbus({"--print-prefs", "--data-dir", data}).out; };
 
   // The page is reached by script clicks; the key comes from the keyboard.
-  ASSERT_TRUE(d.Launch({"--scene", "MainMenu", "--data-dir", data}, kLongest,
-                       toThePage + "at 0.9 click BindKeyForward\n"));
+  ASSERT_TRUE(
+      d.Launch({"--scene", "MainMenu", "--data-dir", data}, kLongest, toThePage + "at 0.9 click BindKeyForward\n"));
   ASSERT_TRUE(d.WaitFor(" scene=MainMenu "));
   ASSERT_TRUE(d.WaitRunSeconds(1.5));  // past the clicks, by the game's clock
   d.Key("i");
   ASSERT_TRUE(d.WaitRunSeconds(2.0));
   End(d);
-  EXPECT_NE(stored().find("BindKeyForward=" + std::to_string(keys::Letter('I')) + "\n"), std::string::npos)
-      << stored();
+  EXPECT_NE(stored().find("BindKeyForward=" + std::to_string(keys::Letter('I')) + "\n"), std::string::npos) << stored();
   // Another launch: I drives the bus, W no longer does.
   EXPECT_TRUE(drives("i"));
   EXPECT_FALSE(drives("w"));
 
-  ASSERT_TRUE(d.Launch({"--scene", "MainMenu", "--data-dir", data}, kLongest, toThePage + "at 1 click ResetControls\n"));
+  ASSERT_TRUE(
+      d.Launch({"--scene", "MainMenu", "--data-dir", data}, kLongest, toThePage + "at 1 click ResetControls\n"));
   ASSERT_TRUE(d.WaitFor(" scene=MainMenu "));
   ASSERT_TRUE(d.WaitRunSeconds(1.5));
   End(d);

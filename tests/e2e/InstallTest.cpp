@@ -22,9 +22,14 @@ class InstallTest : public ::testing::Test {
   // The installed program in another folder, with no source tree named and no
   // system data folder that could hold a copy.
   Finished RunInstalled(const std::vector<std::string>& args) {
-    std::vector<std::string> all = {"/usr/bin/env", "-C", elsewhere.path(), "-u", "ROTORBUS_SOURCE_DIR",
+    std::vector<std::string> all = {"/usr/bin/env",
+                                    "-C",
+                                    elsewhere.path(),
+                                    "-u",
+                                    "ROTORBUS_SOURCE_DIR",
                                     "XDG_DATA_DIRS=" + elsewhere / "no-such-folder",
-                                    "ROTORBUS_DATA_DIR=" + data.path(), prefix / "bin/rotorbus"};
+                                    "ROTORBUS_DATA_DIR=" + data.path(),
+                                    prefix / "bin/rotorbus"};
     all.insert(all.end(), args.begin(), args.end());
     return RunProgram(all);
   }
@@ -33,16 +38,16 @@ class InstallTest : public ::testing::Test {
 };
 
 TEST_F(InstallTest, LaysOutAProgramItsDataALauncherAndIcons) {
-  for (const char* file : {"bin/rotorbus", "share/rotorbus/levels.json", "share/applications/rotorbus.desktop",
-                           "share/icons/hicolor/48x48/apps/rotorbus.png",
-                           "share/icons/hicolor/256x256/apps/rotorbus.png"})
+  for (const char* file :
+       {"bin/rotorbus", "share/rotorbus/levels.json", "share/applications/rotorbus.desktop",
+        "share/icons/hicolor/48x48/apps/rotorbus.png", "share/icons/hicolor/256x256/apps/rotorbus.png"})
     EXPECT_TRUE(std::filesystem::is_regular_file(prefix / file)) << file;
   EXPECT_THAT(ReadFile(prefix / "share/applications/rotorbus.desktop"), HasSubstr("\nExec=rotorbus\n"));
 }
 
 TEST_F(InstallTest, RunsAMissionFromAnotherFolder) {
-  Finished run = RunInstalled({"--headless", "--scene", "GamePlay", "--mode", "progression", "--level", "2",
-                               "--seconds", "1"});
+  Finished run = RunInstalled(
+      {"--headless", "--scene", "GamePlay", "--mode", "progression", "--level", "2", "--seconds", "1"});
   EXPECT_EQ(run.code, 0) << run.err;
   EXPECT_THAT(run.LastLine(), HasSubstr("scene=GamePlay phase=LevelStart"));
   EXPECT_THAT(run.err, ::testing::Not(HasSubstr("levels.json")));

@@ -40,8 +40,10 @@ inline Finished RunProgram(std::vector<std::string> all, const std::vector<std::
   if (pid == 0) {
     for (const std::string& change : environment) {
       size_t eq = change.find('=');
-      if (eq == std::string::npos) unsetenv(change.c_str());
-      else setenv(change.substr(0, eq).c_str(), change.substr(eq + 1).c_str(), 1);
+      if (eq == std::string::npos)
+        unsetenv(change.c_str());
+      else
+        setenv(change.substr(0, eq).c_str(), change.substr(eq + 1).c_str(), 1);
     }
     int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);

@@ -100,9 +100,8 @@ TEST(RotorbusTest, AScriptedClickStartsAFreeModeMission) {
   TestFolder folder;
   std::string data = folder / "D";
   WriteFile(folder / "start.txt", "at 0.5 click OkayLevelStart\n");
-  Finished run = RunRotorbus(
-      {"--headless", "--seconds", "1.5", "--data-dir", data, "--scene", "GamePlay", "--mode", "free", "--script",
-       folder / "start.txt"});
+  Finished run = RunRotorbus({"--headless", "--seconds", "1.5", "--data-dir", data, "--scene", "GamePlay", "--mode",
+                              "free", "--script", folder / "start.txt"});
   ASSERT_EQ(run.code, 0) << run.err;
   std::string status = run.LastLine();
   EXPECT_EQ(status.rfind("status scene=GamePlay phase=Playing reason=\"\" health=4000 time_left=- ", 0), 0u) << status;
@@ -127,8 +126,8 @@ TEST(RotorbusTest, AScriptTakesTheBusUpFliesLandsAndDrivesOn) {
             "at 15.0 axis Vertical 1\n"
             "at 18.0 axis Vertical 0\n");
   auto statusAt = [&](const char* seconds) {
-    Finished run = RunRotorbus({"--headless", "--seconds", seconds, "--data-dir", data, "--scene", "GamePlay",
-                                "--mode", "free", "--script", folder / "fly.txt"});
+    Finished run = RunRotorbus({"--headless", "--seconds", seconds, "--data-dir", data, "--scene", "GamePlay", "--mode",
+                                "free", "--script", folder / "fly.txt"});
     EXPECT_EQ(run.code, 0) << run.err;
     return run.LastLine();
   };
@@ -167,8 +166,8 @@ TEST(RotorbusTest, MissionsAreLostThroughPlay) {
     SCOPED_TRACE(c.reason);
     TestFolder folder;
     WriteFile(folder / "play.txt", c.script);
-    Finished run = RunRotorbus({"--headless", "--seconds", c.seconds, "--data-dir", folder / "D", "--scene",
-                                "GamePlay", "--level", c.level, "--script", folder / "play.txt"});
+    Finished run = RunRotorbus({"--headless", "--seconds", c.seconds, "--data-dir", folder / "D", "--scene", "GamePlay",
+                                "--level", c.level, "--script", folder / "play.txt"});
     ASSERT_EQ(run.code, 0) << run.err;
     std::string status = run.LastLine();
     EXPECT_NE(status.find(std::string(" phase=Lost reason=\"") + c.reason + "\" "), std::string::npos) << status;

@@ -58,8 +58,8 @@ TEST(StoreTest, ASecondGameOnTheSameFolderIsTurnedAwayAndNothingIsLost) {
   // The first copy sits in the main menu for a while.
   pid_t first = fork();
   if (first == 0) {
-    execl(ROTORBUS_BINARY, ROTORBUS_BINARY, "--headless", "--seconds", "100000", "--data-dir", data.c_str(),
-          "--scene", "MainMenu", static_cast<char*>(nullptr));
+    execl(ROTORBUS_BINARY, ROTORBUS_BINARY, "--headless", "--seconds", "100000", "--data-dir", data.c_str(), "--scene",
+          "MainMenu", static_cast<char*>(nullptr));
     _exit(127);
   }
   for (int i = 0; i < 200 && !fs::exists(data + "/prefs.lock"); ++i)
@@ -68,8 +68,7 @@ TEST(StoreTest, ASecondGameOnTheSameFolderIsTurnedAwayAndNothingIsLost) {
 
   Finished second = RunRotorbus({"--headless", "--seconds", "1", "--data-dir", data, "--level", "2"});
   EXPECT_EQ(second.code, 2);
-  EXPECT_NE(second.err.find("the data folder " + data + " is in use by another copy"), std::string::npos)
-      << second.err;
+  EXPECT_NE(second.err.find("the data folder " + data + " is in use by another copy"), std::string::npos) << second.err;
   EXPECT_NE(second.err.find("(process " + std::to_string(first) + ")"), std::string::npos) << second.err;
   EXPECT_EQ(std::count(second.err.begin(), second.err.end(), '\n'), 1) << second.err;
   // Reading is fine meanwhile, and the second copy stored nothing.

@@ -15,14 +15,14 @@
 #include "missions/GameManager.h"
 #include "missions/MissionScene.h"
 #include "platform/kit/TrafficVehicleDriver.h"
-#include "platform/navigation/NavigationWorld.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavigationWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Text.h"
-#include "vehicles/FlyingBusFunctions.h"
 #include "scenes/grounds/EnemyArena.h"
 #include "scenes/prefabs/EnemyPrefabs.h"
+#include "vehicles/FlyingBusFunctions.h"
 
 namespace rb::test {
 namespace {

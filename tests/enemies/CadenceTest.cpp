@@ -21,8 +21,10 @@ constexpr float kStep = 0.02f;  // one physics step: the resolution of any caden
 // Points the enemy's volleys at the log and sets its fire rate.
 void ArmWith(GameObject& enemy, const Prefab& missile, float rate) {
   if (auto* car = enemy.GetComponent<EnemyCarAI>()) car->EnemyMissile = &missile, car->EnemyMissileFireRate = rate;
-  if (auto* robot = enemy.GetComponent<GroundEnemyAI>()) robot->EnemyMissile = &missile, robot->EnemyMissileFireRate = rate;
-  if (auto* drone = enemy.GetComponent<FlyingEnemyAI>()) drone->EnemyMissile = &missile, drone->EnemyMissileFireRate = rate;
+  if (auto* robot = enemy.GetComponent<GroundEnemyAI>())
+    robot->EnemyMissile = &missile, robot->EnemyMissileFireRate = rate;
+  if (auto* drone = enemy.GetComponent<FlyingEnemyAI>())
+    drone->EnemyMissile = &missile, drone->EnemyMissileFireRate = rate;
 }
 
 struct VolleyCase {

@@ -28,8 +28,10 @@ namespace {
 const Vec3 kFarAway(120.0f, 0.0f, 120.0f);  // well clear of the player
 
 void Damage(GameObject& enemy, float amount) {
-  if (auto* car = enemy.GetComponent<EnemyVehicleHealth>()) car->ReduceEnemyHealth(amount);
-  else enemy.GetComponent<WalkingRobotHealth>()->ReduceEnemyHealth(amount);
+  if (auto* car = enemy.GetComponent<EnemyVehicleHealth>())
+    car->ReduceEnemyHealth(amount);
+  else
+    enemy.GetComponent<WalkingRobotHealth>()->ReduceEnemyHealth(amount);
 }
 
 bool IsDead(GameObject& enemy) {
@@ -57,15 +59,14 @@ TEST_P(DamageToZero, KillsAtZeroOrBelowAndNotBefore) {
   EXPECT_EQ(IsDead(enemy), c.dies);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Health, DamageToZero,
-    ::testing::Values(DamageCase{"CarExactlyZero", EnemyKind::EnemyCar, 150, 150, true},
-                      DamageCase{"CarRemainder", EnemyKind::EnemyCar, 150, 149.5f, false},
-                      DamageCase{"CarOverkill", EnemyKind::EnemyCar, 150, 400, true},
-                      DamageCase{"TowerExactlyZero", EnemyKind::GunTower, 350, 350, true},
-                      DamageCase{"RobotExactlyZero", EnemyKind::WalkingRobot, 100, 100, true},
-                      DamageCase{"RobotRemainder", EnemyKind::WalkingRobot, 100, 99.9f, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Health, DamageToZero,
+                         ::testing::Values(DamageCase{"CarExactlyZero", EnemyKind::EnemyCar, 150, 150, true},
+                                           DamageCase{"CarRemainder", EnemyKind::EnemyCar, 150, 149.5f, false},
+                                           DamageCase{"CarOverkill", EnemyKind::EnemyCar, 150, 400, true},
+                                           DamageCase{"TowerExactlyZero", EnemyKind::GunTower, 350, 350, true},
+                                           DamageCase{"RobotExactlyZero", EnemyKind::WalkingRobot, 100, 100, true},
+                                           DamageCase{"RobotRemainder", EnemyKind::WalkingRobot, 100, 99.9f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CarDeath, ShattersStopsAndCountsOnceThenGoes) {
   EnemyWorld world;
@@ -192,8 +193,7 @@ TEST_P(KillCounting, ACountedDeathReportsToTheModesCounter) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, KillCounting,
-                         ::testing::Values(CountCase{"Progression", 1}, CountCase{"FreeMode", 0}),
+INSTANTIATE_TEST_SUITE_P(Modes, KillCounting, ::testing::Values(CountCase{"Progression", 1}, CountCase{"FreeMode", 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CarHealth, NegativeDamageHealsBeyondTheStartAndTheBarStaysInRange) {
@@ -237,8 +237,10 @@ TEST_P(BlastSound, EnemiesBangOnlyWithSoundEffectsOn) {
   Prefs::SetInt("SFXPlayerActive", c.sfx);
   GameObject& enemy = world.Spawn(EnemyPrefab(c.kind), kFarAway);
   auto bang = std::make_shared<AudioClip>("Bang", std::vector<float>(44100, 0.1f), 44100);
-  if (auto* car = enemy.GetComponent<EnemyVehicleHealth>()) car->BlastSound = bang;
-  else enemy.GetComponent<WalkingRobotHealth>()->BlastSound = bang;
+  if (auto* car = enemy.GetComponent<EnemyVehicleHealth>())
+    car->BlastSound = bang;
+  else
+    enemy.GetComponent<WalkingRobotHealth>()->BlastSound = bang;
   world.Step(0.1f);
   Damage(enemy, 1e6f);
   const auto& voices = enemy.GetComponent<AudioSource>()->voices();

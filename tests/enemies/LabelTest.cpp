@@ -41,8 +41,8 @@ TEST(EnemyLabelTest, EveryEnemyIsCalledByAPlainNameNotItsTemplateName) {
 // `between` puts in the way.
 struct SightCase {
   const char* what;
-  bool wall;       // a static box across the line of sight
-  bool body;       // a box with a rigid body (a car, the player's vehicle)
+  bool wall;  // a static box across the line of sight
+  bool body;  // a box with a rigid body (a car, the player's vehicle)
   bool inSight;
 };
 

@@ -36,8 +36,8 @@ Robot SpawnRobot(EnemyWorld& world, const Vec3& at, float heading = 0.0f, const 
 TEST(RobotPatrol, ARedrawNeverPicksTheSamePointTwiceInARow) {
   // Every point is within 30 units, so the robot draws a new one every frame.
   const Vec3 centre(100, 0, 100);
-  EnemyWorld world(EnemyWorldOptions{1, {centre + Vec3(5, 0, 0), centre + Vec3(-5, 0, 0), centre + Vec3(0, 0, 5),
-                                         centre + Vec3(0, 0, -5)}});
+  EnemyWorld world(EnemyWorldOptions{
+      1, {centre + Vec3(5, 0, 0), centre + Vec3(-5, 0, 0), centre + Vec3(0, 0, 5), centre + Vec3(0, 0, -5)}});
   Robot robot = SpawnRobot(world, centre);
   world.Step(0.05f);
   ASSERT_EQ(robot.brain->wayPoint.points.size(), 4u) << "the mission's shared points replace the scene's";
@@ -177,8 +177,8 @@ TEST_P(RobotFireRate, ShotsComeAtTheRateOfTheShootingClip) {
   world.Step(8.0f);
   ASSERT_GE(bullets.count(), 3);
   for (int i = 1; i < bullets.count(); ++i)
-    EXPECT_NEAR(bullets.spawns[static_cast<size_t>(i)].time - bullets.spawns[static_cast<size_t>(i - 1)].time,
-                interval, 1.5f / 60.0f);
+    EXPECT_NEAR(bullets.spawns[static_cast<size_t>(i)].time - bullets.spawns[static_cast<size_t>(i - 1)].time, interval,
+                1.5f / 60.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Clips, RobotFireRate, ::testing::Values(0.8f, 1.6f));

@@ -104,7 +104,8 @@ TEST(HitFeedbackTest, TheBusSmokesBelowHalfHealthAndBurnsBelowAQuarter) {
     float share;
     bool smoke, fire;
   };
-  for (Case c : {Case{0.9f, false, false}, Case{0.45f, true, false}, Case{0.2f, true, true}, Case{0.7f, false, false}}) {
+  for (Case c :
+       {Case{0.9f, false, false}, Case{0.45f, true, false}, Case{0.2f, true, true}, Case{0.7f, false, false}}) {
     SCOPED_TRACE(c.share);
     m.gm->PlayerHealth = m.gm->MaxPlayerHealth * c.share;
     m.engine.Step(1.0f / 60.0f);

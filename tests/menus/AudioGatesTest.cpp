@@ -9,8 +9,8 @@
 #include "menus/SoundGate.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
-#include "sounds/GameSounds.h"
 #include "platform/storage/Prefs.h"
+#include "sounds/GameSounds.h"
 
 namespace rb::test {
 namespace {

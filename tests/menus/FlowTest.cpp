@@ -64,12 +64,9 @@ TEST(FlowTest, EveryScreenLeadsWhereItsButtonSays) {
     int storedMode;  // "SelectedMode" afterwards
   };
   const Case cases[] = {
-      {"MainMenu", "PlayButton", "ModeSelection", 0},
-      {"ModeSelection", "SelectMode1", "LevelSelection", 1},
-      {"ModeSelection", "SelectMode2", "GamePlay", 2},
-      {"ModeSelection", "BackFromModes", "MainMenu", 0},
-      {"LevelSelection", "TaskButtonPress1", "GamePlay", 0},
-      {"LevelSelection", "BackButtonMain", "ModeSelection", 0},
+      {"MainMenu", "PlayButton", "ModeSelection", 0},        {"ModeSelection", "SelectMode1", "LevelSelection", 1},
+      {"ModeSelection", "SelectMode2", "GamePlay", 2},       {"ModeSelection", "BackFromModes", "MainMenu", 0},
+      {"LevelSelection", "TaskButtonPress1", "GamePlay", 0}, {"LevelSelection", "BackButtonMain", "ModeSelection", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.from) + " " + c.button);

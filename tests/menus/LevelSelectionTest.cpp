@@ -70,7 +70,7 @@ TEST(LevelSelectionTest, ButtonsUpToLevelsUnlockedAreUnlockedAndTheRestStayLocke
       }
       // With every level of the file won, the screen says so instead of asking for one more win.
       bool allWon = c.stored > shipped;
-      const char* hint = !allWon                          ? "Win a level to unlock the next one."
+      const char* hint = !allWon                       ? "Win a level to unlock the next one."
                          : shipped < kLevelButtonCount ? "Every level won! More are on the way."
                                                        : "Every level won! The city is safe.";
       EXPECT_EQ(world.Find("Hint").GetComponent<Text>()->text, hint);
@@ -85,7 +85,7 @@ TEST(LevelSelectionTest, EachLevelShowsTheMarksStoredUnderItsKey) {
   struct Case {
     int level, stored, lit;
   };
-  const Case cases[] = {{1, 3, 3}, {2, 2, 2}, {3, 1, 1}, {4, 0, 0}, {5, 7, 0} /* out of range: no marks */,
+  const Case cases[] = {{1, 3, 3},  {2, 2, 2}, {3, 1, 1}, {4, 0, 0}, {5, 7, 0} /* out of range: no marks */,
                         {49, 2, 2}, {50, 3, 3}};
   for (const Case& c : cases) Prefs::SetInt(LevelAccomplishmentKey(c.level), c.stored);
   world.Open("LevelSelection");
@@ -93,7 +93,8 @@ TEST(LevelSelectionTest, EachLevelShowsTheMarksStoredUnderItsKey) {
     Transform* marks = world.Find("TaskButtonPress" + std::to_string(c.level)).transform().Find("Marks");
     ASSERT_NE(marks, nullptr) << "level " << c.level;
     int lit = 0;
-    for (int m = 0; m < marks->childCount(); ++m) lit += marks->GetChild(m)->gameObject().GetComponent<Image>()->enabled();
+    for (int m = 0; m < marks->childCount(); ++m)
+      lit += marks->GetChild(m)->gameObject().GetComponent<Image>()->enabled();
     EXPECT_EQ(lit, c.lit) << "level " << c.level;
   }
 }

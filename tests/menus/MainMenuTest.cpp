@@ -125,7 +125,7 @@ TEST(MainMenuTest, AnOpenDialogKeepsEveryControlBehindItOutOfReach) {
       EXPECT_EQ(s->IsInteractable(), Under(s->gameObject(), dialog)) << s->gameObject().path();
 
     // A gamepad walking the focus around stays inside the dialog.
-    const char* moves[] = {"NavigateDown", "NavigateRight", "NavigateDown", "NavigateLeft", "NavigateUp",
+    const char* moves[] = {"NavigateDown",  "NavigateRight", "NavigateDown", "NavigateLeft", "NavigateUp",
                            "NavigateRight", "NavigateRight", "NavigateDown", "NavigateDown", "NavigateLeft"};
     for (const char* move : moves) {
       world.engine.input().SetButton(InputSource::Gamepad, move, true);

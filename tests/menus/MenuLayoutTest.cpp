@@ -17,8 +17,11 @@ TEST(MenuLayoutTest, EveryControlIsOnScreenAndThumbSizedOnScreensOfEveryShape) {
     const char* scene;
     const char* open;  // a dialog to open first, "" none
   };
-  const Screen shown[] = {{"MainMenu", ""}, {"MainMenu", "SettingsButton"}, {"MainMenu", "ExitButton"},
-                          {"ModeSelection", ""}, {"LevelSelection", ""}};
+  const Screen shown[] = {{"MainMenu", ""},
+                          {"MainMenu", "SettingsButton"},
+                          {"MainMenu", "ExitButton"},
+                          {"ModeSelection", ""},
+                          {"LevelSelection", ""}};
   for (Vec2 size : screens) {
     for (const Screen& s : shown) {
       SCOPED_TRACE(std::string(s.scene) + " " + s.open + " on " + std::to_string(int(size.x)) + "x" +

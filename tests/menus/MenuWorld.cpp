@@ -54,9 +54,7 @@ void MenuWorld::Open(std::string_view sceneName) {
   engine.scenes().LoadImmediately(index);
 }
 
-std::string MenuWorld::sceneName() const {
-  return engine.activeScene() ? engine.activeScene()->name() : std::string();
-}
+std::string MenuWorld::sceneName() const { return engine.activeScene() ? engine.activeScene()->name() : std::string(); }
 
 GameObject& MenuWorld::Find(std::string_view key) const {
   for (const auto& go : scene().objects()) {

@@ -41,7 +41,8 @@ class MenuWorld {
   // ("ControlsPanel/SelectController2"), active or not; fails the test if
   // there is none.
   GameObject& Find(std::string_view nameOrPathEnd) const;
-  template <class T> T& Get(std::string_view nameOrPathEnd) const {
+  template <class T>
+  T& Get(std::string_view nameOrPathEnd) const {
     T* t = Find(nameOrPathEnd).GetComponent<T>();
     if (!t) throw std::runtime_error("no such component on " + std::string(nameOrPathEnd));
     return *t;

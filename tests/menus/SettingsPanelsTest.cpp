@@ -30,7 +30,8 @@ TEST(SettingsPanelsTest, EachPanelLightsTheStoredChoiceAndRecordsANewOne) {
     std::string litAtLoad;
   };
   const Case cases[] = {{0, ""}, {1, "1"}, {3, "3"}, {4, ""}, {-2, ""}};
-  for (Panel panel : {Panel{"TruckController", "SelectController"}, Panel{"GraphicsQuality", "SelectGraphicsQuality"}}) {
+  for (Panel panel :
+       {Panel{"TruckController", "SelectController"}, Panel{"GraphicsQuality", "SelectGraphicsQuality"}}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(panel.key) + " " + std::to_string(c.stored));
       MenuWorld world;

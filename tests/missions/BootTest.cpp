@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "MissionScene.h"
-#include "support/RefusingPrefStore.h"
 #include "missions/StartNextScene.h"
 #include "platform/storage/Device.h"
 #include "platform/ui/Text.h"
+#include "support/RefusingPrefStore.h"
 
 namespace rb::test {
 namespace {
@@ -56,8 +56,10 @@ TEST(Boot, GraphicsLevelFollowsTheRendererTheWindowFound) {
   struct Case {
     GraphicsRenderer renderer;
     int memoryMB, level;
-  } cases[] = {{GraphicsRenderer::Software, 64000, 1}, {GraphicsRenderer::Hardware, 1024, 3},
-               {GraphicsRenderer::Unknown, 1024, 1}, {GraphicsRenderer::Unknown, 64000, 3}};
+  } cases[] = {{GraphicsRenderer::Software, 64000, 1},
+               {GraphicsRenderer::Hardware, 1024, 3},
+               {GraphicsRenderer::Unknown, 1024, 1},
+               {GraphicsRenderer::Unknown, 64000, 3}};
   for (const Case& c : cases) {
     Device::SetGraphicsRenderer(c.renderer);
     BootWorld w(c.memoryMB);
@@ -81,10 +83,9 @@ TEST(Boot, FirstRunWritesExactlyTheDefaultsWithFirstRunLast) {
   BootWorld w(4096);
   w.Boot();
   std::vector<std::pair<std::string, int>> expected = {
-      {"BGMPlayerActive", 1}, {"BusUnlocked1", 1}, {"BusUnlocked2", 0},    {"BusUnlocked3", 0},
-      {"BusUnlocked4", 0},    {"BusUnlocked5", 0}, {"Cash", 0},            {"CurrentBus", 1},
-      {"CurrentLevel", 1},    {"FirstRun", 1},     {"GraphicsQuality", 3}, {"LevelsUnlocked", 1},
-      {"SFXPlayerActive", 1}, {"SelectedMode", 1},
+      {"BGMPlayerActive", 1}, {"BusUnlocked1", 1},   {"BusUnlocked2", 0},    {"BusUnlocked3", 0}, {"BusUnlocked4", 0},
+      {"BusUnlocked5", 0},    {"Cash", 0},           {"CurrentBus", 1},      {"CurrentLevel", 1}, {"FirstRun", 1},
+      {"GraphicsQuality", 3}, {"LevelsUnlocked", 1}, {"SFXPlayerActive", 1}, {"SelectedMode", 1},
   };
   EXPECT_EQ(Prefs::store().All(), expected);
   ASSERT_FALSE(w.writes.empty());

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "MissionScene.h"
-#include "support/RefusingPrefStore.h"
 #include "missions/MissileCamTrigger.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioListener.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "support/RefusingPrefStore.h"
 
 namespace rb::test {
 namespace {
@@ -138,8 +138,8 @@ TEST(GameManager, HealthReachingZeroLosesWithBusDamaged) {
     std::vector<float> hits;
     bool lost;
   };
-  for (const Case& c : {Case{{400.0f, 600.0f}, true}, Case{{999.0f}, false}, Case{{1500.0f}, true},
-                        Case{{500.0f, 499.0f}, false}}) {
+  for (const Case& c :
+       {Case{{400.0f, 600.0f}, true}, Case{{999.0f}, false}, Case{{1500.0f}, true}, Case{{500.0f, 499.0f}, false}}) {
     MissionWorld w;  // level health 1000
     GameManager& gm = w.Start(1);
     w.Play();
@@ -277,7 +277,6 @@ TEST(GameManager, TheFirstOutcomeStands) {
   w.Step(2.0f);
   EXPECT_EQ(gm.phase(), MissionPhase::Won);
   EXPECT_EQ(CountEvents("Start Lost Level 1"), 0);
-
 }
 
 TEST(GameManager, TheClockCannotRunOutDuringTheWinCountdown) {
@@ -414,7 +413,8 @@ TEST(GameManager, TheLoadingBarShowsTheLoadsRealProgress) {
       {"MainMenu",
        [](Scene& s) {
          s.CreateObject("Menu");
-         for (int i = 0; i < 4; ++i) s.AddLoadStep({"Part" + std::to_string(i), 1.0f, false, [](std::atomic<float>& p) { p = 1.0f; }});
+         for (int i = 0; i < 4; ++i)
+           s.AddLoadStep({"Part" + std::to_string(i), 1.0f, false, [](std::atomic<float>& p) { p = 1.0f; }});
        }},
   });
   GameManager& gm = w.Start(1);

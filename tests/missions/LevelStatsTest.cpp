@@ -121,7 +121,8 @@ TEST(LevelAccomplishment, ShowsAsManyMarksAsTheKeySays) {
       }
       holder.AddComponent<LevelAccomplishment>().AccomplishmentChecker = "Level7Marks";
     });
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(marks[static_cast<size_t>(i)]->enabled(), i < shown) << value << " mark " << i;
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(marks[static_cast<size_t>(i)]->enabled(), i < shown) << value << " mark " << i;
   }
 }
 
@@ -134,8 +135,8 @@ TEST(Accomplishment, MarksFollowTheHealthAndTimeLeft) {
                                          {500, 1000, 48, 120, 3},   // both shares exactly at their line
                                          {499, 1000, 120, 120, 1},  // too hurt: the win alone
                                          {1, 1000, 1, 120, 1},
-                                         {800, 1000, 47, 120, 2},   // healthy but slow
-                                         {700, 0, 60, 120, 3},      // no health budget counts as untouched
+                                         {800, 1000, 47, 120, 2},  // healthy but slow
+                                         {700, 0, 60, 120, 3},     // no health budget counts as untouched
                                          {700, 1000, 0, 0, 3}})
     EXPECT_EQ(AccomplishmentMarks(c.health, c.startHealth, c.time, c.limit), c.marks)
         << c.health << "/" << c.startHealth << " health, " << c.time << "/" << c.limit << " s";
@@ -147,12 +148,8 @@ TEST(Accomplishment, AWinStoresItsMarksWithoutLoweringABetterResult) {
     float damage, seconds;
     int storedBefore, storedAfter;
   };
-  for (const Case& c : std::vector<Case>{{600, 5, 0, 1},
-                                         {300, 80, 0, 2},
-                                         {300, 10, 0, 3},
-                                         {300, 10, 2, 3},
-                                         {600, 5, 3, 3},
-                                         {300, 80, 3, 3}}) {
+  for (const Case& c : std::vector<Case>{
+           {600, 5, 0, 1}, {300, 80, 0, 2}, {300, 10, 0, 3}, {300, 10, 2, 3}, {600, 5, 3, 3}, {300, 80, 3, 3}}) {
     FreshStores stores;
     LevelSetup one;
     one.stages = 1;

@@ -78,7 +78,7 @@ TEST(TransformationPrompt, ItsDelayStandsStillWhileThePauseScreenIsUp) {
 TEST(UserMessages, ShowTheMessageOfEachServiceThatIsOn) {
   struct Case {
     bool onEnable, onDisable;
-    const char* afterEnable;   // information text, "" if the box stays closed
+    const char* afterEnable;  // information text, "" if the box stays closed
     const char* afterDisable;
   };
   for (const Case& c : {Case{true, true, "Go!", "Done!"}, Case{true, false, "Go!", "Go!"},

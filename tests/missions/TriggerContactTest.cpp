@@ -106,9 +106,9 @@ TEST(OutOfPlay, LeavingThePlayAreaLosesAndEnteringNeverDoes) {
     bool lost;
   };
   // The area spans -20..20 on every axis.
-  for (const Case& c : {Case{Vec3(0.0f), Vec3(0, 0, 15), true},      // drives out
-                        Case{Vec3(0, 0, -40), Vec3(0, 0, 15), false}, // drives in and stays
-                        Case{Vec3(0.0f), Vec3(0.0f), false}}) {       // stays inside
+  for (const Case& c : {Case{Vec3(0.0f), Vec3(0, 0, 15), true},        // drives out
+                        Case{Vec3(0, 0, -40), Vec3(0, 0, 15), false},  // drives in and stays
+                        Case{Vec3(0.0f), Vec3(0.0f), false}}) {        // stays inside
     MissionWorld w;
     GameManager& gm = w.Start(1);
     w.Play();

@@ -38,8 +38,10 @@ void Collect(GameObject& go, const UiFrameLayout& layout, bool insideControl, st
   bool control = false;
   for (Component* c : go.components()) control = control || dynamic_cast<PointerHandler*>(c) != nullptr;
   Rect r;
-  if ((control || (!insideControl && go.GetComponent<Text>())) && layout.ScreenRectOf(go, r)) out.push_back({go.path(), r});
-  for (Transform* child : go.transform().children()) Collect(child->gameObject(), layout, insideControl || control, out);
+  if ((control || (!insideControl && go.GetComponent<Text>())) && layout.ScreenRectOf(go, r))
+    out.push_back({go.path(), r});
+  for (Transform* child : go.transform().children())
+    Collect(child->gameObject(), layout, insideControl || control, out);
 }
 
 std::vector<Box> Boxes(Scene& scene, const char* canvasName, Vec2 screen, const std::vector<std::string>& only = {}) {
@@ -55,8 +57,10 @@ std::vector<Box> Boxes(Scene& scene, const char* canvasName, Vec2 screen, const 
     GameObject& go = child->gameObject();
     if (!only.empty() && std::find(only.begin(), only.end(), go.name()) == only.end()) continue;
     Rect r;
-    if (only.empty()) Collect(go, layout, false, out);
-    else if (go.activeInHierarchy() && layout.ScreenRectOf(go, r)) out.push_back({go.path(), r});
+    if (only.empty())
+      Collect(go, layout, false, out);
+    else if (go.activeInHierarchy() && layout.ScreenRectOf(go, r))
+      out.push_back({go.path(), r});
   }
   return out;
 }
@@ -70,9 +74,9 @@ TEST(ControlsLayout, EveryVehiclesControlsKeepApartFrom4To3To21To9) {
   BuildTruckPrefab(scene, Vec3(0.0f, 0.0f, 0.0f));
   BuildPlanePrefab(scene, {});
   // The HUD's pieces at their widest: both top-right panels and both messages shown.
-  const std::vector<std::string> hud = {"HealthLabel", "HealthSlider", "TimeBar",      "LevelNoText",
-                                        "EnemiesLeftObject", "GameplayCashBox", "Pause", "PowerUpWindow",
-                                        "InformationBox"};
+  const std::vector<std::string> hud = {"HealthLabel", "HealthSlider",      "TimeBar",
+                                        "LevelNoText", "EnemiesLeftObject", "GameplayCashBox",
+                                        "Pause",       "PowerUpWindow",     "InformationBox"};
   for (const std::string& name : hud)
     if (Transform* t = scene.Find("Canvas")->transform().Find(name)) t->gameObject().SetActive(true);
 
@@ -92,7 +96,7 @@ TEST(ControlsLayout, EveryVehiclesControlsKeepApartFrom4To3To21To9) {
       {"TruckControls", "truck", {}, {}},
       {"PlaneControls", "plane", {}, {}},
   };
-  const Vec2 sizes[] = {{800, 600},   {1024, 768},  {1280, 800},  {1280, 720},  {1366, 768},
+  const Vec2 sizes[] = {{800, 600},   {1024, 768},  {1280, 800},  {1280, 720}, {1366, 768},
                         {1920, 1080}, {2560, 1440}, {3440, 1440}, {2560, 1080}};
   for (const Set& set : sets) {
     Transform& canvas = scene.Find(set.canvas)->transform();
@@ -107,7 +111,8 @@ TEST(ControlsLayout, EveryVehiclesControlsKeepApartFrom4To3To21To9) {
       for (size_t i = 0; i < controls.size(); ++i) {
         EXPECT_TRUE(Inside(controls[i].rect, size)) << controls[i].name << " runs off the screen";
         for (size_t j = i + 1; j < controls.size(); ++j)
-          EXPECT_FALSE(Overlap(controls[i].rect, controls[j].rect)) << controls[i].name << " overlaps " << controls[j].name;
+          EXPECT_FALSE(Overlap(controls[i].rect, controls[j].rect))
+              << controls[i].name << " overlaps " << controls[j].name;
         for (const Box& h : top)
           EXPECT_FALSE(Overlap(controls[i].rect, h.rect)) << controls[i].name << " lies under " << h.name;
       }

@@ -22,9 +22,9 @@ TEST(Driving, TheBusReachesCheckpointsAndHazardsOfTheShippedCity) {
     int level;
     Vec3 start;
     float heading;
-    MissionPhase phase;       // after the drive
-    const char* reason;       // lose reason, "" when not lost
-    int checkpoint;           // stage index after the drive
+    MissionPhase phase;  // after the drive
+    const char* reason;  // lose reason, "" when not lost
+    int checkpoint;      // stage index after the drive
   };
   // Level 2 starts with a passenger pick-up at (-240, 0). The river runs
   // north-south over x 176..224 with bridges on the roads at z 240, 80 and
@@ -45,12 +45,15 @@ TEST(Driving, TheBusReachesCheckpointsAndHazardsOfTheShippedCity) {
     gm.BusPlayer->transform().SetPositionAndRotation(c.start, Euler(0.0f, c.heading, 0.0f));
     engine.Step(0.5f);
     std::vector<Ref<GameObject>> pickups;
-    for (auto* item : gm.ActiveLevel->Checkpoints[0]->GetComponentsInChildren<PickUpItem>()) pickups.emplace_back(item->gameObject());
+    for (auto* item : gm.ActiveLevel->Checkpoints[0]->GetComponentsInChildren<PickUpItem>())
+      pickups.emplace_back(item->gameObject());
     // Full throttle, and a stop at the passengers' checkpoint once inside it.
-    const Vec3 stop = gm.ActiveLevel->Checkpoints[0]->GetComponentInChildren<CheckpointTrigger>()
-                          ? gm.ActiveLevel->Checkpoints[0]->GetComponentInChildren<CheckpointTrigger>()->transform().position()
-                          : Vec3(1e9f);
-    for (int i = 0; i < 60 * 10 && gm.phase() == MissionPhase::Playing && gm.ActiveLevel->currentCheckpoint() == 0; ++i) {
+    const Vec3 stop =
+        gm.ActiveLevel->Checkpoints[0]->GetComponentInChildren<CheckpointTrigger>()
+            ? gm.ActiveLevel->Checkpoints[0]->GetComponentInChildren<CheckpointTrigger>()->transform().position()
+            : Vec3(1e9f);
+    for (int i = 0; i < 60 * 10 && gm.phase() == MissionPhase::Playing && gm.ActiveLevel->currentCheckpoint() == 0;
+         ++i) {
       Vec3 at = gm.BusPlayer->transform().position();
       float speed = Length(gm.BusPlayer->GetComponent<Rigidbody>()->velocity());
       bool braking = std::hypot(at.x - stop.x, at.z - stop.z) < std::max(3.0f, speed * speed / 30.0f);
@@ -59,9 +62,8 @@ TEST(Driving, TheBusReachesCheckpointsAndHazardsOfTheShippedCity) {
     }
     engine.input().SetAxis(InputSource::Script, "Vertical", 0.0f);
     engine.Step(2.0f);
-    EXPECT_EQ(gm.phase(), c.phase) << c.level << " " << c.reason << " bus at "
-                                   << gm.BusPlayer->transform().position().x << ", "
-                                   << gm.BusPlayer->transform().position().z;
+    EXPECT_EQ(gm.phase(), c.phase) << c.level << " " << c.reason << " bus at " << gm.BusPlayer->transform().position().x
+                                   << ", " << gm.BusPlayer->transform().position().z;
     EXPECT_EQ(gm.loseReason(), c.reason);
     // However many of the bus's colliders cross the line, the loss is reported once.
     EXPECT_EQ(CountEvents("Start Lost Level " + std::to_string(c.level)), c.phase == MissionPhase::Lost ? 1 : 0);

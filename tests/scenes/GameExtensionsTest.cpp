@@ -103,8 +103,9 @@ TEST_F(GameExtensionsTest, ABadModeOrLevelIsOneMessageNamingTheFlag) {
       {{"--mode", "Free"}, "--mode"},
       {{"--level", "0"}, "--level"},
       {{"--level", "2.5"}, "--level"},
-      {{"--level", beyond}, "there is no level " + beyond + ": " + LevelFilePath() + " defines levels 1 to " +
-                                std::to_string(ShippedLevelCount())},
+      {{"--level", beyond},
+       "there is no level " + beyond + ": " + LevelFilePath() + " defines levels 1 to " +
+           std::to_string(ShippedLevelCount())},
       {{"--level", "1000000"}, "there is no level 1000000"},
   };
   for (const Case& c : cases) {

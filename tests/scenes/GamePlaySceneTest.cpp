@@ -21,14 +21,14 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/CameraScreenEffect.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/storage/Device.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Slider.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiDrawListBuilder.h"
 #include "platform/ui/UiLayer.h"
@@ -37,8 +37,8 @@
 #include "scenes/city/CityParts.h"
 #include "scenes/city/GamePlayScene.h"
 #include "scenes/city/LevelFile.h"
-#include "support/VehicleMissions.h"
 #include "shop/ShopCatalogue.h"
+#include "support/VehicleMissions.h"
 
 namespace rb::test {
 namespace {
@@ -517,18 +517,18 @@ TEST(GamePlayScene, EveryPlaceTheLevelsNameIsOnOpenGround) {
 
   std::vector<std::pair<std::string, Vec3>> places;
   for (const LevelFile& file : files)
-  for (const LevelDefinition& def : file.levels) {
-    std::string level = file.path + " level " + std::to_string(def.number);
-    places.emplace_back(level + " start", def.PlayerSpawnPoint.position);
-    for (size_t i = 0; i < def.stages.size(); ++i) {
-      const StageDefinition& stage = def.stages[i];
-      std::string at = level + " stage " + std::to_string(i);
-      if (stage.kind == StageKind::Trigger) places.emplace_back(at + " " + stage.trigger, stage.volume.position);
-      for (const EnemySpawn& e : stage.enemies) places.emplace_back(at + " " + e.kind, e.pose.position);
-      for (const PickupDefinition& p : stage.pickups) places.emplace_back(at + " pickup", p.position);
-      if (stage.vehicleAt) places.emplace_back(at + " waiting " + stage.vehicle, stage.vehicleAt->position);
+    for (const LevelDefinition& def : file.levels) {
+      std::string level = file.path + " level " + std::to_string(def.number);
+      places.emplace_back(level + " start", def.PlayerSpawnPoint.position);
+      for (size_t i = 0; i < def.stages.size(); ++i) {
+        const StageDefinition& stage = def.stages[i];
+        std::string at = level + " stage " + std::to_string(i);
+        if (stage.kind == StageKind::Trigger) places.emplace_back(at + " " + stage.trigger, stage.volume.position);
+        for (const EnemySpawn& e : stage.enemies) places.emplace_back(at + " " + e.kind, e.pose.position);
+        for (const PickupDefinition& p : stage.pickups) places.emplace_back(at + " pickup", p.position);
+        if (stage.vehicleAt) places.emplace_back(at + " waiting " + stage.vehicle, stage.vehicleAt->position);
+      }
     }
-  }
   const WorldDefinition& world = files.front().world;
   for (const auto* list : {&world.freeModeStartingPositions, &world.freeModeEnemyLocations, &world.patrolPoints})
     for (const Pose& p : *list) places.emplace_back("a world point", p.position);

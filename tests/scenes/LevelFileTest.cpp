@@ -19,7 +19,7 @@ json Pose(float x, float z) { return {{"position", {x, 0.5, z}}}; }
 
 // A switch at (5, 2, 5) to `vehicle`, which waits at (x, 0, z).
 json SwitchTo(const char* vehicle, float x, float z) {
-  return {{"kind", "trigger"}, {"trigger", "VehiclesSwitcher"}, {"position", {5, 2, 5}}, {"size", {4, 4, 4}},
+  return {{"kind", "trigger"},  {"trigger", "VehiclesSwitcher"}, {"position", {5, 2, 5}}, {"size", {4, 4, 4}},
           {"vehicle", vehicle}, {"vehicleAt", Pose(x, z)}};
 }
 
@@ -28,14 +28,19 @@ json ValidFile() {
   for (int i = 0; i < 10; ++i) world["freeModeStartingPositions"].push_back(Pose(i * 10.0f, 0));
   for (int i = 0; i < 17; ++i) world["freeModeEnemyLocations"].push_back(Pose(0, i * 10.0f));
   world["playArea"] = {{"position", {0, 0, 0}}, {"size", {100, 50, 100}}};
-  json wave = {{"kind", "wave"}, {"kills", 2},
-               {"enemies", {{{"template", "EnemyCar"}, {"position", {1, 0, 1}}},
-                            {{"template", "GunTower"}, {"position", {2, 0, 2}}}}}};
-  json trigger = {{"kind", "trigger"}, {"trigger", "PickUpPassengers"}, {"position", {5, 2, 5}}, {"size", {4, 4, 4}},
+  json wave = {
+      {"kind", "wave"},
+      {"kills", 2},
+      {"enemies",
+       {{{"template", "EnemyCar"}, {"position", {1, 0, 1}}}, {{"template", "GunTower"}, {"position", {2, 0, 2}}}}}};
+  json trigger = {{"kind", "trigger"},
+                  {"trigger", "PickUpPassengers"},
+                  {"position", {5, 2, 5}},
+                  {"size", {4, 4, 4}},
                   {"pickups", {{{"type", 3}, {"position", {1, 1, 1}}}}}};
-  json level = {{"number", 1}, {"LevelStartingText", "Go"}, {"TimeToComplete", 60}, {"PlayerHealth", 900},
-                {"RewardCash", 100}, {"TotalEnemies", 2}, {"PlayerSpawnPoint", Pose(0, 0)},
-                {"stages", {wave, trigger}}};
+  json level = {
+      {"number", 1},       {"LevelStartingText", "Go"}, {"TimeToComplete", 60},           {"PlayerHealth", 900},
+      {"RewardCash", 100}, {"TotalEnemies", 2},         {"PlayerSpawnPoint", Pose(0, 0)}, {"stages", {wave, trigger}}};
   json second = level;
   second["number"] = 2;
   return {{"world", world}, {"levels", {level, second}}};
@@ -101,19 +106,27 @@ TEST(LevelFile, EachFaultIsOneLineNamingLevelAndField) {
       {"unknown enemy", [](json& d) { d["levels"][0]["stages"][0]["enemies"][1]["template"] = "Dragon"; },
        "levels.json: level 1: field \"stages[0].enemies[1].template\": unknown enemy template \"Dragon\""},
       {"unwinnable wave", [](json& d) { d["levels"][0]["stages"][0]["kills"] = 3; },
-       "levels.json: level 1: field \"stages[0].kills\": is 3 but the wave has only 2 enemies whose destruction counts as a kill"},
+       "levels.json: level 1: field \"stages[0].kills\": is 3 but the wave has only 2 enemies whose destruction counts "
+       "as a kill"},
       {"walking robots are not counted",
        [](json& d) { d["levels"][0]["stages"][0]["enemies"][1]["template"] = "WalkingRobot"; },
-       "levels.json: level 1: field \"stages[0].kills\": is 2 but the wave has only 1 enemies whose destruction counts as a kill"},
+       "levels.json: level 1: field \"stages[0].kills\": is 2 but the wave has only 1 enemies whose destruction counts "
+       "as a kill"},
       {"unknown trigger", [](json& d) { d["levels"][1]["stages"][1]["trigger"] = "Teleporter"; },
        "levels.json: level 2: field \"stages[1].trigger\": unknown checkpoint trigger \"Teleporter\""},
       {"more checkpoints than stages", [](json& d) { d["levels"][0]["NumberOfCheckpoints"] = 3; },
        "levels.json: level 1: field \"NumberOfCheckpoints\": is 3 but there are only 2 stages"},
       {"levels out of order", [](json& d) { d["levels"][1]["number"] = 5; },
        "levels.json: level 2: field \"number\": is 5 but levels must be numbered 1, 2, 3... in order (expected 2)"},
-      {"bad spawn", [](json& d) { d["levels"][0]["PlayerSpawnPoint"]["position"] = {1, 2}; },
+      {"bad spawn",
+       [](json& d) {
+         d["levels"][0]["PlayerSpawnPoint"]["position"] = {1, 2};
+       },
        "levels.json: level 1: field \"PlayerSpawnPoint.position\": must be three numbers [x, y, z]"},
-      {"flat trigger", [](json& d) { d["levels"][0]["stages"][1]["size"] = {4, 0, 4}; },
+      {"flat trigger",
+       [](json& d) {
+         d["levels"][0]["stages"][1]["size"] = {4, 0, 4};
+       },
        "levels.json: level 1: field \"stages[1].size\": must be three positive numbers"},
       {"pickup without a place", [](json& d) { d["levels"][0]["stages"][1]["pickups"][0].erase("position"); },
        "levels.json: level 1: field \"stages[1].pickups[0].position\": is missing"},
@@ -134,7 +147,10 @@ TEST(LevelFile, EachFaultIsOneLineNamingLevelAndField) {
       {"a pick-up naming a vehicle", [](json& d) { d["levels"][0]["stages"][1]["vehicle"] = "truck"; },
        "levels.json: level 1: field \"stages[1].vehicle\": only a VehiclesSwitcher stage names a vehicle"},
       {"a switch with nowhere to wait",
-       [](json& d) { d["levels"][0]["stages"][1] = SwitchTo("truck", 5, 5); d["levels"][0]["stages"][1].erase("vehicleAt"); },
+       [](json& d) {
+         d["levels"][0]["stages"][1] = SwitchTo("truck", 5, 5);
+         d["levels"][0]["stages"][1].erase("vehicleAt");
+       },
        "levels.json: level 1: field \"stages[1].vehicleAt\": is missing: a switch says where its vehicle waits"},
       {"a switch's vehicle far away", [](json& d) { d["levels"][0]["stages"][1] = SwitchTo("truck", 5, 60); },
        "levels.json: level 1: field \"stages[1].vehicleAt.position\": is 55 units from the trigger; a switch's "
@@ -168,11 +184,19 @@ TEST(LevelFile, ValuesBeyondTheirLimitsAreRefusedNamingTheField) {
   const std::string longName(5000, 'Q');
   const Case cases[] = {
       {"a water box as big as a country",
-       [](json& d) { d["world"]["water"] = {{{"position", {0, 0, 0}}, {"size", {1e7, 4, 1e7}}}}; },
+       [](json& d) {
+         d["world"]["water"] = {{{"position", {0, 0, 0}}, {"size", {1e7, 4, 1e7}}}};
+       },
        "levels.json: world: field \"water[0].size\": has 1e+07; each number must be from -4000 to 4000"},
-      {"water beyond the play area", [](json& d) { d["world"]["water"] = {{{"position", {90, 0, 0}}, {"size", {40, 4, 40}}}}; },
+      {"water beyond the play area",
+       [](json& d) {
+         d["world"]["water"] = {{{"position", {90, 0, 0}}, {"size", {40, 4, 40}}}};
+       },
        "levels.json: world: field \"water[0]\": lies outside the play area (-50..50, -25..25, -50..50)"},
-      {"a play area too big to cover", [](json& d) { d["world"]["playArea"]["size"] = {4000, 2000, 100}; },
+      {"a play area too big to cover",
+       [](json& d) {
+         d["world"]["playArea"]["size"] = {4000, 2000, 100};
+       },
        "levels.json: world: field \"playArea.size\": may be at most 4000 wide and 1000 high"},
       {"a reward beyond any cash box", [](json& d) { d["levels"][0]["RewardCash"] = 2000000000; },
        "levels.json: level 1: field \"RewardCash\": is 2000000000 but must be from 0 to 1000000"},
@@ -180,26 +204,33 @@ TEST(LevelFile, ValuesBeyondTheirLimitsAreRefusedNamingTheField) {
        "levels.json: level 1: field \"PlayerHealth\": is too large: the most is 1000000"},
       {"a day to finish", [](json& d) { d["levels"][0]["TimeToComplete"] = 86400; },
        "levels.json: level 1: field \"TimeToComplete\": is 86400 but must be from 0 to 36000"},
-      {"a spawn far off the map", [](json& d) { d["levels"][0]["PlayerSpawnPoint"]["position"] = {1e6, 0, 0}; },
+      {"a spawn far off the map",
+       [](json& d) {
+         d["levels"][0]["PlayerSpawnPoint"]["position"] = {1e6, 0, 0};
+       },
        "levels.json: level 1: field \"PlayerSpawnPoint.position\": has 1e+06; each number must be from -10000 to "
        "10000"},
       {"a name of 5000 letters", [&](json& d) { d["levels"][0]["stages"][0]["enemies"][0]["template"] = longName; },
        "levels.json: level 1: field \"stages[0].enemies[0].template\": is 5000 bytes long; the most is 64"},
       {"a briefing of a megabyte", [](json& d) { d["levels"][1]["LevelStartingText"] = std::string(1 << 20, 'a'); },
        "levels.json: level 2: field \"LevelStartingText\": is 1048576 bytes long; the most is 500"},
-      {"a control character in a message", [](json& d) { d["levels"][0]["stages"][1]["endMessage"] = std::string("a\0b", 3); },
+      {"a control character in a message",
+       [](json& d) { d["levels"][0]["stages"][1]["endMessage"] = std::string("a\0b", 3); },
        "levels.json: level 1: field \"stages[1].endMessage\": holds a control character (code 0) at byte 1"},
-      {"a wave of 201", [](json& d) {
+      {"a wave of 201",
+       [](json& d) {
          json& enemies = d["levels"][0]["stages"][0]["enemies"];
          while (enemies.size() < 201) enemies.push_back(enemies[0]);
        },
        "levels.json: level 1: field \"stages[0].enemies\": has 201 entries; the most is 200"},
-      {"65 stages", [](json& d) {
+      {"65 stages",
+       [](json& d) {
          json& stages = d["levels"][0]["stages"];
          while (stages.size() < 65) stages.push_back(stages[1]);
        },
        "levels.json: level 1: field \"stages\": has 65 entries; the most is 64"},
-      {"a thousand and one enemies", [](json& d) {
+      {"a thousand and one enemies",
+       [](json& d) {
          json& stages = d["levels"][0]["stages"];
          json wave = stages[0];
          while (wave["enemies"].size() < 200) wave["enemies"].push_back(wave["enemies"][0]);

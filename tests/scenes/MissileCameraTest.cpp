@@ -99,8 +99,8 @@ TEST(MissileCamera, ThePictureKeepsClearOfTheHudAndTheControlsAtEveryScreenSize)
 
   Scene& scene = *f.engine.activeScene();
   const Camera& camera = *f.gm().MissileCam->GetComponent<Camera>();
-  const char* hud[] = {"Canvas/Radar", "Canvas/HealthSlider", "Canvas/TimeBar", "Canvas/LevelNoText",
-                       "Canvas/EnemiesLeftObject", "Canvas/Pause"};
+  const char* hud[] = {"Canvas/Radar",       "Canvas/HealthSlider",      "Canvas/TimeBar",
+                       "Canvas/LevelNoText", "Canvas/EnemiesLeftObject", "Canvas/Pause"};
   const Vec2 sizes[] = {{800, 600}, {1024, 768}, {1280, 720}, {1920, 1080}, {3440, 1440}, {2560, 1080}};
   for (Vec2 size : sizes) {
     SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));

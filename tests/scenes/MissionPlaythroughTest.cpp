@@ -43,8 +43,8 @@ TEST(MissionPlaythrough, EveryShippedLevelCanBeWon) {
     gm.OkayLevelStart();
     engine.Step(0.5f);
     for (int s = 0; s < def.NumberOfCheckpoints; ++s) {
-      ASSERT_EQ(gm.phase(), MissionPhase::Playing) << "level " << def.number << " stage " << s << ": "
-                                                   << gm.loseReason();
+      ASSERT_EQ(gm.phase(), MissionPhase::Playing)
+          << "level " << def.number << " stage " << s << ": " << gm.loseReason();
       ASSERT_EQ(gm.ActiveLevel->currentCheckpoint(), s) << "level " << def.number;
       GameObject& stage = *gm.ActiveLevel->Checkpoints[static_cast<size_t>(s)];
       const StageDefinition& stageDef = def.stages[static_cast<size_t>(s)];

@@ -11,8 +11,8 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioRecord.h"
 #include "platform/audio/AudioSource.h"
-#include "sounds/GameSounds.h"
 #include "scenes/prefabs/PrefabParts.h"
+#include "sounds/GameSounds.h"
 #include "support/ShippedGamePlay.h"
 #include "support/WaveDriver.h"
 
@@ -88,7 +88,8 @@ TEST_F(MissionSoundTest, PauseScreenHasItsClickOverAQuietBedOfMusic) {
   for (const AudioPlay& p : AudioRecord::plays()) clicks += p.clip == "Click" && p.gain > 0.0f;
   EXPECT_EQ(clicks, 1) << "the pause button's click is heard";
   bool engineHeard = false;
-  for (auto* s : Bus().GetComponentsInChildren<AudioSource>()) engineHeard |= s->isPlaying() && s->EffectiveGain() > 0.0f;
+  for (auto* s : Bus().GetComponentsInChildren<AudioSource>())
+    engineHeard |= s->isPlaying() && s->EffectiveGain() > 0.0f;
   EXPECT_FALSE(engineHeard) << "the bus is silent while paused";
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cameras/CameraEffectComponent.h"
 #include "enemies/GroundEnemyAI.h"
 #include "missions/MissionScene.h"
 #include "platform/app/AppExtensions.h"
@@ -12,17 +13,16 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiLayer.h"
-#include "scenes/prefabs/EnemyPrefabs.h"
 #include "scenes/city/GamePlayScene.h"
 #include "scenes/city/GameStatus.h"
 #include "scenes/city/LevelFile.h"
-#include "vehicles/FlyingBusFunctions.h"
+#include "scenes/prefabs/EnemyPrefabs.h"
 #include "support/VehicleMissions.h"
+#include "vehicles/FlyingBusFunctions.h"
 #include "vehicles/PlaneController.h"
 #include "vehicles/PlaneTargetLock.h"
 #include "vehicles/PlayerVehicle.h"
 #include "vehicles/TruckGunMode.h"
-#include "cameras/CameraEffectComponent.h"
 #include "weapons/CameraEffects.h"
 
 namespace rb::test {
@@ -89,7 +89,8 @@ struct Mission {
       if (k == key) return v;
     return "-";
   }
-  template <class T> T* On(std::string_view path) const {
+  template <class T>
+  T* On(std::string_view path) const {
     GameObject* go = Find(path);
     return go ? go->GetComponent<T>() : nullptr;
   }
@@ -209,8 +210,8 @@ TEST(MissionVehicles, TheTrucksKillsCount) {
 // plane, and the hazards follow it, not the bus left behind.
 TEST(MissionVehicles, ASwitchHandsThePlayerTheWaitingVehicle) {
   const Pose waiting{Vec3(30.0f, 0.0f, -240.0f), Vec3(0.0f, 90.0f, 0.0f)};
-  Mission m(Level("bus", {Switch("plane", Vec3(0.0f, 3.0f, -240.0f), waiting),
-                          Wave("EnemyCar", Vec3(80.0f, 0.5f, -160.0f))}));
+  Mission m(Level("bus",
+                  {Switch("plane", Vec3(0.0f, 3.0f, -240.0f), waiting), Wave("EnemyCar", Vec3(80.0f, 0.5f, -160.0f))}));
   GameObject& bus = *m.Find("BusPlayer");
   GameObject& plane = *m.Find("Plane");
   EXPECT_TRUE(plane.CompareTag("ParkedVehicle")) << "it waits, and nothing aims at it";
@@ -256,8 +257,8 @@ TEST(MissionVehicles, EnginesFollowTheEffectsSwitchThroughASwitch) {
   for (int effects : {0, 1, 2}) {
     SCOPED_TRACE(::testing::Message() << "SFXPlayerActive " << effects);
     const Pose waiting{Vec3(30.0f, 0.0f, -240.0f), Vec3(0.0f, 90.0f, 0.0f)};
-    Mission m(Level("bus", {Switch("truck", Vec3(0.0f, 3.0f, -240.0f), waiting),
-                            Wave("EnemyCar", Vec3(80.0f, 0.5f, -160.0f))}));
+    Mission m(Level(
+        "bus", {Switch("truck", Vec3(0.0f, 3.0f, -240.0f), waiting), Wave("EnemyCar", Vec3(80.0f, 0.5f, -160.0f))}));
     Prefs::SetInt("SFXPlayerActive", effects);
     m.Ok();
     m.Seconds(0.2f);

@@ -136,7 +136,8 @@ TEST(Passengers, TheyAreNobodysTarget) {
   Route r;
   r.Seconds(0.5f);
   for (Passenger* p : r.Waiting()) {
-    for (Collider* c : p->gameObject().GetComponentsInChildren<Collider>(true)) ADD_FAILURE() << "a collider on " << c->gameObject().path();
+    for (Collider* c : p->gameObject().GetComponentsInChildren<Collider>(true))
+      ADD_FAILURE() << "a collider on " << c->gameObject().path();
     EXPECT_FALSE(p->gameObject().CompareTag("Enemy") || p->gameObject().CompareTag("Player"));
   }
   Vec3 among = r.Waiting().front()->transform().position();

@@ -23,8 +23,8 @@
 #include "scenes/prefabs/PlanePrefab.h"
 #include "support/EnemyTarget.h"
 #include "vehicles/PlaneController.h"
-#include "vehicles/PlaneTargetLock.h"
 #include "vehicles/PlaneEngineFanForce.h"
+#include "vehicles/PlaneTargetLock.h"
 #include "vehicles/TruckGunMode.h"
 
 namespace rb::test {
@@ -56,9 +56,7 @@ class PlaneWorld {
     engine.Frame(kFrame);
   }
   // An enemy target: a wide wall with health to spare.
-  EnemyVehicleHealth& Enemy(Vec3 at, Vec3 size = Vec3(3.0f)) {
-    return MakeEnemyWall(*scene, at, size);
-  }
+  EnemyVehicleHealth& Enemy(Vec3 at, Vec3 size = Vec3(3.0f)) { return MakeEnemyWall(*scene, at, size); }
   void Seconds(float s) { engine.Step(s, kFrame); }
   PlaneTargetLock& lock() const { return *plane->GetComponent<PlaneTargetLock>(); }
   Text& lockCaption() const { return *Find(*scene, "PlaneControls/LockTarget/Caption").GetComponent<Text>(); }
@@ -85,10 +83,10 @@ TEST(PlanePrefab, ThrottleLeverCallsPlaneForward) {
 
 TEST(PlanePrefab, LockButtonTakesTheNearestEnemyInFrontAndReleasesIt) {
   PlaneWorld w;
-  w.Enemy(Vec3(0.0f, 40.0f, -40.0f));   // nearest, but behind
-  w.Enemy(Vec3(90.0f, 40.0f, 80.0f));   // nearer, but off to the side beyond the cone
+  w.Enemy(Vec3(0.0f, 40.0f, -40.0f));  // nearest, but behind
+  w.Enemy(Vec3(90.0f, 40.0f, 80.0f));  // nearer, but off to the side beyond the cone
   GameObject& near = w.Enemy(Vec3(8.0f, 35.0f, 150.0f)).gameObject();
-  w.Enemy(Vec3(0.0f, 40.0f, 400.0f));   // in front, farther
+  w.Enemy(Vec3(0.0f, 40.0f, 400.0f));  // in front, farther
   w.ClickLock();
   EXPECT_TRUE(w.plane->lookAtTarget);
   EXPECT_EQ(w.plane->enemyTarget(), &near);

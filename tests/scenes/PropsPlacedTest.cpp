@@ -19,7 +19,9 @@ namespace rb::test {
 namespace {
 
 // How far an object has turned, in degrees, between two rotations.
-float Turned(const Quat& a, const Quat& b) { return Angle(a * vec3::forward, b * vec3::forward) + Angle(a * vec3::up, b * vec3::up); }
+float Turned(const Quat& a, const Quat& b) {
+  return Angle(a * vec3::forward, b * vec3::forward) + Angle(a * vec3::up, b * vec3::up);
+}
 
 TEST(PropsPlaced, CratesWheelsRotorsRadarAndFansTurn) {
   FreshStores stores;
@@ -46,11 +48,11 @@ TEST(PropsPlaced, CratesWheelsRotorsRadarAndFansTurn) {
     turning.emplace_back(name, &wheel);  // nobody in range: it rolls
   }
   for (auto [path, kind] : std::vector<std::pair<const char*, int>>{{"City/Airfield/Helicopter/MainRotor", 0},
-                                                                     {"City/Airfield/Helicopter/TailRotor", 1},
-                                                                     {"City/Airfield/Tower/Radar", 2}}) {
+                                                                    {"City/Airfield/Helicopter/TailRotor", 1},
+                                                                    {"City/Airfield/Tower/Radar", 2}}) {
     GameObject* prop = scene.Find(path);
     ASSERT_NE(prop, nullptr) << path;
-    bool placed = kind == 0 ? prop->GetComponent<MainRotatorRotate>() != nullptr
+    bool placed = kind == 0   ? prop->GetComponent<MainRotatorRotate>() != nullptr
                   : kind == 1 ? prop->GetComponent<BackRotatorRotate>() != nullptr
                               : prop->GetComponent<BladeRotator>() != nullptr;
     EXPECT_TRUE(placed) << path;

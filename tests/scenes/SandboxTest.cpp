@@ -35,7 +35,7 @@ TEST_F(SandboxTest, DrivesOverTheKerbAndJumpsTheRampLandingOnItsWheels) {
   EXPECT_GT(drive_->speed, 18.0f);
   Seconds(1.5f);
   EXPECT_GT(log_->airTime, 0.2f) << "left the ramp's top edge";
-  Seconds(1.0f);  // down again
+  Seconds(1.0f);            // down again
   Axis("Vertical", -1.0f);  // brakes against the motion
   Seconds(1.3f);
   Axis("Vertical", 0.0f);
@@ -79,7 +79,8 @@ TEST_F(SandboxTest, CratesStandUntilHitAndThenScatter) {
   Axis("Vertical", 1.0f);
   Seconds(3.0f);
   int moved = 0;
-  for (GameObject* c : crates) moved += !c->GetComponent<Rigidbody>()->IsSleeping() || c->transform().position().y < 0.4f;
+  for (GameObject* c : crates)
+    moved += !c->GetComponent<Rigidbody>()->IsSleeping() || c->transform().position().y < 0.4f;
   EXPECT_GT(moved, 10) << "the car ploughed through the pyramid";
 }
 

@@ -40,8 +40,7 @@ TEST(ShopScreensTest, ArrowsStopAtTheEndsWithAClickAndShowOnlyTheItemOnShow) {
     for (int k = 2; k <= c.items + 1; ++k) world.Tap("Right");
     EXPECT_EQ(shop.currentIndex(), c.items);
     EXPECT_EQ(ClickPlays(), c.items + 1);
-    for (int k = 1; k <= c.items; ++k)
-      EXPECT_EQ(Shown(world, c.preview + std::to_string(k)), k == c.items) << k;
+    for (int k = 1; k <= c.items; ++k) EXPECT_EQ(Shown(world, c.preview + std::to_string(k)), k == c.items) << k;
     world.Tap("Left");
     EXPECT_EQ(shop.currentIndex(), c.items - 1);
     EXPECT_TRUE(Shown(world, c.preview + std::to_string(c.items - 1)));
@@ -148,7 +147,7 @@ TEST(ShopScreensTest, TheSuitScreenOpensOnTheSuitWornAndBackKeepsIt) {
   struct Case {
     int stored;  // "CurrentSuit" before the screen opens
     bool owned;
-    int shown;   // the suit on the hero, and "CurrentSuit" after Back
+    int shown;  // the suit on the hero, and "CurrentSuit" after Back
   };
   const Case cases[] = {{4, true, 4}, {4, false, 1}, {6, true, 6}, {0, false, 1}, {9, true, 1}};
   for (const Case& c : cases) {
@@ -260,7 +259,8 @@ TEST(ShopScreensTest, TheSuitHeroAndItsPedestalStandClearOfTheTitleBarAndTheName
   // The rim's lowest point on screen: its front edge, on the camera's side.
   const Vec3 toCamera = camera.transform().position() - rim.position();
   const Vec3 front = rim.position() + Vec3(0.0f, -0.1f, 0.0f) + 1.55f * glm::normalize(Vec3(toCamera.x, 0, toCamera.z));
-  const float helmetTop = camera.WorldToScreenPoint(world.Find("Head/Helmet").transform().position() + Vec3(0, 0.2f, 0)).y;
+  const float helmetTop =
+      camera.WorldToScreenPoint(world.Find("Head/Helmet").transform().position() + Vec3(0, 0.2f, 0)).y;
   EXPECT_GT(helmetTop, titleBar.max().y);
   EXPECT_LT(camera.WorldToScreenPoint(front).y, name.min.y);
 }

@@ -41,10 +41,10 @@ TEST(GameSoundsTest, EveryGameSoundIsBuiltAndShaped) {
     float min, max;
   };
   // Sounds not listed only need a length between a click and a music loop.
-  const Length lengths[] = {{"Click", 0.02f, 0.15f},     {"MachineGun", 0.05f, 0.3f}, {"Cannon", 0.3f, 1.5f},
-                            {"Rocket", 0.5f, 2.5f},      {"Explosion", 1.0f, 4.0f},   {"EngineLoop", 0.5f, 4.0f},
-                            {"RotorLoop", 0.5f, 4.0f},   {"Transformation", 0.8f, 3.0f}, {"Footstep", 0.08f, 0.4f},
-                            {"MenuMusic", 8.0f, 40.0f},  {"MissionMusic", 8.0f, 40.0f}};
+  const Length lengths[] = {{"Click", 0.02f, 0.15f},    {"MachineGun", 0.05f, 0.3f},    {"Cannon", 0.3f, 1.5f},
+                            {"Rocket", 0.5f, 2.5f},     {"Explosion", 1.0f, 4.0f},      {"EngineLoop", 0.5f, 4.0f},
+                            {"RotorLoop", 0.5f, 4.0f},  {"Transformation", 0.8f, 3.0f}, {"Footstep", 0.08f, 0.4f},
+                            {"MenuMusic", 8.0f, 40.0f}, {"MissionMusic", 8.0f, 40.0f}};
   for (const Length& l : lengths) EXPECT_NE(sounds::Get(l.name), nullptr) << l.name;
   for (const std::string& name : sounds::Names()) {
     SCOPED_TRACE(name);

@@ -7,9 +7,9 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioMix.h"
 #include "platform/audio/AudioSource.h"
-#include "sounds/GameSounds.h"
 #include "platform/audio/WaveFile.h"
 #include "platform/core/Engine.h"
+#include "sounds/GameSounds.h"
 #include "support/WaveDriver.h"
 
 namespace rb {

@@ -23,8 +23,7 @@ inline EnemyVehicleHealth& GiveHealth(GameObject& go, float health) {
   return h;
 }
 
-inline EnemyVehicleHealth& MakeEnemyWall(Scene& scene, const Vec3& at, const Vec3& size,
-                                                   float health = 100000.0f) {
+inline EnemyVehicleHealth& MakeEnemyWall(Scene& scene, const Vec3& at, const Vec3& size, float health = 100000.0f) {
   GameObject& wall = scene.CreateObject("EnemyWall");
   wall.SetTag("Enemy");
   wall.transform().SetPosition(at);

@@ -21,10 +21,13 @@ float Tilt(const Transform& t) {
   return std::acos(Clamp(up.y, -1.0f, 1.0f)) * kRad2Deg;
 }
 
-Transform& Wheel(const BusWorld& w, int i) { return w.bus().VisibleWheels->transform().GetChild(i)->gameObject().transform(); }
+Transform& Wheel(const BusWorld& w, int i) {
+  return w.bus().VisibleWheels->transform().GetChild(i)->gameObject().transform();
+}
 
 TEST(BusPrefab, BodyWearsTheStoredShopVariantAndOutOfRangeValuesLeaveItAsBuilt) {
-  const Vec4 asBuilt = BusWorld({.currentBus = 0}).Component<MeshRenderer>("BusPlayer/Body").sharedMaterials()[0]->color;
+  const Vec4 asBuilt =
+      BusWorld({.currentBus = 0}).Component<MeshRenderer>("BusPlayer/Body").sharedMaterials()[0]->color;
   const auto variants = shop::AllBusVariantMaterials();
   struct Case {
     int currentBus;
@@ -109,9 +112,9 @@ TEST(BusPrefab, CarriesWhatTheMissionReliesOn) {
   for (const char* path : {"BusPlayer/Body", "BusPlayer/DriveCollider", "BusPlayer/FlightCollider"})
     EXPECT_TRUE(w.Get(path).CompareTag("Player")) << path << ": enemy shots and triggers know the bus by it";
   EXPECT_EQ(Camera::main(), w.Get("BusPlayer/CameraPivot/MainCamera").GetComponent<Camera>());
-  for (const char* path : {"BusControls/AirMode", "BusControls/FireGrenades", "BusControls/FireRocket",
-                           "BusControls/GroundMachineGunsButton", "BusControls/FireHandleGun",
-                           "BusControls/GroundControls/DriveJoystick"})
+  for (const char* path :
+       {"BusControls/AirMode", "BusControls/FireGrenades", "BusControls/FireRocket",
+        "BusControls/GroundMachineGunsButton", "BusControls/FireHandleGun", "BusControls/GroundControls/DriveJoystick"})
     EXPECT_TRUE(w.Shown(path)) << path;
   for (const char* path : {"BusControls/GroundMode", "BusControls/AirMachineGunsButton", "BusControls/AirControls"})
     EXPECT_FALSE(w.Shown(path)) << path;

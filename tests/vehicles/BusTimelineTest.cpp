@@ -48,12 +48,11 @@ std::string Describe(const Snapshot& s) {
   o << FlyingBusFunctions::StateName(s.state) << " gravity " << s.gravity << " mass " << s.mass << " constraints "
     << s.constraints << " drive " << s.drive << " canControl " << s.canControl << " flight " << s.flight
     << " driveCollider " << s.driveCollider << " flightCollider " << s.flightCollider << " visibleWheels "
-    << s.visibleWheels << " actualWheels " << s.actualWheels << " wheelColliders " << s.wheelColliders
-    << " rotorsSpin " << s.rotorsSpin << " foldAnimators " << s.foldAnimators << " wings " << s.wings << " guns "
-    << s.guns << " airButton " << s.airButton << " groundButton " << s.groundButton << " groundControls "
-    << s.groundControls << " airControls " << s.airControls << " groundGuns " << s.groundGuns << " airGuns "
-    << s.airGuns << " transformAudio " << s.transformAudio << " reverseAudio " << s.reverseAudio << " flyingSound "
-    << s.flyingSound;
+    << s.visibleWheels << " actualWheels " << s.actualWheels << " wheelColliders " << s.wheelColliders << " rotorsSpin "
+    << s.rotorsSpin << " foldAnimators " << s.foldAnimators << " wings " << s.wings << " guns " << s.guns
+    << " airButton " << s.airButton << " groundButton " << s.groundButton << " groundControls " << s.groundControls
+    << " airControls " << s.airControls << " groundGuns " << s.groundGuns << " airGuns " << s.airGuns
+    << " transformAudio " << s.transformAudio << " reverseAudio " << s.reverseAudio << " flyingSound " << s.flyingSound;
   return o.str();
 }
 

@@ -211,4 +211,3 @@ TEST(BusWeapons, TheBusCannotShootItself) {
 
 }  // namespace
 }  // namespace rb::test
-

@@ -16,9 +16,9 @@ namespace rb::test {
 inline constexpr float kFrame = 1.0f / 60.0f;
 
 struct BusWorldOptions {
-  int music = 1;            // stored "BGMPlayerActive"
-  int currentBus = 1;       // stored "CurrentBus" (the shop's chosen variant)
-  bool weapons = true;      // the weapon services (pool, finder, shaker)
+  int music = 1;        // stored "BGMPlayerActive"
+  int currentBus = 1;   // stored "CurrentBus" (the shop's chosen variant)
+  bool weapons = true;  // the weapon services (pool, finder, shaker)
   Vec3 start{0.0f, 0.3f, 0.0f};
 };
 
@@ -29,7 +29,8 @@ class BusWorld {
   // Any object by path from a root, active or not: "BusPlayer/Body/LeftWing".
   GameObject& Get(std::string_view path) const;
   bool Shown(std::string_view path) const { return Get(path).activeInHierarchy(); }
-  template <class T> T& Component(std::string_view path) const {
+  template <class T>
+  T& Component(std::string_view path) const {
     T* c = Get(path).GetComponent<T>();
     if (!c) throw std::runtime_error("no such component on " + std::string(path));
     return *c;

@@ -44,11 +44,11 @@ TEST(BusControls, FingersOnTheControlsFeedTheInputsTheBusReads) {
   ASSERT_EQ(w.bus().state(), State::TakeOff) << "a tap on the fly button";
   w.Seconds(2.0f);
   ASSERT_EQ(w.bus().state(), State::Air);
-  for (const Case& c : {Case{"AirMachineGunsButton", {0, 0}, "FireMachineGuns", false},
-                        Case{"FireHandleGun", {0, 0}, "FireHandleGun", false},
-                        Case{"AirControls/LiftJoystick", {0, -90}, "Lift", true},
-                        Case{"AirControls/FlyJoystick", {0, -90}, "Vertical", true},
-                        Case{"AirControls/FlyJoystick", {90, 0}, "Horizontal", true}})
+  for (const Case& c :
+       {Case{"AirMachineGunsButton", {0, 0}, "FireMachineGuns", false},
+        Case{"FireHandleGun", {0, 0}, "FireHandleGun", false}, Case{"AirControls/LiftJoystick", {0, -90}, "Lift", true},
+        Case{"AirControls/FlyJoystick", {0, -90}, "Vertical", true},
+        Case{"AirControls/FlyJoystick", {90, 0}, "Horizontal", true}})
     run(c, "air");
 
   // The lift stick only climbs and sinks: a sideways drag turns nothing.

@@ -43,7 +43,7 @@ const Prefab& TestMissile() {
 struct RigOptions {
   float altitude = 100.0f;  // the plane's height above the ground's top
   int groundLayer = 0;
-  float moveSpeed = 0.0f;   // 0: the throttle only gates, the speed stays put
+  float moveSpeed = 0.0f;  // 0: the throttle only gates, the speed stays put
 };
 
 class PlaneRig {
@@ -121,8 +121,8 @@ float Signed(float degrees) { return PlaneController::ClampAngle(degrees); }
 TEST(PlaneController, ClampAngleFoldsEulerReadingsAbove270) {
   struct Case {
     float in, out;
-  } cases[] = {{350.0f, -10.0f}, {10.0f, 10.0f}, {271.0f, -89.0f}, {270.0f, 270.0f},
-               {0.0f, 0.0f},     {-350.0f, -10.0f}, {-20.0f, 20.0f}, {359.5f, -0.5f}};
+  } cases[] = {{350.0f, -10.0f}, {10.0f, 10.0f},    {271.0f, -89.0f}, {270.0f, 270.0f},
+               {0.0f, 0.0f},     {-350.0f, -10.0f}, {-20.0f, 20.0f},  {359.5f, -0.5f}};
   for (const Case& c : cases) EXPECT_FLOAT_EQ(PlaneController::ClampAngle(c.in), c.out) << c.in;
 }
 

@@ -123,7 +123,9 @@ INSTANTIATE_TEST_SUITE_P(FramesAroundTheCrossing, EdgeCrossing,
                          [](const auto& info) {
                            int offset = std::get<1>(info.param);
                            return std::string(std::get<0>(info.param) == Change::TakeOff ? "TakeOff" : "Landing") +
-                                  (offset < 0 ? "FrameBefore" : offset == 0 ? "OnTheFrame" : "FrameAfter");
+                                  (offset < 0    ? "FrameBefore"
+                                   : offset == 0 ? "OnTheFrame"
+                                                 : "FrameAfter");
                          });
 
 }  // namespace

@@ -34,9 +34,7 @@ float AngleBetween(const Quat& a, const Quat& b) {
 struct World {
   Engine engine;
   Scene* scene = nullptr;
-  explicit World(const std::function<void(Scene&)>& build) {
-    scene = &engine.scenes().LoadImmediately("Props", build);
-  }
+  explicit World(const std::function<void(Scene&)>& build) { scene = &engine.scenes().LoadImmediately("Props", build); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine.Frame(kStep);
   }
@@ -50,19 +48,17 @@ TEST(Props, RotorsWheelsAndPickUpsTurnAtTheirRatesAndHoldWhilePaused) {
     Vec3 axis;
     float degreesPerSecond;
   };
-  for (const Case& c : {Case{"BladeRotator",
-                             [](GameObject& go) {
-                               auto& r = go.AddComponent<BladeRotator>();
-                               r.Speed = 12.0f;
-                               r.Step = 5.0f;
-                             },
-                             Vec3(0, 1, 0), 60.0f},
-                        Case{"MainRotatorRotate", [](GameObject& go) { go.AddComponent<MainRotatorRotate>(); },
-                             Vec3(0, 1, 0), 625.0f},
-                        Case{"BackRotatorRotate", [](GameObject& go) { go.AddComponent<BackRotatorRotate>(); },
-                             Vec3(1, 0, 0), 625.0f},
-                        Case{"RotatePickUp", [](GameObject& go) { go.AddComponent<RotatePickUp>(); }, Vec3(0, 1, 0),
-                             50.0f}}) {
+  for (const Case& c :
+       {Case{"BladeRotator",
+             [](GameObject& go) {
+               auto& r = go.AddComponent<BladeRotator>();
+               r.Speed = 12.0f;
+               r.Step = 5.0f;
+             },
+             Vec3(0, 1, 0), 60.0f},
+        Case{"MainRotatorRotate", [](GameObject& go) { go.AddComponent<MainRotatorRotate>(); }, Vec3(0, 1, 0), 625.0f},
+        Case{"BackRotatorRotate", [](GameObject& go) { go.AddComponent<BackRotatorRotate>(); }, Vec3(1, 0, 0), 625.0f},
+        Case{"RotatePickUp", [](GameObject& go) { go.AddComponent<RotatePickUp>(); }, Vec3(0, 1, 0), 50.0f}}) {
     // A tilted parent and a tilted start: the turn is about the prop's own axis.
     const Quat start = Euler(20.0f, 30.0f, 10.0f);
     World w([&](Scene& s) {

@@ -295,9 +295,7 @@ TEST(Truck, TheGunRingFollowsTheEnemyInFront) {
 }
 
 // A wide enemy in front of the truck with health to spare.
-EnemyVehicleHealth& EnemyWall(TruckWorld& w, Vec3 at) {
-  return MakeEnemyWall(*w.scene, at, Vec3(16.0f, 12.0f, 2.0f));
-}
+EnemyVehicleHealth& EnemyWall(TruckWorld& w, Vec3 at) { return MakeEnemyWall(*w.scene, at, Vec3(16.0f, 12.0f, 2.0f)); }
 
 TEST(Truck, EveryWeaponHurtsAnEnemyAhead) {
   struct Case {

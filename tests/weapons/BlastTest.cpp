@@ -4,12 +4,12 @@
 #include <ostream>
 
 #include "WeaponTestWorld.h"
+#include "platform/physics/SphereCollider.h"
 #include "weapons/Damage.h"
 #include "weapons/MoverMissile.h"
 #include "weapons/ObjectPool.h"
 #include "weapons/ObjectPoolManager.h"
 #include "weapons/WeaponSystem.h"
-#include "platform/physics/SphereCollider.h"
 
 namespace rb::test {
 namespace {

@@ -56,7 +56,7 @@ TEST(ThrowTest, ThrownProjectileStartsWithTheVehiclesSpeedAndFacesItsPath) {
                    auto& mover = r.AddComponent<MoverBullet>();
                    mover.Lifetime = 5;
                    mover.RigidbodyProjectile = true;  // flies on the throw
-                   r.AddComponent<Damage>();  // the carrier keeps it clear of the truck
+                   r.AddComponent<Damage>();          // the carrier keeps it clear of the truck
                    r.AddComponent<ObjectPool>();
                  }};
   WeaponController* controller = nullptr;

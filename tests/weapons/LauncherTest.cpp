@@ -46,7 +46,6 @@ struct RateCase {
 };
 void PrintTo(const RateCase& c, std::ostream* os) { *os << "FireRate " << c.fireRate; }
 
-
 class FireRateTest : public ::testing::TestWithParam<RateCase> {};
 
 TEST_P(FireRateTest, HeldFireShootsOncePerTwoFireRates) {
@@ -231,7 +230,6 @@ struct LockCase {
 };
 void PrintTo(const LockCase& c, std::ostream* os) { *os << c.name; }
 
-
 class LockTest : public ::testing::TestWithParam<LockCase> {};
 
 TEST_P(LockTest, SeekerLocksOnlyNearAndInsideItsCone) {
@@ -325,8 +323,8 @@ TEST(LauncherTest, TheMarksGrowWithTheScreenAsTheHudDoes) {
     Vec2 screen;
     float scale;
   };
-  const Case cases[] = {{{1280, 720}, 1.0f}, {{2560, 1080}, 1.5f}, {{1920, 1080}, 1.5f},
-                        {{1600, 1200}, 1.25f}, {{800, 600}, 1.0f}, {{1080, 1920}, 1.0f}};
+  const Case cases[] = {{{1280, 720}, 1.0f},   {{2560, 1080}, 1.5f}, {{1920, 1080}, 1.5f},
+                        {{1600, 1200}, 1.25f}, {{800, 600}, 1.0f},   {{1080, 1920}, 1.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y));
     EXPECT_FLOAT_EQ(MarkScale(c.screen), c.scale);

@@ -97,7 +97,6 @@ struct LifeCase {
 };
 void PrintTo(const LifeCase& c, std::ostream* os) { *os << c.name; }
 
-
 class TimedReturnTest : public ::testing::TestWithParam<LifeCase> {};
 
 TEST_P(TimedReturnTest, CopyReturnsItselfAfterItsLife) {

@@ -62,7 +62,6 @@ struct HitCase {
 };
 void PrintTo(const HitCase& c, std::ostream* os) { *os << c.name; }
 
-
 class DirectHitTest : public ::testing::TestWithParam<HitCase> {};
 
 TEST_P(DirectHitTest, SolidProjectileHurtsOnlyEnemiesAndVehiclesButAlwaysGoesOff) {
@@ -87,19 +86,18 @@ TEST_P(DirectHitTest, SolidProjectileHurtsOnlyEnemiesAndVehiclesButAlwaysGoesOff
 
 INSTANTIATE_TEST_SUITE_P(Tags, DirectHitTest,
                          ::testing::Values(HitCase{"Enemy", "Enemy", 25.0f}, HitCase{"Vehicle", "Vehicle", 25.0f},
-                                           HitCase{"Player", "Player", 0.0f},
-                                           HitCase{"Untagged", "Untagged", 0.0f}),
+                                           HitCase{"Player", "Player", 0.0f}, HitCase{"Untagged", "Untagged", 0.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProjectileTest, ExplosiveHitPushesMessagesAndHurtsTheEnemyItBurstOn) {
   Prefab bullet{"Shell", [](GameObject& r) {
                   BuildBullet(r, {.more = [](GameObject& g) {
-                    auto* d = g.GetComponent<Damage>();
-                    d->Explosive = true;
-                    d->ExplosionRadius = 12.0f;
-                    d->ExplosionForce = 400.0f;
-                    d->DamageRadius = 40.0f;  // reaches back to the shooter
-                  }});
+                                auto* d = g.GetComponent<Damage>();
+                                d->Explosive = true;
+                                d->ExplosionRadius = 12.0f;
+                                d->ExplosionForce = 400.0f;
+                                d->DamageRadius = 40.0f;  // reaches back to the shooter
+                              }});
                 }};
   Shooter shooter;
   EnemyVehicleHealth* enemy = nullptr;
@@ -158,7 +156,6 @@ struct RayCase {
   const char* tag;
 };
 void PrintTo(const RayCase& c, std::ostream* os) { *os << c.name; }
-
 
 class RayShotTest : public ::testing::TestWithParam<RayCase> {};
 
@@ -269,7 +266,6 @@ struct ArmCase {
 };
 void PrintTo(const ArmCase& c, std::ostream* os) { *os << c.name; }
 
-
 class ArmedTest : public ::testing::TestWithParam<ArmCase> {};
 
 TEST_P(ArmedTest, ContactWithItsOwnTagOrAnIgnoredTagLeavesItArmed) {
@@ -346,8 +342,7 @@ TEST(MissileTest, MissileWithDamageGoesOffHalfASecondBeforeItsLifeEnds) {
                    r.AddComponent<ObjectPool>();
                  }};
   WeaponWorld world([](Scene&) {});
-  ObjectPool& copy =
-      *WeaponSystem::Pool->Instantiate(missile, Vec3(0.0f), kIdentity).GetComponent<ObjectPool>();
+  ObjectPool& copy = *WeaponSystem::Pool->Instantiate(missile, Vec3(0.0f), kIdentity).GetComponent<ObjectPool>();
   float fired = Time::time();
   ASSERT_TRUE(world.FramesUntil([&] { return !copy.Active; }, 6.0f));
   EXPECT_NEAR(Time::time() - fired, 4.5f, 2.0f * kFrame);

@@ -30,7 +30,6 @@ struct ChainCase {
 };
 void PrintTo(const ChainCase& c, std::ostream* os) { *os << c.name; }
 
-
 class ChainTest : public ::testing::TestWithParam<ChainCase> {};
 
 // Seven enemies fanned out in the carrier's cone, 30 to 90 units away; each

@@ -46,14 +46,22 @@ Options ParseArgs(int argc, char** argv) {
   Options o;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string flag = argv[i], value = argv[i + 1];
-    if (flag == "--game") o.game = value;
-    else if (flag == "--source") o.source = value;
-    else if (flag == "--work") o.work = value;
-    else if (flag == "--kills") o.kills = std::atoi(value.c_str());
-    else if (flag == "--jobs") o.jobs = std::max(1, std::atoi(value.c_str()));
-    else if (flag == "--full-disk") o.fullDisk = std::atoi(value.c_str());
-    else if (flag == "--pairs") o.pairs = std::atoi(value.c_str());
-    else if (flag == "--seed") o.seed = static_cast<unsigned>(std::atol(value.c_str()));
+    if (flag == "--game")
+      o.game = value;
+    else if (flag == "--source")
+      o.source = value;
+    else if (flag == "--work")
+      o.work = value;
+    else if (flag == "--kills")
+      o.kills = std::atoi(value.c_str());
+    else if (flag == "--jobs")
+      o.jobs = std::max(1, std::atoi(value.c_str()));
+    else if (flag == "--full-disk")
+      o.fullDisk = std::atoi(value.c_str());
+    else if (flag == "--pairs")
+      o.pairs = std::atoi(value.c_str());
+    else if (flag == "--seed")
+      o.seed = static_cast<unsigned>(std::atol(value.c_str()));
     else {
       std::fprintf(stderr, "rotorbus-crashtest: unknown flag %s\n", flag.c_str());
       std::exit(2);
@@ -98,7 +106,7 @@ class Killer {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     if (!t.before.empty()) WriteStore(folder, t.before);
-    KillAt when = number % 10 == 9 ? KillAt::Never
+    KillAt when = number % 10 == 9                                ? KillAt::Never
                   : std::uniform_int_distribution<int>(0, 1)(rng) ? KillAt::NearWrite
                                                                   : KillAt::Random;
     long delay = when == KillAt::NearWrite ? std::uniform_int_distribution<long>(0, 4000)(rng)
@@ -121,7 +129,9 @@ class Killer {
     if (!r.killed && outcome != Outcome::After) ++tally.unfinished;
     if (outcome == Outcome::Mixed || outcome == Outcome::Damaged || (!r.killed && outcome != Outcome::After))
       std::printf("  trial %d (%s, %s): %s %s\n", number, scenario.c_str(), r.killed ? "killed" : "not killed",
-                  outcome == Outcome::Damaged ? "DAMAGED:" : outcome == Outcome::Mixed ? "MIXED:" : "NOT DONE:",
+                  outcome == Outcome::Damaged ? "DAMAGED:"
+                  : outcome == Outcome::Mixed ? "MIXED:"
+                                              : "NOT DONE:",
                   why.empty() ? ("exit " + std::to_string(r.exitCode) + ": " + r.err).c_str() : why.c_str());
     std::filesystem::remove_all(folder);
   }
@@ -160,7 +170,8 @@ std::map<std::string, long> MeasureRuns(const Options& o) {
     if (!t.before.empty()) WriteStore(folder, t.before);
     auto start = std::chrono::steady_clock::now();
     RunGame(o.game, t.args, folder, KillAt::Never, 0);
-    micros[name] = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+    micros[name] =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
     std::filesystem::remove_all(folder);
   }
   return micros;
@@ -168,7 +179,8 @@ std::map<std::string, long> MeasureRuns(const Options& o) {
 
 int Main(int argc, char** argv) {
   Options o = ParseArgs(argc, argv);
-  if (o.work.empty()) o.work = (std::filesystem::temp_directory_path() / ("rotorbus-crashtest-" + std::to_string(getpid()))).string();
+  if (o.work.empty())
+    o.work = (std::filesystem::temp_directory_path() / ("rotorbus-crashtest-" + std::to_string(getpid()))).string();
   std::filesystem::create_directories(o.work);
   PrepareFiles(o.work, o.source);
 

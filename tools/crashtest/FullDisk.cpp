@@ -32,8 +32,16 @@ int FreeKilobytes(int i, int sizes) {
   return kLeastFreeKilobytes + (kMostFreeKilobytes - kLeastFreeKilobytes) * (i - 1) / std::max(1, sizes - 2);
 }
 
-enum Verdict : int { kAfterUntold = 0, kBeforeTold = 1, kRefusedToStart = 2, kMixed = 10, kDamaged = 11,
-                     kUntold = 12, kToldButDone = 13, kNoMount = 20 };
+enum Verdict : int {
+  kAfterUntold = 0,
+  kBeforeTold = 1,
+  kRefusedToStart = 2,
+  kMixed = 10,
+  kDamaged = 11,
+  kUntold = 12,
+  kToldButDone = 13,
+  kNoMount = 20
+};
 
 void Fill(const std::string& folder, int keepFreeKb) {
   std::ofstream filler(folder + "/filler", std::ios::binary);
@@ -52,7 +60,8 @@ int RunOnSmallDisk(const std::string& game, const Trial& t, const std::string& f
   RunResult r = RunGame(game, t.args, folder, KillAt::Never, 0);
   std::filesystem::remove(folder + "/filler");  // room to read and check it
   StoreState state = ReadStore(folder);
-  bool told = r.exitCode == 2 || (t.toldByExitCode ? r.exitCode == 0 : r.err.find(t.refusedMessage) != std::string::npos);
+  bool told = r.exitCode == 2 ||
+              (t.toldByExitCode ? r.exitCode == 0 : r.err.find(t.refusedMessage) != std::string::npos);
   if (!state.intact || state.movedAside) return kDamaged;
   if (state.values == t.after) return told && t.toldByExitCode ? kToldButDone : kAfterUntold;
   if (state.values != t.before) return kMixed;

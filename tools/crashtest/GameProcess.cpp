@@ -70,7 +70,8 @@ RunResult RunGame(const std::string& game, std::vector<std::string> args, const 
     inotify_add_watch(watch, folder.c_str(), IN_MODIFY);
   }
   pid_t pid = Spawn(game, args, errPath);
-  bool kill = when == KillAt::Random || (when == KillAt::NearWrite && WaitForFirstWrite(watch, "prefs.sqlite3-wal", pid));
+  bool kill = when == KillAt::Random ||
+              (when == KillAt::NearWrite && WaitForFirstWrite(watch, "prefs.sqlite3-wal", pid));
   if (kill) {
     std::this_thread::sleep_for(std::chrono::microseconds(delayMicros));
     ::kill(pid, SIGKILL);

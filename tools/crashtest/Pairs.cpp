@@ -37,8 +37,7 @@ struct PairTally {
 
 class PairRunner {
  public:
-  PairRunner(const std::string& game, const std::string& work, unsigned seed)
-      : game_(game), work_(work), seed_(seed) {}
+  PairRunner(const std::string& game, const std::string& work, unsigned seed) : game_(game), work_(work), seed_(seed) {}
 
   void Pair(int number) {
     std::mt19937 rng(seed_ * 104729u + static_cast<unsigned>(number));
@@ -66,9 +65,10 @@ class PairRunner {
   }
 
   bool Report() const {
-    std::printf("two copies on one folder: %d pairs, both ran %d, one turned away %d, lost updates %d, "
-                "damaged %d, other failures %d\n",
-                t_.pairs, t_.bothRan, t_.oneTurnedAway, t_.lost, t_.damaged, t_.failed);
+    std::printf(
+        "two copies on one folder: %d pairs, both ran %d, one turned away %d, lost updates %d, "
+        "damaged %d, other failures %d\n",
+        t_.pairs, t_.bothRan, t_.oneTurnedAway, t_.lost, t_.damaged, t_.failed);
     return t_.lost == 0 && t_.damaged == 0 && t_.failed == 0;
   }
 

@@ -19,10 +19,20 @@ int GraphicsQuality() { return StartNextScene::QualityForMemory(Device::SystemMe
 // What the first launch stores (checked against the boot scene by the boot
 // trials themselves: their "after").
 Values FirstRunDefaults() {
-  return {{"BGMPlayerActive", 1}, {"BusUnlocked1", 1}, {"BusUnlocked2", 0},    {"BusUnlocked3", 0},
-          {"BusUnlocked4", 0},    {"BusUnlocked5", 0}, {"Cash", 0},            {"CurrentBus", 1},
-          {"CurrentLevel", 1},    {"FirstRun", 1},     {"GraphicsQuality", GraphicsQuality()}, {"LevelsUnlocked", 1},
-          {"SFXPlayerActive", 1}, {"SelectedMode", 1}};
+  return {{"BGMPlayerActive", 1},
+          {"BusUnlocked1", 1},
+          {"BusUnlocked2", 0},
+          {"BusUnlocked3", 0},
+          {"BusUnlocked4", 0},
+          {"BusUnlocked5", 0},
+          {"Cash", 0},
+          {"CurrentBus", 1},
+          {"CurrentLevel", 1},
+          {"FirstRun", 1},
+          {"GraphicsQuality", GraphicsQuality()},
+          {"LevelsUnlocked", 1},
+          {"SFXPlayerActive", 1},
+          {"SelectedMode", 1}};
 }
 
 constexpr int kReward = 777;
@@ -66,7 +76,7 @@ Trial Win(const std::string& work, std::mt19937& rng) {
   t.after["Cash"] = t.before["Cash"] + kReward;
   t.after["LevelsUnlocked"] = 2;
   t.after["Level1Accomplishment"] = 3;
-  t.args = {"--headless", "--seconds", "8",      "--scene", "GamePlay", "--level-file", work + "/quick-win.json",
+  t.args = {"--headless", "--seconds",     "8", "--scene", "GamePlay", "--level-file", work + "/quick-win.json",
             "--script",   work + "/ok.txt"};
   return t;
 }
@@ -94,12 +104,17 @@ void PrepareFiles(const std::string& work, const std::string& source) {
   std::ifstream in(shipped);
   json file = json::parse(in);
   json spawn = file["levels"][0]["PlayerSpawnPoint"];
-  json stage = {{"kind", "trigger"}, {"trigger", "PickUpPassengers"}, {"position", spawn["position"]},
-                {"size", {12, 6, 12}}};
-  json level = {{"number", 1},         {"AccomplishmentKey", "Level1Accomplishment"},
+  json stage = {
+      {"kind", "trigger"}, {"trigger", "PickUpPassengers"}, {"position", spawn["position"]}, {"size", {12, 6, 12}}};
+  json level = {{"number", 1},
+                {"AccomplishmentKey", "Level1Accomplishment"},
                 {"LevelStartingText", "Touch the stop."},
-                {"TimeToComplete", 60}, {"PlayerHealth", 1000}, {"RewardCash", kReward}, {"TotalEnemies", 0},
-                {"PlayerSpawnPoint", spawn}, {"stages", {stage}}};
+                {"TimeToComplete", 60},
+                {"PlayerHealth", 1000},
+                {"RewardCash", kReward},
+                {"TotalEnemies", 0},
+                {"PlayerSpawnPoint", spawn},
+                {"stages", {stage}}};
   WriteText(work + "/quick-win.json", json{{"worldFrom", shipped}, {"levels", {level}}}.dump());
   WriteText(work + "/ok.txt", "at 0.5 click OkayLevelStart\n");
 }

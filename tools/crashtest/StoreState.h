@@ -10,9 +10,9 @@ namespace rb::crashtest {
 using Values = std::map<std::string, int>;
 
 struct StoreState {
-  bool intact = true;      // integrity check passed, both stores
-  std::string problem;     // what failed, when not intact
-  Values values;           // every key of the preference store
+  bool intact = true;       // integrity check passed, both stores
+  std::string problem;      // what failed, when not intact
+  Values values;            // every key of the preference store
   bool movedAside = false;  // the next launch would move the store aside
 };
 

@@ -63,14 +63,48 @@ std::vector<std::string> ReadSeeds(const std::vector<std::string>& paths) {
   return seeds;
 }
 
-const char* const kTokens[] = {"1e999", "-1e999", "9223372036854775808", "18446744073709551616", "-2147483649",
-                               "2147483647", "0", "-0", "1e-400", "NaN", "null", "true", "\"", "\\", "\\u0000",
-                               "\\ud800", "[", "]", "{", "}", ",", ":", "\n", "\r\n", "\t", "#", " at ", " press ",
-                               " axis ", " click ", "--", "=", "\xff", "\xc3", "\xe2\x82", "\x00", "\x7f"};
+const char* const kTokens[] = {"1e999",
+                               "-1e999",
+                               "9223372036854775808",
+                               "18446744073709551616",
+                               "-2147483649",
+                               "2147483647",
+                               "0",
+                               "-0",
+                               "1e-400",
+                               "NaN",
+                               "null",
+                               "true",
+                               "\"",
+                               "\\",
+                               "\\u0000",
+                               "\\ud800",
+                               "[",
+                               "]",
+                               "{",
+                               "}",
+                               ",",
+                               ":",
+                               "\n",
+                               "\r\n",
+                               "\t",
+                               "#",
+                               " at ",
+                               " press ",
+                               " axis ",
+                               " click ",
+                               "--",
+                               "=",
+                               "\xff",
+                               "\xc3",
+                               "\xe2\x82",
+                               "\x00",
+                               "\x7f"};
 
 class Mutator {
  public:
-  Mutator(uint64_t seed, const std::vector<std::string>& seeds, size_t maxLen) : rng_(seed), seeds_(seeds), maxLen_(maxLen) {}
+  Mutator(uint64_t seed, const std::vector<std::string>& seeds, size_t maxLen)
+      : rng_(seed), seeds_(seeds), maxLen_(maxLen) {}
 
   std::string Next() {
     std::string s = seeds_[Pick(seeds_.size())];

@@ -33,10 +33,10 @@
 #include "SoakDriver.h"
 #include "bot/Autopilot.h"
 #include "platform/app/RunSession.h"
-#include "sounds/GameSounds.h"
 #include "scenes/BuildList.h"
-#include "scenes/city/LevelFile.h"
 #include "scenes/GameExtensions.h"
+#include "scenes/city/LevelFile.h"
+#include "sounds/GameSounds.h"
 
 namespace rb::soak {
 namespace {
@@ -92,9 +92,12 @@ Options Parse(int argc, char** argv) {
   for (int i = 2; i + 1 < argc; i += 2) {
     std::string flag = argv[i];
     double value = std::atof(argv[i + 1]);
-    if (flag == "--seconds") o.seconds = value;
-    else if (flag == "--sample") o.sample = value;
-    else if (flag == "--seed") o.seed = static_cast<unsigned>(value);
+    if (flag == "--seconds")
+      o.seconds = value;
+    else if (flag == "--sample")
+      o.sample = value;
+    else if (flag == "--seed")
+      o.seed = static_cast<unsigned>(value);
     else {
       std::fprintf(stderr, "rotorbus-soak: unknown flag %s\n", flag.c_str());
       std::exit(2);
@@ -143,7 +146,8 @@ void KeepLevelFile(const std::string& folder) {
 int Main(int argc, char** argv) {
   Options o = Parse(argc, argv);
   RegisterGameExtensions();
-  std::string folder = (std::filesystem::temp_directory_path() / ("rotorbus-soak-" + std::to_string(getpid()))).string();
+  std::string folder =
+      (std::filesystem::temp_directory_path() / ("rotorbus-soak-" + std::to_string(getpid()))).string();
   AppOptions options;
   options.headless = true;
   options.dataDir = folder;
@@ -190,10 +194,11 @@ int Main(int argc, char** argv) {
     return 0;
   }
   Memory m = SecondHalf(samples), h = SecondHalf(heap);
-  std::printf("%s: %.0f s, %d missions (%d won, %d lost), %d menu visits; over the second half resident memory "
-              "%.1f to %.1f MB, a drift of %+.1f %%; heap %.1f to %.1f MB, a drift of %+.1f %%\n",
-              o.cycle ? "cycle" : "free mode", o.seconds, stats.missions, stats.won, stats.lost, stats.menuVisits, m.low,
-              m.high, m.drift, h.low, h.high, h.drift);
+  std::printf(
+      "%s: %.0f s, %d missions (%d won, %d lost), %d menu visits; over the second half resident memory "
+      "%.1f to %.1f MB, a drift of %+.1f %%; heap %.1f to %.1f MB, a drift of %+.1f %%\n",
+      o.cycle ? "cycle" : "free mode", o.seconds, stats.missions, stats.won, stats.lost, stats.menuVisits, m.low,
+      m.high, m.drift, h.low, h.high, h.drift);
   return m.drift <= 5.0 && h.drift <= 5.0 ? 0 : 1;
 }
 

@@ -46,8 +46,8 @@ std::vector<SoakDriver::Click> SoakDriver::PlanFor(const std::string& scene) {
     ++stats_.menuVisits;
     int roll = pick(rng_);
     if (roll < 2)
-      return {{"SettingsButton"}, {"BGMToggle"}, {"SFXToggle"}, {"SelectGraphicsQuality2"}, {"BGMToggle"},
-              {"SFXToggle"},      {"CloseSettings"}, {"PlayButton"}};
+      return {{"SettingsButton"}, {"BGMToggle"}, {"SFXToggle"},     {"SelectGraphicsQuality2"},
+              {"BGMToggle"},      {"SFXToggle"}, {"CloseSettings"}, {"PlayButton"}};
     if (roll < 4) return {{"ShopButton"}};
     return {{"PlayButton"}};
   }

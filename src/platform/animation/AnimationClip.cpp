@@ -7,8 +7,7 @@ namespace rb {
 
 AnimationCurve::AnimationCurve(std::vector<Keyframe> keys, Interpolation interpolation)
     : keys_(std::move(keys)), interpolation_(interpolation) {
-  std::stable_sort(keys_.begin(), keys_.end(),
-                   [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+  std::stable_sort(keys_.begin(), keys_.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
 }
 
 AnimationCurve AnimationCurve::Constant(float value) { return AnimationCurve({{0.0f, value}}); }
@@ -21,8 +20,7 @@ float AnimationCurve::Evaluate(float t) const {
   if (keys_.empty()) return 0.0f;
   if (t <= keys_.front().time) return keys_.front().value;
   if (t >= keys_.back().time) return keys_.back().value;
-  auto hi = std::upper_bound(keys_.begin(), keys_.end(), t,
-                             [](float v, const Keyframe& k) { return v < k.time; });
+  auto hi = std::upper_bound(keys_.begin(), keys_.end(), t, [](float v, const Keyframe& k) { return v < k.time; });
   auto lo = hi - 1;
   float span = hi->time - lo->time;
   float u = span > 0.0f ? (t - lo->time) / span : 1.0f;
@@ -37,8 +35,7 @@ float AnimationCurve::Evaluate(float t) const {
 AnimationClip::AnimationClip(std::string clipName, float clipLength, WrapMode wrap)
     : name(std::move(clipName)), length(clipLength), wrapMode(wrap) {}
 
-AnimationClip& AnimationClip::SetCurve(std::string path, AnimatedProperty property, int axis,
-                                       AnimationCurve curve) {
+AnimationClip& AnimationClip::SetCurve(std::string path, AnimatedProperty property, int axis, AnimationCurve curve) {
   CurveBinding b;
   b.path = std::move(path);
   b.property = property;

@@ -42,10 +42,10 @@ class AnimationCurve {
 enum class AnimatedProperty { LocalPosition, LocalEulerAngles, LocalScale, Value };
 
 struct CurveBinding {
-  std::string path;      // child path from the animated object, "" = itself
+  std::string path;  // child path from the animated object, "" = itself
   AnimatedProperty property = AnimatedProperty::LocalPosition;
-  int axis = 0;          // 0 x, 1 y, 2 z (transform properties)
-  std::string valueName; // for AnimatedProperty::Value
+  int axis = 0;           // 0 x, 1 y, 2 z (transform properties)
+  std::string valueName;  // for AnimatedProperty::Value
   AnimationCurve curve;
 };
 

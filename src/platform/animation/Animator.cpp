@@ -13,8 +13,8 @@ struct Animator::Impl {
   PoseBuffer pose;
   std::vector<std::pair<std::string, float>> values;
   const AnimatorState* current = nullptr;
-  double time = 0.0;  // normalised time of the current state
-  bool fresh = true;  // nothing played since the state began: an event at 0 still fires
+  double time = 0.0;                    // normalised time of the current state
+  bool fresh = true;                    // nothing played since the state began: an event at 0 still fires
   const AnimatorState* next = nullptr;  // cross-fade target
   double nextTime = 0.0;
   bool nextFresh = true;
@@ -125,8 +125,10 @@ void Animator::Bind(bool resetParameters) {
   if (controller) {
     for (const auto& decl : controller->parameters) {
       Param* p = FindParam(decl.name);
-      if (!p) params_.push_back({decl.name, decl.type, decl.defaultValue});
-      else p->type = decl.type;  // values set by code before the first bind stay
+      if (!p)
+        params_.push_back({decl.name, decl.type, decl.defaultValue});
+      else
+        p->type = decl.type;  // values set by code before the first bind stay
     }
   }
   const AnimatorState* start = nullptr;
@@ -156,9 +158,7 @@ void Animator::Play(std::string_view stateName, float normalizedTime) {
   if (const AnimatorState* s = controller->FindState(stateName)) Enter(s, normalizedTime);
 }
 
-const std::string& Animator::currentState() const {
-  return impl_->current ? impl_->current->name : kNoState;
-}
+const std::string& Animator::currentState() const { return impl_->current ? impl_->current->name : kNoState; }
 float Animator::normalizedTime() const { return static_cast<float>(impl_->time); }
 float Animator::stateTime() const {
   return impl_->current ? static_cast<float>(impl_->time) * StateLength(*impl_->current) : 0.0f;
@@ -172,8 +172,14 @@ const std::vector<float>& Animator::BlendWeights(const AnimatorState& s) const {
   w.assign(kids.size(), 0.0f);
   if (kids.empty()) return w;
   float v = GetFloat(s.blendParameter);
-  if (v <= kids.front().threshold) { w.front() = 1.0f; return w; }
-  if (v >= kids.back().threshold) { w.back() = 1.0f; return w; }
+  if (v <= kids.front().threshold) {
+    w.front() = 1.0f;
+    return w;
+  }
+  if (v >= kids.back().threshold) {
+    w.back() = 1.0f;
+    return w;
+  }
   for (size_t i = 0; i + 1 < kids.size(); ++i) {
     float a = kids[i].threshold, b = kids[i + 1].threshold;
     if (v >= a && v <= b) {

@@ -13,8 +13,8 @@
 // allocate nothing.
 
 #include <string>
-#include <utility>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/animation/AnimatorController.h"
@@ -26,9 +26,9 @@ namespace rb {
 struct AnimatorCall {
   enum class Kind { SetTrigger, ResetTrigger, SetBool, SetFloat, SetInteger, Play };
   Kind kind;
-  std::string name;   // parameter or state name
-  float value = 0.0f; // bools 0/1; ints as float
-  double time = 0.0;  // game time of the call
+  std::string name;    // parameter or state name
+  float value = 0.0f;  // bools 0/1; ints as float
+  double time = 0.0;   // game time of the call
 };
 
 class Animator : public Component {

@@ -31,8 +31,8 @@ struct AnimatorTransition {
   std::string to;
   std::vector<AnimatorCondition> conditions;  // all must hold
   bool hasExitTime = false;
-  float exitTime = 1.0f;   // normalised time of the source state (1 = end of its clip)
-  float duration = 0.0f;   // cross-fade in seconds; 0 switches at once
+  float exitTime = 1.0f;  // normalised time of the source state (1 = end of its clip)
+  float duration = 0.0f;  // cross-fade in seconds; 0 switches at once
   // Any-state transitions into the state already playing are skipped unless set.
   bool canTransitionToSelf = false;
 };
@@ -45,7 +45,7 @@ struct BlendChild {
 
 struct AnimatorState {
   std::string name;
-  AnimationClipPtr clip;       // may be null: an empty state that holds the pose
+  AnimationClipPtr clip;  // may be null: an empty state that holds the pose
   float speed = 1.0f;
   std::string speedParameter;  // optional float parameter multiplying speed
   // When blendParameter is set, the state blends blendChildren by that float
@@ -59,13 +59,12 @@ struct AnimatorController {
   std::vector<AnimatorParameter> parameters;
   std::vector<AnimatorState> states;
   std::vector<AnimatorTransition> transitions;  // checked in order; first match wins
-  std::string defaultState;  // "" = the first state
+  std::string defaultState;                     // "" = the first state
 
   // Builders for scene code. A returned reference is good until the next Add.
   AnimatorController& AddParameter(std::string name, AnimatorParameterType type, float defaultValue = 0.0f);
   AnimatorState& AddState(std::string name, AnimationClipPtr clip = nullptr, float speed = 1.0f);
-  AnimatorTransition& AddTransition(std::string from, std::string to,
-                                    std::vector<AnimatorCondition> conditions = {});
+  AnimatorTransition& AddTransition(std::string from, std::string to, std::vector<AnimatorCondition> conditions = {});
 
   const AnimatorState* FindState(std::string_view name) const;
   const AnimatorParameter* FindParameter(std::string_view name) const;

@@ -68,15 +68,18 @@ void PoseBuffer::Apply(std::vector<std::pair<std::string, float>>& values) {
     Transform& tr = target->transform();
     Vec3 current = ch.property == AnimatedProperty::LocalPosition ? tr.localPosition()
                    : ch.property == AnimatedProperty::LocalScale  ? tr.localScale()
-                                                                   : tr.localEulerAngles();
+                                                                  : tr.localEulerAngles();
     Vec3 out = current;
     for (int axis = 0; axis < 3; ++axis) {
       float w = ch.weight[axis];
       if (w <= 0.0f) continue;
       float sampled = ch.sum[axis] / w;
-      if (w >= 1.0f) out[axis] = sampled;
-      else if (ch.property == AnimatedProperty::LocalEulerAngles) out[axis] = LerpAngle(current[axis], sampled, w);
-      else out[axis] = current[axis] + (sampled - current[axis]) * w;
+      if (w >= 1.0f)
+        out[axis] = sampled;
+      else if (ch.property == AnimatedProperty::LocalEulerAngles)
+        out[axis] = LerpAngle(current[axis], sampled, w);
+      else
+        out[axis] = current[axis] + (sampled - current[axis]) * w;
     }
     switch (ch.property) {
       case AnimatedProperty::LocalPosition: tr.SetLocalPosition(out); break;
@@ -138,8 +141,7 @@ void EventsBetween(const AnimationClip& clip, double from, double to, bool inclu
   for (auto& h : hits) out.push_back(h.second);
 }
 
-std::vector<const AnimationEvent*> EventsBetween(const AnimationClip& clip, double from, double to,
-                                                 bool includeFrom) {
+std::vector<const AnimationEvent*> EventsBetween(const AnimationClip& clip, double from, double to, bool includeFrom) {
   std::vector<const AnimationEvent*> out;
   EventsBetween(clip, from, to, includeFrom, out);
   return out;
@@ -154,8 +156,10 @@ void DispatchAnimationEvent(GameObject& object, std::string_view function) {
   size_t count = 0;
   for (Component* c : object.components()) {
     if (!dynamic_cast<AnimationEventReceiver*>(c)) continue;
-    if (count < kOnStack) onStack[count] = c;
-    else more.emplace_back(c);
+    if (count < kOnStack)
+      onStack[count] = c;
+    else
+      more.emplace_back(c);
     ++count;
   }
   for (size_t i = 0; i < count; ++i)

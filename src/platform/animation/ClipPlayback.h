@@ -47,8 +47,7 @@ class PoseBuffer {
 // Events passed when playback time goes from `from` to `to` (either direction),
 // in the order they are passed. The time `from` itself counts only when
 // includeFrom is set (the first stretch after a start).
-std::vector<const AnimationEvent*> EventsBetween(const AnimationClip& clip, double from, double to,
-                                                 bool includeFrom);
+std::vector<const AnimationEvent*> EventsBetween(const AnimationClip& clip, double from, double to, bool includeFrom);
 // The same into out (cleared first): nothing is allocated once out has room.
 void EventsBetween(const AnimationClip& clip, double from, double to, bool includeFrom,
                    std::vector<const AnimationEvent*>& out);

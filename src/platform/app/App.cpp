@@ -65,7 +65,8 @@ int Run(int argc, const char* const argv[], std::vector<SceneDefinition> buildLi
 
   if (!options.headless && !HasDisplay()) {
     if (!options.screenshot.empty())
-      throw AppError("--screenshot needs a window, and no display was found (DISPLAY and WAYLAND_DISPLAY are unset)", 2);
+      throw AppError("--screenshot needs a window, and no display was found (DISPLAY and WAYLAND_DISPLAY are unset)",
+                     2);
     log::Warning("no display found (DISPLAY and WAYLAND_DISPLAY are unset), running headless");
     options.headless = true;
   }
@@ -79,8 +80,10 @@ int Run(int argc, const char* const argv[], std::vector<SceneDefinition> buildLi
     std::string path = session.dataFolder() + "/rotorbus.log", error;
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) std::filesystem::rename(path, path + ".1", ec);
-    if (auto file = FileLogSink(path, error)) logRoute.AddSink(std::move(file));
-    else log::Warning(error);
+    if (auto file = FileLogSink(path, error))
+      logRoute.AddSink(std::move(file));
+    else
+      log::Warning(error);
   }
   // A windowed run starts its session on its first frame, once the window
   // is open: the first launch's boot step then knows the renderer it picks a

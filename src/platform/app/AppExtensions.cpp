@@ -24,9 +24,7 @@ Registry& Get() {
 
 void RegisterAppOption(AppOption option) { Get().options.push_back(std::move(option)); }
 void RegisterRunMode(RunMode mode) { Get().modes.push_back(std::move(mode)); }
-void RegisterSessionPrelude(std::function<void(RunSession&)> prelude) {
-  Get().preludes.push_back(std::move(prelude));
-}
+void RegisterSessionPrelude(std::function<void(RunSession&)> prelude) { Get().preludes.push_back(std::move(prelude)); }
 void RegisterSessionSetup(std::function<void(RunSession&)> setup) { Get().setups.push_back(std::move(setup)); }
 
 void RegisterStatusReporter(StatusReporter reporter) { Get().reporter = std::move(reporter); }

@@ -82,7 +82,7 @@ const std::vector<RunMode>& RegisteredRunModes();
 const std::vector<std::function<void(RunSession&)>>& RegisteredSessionPreludes();
 const std::vector<std::function<void(RunSession&)>>& RegisteredSessionSetups();
 const std::function<int()>& RegisteredQualityLevel();  // may be empty
-const StatusReporter& RegisteredStatusReporter();  // may be empty
+const StatusReporter& RegisteredStatusReporter();      // may be empty
 // Forgets every registration (tests).
 void ClearAppExtensions();
 

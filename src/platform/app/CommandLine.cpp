@@ -101,15 +101,22 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const argv[], std::ostr
   app.set_version_flag("--version", std::string("rotorbus ") + ROTORBUS_VERSION, "Print the version and exit");
 
   std::string seconds, seed, window, at;
-  app.add_flag("--headless", o.headless, "Run without a window or GPU, at 1/60 s per frame (silent unless ALSOFT_DRIVERS asks for a sound driver; then in real time)");
+  app.add_flag("--headless", o.headless,
+               "Run without a window or GPU, at 1/60 s per frame (silent unless ALSOFT_DRIVERS asks for a sound "
+               "driver; then in real time)");
   auto* secondsOpt = app.add_option("--seconds", seconds, "Stop after S seconds of frames (headless: 60)")
-                         ->type_name("S")->check(Check(PositiveSeconds, "S > 0"));
+                         ->type_name("S")
+                         ->check(Check(PositiveSeconds, "S > 0"));
   app.add_option("--seed", seed, "Seed of the random generator")->type_name("N")->check(Check(Seed, "N >= 0"));
   app.add_option("--data-dir", o.dataDir, "Folder of the preference store and analytics log")
-      ->type_name("DIR")->check(Check(NotEmpty, "DIR"));
+      ->type_name("DIR")
+      ->check(Check(NotEmpty, "DIR"));
   app.add_option("--scene", o.scene, "Start at this scene instead of the first one")
-      ->type_name("NAME")->check(Check(NotEmpty, "NAME"));
-  app.add_option("--script", o.script, "Play the timed input lines of FILE")->type_name("FILE")->check(Check(NotEmpty, "FILE"));
+      ->type_name("NAME")
+      ->check(Check(NotEmpty, "NAME"));
+  app.add_option("--script", o.script, "Play the timed input lines of FILE")
+      ->type_name("FILE")
+      ->check(Check(NotEmpty, "FILE"));
   app.add_flag("--analytics", o.analytics, "Print the recorded analytics events and exit");
   app.add_flag("--print-prefs", o.printPrefs, "Print the preference store as sorted key=value lines and exit");
   app.add_option("--window", window, "Window size")->type_name("WxH")->check(Check(WindowSize, "WxH"));
@@ -117,9 +124,12 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const argv[], std::ostr
   auto* verboseFlag = app.add_flag("--verbose", o.verbose, "Log debug lines too");
   app.add_flag("--quiet", o.quiet, "Log errors only")->excludes(verboseFlag);
   auto* shotOpt = app.add_option("--screenshot", o.screenshot, "Save one frame to FILE and exit")
-                      ->type_name("FILE")->check(Check(NotEmpty, "FILE"));
+                      ->type_name("FILE")
+                      ->check(Check(NotEmpty, "FILE"));
   app.add_option("--at", at, "When to take the screenshot, in seconds of the run")
-      ->type_name("T")->check(Check(NonNegativeSeconds, "T >= 0"))->needs(shotOpt);
+      ->type_name("T")
+      ->check(Check(NonNegativeSeconds, "T >= 0"))
+      ->needs(shotOpt);
 
   // Options that code above the engine registered; their values land in extra.
   std::map<std::string, std::string> extraValues;

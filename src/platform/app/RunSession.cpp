@@ -45,7 +45,8 @@ RunSession::RunSession(const AppOptions& options, std::vector<SceneDefinition> b
   Device::SetOpensURLsOnDesktop(!options_.headless);
 
   engine_ = std::make_unique<Engine>(Engine::Options{options_.seed});
-  engine_->input().SetScreenSize(Vec2(static_cast<float>(options_.windowWidth), static_cast<float>(options_.windowHeight)));
+  engine_->input().SetScreenSize(
+      Vec2(static_cast<float>(options_.windowWidth), static_cast<float>(options_.windowHeight)));
   ui_ = std::make_unique<UiLayer>(*engine_);
   engine_->scenes().SetBuildList(buildList_);
   if (options_.headless || options_.secondsGiven) timeLimit_ = options_.seconds;

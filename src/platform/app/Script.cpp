@@ -55,7 +55,9 @@ std::string ParseLine(const std::vector<std::string_view>& w, ScriptLine& line) 
     line.action = action == "press"     ? ScriptLine::Action::Press
                   : action == "release" ? ScriptLine::Action::Release
                                         : ScriptLine::Action::Click;
-    const char* form = action == "press" ? "at T press NAME" : action == "release" ? "at T release NAME" : "at T click NAME";
+    const char* form = action == "press"     ? "at T press NAME"
+                       : action == "release" ? "at T release NAME"
+                                             : "at T click NAME";
     if (auto e = wantArgs(1, form); !e.empty()) return e;
     line.name = std::string(w[3]);
     if (line.action == ScriptLine::Action::Click &&
@@ -170,7 +172,8 @@ void CheckScriptInputs(const Script& script, const InputBindings& bindings) {
 }
 
 std::string Script::Where(const ScriptLine& line) const {
-  return (file.empty() ? std::string("script") : file) + ":" + std::to_string(line.lineNumber) + ": `" + line.text + "`";
+  return (file.empty() ? std::string("script") : file) + ":" + std::to_string(line.lineNumber) + ": `" + line.text +
+         "`";
 }
 
 Script ParseScript(std::string_view text, const std::string& fileName) {
@@ -215,9 +218,9 @@ Script LoadScript(const std::string& path) {
   if (!std::filesystem::exists(path, ec)) throw AppError("the script " + path + " does not exist", 2);
   if (!std::filesystem::is_regular_file(path, ec)) throw AppError("the script " + path + " is not a file", 2);
   if (auto size = std::filesystem::file_size(path, ec); !ec && size > kMaxScriptBytes)
-    throw AppError("the script " + path + " is " + std::to_string(size) + " bytes; the most is " +
-                       std::to_string(kMaxScriptBytes),
-                   2);
+    throw AppError(
+        "the script " + path + " is " + std::to_string(size) + " bytes; the most is " + std::to_string(kMaxScriptBytes),
+        2);
   std::ifstream in(path, std::ios::binary);
   if (!in) throw AppError("cannot read the script " + path, 2);
   std::ostringstream text;

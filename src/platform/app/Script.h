@@ -10,7 +10,8 @@
 //   at T quit              end the run
 // T counts unscaled seconds since the run started, so a script keeps going
 // while the game is paused. A word starting with '#' begins a comment that
-// runs to the end of the line; blank lines are skipped. A bad line stops the program before the run, naming file and line.
+// runs to the end of the line; blank lines are skipped. A bad line stops the program before the run, naming file and
+// line.
 
 #include <string>
 #include <string_view>
@@ -34,8 +35,8 @@ struct ScriptLine {
 };
 
 struct Script {
-  std::string file;              // where it came from ("" for none)
-  std::vector<ScriptLine> lines; // by time; lines of equal time keep file order
+  std::string file;               // where it came from ("" for none)
+  std::vector<ScriptLine> lines;  // by time; lines of equal time keep file order
 
   bool empty() const { return lines.empty(); }
   // Time of the last line, 0 for an empty script.

@@ -36,7 +36,8 @@ std::string PathList(const std::vector<Selectable*>& widgets) {
 std::string LongerSuffix(const std::string& path, std::string_view name) {
   size_t parts = static_cast<size_t>(std::count(name.begin(), name.end(), '/')) + 1;
   size_t cut = path.size();
-  for (size_t i = 0; i <= parts && cut != std::string::npos; ++i) cut = cut == 0 ? std::string::npos : path.rfind('/', cut - 1);
+  for (size_t i = 0; i <= parts && cut != std::string::npos; ++i)
+    cut = cut == 0 ? std::string::npos : path.rfind('/', cut - 1);
   return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
@@ -81,15 +82,9 @@ std::optional<int> ScriptPlayer::Play(Engine& engine, double runTime, std::ostre
   while (next_ < lines.size() && lines[next_].at <= runTime + kTimeSlack) {
     const ScriptLine& line = lines[next_++];
     switch (line.action) {
-      case ScriptLine::Action::Press:
-        input.SetButton(InputSource::Script, line.name, true);
-        break;
-      case ScriptLine::Action::Release:
-        input.SetButton(InputSource::Script, line.name, false);
-        break;
-      case ScriptLine::Action::Axis:
-        input.SetAxis(InputSource::Script, line.name, line.value);
-        break;
+      case ScriptLine::Action::Press: input.SetButton(InputSource::Script, line.name, true); break;
+      case ScriptLine::Action::Release: input.SetButton(InputSource::Script, line.name, false); break;
+      case ScriptLine::Action::Axis: input.SetAxis(InputSource::Script, line.name, line.value); break;
       case ScriptLine::Action::Tap: {
         int finger = 0;
         auto taken = [&](int id) {
@@ -114,8 +109,7 @@ std::optional<int> ScriptPlayer::Play(Engine& engine, double runTime, std::ostre
       case ScriptLine::Action::Status:
         if (printStatus) printStatus();
         break;
-      case ScriptLine::Action::Quit:
-        return 0;
+      case ScriptLine::Action::Quit: return 0;
     }
   }
   return std::nullopt;

@@ -1,11 +1,11 @@
 #include "platform/app/WindowedRun.h"
 
+#include "platform/app/AppExtensions.h"
 #include "platform/app/AppOptions.h"
 #include "platform/app/RunSession.h"
 #include "platform/render/gl/GlRenderer.h"
 #include "platform/render/gl/WindowLoop.h"
 #include "platform/storage/Device.h"
-#include "platform/app/AppExtensions.h"
 #include "platform/ui/UiLayer.h"
 
 namespace rb {

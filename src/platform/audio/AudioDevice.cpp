@@ -88,7 +88,8 @@ void PrepareWaveDriver() {
     return;
   }
   std::error_code ec;
-  std::filesystem::path dir = std::filesystem::temp_directory_path(ec) / ("rotorbus-openal-" + std::to_string(getpid()));
+  std::filesystem::path dir = std::filesystem::temp_directory_path(ec) /
+                              ("rotorbus-openal-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir, ec);
   std::filesystem::path conf = dir / "alsoft.conf";
   std::ofstream out(conf);

@@ -35,9 +35,9 @@ struct VoiceEntry {
   // Its peak in each channel over the next moments, at master gain 1, and
   // the louder of the two (what decides who gives way).
   float left = 0.0f, right = 0.0f, estimate = 0.0f;
-  bool fading = false;    // given way: silenced, stopped at the next mix update
-  bool parked = false;    // a loop that gave way: no device source, may come back
-  long parkedAt = 0;      // sample it was at when parked
+  bool fading = false;  // given way: silenced, stopped at the next mix update
+  bool parked = false;  // a loop that gave way: no device source, may come back
+  long parkedAt = 0;    // sample it was at when parked
 };
 
 // Where the listener is and which way is its right, for the master stage.

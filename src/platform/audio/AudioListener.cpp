@@ -26,8 +26,9 @@ void AudioListener::OnEnable() { Listeners().emplace_back(this); }
 
 void AudioListener::OnDisable() {
   auto& list = Listeners();
-  list.erase(std::remove_if(list.begin(), list.end(), [this](const Ref<AudioListener>& r) { return !r || r.get() == this; }),
-             list.end());
+  list.erase(
+      std::remove_if(list.begin(), list.end(), [this](const Ref<AudioListener>& r) { return !r || r.get() == this; }),
+      list.end());
 }
 
 }  // namespace rb

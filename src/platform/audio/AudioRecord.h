@@ -12,14 +12,14 @@
 namespace rb {
 
 struct AudioPlay {
-  std::string clip;      // clip name
-  std::string source;    // path of the source's object
+  std::string clip;    // clip name
+  std::string source;  // path of the source's object
   float pitch = 1.0f;
-  float volume = 1.0f;   // source volume x one-shot volume scale
-  float gain = 1.0f;     // what reaches the mix: volume x listener volume unless ignored; 0 muted
+  float volume = 1.0f;  // source volume x one-shot volume scale
+  float gain = 1.0f;    // what reaches the mix: volume x listener volume unless ignored; 0 muted
   bool oneShot = false;
   bool loop = false;
-  double time = 0.0;     // game time (scaled clock) when it started
+  double time = 0.0;  // game time (scaled clock) when it started
 };
 
 class AudioRecord {

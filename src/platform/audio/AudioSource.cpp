@@ -26,10 +26,14 @@ void UpdateEarAndMix(Scene& scene) {
   placedFrame = frame;
   placedBy = engine;
   const Transform* ear = nullptr;
-  if (AudioListener* l = AudioListener::active()) ear = &l->transform();
-  else if (GameObject* cam = scene.FindWithTag("MainCamera")) ear = &cam->transform();
-  if (ear) audio::SetListenerPose(ear->position(), ear->forward(), ear->up());
-  else audio::SetListenerPose(vec3::zero, vec3::forward, vec3::up);
+  if (AudioListener* l = AudioListener::active())
+    ear = &l->transform();
+  else if (GameObject* cam = scene.FindWithTag("MainCamera"))
+    ear = &cam->transform();
+  if (ear)
+    audio::SetListenerPose(ear->position(), ear->forward(), ear->up());
+  else
+    audio::SetListenerPose(vec3::zero, vec3::forward, vec3::up);
   audio::UpdateMix(engine->clock().unscaledDeltaTime);
 }
 

@@ -33,8 +33,8 @@ class AudioSource : public Component {
   bool mute = false;
   bool ignoreListenerVolume = false;
   float spatialBlend = 0.0f;
-  float minDistance = 1.0f;    // full gain inside this distance
-  float maxDistance = 500.0f;  // no further attenuation beyond this
+  float minDistance = 1.0f;                // full gain inside this distance
+  float maxDistance = 500.0f;              // no further attenuation beyond this
   AudioGroup group = AudioGroup::Effects;  // where it sums in the mix (AudioMix.h)
 
   // Starts `clip` from its beginning (restarts it when already playing).

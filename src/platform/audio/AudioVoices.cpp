@@ -256,8 +256,10 @@ void UpdateMix(float realSeconds) {
       ++it;
       continue;
     }
-    if (state == AL_PLAYING) Reach(v, offset, d.ear);
-    else Silence(v);
+    if (state == AL_PLAYING)
+      Reach(v, offset, d.ear);
+    else
+      Silence(v);
     ++it;
   }
   ResumeLoudestParked(d);

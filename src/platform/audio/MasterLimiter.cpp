@@ -5,9 +5,7 @@
 
 namespace rb::audio {
 
-float MasterLimiter::Target(float peakAhead) const {
-  return peakAhead > ceiling_ ? ceiling_ / peakAhead : 1.0f;
-}
+float MasterLimiter::Target(float peakAhead) const { return peakAhead > ceiling_ ? ceiling_ / peakAhead : 1.0f; }
 
 float MasterLimiter::Attack(float peakAhead) {
   gain_ = std::min(gain_, Target(peakAhead));

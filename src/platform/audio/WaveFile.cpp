@@ -100,8 +100,16 @@ bool ReadWave(const std::string& path, WaveRecording& out, std::string& why) {
     why = path + " is not a wave file (" + std::to_string(bytes.size()) + " bytes)";
     return false;
   }
-  auto u16 = [&](size_t at) { uint16_t v; std::memcpy(&v, bytes.data() + at, 2); return v; };
-  auto u32 = [&](size_t at) { uint32_t v; std::memcpy(&v, bytes.data() + at, 4); return v; };
+  auto u16 = [&](size_t at) {
+    uint16_t v;
+    std::memcpy(&v, bytes.data() + at, 2);
+    return v;
+  };
+  auto u32 = [&](size_t at) {
+    uint32_t v;
+    std::memcpy(&v, bytes.data() + at, 4);
+    return v;
+  };
   Format f;
   for (size_t at = 12; at + 8 <= bytes.size();) {
     std::string id(bytes.data() + at, 4);

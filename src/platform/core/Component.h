@@ -85,23 +85,30 @@ class Component : public Object {
   void SetEnabled(bool enabled);
   bool isActiveAndEnabled() const;
 
-  template <class T> T* GetComponent() const;
-  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-  template <class T> T* GetComponentInParent() const;
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
 
   // Scheduled calls: by operation, counted in scaled time.
-  template <class C> void Invoke(void (C::*op)(), float delay) {
+  template <class C>
+  void Invoke(void (C::*op)(), float delay) {
     Schedule(OperationKey::Of(op), static_cast<Operation>(op), delay, -1.0f);
   }
-  template <class C> void InvokeRepeating(void (C::*op)(), float delay, float rate) {
+  template <class C>
+  void InvokeRepeating(void (C::*op)(), float delay, float rate) {
     Schedule(OperationKey::Of(op), static_cast<Operation>(op), delay, rate);
   }
-  template <class C> void CancelInvoke(void (C::*op)()) {
+  template <class C>
+  void CancelInvoke(void (C::*op)()) {
     OperationKey key = OperationKey::Of(op);
     Cancel(&key);
   }
   void CancelInvoke() { Cancel(nullptr); }
-  template <class C> bool IsInvoking(void (C::*op)()) const {
+  template <class C>
+  bool IsInvoking(void (C::*op)()) const {
     OperationKey key = OperationKey::Of(op);
     return Pending(&key);
   }
@@ -230,8 +237,7 @@ void GameObject::ForEachComponentInChildren(Fn&& fn, bool includeInactive) const
   for (auto& c : components_)
     if (!c->engineState().destroyed)
       if (T* t = dynamic_cast<T*>(c.get())) fn(*t);
-  for (Transform* child : transform_.children())
-    child->gameObject().ForEachComponentInChildren<T>(fn, includeInactive);
+  for (Transform* child : transform_.children()) child->gameObject().ForEachComponentInChildren<T>(fn, includeInactive);
 }
 
 template <class T>
@@ -241,10 +247,17 @@ T* GameObject::GetComponentInParent() const {
   return nullptr;
 }
 
-template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
-template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
+template <class T>
+T* Component::GetComponent() const {
+  return gameObject_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
   return gameObject_->GetComponentInChildren<T>(includeInactive);
 }
-template <class T> T* Component::GetComponentInParent() const { return gameObject_->GetComponentInParent<T>(); }
+template <class T>
+T* Component::GetComponentInParent() const {
+  return gameObject_->GetComponentInParent<T>();
+}
 
 }  // namespace rb

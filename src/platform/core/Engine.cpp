@@ -126,8 +126,8 @@ void Engine::RunStarts(Scene& scene) {
 void Engine::RunPhysics(Scene& scene) {
   if (clock_.deltaTime <= 0.0f) return;  // time scale 0: no physics steps
   clock_.stepBacklog += clock_.timeScale == 1.0f
-                           ? frameNanos_
-                           : std::llround(static_cast<double>(frameNanos_) * static_cast<double>(clock_.timeScale));
+                            ? frameNanos_
+                            : std::llround(static_cast<double>(frameNanos_) * static_cast<double>(clock_.timeScale));
   int64_t due = clock_.stepBacklog / kFixedStepNanos;
   int steps = static_cast<int>(std::min<int64_t>(due, kMaxStepsPerFrame));
   clock_.stepBacklog -= steps * kFixedStepNanos;
@@ -180,8 +180,10 @@ void Engine::RunInvocations() {
       // The call may schedule more (and move the list): take what it needs first.
       Component* owner = inv.owner.get();
       Operation op = inv.op;
-      if (inv.rate < 0.0f) inv.cancelled = true;
-      else inv.due += std::max(inv.rate, 1e-4f);
+      if (inv.rate < 0.0f)
+        inv.cancelled = true;
+      else
+        inv.due += std::max(inv.rate, 1e-4f);
       (owner->*op)();
       if (invocations_[i].rate < 0.0f) break;
     }
@@ -213,8 +215,10 @@ RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
 void Engine::ArmRoutine(RoutineEntry& e) {
   if (e.routine.done()) return;
   RoutineWait& w = e.routine.wait();
-  if (w.kind == RoutineWait::Kind::ScaledSeconds) e.due = clock_.time + w.seconds;
-  else if (w.kind == RoutineWait::Kind::RealSeconds) e.due = clock_.unscaledTime + w.seconds;
+  if (w.kind == RoutineWait::Kind::ScaledSeconds)
+    e.due = clock_.time + w.seconds;
+  else if (w.kind == RoutineWait::Kind::RealSeconds)
+    e.due = clock_.unscaledTime + w.seconds;
 }
 
 void Engine::StopRoutine(RoutineHandle handle) {
@@ -247,8 +251,10 @@ void Engine::RunRoutines() {
     if (!ready) continue;
     e->resumedFrame = clock_.frameCount;
     e->routine.Resume();
-    if (e->routine.done()) e->stopped = true;
-    else ArmRoutine(*e);
+    if (e->routine.done())
+      e->stopped = true;
+    else
+      ArmRoutine(*e);
   }
   // Finished entries wait for the next routine: starting one allocates nothing.
   size_t kept = 0;
@@ -268,8 +274,10 @@ void Engine::DestroyLater(Object& object, float delay) {
     destroys_.push_back({Ref<Object>(&object), clock_.time + delay});
     return;
   }
-  if (auto* go = dynamic_cast<GameObject*>(&object)) go->MarkDestroyed();
-  else if (auto* c = dynamic_cast<Component*>(&object)) c->gameObject().DestroyComponent(*c);
+  if (auto* go = dynamic_cast<GameObject*>(&object))
+    go->MarkDestroyed();
+  else if (auto* c = dynamic_cast<Component*>(&object))
+    c->gameObject().DestroyComponent(*c);
 }
 
 void Engine::RunDelayedDestroys() {
@@ -299,8 +307,7 @@ GameObject& Instantiate(const Prefab& prefab, const Vec3& position, const Quat& 
 }
 
 GameObject& Instantiate(const Prefab& prefab, Transform* parent) {
-  return Instantiate(prefab, parent ? parent->position() : Vec3(0.0f), parent ? parent->rotation() : kIdentity,
-                     parent);
+  return Instantiate(prefab, parent ? parent->position() : Vec3(0.0f), parent ? parent->rotation() : kIdentity, parent);
 }
 
 void Destroy(GameObject& object, float delay) { Engine::Current().DestroyLater(object, delay); }

@@ -129,8 +129,7 @@ class Engine {
 
 // Builds a copy of a template in the active scene, places it and wakes it up
 // (Awake, OnEnable) before returning, so the caller can set fields Start sees.
-GameObject& Instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation,
-                        Transform* parent = nullptr);
+GameObject& Instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation, Transform* parent = nullptr);
 GameObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr);
 // Destroys now (delay 0: refs read null at once, memory freed at frame end) or
 // after delay seconds of scaled time.

@@ -19,7 +19,8 @@ namespace rb {
 class Component;
 class Scene;
 struct Prefab;
-template <class T> constexpr uint32_t CallbackMaskOf();
+template <class T>
+constexpr uint32_t CallbackMaskOf();
 
 // The components of an object that have not been destroyed, in the order they
 // were added. Components added while a loop over it runs are not visited (they
@@ -91,15 +92,22 @@ class GameObject : public Object {
   // "Root/Child/Leaf": the names from the scene root down to this object.
   std::string path() const;
 
-  template <class T, class... Args> T& AddComponent(Args&&... args);
-  template <class T> T* GetComponent() const;
-  template <class T> std::vector<T*> GetComponents() const;
-  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-  template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args);
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  std::vector<T*> GetComponents() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
   // Calls fn(T&) for the components GetComponentsInChildren would list, in
   // the same order, without building a list (code that runs every frame).
-  template <class T, class Fn> void ForEachComponentInChildren(Fn&& fn, bool includeInactive = false) const;
-  template <class T> T* GetComponentInParent() const;
+  template <class T, class Fn>
+  void ForEachComponentInChildren(Fn&& fn, bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
   // The live components (see ComponentRange).
   ComponentRange components() const { return ComponentRange(components_); }
 
@@ -139,4 +147,3 @@ class GameObject : public Object {
 };
 
 }  // namespace rb
-

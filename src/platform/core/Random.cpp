@@ -47,9 +47,7 @@ float RandomGenerator::Range(float min, float max) {
   return static_cast<float>(min + (max - min) * unit);
 }
 
-int Random::Range(int minInclusive, int maxExclusive) {
-  return generator().Range(minInclusive, maxExclusive);
-}
+int Random::Range(int minInclusive, int maxExclusive) { return generator().Range(minInclusive, maxExclusive); }
 float Random::Range(float min, float max) { return generator().Range(min, max); }
 float Random::value() { return generator().Value(); }
 RandomGenerator& Random::generator() { return Engine::Current().random(); }

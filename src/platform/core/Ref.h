@@ -3,8 +3,8 @@
 // generation changes when its object is destroyed, so every Ref to it reads null
 // at once, while the memory itself is freed later at a safe point of the frame.
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
 #include <vector>
 

@@ -40,9 +40,7 @@ class Routine {
     static void operator delete(void* frame) { block_pool::Free(frame); }
 
     RoutineWait wait;
-    Routine get_return_object() {
-      return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
-    }
+    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
@@ -91,13 +89,9 @@ struct WaitAwaiter {
 }  // namespace detail
 
 // Waits this many seconds of scaled game time (stands still at time scale 0).
-inline detail::WaitAwaiter Wait(float seconds) {
-  return {{RoutineWait::Kind::ScaledSeconds, seconds, {}}};
-}
+inline detail::WaitAwaiter Wait(float seconds) { return {{RoutineWait::Kind::ScaledSeconds, seconds, {}}}; }
 // Waits real (unscaled) seconds.
-inline detail::WaitAwaiter WaitRealtime(float seconds) {
-  return {{RoutineWait::Kind::RealSeconds, seconds, {}}};
-}
+inline detail::WaitAwaiter WaitRealtime(float seconds) { return {{RoutineWait::Kind::RealSeconds, seconds, {}}}; }
 // Resumes in the next frame, also while the game is paused.
 inline detail::WaitAwaiter NextFrame() { return {{RoutineWait::Kind::NextFrame, 0.0f, {}}}; }
 // Resumes in the first frame in which the condition holds.

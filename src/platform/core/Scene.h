@@ -48,12 +48,17 @@ class Scene {
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
   // Calls fn(GameObject&) for each active object with the tag, in creation
   // order, without building a list. fn must not change tags.
-  template <class Fn> void ForEachWithTag(std::string_view tag, Fn&& fn) const;
-  template <class T> T* FindObjectOfType(bool includeInactive = false) const;
-  template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+  template <class Fn>
+  void ForEachWithTag(std::string_view tag, Fn&& fn) const;
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
 
-  template <class T> T& System();
-  template <class T> T* FindSystem() const;
+  template <class T>
+  T& System();
+  template <class T>
+  T* FindSystem() const;
   const std::vector<std::unique_ptr<SceneSystem>>& systems() const { return systems_; }
 
   // Extra load work the builder asks for (a navigation mesh, merged meshes).

@@ -25,8 +25,8 @@ struct Clock {
   float unscaledDeltaTime = 0.0f;  // real frame time, capped at kMaxFrameTime
   double time = 0.0;               // scaled seconds since start
   double unscaledTime = 0.0;
-  long fixedSteps = 0;             // physics steps taken
-  int64_t stepBacklog = 0;         // scaled nanoseconds not yet stepped (less than a step)
+  long fixedSteps = 0;      // physics steps taken
+  int64_t stepBacklog = 0;  // scaled nanoseconds not yet stepped (less than a step)
   long frameCount = 0;
   bool inFixedStep = false;
 

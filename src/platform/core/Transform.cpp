@@ -67,13 +67,9 @@ Vec3 Transform::lossyScale() const {
   return s;
 }
 
-void Transform::SetPosition(const Vec3& p) {
-  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
-}
+void Transform::SetPosition(const Vec3& p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
-void Transform::SetRotation(const Quat& q) {
-  SetLocalRotation(parent_ ? Inverse(parent_->rotation()) * q : q);
-}
+void Transform::SetRotation(const Quat& q) { SetLocalRotation(parent_ ? Inverse(parent_->rotation()) * q : q); }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
   if (parent_) {
@@ -92,14 +88,18 @@ void Transform::Translate(const Vec3& delta, Space space) {
 
 void Transform::Rotate(const Vec3& eulerDegrees, Space space) {
   Quat r = Euler(eulerDegrees);
-  if (space == Space::Self) SetLocalRotation(localRotation_ * r);
-  else SetRotation(r * rotation());
+  if (space == Space::Self)
+    SetLocalRotation(localRotation_ * r);
+  else
+    SetRotation(r * rotation());
 }
 
 void Transform::Rotate(const Vec3& axis, float degrees, Space space) {
   Quat r = AngleAxis(degrees, axis);
-  if (space == Space::Self) SetLocalRotation(localRotation_ * r);
-  else SetRotation(r * rotation());
+  if (space == Space::Self)
+    SetLocalRotation(localRotation_ * r);
+  else
+    SetRotation(r * rotation());
 }
 
 void Transform::LookAt(const Vec3& worldPoint, const Vec3& worldUp) {
@@ -108,9 +108,7 @@ void Transform::LookAt(const Vec3& worldPoint, const Vec3& worldUp) {
   SetRotation(LookRotation(dir, worldUp));
 }
 
-Vec3 Transform::TransformPoint(const Vec3& local) const {
-  return Vec3(localToWorldMatrix() * Vec4(local, 1.0f));
-}
+Vec3 Transform::TransformPoint(const Vec3& local) const { return Vec3(localToWorldMatrix() * Vec4(local, 1.0f)); }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
   return Vec3(glm::inverse(localToWorldMatrix()) * Vec4(world, 1.0f));

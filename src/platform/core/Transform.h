@@ -91,7 +91,6 @@ class Transform {
   void DetachFromParent();
 
  private:
-
   GameObject* gameObject_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;

@@ -59,9 +59,8 @@ std::string KeyName(int usage) {
   }
 }
 
-const char* const kPadNames[] = {"A",        "B",        "X",          "Y",          "Back",       "Guide",
-                                 "Start",    "L3",       "R3",         "LB",         "RB",         "D-pad up",
-                                 "D-pad down", "D-pad left", "D-pad right", "LT",      "RT"};
+const char* const kPadNames[] = {"A",  "B",  "X",        "Y",          "Back",       "Guide",       "Start", "L3", "R3",
+                                 "LB", "RB", "D-pad up", "D-pad down", "D-pad left", "D-pad right", "LT",    "RT"};
 const char* const kStickNames[] = {"Left stick up",  "Left stick down",  "Left stick left",  "Left stick right",
                                    "Right stick up", "Right stick down", "Right stick left", "Right stick right"};
 const char* const kMouseNames[] = {"Left mouse", "Middle mouse", "Right mouse", "Mouse back", "Mouse forward"};

@@ -15,8 +15,24 @@ enum class InputDevice { None = 0, Key, Mouse, Pad, PadStick };
 // Gamepad buttons, in the layout of the common twin-stick pad (A at the
 // bottom of the face buttons). The triggers count as buttons pulled past half.
 enum class PadButton {
-  A = 0, B, X, Y, Back, Guide, Start, LeftStickPress, RightStickPress, LeftShoulder, RightShoulder,
-  DpadUp, DpadDown, DpadLeft, DpadRight, LeftTrigger, RightTrigger, Count
+  A = 0,
+  B,
+  X,
+  Y,
+  Back,
+  Guide,
+  Start,
+  LeftStickPress,
+  RightStickPress,
+  LeftShoulder,
+  RightShoulder,
+  DpadUp,
+  DpadDown,
+  DpadLeft,
+  DpadRight,
+  LeftTrigger,
+  RightTrigger,
+  Count
 };
 
 // Half of a stick's travel: which stick, which axis and which way.
@@ -51,9 +67,9 @@ struct InputControl {
 
 // HID usage numbers of the keys the game's defaults and tests name.
 namespace keys {
-inline constexpr int kA = 4;  // A..Z follow in order
+inline constexpr int kA = 4;                             // A..Z follow in order
 constexpr int Letter(char c) { return kA + (c - 'A'); }  // 'A'..'Z'
-inline constexpr int k1 = 30;  // 1..9 then 0
+inline constexpr int k1 = 30;                            // 1..9 then 0
 inline constexpr int kReturn = 40, kEscape = 41, kBackspace = 42, kTab = 43, kSpace = 44;
 inline constexpr int kF1 = 58;  // F1..F12 follow in order
 inline constexpr int kPageUp = 75, kDelete = 76, kPageDown = 78;

@@ -31,13 +31,13 @@ class HelicopterFlightController : public Component {
   float forwardInput = 0.0f;
   float turnInput = 0.0f;
 
-  float climbSpeed = 8.0f;     // units/s at full lift
-  float forwardSpeed = 24.0f;  // units/s at full forward (half that backwards)
-  float turnRate = 80.0f;      // degrees/s at full turn
-  float response = 3.0f;      // 1/s: how fast velocities reach their targets
-  float maxBankAngle = 22.0f;  // degrees of visual roll at full turn
-  float maxPitchAngle = 10.0f; // degrees of visual nose-down at full forward
-  float tiltResponse = 4.0f;   // 1/s
+  float climbSpeed = 8.0f;      // units/s at full lift
+  float forwardSpeed = 24.0f;   // units/s at full forward (half that backwards)
+  float turnRate = 80.0f;       // degrees/s at full turn
+  float response = 3.0f;        // 1/s: how fast velocities reach their targets
+  float maxBankAngle = 22.0f;   // degrees of visual roll at full turn
+  float maxPitchAngle = 10.0f;  // degrees of visual nose-down at full forward
+  float tiltResponse = 4.0f;    // 1/s
   Ref<GameObject> visualBody;
 
   // The altitude held while liftInput is 0.

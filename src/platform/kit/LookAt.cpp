@@ -12,8 +12,10 @@ void LookAt::LateUpdate() {
   if (yawOnly) dir -= worldUp * Dot(dir, Normalized(worldUp));
   if (LengthSquared(dir) < kEpsilon) return;
   Quat want = LookRotation(dir, yawOnly ? Normalized(worldUp) : worldUp);
-  if (turnSpeed <= 0.0f) transform().SetRotation(want);
-  else transform().SetRotation(RotateTowards(transform().rotation(), want, turnSpeed * Time::deltaTime()));
+  if (turnSpeed <= 0.0f)
+    transform().SetRotation(want);
+  else
+    transform().SetRotation(RotateTowards(transform().rotation(), want, turnSpeed * Time::deltaTime()));
 }
 
 }  // namespace rb

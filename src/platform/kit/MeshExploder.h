@@ -21,14 +21,14 @@ class GameObject;
 
 class MeshExploder : public Component {
  public:
-  int maxFragments = 24;          // per exploded object, over all its renderers
-  float thickness = 0.12f;        // shard depth, world units
-  float explosionSpeed = 9.0f;    // outward speed of a shard at launch
-  float upwardSpeed = 4.0f;       // extra lift, so debris arcs up before falling
-  float spinSpeed = 360.0f;       // largest tumbling rate, degrees per second
-  float fragmentMass = 2.0f;      // of each shard
-  float lingerTime = 1.5f;        // shards stay solid this long...
-  float fadeTime = 1.0f;          // ...then fade out over this long and go
+  int maxFragments = 24;        // per exploded object, over all its renderers
+  float thickness = 0.12f;      // shard depth, world units
+  float explosionSpeed = 9.0f;  // outward speed of a shard at launch
+  float upwardSpeed = 4.0f;     // extra lift, so debris arcs up before falling
+  float spinSpeed = 360.0f;     // largest tumbling rate, degrees per second
+  float fragmentMass = 2.0f;    // of each shard
+  float lingerTime = 1.5f;      // shards stay solid this long...
+  float fadeTime = 1.0f;        // ...then fade out over this long and go
 
   // Shatters object; returns the shard objects made (already flying).
   static std::vector<GameObject*> Explode(GameObject& object);

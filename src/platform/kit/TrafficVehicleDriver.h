@@ -17,19 +17,19 @@ class GameObject;
 
 class TrafficVehicleDriver : public Component {
  public:
-  std::vector<Vec3> waypoints;    // world points along the road, in driving order
-  bool loop = true;               // after the last point, the first again
-  float cruiseSpeed = 9.0f;       // units per second on a straight
-  float cornerSpeed = 2.5f;       // units per second through a right-angle turn
-  float acceleration = 4.0f;      // units per second squared
-  float brakeDeceleration = 10.0f; // units per second squared when something blocks the lane
-  float stopGap = 1.0f;           // distance kept to whatever blocks the lane
-  float turnRate = 70.0f;         // degrees per second
-  float arriveRadius = 3.5f;      // a waypoint this close counts as reached (wider than the
-                                  // tightest turn at cornerSpeed, so it never circles one)
-  float lookAhead = 8.0f;         // brakes for solid colliders this far ahead
-  float bumperHeight = 0.6f;      // height above the car's origin of that probe
-  float bumperOffset = 2.4f;      // distance ahead of the car's origin the probe starts
+  std::vector<Vec3> waypoints;      // world points along the road, in driving order
+  bool loop = true;                 // after the last point, the first again
+  float cruiseSpeed = 9.0f;         // units per second on a straight
+  float cornerSpeed = 2.5f;         // units per second through a right-angle turn
+  float acceleration = 4.0f;        // units per second squared
+  float brakeDeceleration = 10.0f;  // units per second squared when something blocks the lane
+  float stopGap = 1.0f;             // distance kept to whatever blocks the lane
+  float turnRate = 70.0f;           // degrees per second
+  float arriveRadius = 3.5f;        // a waypoint this close counts as reached (wider than the
+                                    // tightest turn at cornerSpeed, so it never circles one)
+  float lookAhead = 8.0f;           // brakes for solid colliders this far ahead
+  float bumperHeight = 0.6f;        // height above the car's origin of that probe
+  float bumperOffset = 2.4f;        // distance ahead of the car's origin the probe starts
 
   // Fills waypoints with the positions of route's children, child 0 first.
   void FollowRoute(const GameObject& route);

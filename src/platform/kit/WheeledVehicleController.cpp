@@ -50,10 +50,10 @@ struct WheeledVehicleController::Vehicle {
   std::unique_ptr<btRaycastVehicle> vehicle;
   btRigidBody* chassis = nullptr;
   PhysicsWorld* world = nullptr;
-  bool detached = false;              // the chassis left the world
+  bool detached = false;                // the chassis left the world
   std::vector<Ref<WheelCollider>> all;  // every wheel below, active or not, when built
-  std::vector<bool> used;             // which of them are on the vehicle
-  std::vector<bool> steers;           // per built wheel
+  std::vector<bool> used;               // which of them are on the vehicle
+  std::vector<bool> steers;             // per built wheel
 };
 
 WheeledVehicleController::WheeledVehicleController() = default;
@@ -219,11 +219,15 @@ void WheeledVehicleController::FixedUpdate() {
   // Throttle, reverse, or brake against the motion.
   float drive = 0.0f, brake = 0.0f;  // units/s² for the whole vehicle
   if (throttle > 0.05f) {
-    if (v < -0.5f) brake = brakeDeceleration * throttle;
-    else drive = acceleration * throttle * Taper(v, maxSpeed);
+    if (v < -0.5f)
+      brake = brakeDeceleration * throttle;
+    else
+      drive = acceleration * throttle * Taper(v, maxSpeed);
   } else if (throttle < -0.05f) {
-    if (v > 0.5f) brake = brakeDeceleration * -throttle;
-    else drive = -acceleration * -throttle * Taper(-v, maxReverseSpeed);
+    if (v > 0.5f)
+      brake = brakeDeceleration * -throttle;
+    else
+      drive = -acceleration * -throttle * Taper(-v, maxReverseSpeed);
   } else {
     brake = coastDeceleration;
   }
@@ -305,7 +309,8 @@ void WheeledVehicleController::ReadWheels(bool placeModels) {
     GameObject* model = w.wheelModel.get();
     if (!model) continue;
     btTransform shown = drawnElsewhere ? drawn * tr : tr;
-    model->transform().SetPositionAndRotation(FromBt(shown.getOrigin()), FromBt(shown.getRotation()) * ModelRest(*model));
+    model->transform().SetPositionAndRotation(FromBt(shown.getOrigin()),
+                                              FromBt(shown.getRotation()) * ModelRest(*model));
   }
 }
 

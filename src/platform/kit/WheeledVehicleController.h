@@ -36,18 +36,18 @@ class WheeledVehicleController : public Component {
   float speed = 0.0f;
 
   // Tuning (scene values).
-  float maxSpeed = 22.0f;            // units/s forward
-  float maxReverseSpeed = 7.0f;      // units/s backwards
-  float acceleration = 9.0f;         // units/s² at full throttle, any mass
-  float brakeDeceleration = 18.0f;   // units/s² braking against the motion
-  float coastDeceleration = 3.0f;    // units/s² with no input ("brakes gently")
-  float maxSteerAngle = 32.0f;       // degrees at rest
-  float highSpeedSteerAngle = 14.0f; // degrees at maxSpeed
-  float steerRate = 150.0f;          // degrees per second the wheels turn
-  float downforce = 0.04f;           // × mass × speed² newtons, pressing it down
-  float rollInfluence = 0.08f;       // 0: tyre forces never roll the body
-  float uprightTorque = 4.0f;        // pulls a tilted body upright (to the ground's normal on wheels):
-                                     // 4 × this rad/s² per radian of tilt, critically damped, any mass
+  float maxSpeed = 22.0f;             // units/s forward
+  float maxReverseSpeed = 7.0f;       // units/s backwards
+  float acceleration = 9.0f;          // units/s² at full throttle, any mass
+  float brakeDeceleration = 18.0f;    // units/s² braking against the motion
+  float coastDeceleration = 3.0f;     // units/s² with no input ("brakes gently")
+  float maxSteerAngle = 32.0f;        // degrees at rest
+  float highSpeedSteerAngle = 14.0f;  // degrees at maxSpeed
+  float steerRate = 150.0f;           // degrees per second the wheels turn
+  float downforce = 0.04f;            // × mass × speed² newtons, pressing it down
+  float rollInfluence = 0.08f;        // 0: tyre forces never roll the body
+  float uprightTorque = 4.0f;         // pulls a tilted body upright (to the ground's normal on wheels):
+                                      // 4 × this rad/s² per radian of tilt, critically damped, any mass
   std::string verticalAxis = "Vertical";
   std::string horizontalAxis = "Horizontal";
 

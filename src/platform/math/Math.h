@@ -3,8 +3,8 @@
 // left-handed, Y up, +Z forward, +X right; every angle at this API is in degrees.
 
 #include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/norm.hpp>
 
 #include <algorithm>
@@ -67,10 +67,9 @@ float LerpAngle(float a, float b, float t);
 // An angle wrapped into [0, 360).
 float Repeat360(float degrees);
 // Critically damped spring towards target (the classic game smoothing helper).
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt,
-                 float maxSpeed = 1e30f);
-Vec3 SmoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float smoothTime,
-                float dt, float maxSpeed = 1e30f);
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt, float maxSpeed = 1e30f);
+Vec3 SmoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float smoothTime, float dt,
+                float maxSpeed = 1e30f);
 
 // Rotation from Euler angles in degrees: roll about Z first, then pitch about X,
 // then heading about Y (q = qY * qX * qZ).

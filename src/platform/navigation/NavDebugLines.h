@@ -9,10 +9,10 @@
 namespace rb {
 
 struct NavDebugLines {
-  std::vector<Vec3> meshTriangles;  // edges of the detailed walkable triangles
-  std::vector<Vec3> meshBoundaries; // outer edges of the walkable area
-  std::vector<Vec3> agentPaths;     // each agent: its position through its path corners
-  std::vector<Vec3> obstacles;      // outlines of the carving obstacles
+  std::vector<Vec3> meshTriangles;   // edges of the detailed walkable triangles
+  std::vector<Vec3> meshBoundaries;  // outer edges of the walkable area
+  std::vector<Vec3> agentPaths;      // each agent: its position through its path corners
+  std::vector<Vec3> obstacles;       // outlines of the carving obstacles
 
   void Clear() {
     meshTriangles.clear();

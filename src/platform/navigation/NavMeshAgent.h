@@ -22,15 +22,15 @@ class NavigationWorld;
 class NavMeshAgent : public Component {
  public:
   // Scene settings, read every frame.
-  float speed = 3.5f;            // top speed, units per second
-  float acceleration = 8.0f;     // units per second squared, also used to brake
-  float angularSpeed = 120.0f;   // degrees per second of turning toward the motion
-  float stoppingDistance = 0.0f; // halts once the path left is this short
-  float baseOffset = 0.0f;       // transform height above the mesh (hovering agents)
-  float radius = 0.5f;           // for avoidance between agents
+  float speed = 3.5f;             // top speed, units per second
+  float acceleration = 8.0f;      // units per second squared, also used to brake
+  float angularSpeed = 120.0f;    // degrees per second of turning toward the motion
+  float stoppingDistance = 0.0f;  // halts once the path left is this short
+  float baseOffset = 0.0f;        // transform height above the mesh (hovering agents)
+  float radius = 0.5f;            // for avoidance between agents
   float height = 2.0f;
-  bool updateRotation = true;    // turn the transform toward the motion
-  int avoidanceQuality = 2;      // 0 (cheapest) .. 3 (best)
+  bool updateRotation = true;  // turn the transform toward the motion
+  int avoidanceQuality = 2;    // 0 (cheapest) .. 3 (best)
 
   // Sets where to go, snapped to the nearest point of the mesh. Returns false
   // when no mesh point is near enough or the agent is not on the mesh (the
@@ -70,9 +70,9 @@ class NavMeshAgent : public Component {
   int slot_ = -1;        // index in the world's agent list
   int crowdIndex_ = -1;  // -1: not in the crowd
   Vec3 destination_{0.0f};
-  Vec3 requested_{0.0f};  // the target last asked for by code
-  Vec3 planned_{0.0f};    // the target of the last full path search
-  Vec3 written_{0.0f};    // the transform position the world last wrote
+  Vec3 requested_{0.0f};      // the target last asked for by code
+  Vec3 planned_{0.0f};        // the target of the last full path search
+  Vec3 written_{0.0f};        // the transform position the world last wrote
   float triedOffset_ = 0.0f;  // baseOffset of the last attempt to join the mesh
   bool hasDestination_ = false;
   bool targetSent_ = false;

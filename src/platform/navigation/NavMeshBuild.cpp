@@ -41,8 +41,7 @@ dtStatus PassThroughCompressor::decompress(const unsigned char* compressed, cons
   return DT_SUCCESS;
 }
 
-void WalkableMeshProcess::process(dtNavMeshCreateParams* params, unsigned char* polyAreas,
-                                  unsigned short* polyFlags) {
+void WalkableMeshProcess::process(dtNavMeshCreateParams* params, unsigned char* polyAreas, unsigned short* polyFlags) {
   for (int i = 0; i < params->polyCount; ++i) {
     if (polyAreas[i] == DT_TILECACHE_WALKABLE_AREA) polyAreas[i] = kWalkableArea;
     polyFlags[i] = kWalkableFlag;
@@ -66,9 +65,9 @@ struct Plan {
   Vec3 bmin{0.0f}, bmax{0.0f};
   int tilesX = 0, tilesZ = 0;
   float tileWorld = 0.0f;
-  std::vector<std::vector<int>> buckets;  // triangle indices per tile
+  std::vector<std::vector<int>> buckets;       // triangle indices per tile
   std::vector<std::vector<int>> solidBuckets;  // solid box indices per tile
-  std::vector<unsigned char> areas;       // per triangle
+  std::vector<unsigned char> areas;            // per triangle
 };
 
 std::string CheckSettings(const NavMeshSettings& s) {
@@ -176,7 +175,8 @@ Plan MakePlan(const NavMeshGeometry& geo, const NavMeshSettings& s) {
     int z0 = std::clamp(static_cast<int>(std::floor(lo.z / p.tileWorld)), 0, p.tilesZ - 1);
     int z1 = std::clamp(static_cast<int>(std::floor(hi.z / p.tileWorld)), 0, p.tilesZ - 1);
     for (int z = z0; z <= z1; ++z)
-      for (int x = x0; x <= x1; ++x) p.solidBuckets[static_cast<size_t>(z * p.tilesX + x)].push_back(static_cast<int>(b));
+      for (int x = x0; x <= x1; ++x)
+        p.solidBuckets[static_cast<size_t>(z * p.tilesX + x)].push_back(static_cast<int>(b));
   }
   return p;
 }
@@ -240,8 +240,8 @@ bool BuildDetourTile(const Bytes& layerBytes, const NavMeshSettings& s, PassThro
   dtTileCacheAlloc alloc;
   dtTileCacheLayer* layer = nullptr;
   auto* mutableBytes = const_cast<unsigned char*>(layerBytes.data());
-  if (dtStatusFailed(dtDecompressTileCacheLayer(&alloc, &comp, mutableBytes, static_cast<int>(layerBytes.size()),
-                                                &layer)))
+  if (dtStatusFailed(
+          dtDecompressTileCacheLayer(&alloc, &comp, mutableBytes, static_cast<int>(layerBytes.size()), &layer)))
     return false;
   const int climb = static_cast<int>(s.agentMaxClimb / s.cellHeight);
   dtTileCacheContourSet* contours = dtAllocTileCacheContourSet(&alloc);
@@ -287,8 +287,8 @@ bool BuildDetourTile(const Bytes& layerBytes, const NavMeshSettings& s, PassThro
   return ok;
 }
 
-void BuildTile(const NavMeshGeometry& geo, const NavMeshSettings& s, const Plan& p, int tx, int tz,
-               int maxPolys, TileResult& out) {
+void BuildTile(const NavMeshGeometry& geo, const NavMeshSettings& s, const Plan& p, int tx, int tz, int maxPolys,
+               TileResult& out) {
   const rcConfig& c = p.cfg;
   const std::vector<int>& tris = p.buckets[static_cast<size_t>(tz * p.tilesX + tx)];
   if (tris.empty() && p.solidBuckets[static_cast<size_t>(tz * p.tilesX + tx)].empty()) return;
@@ -300,7 +300,8 @@ void BuildTile(const NavMeshGeometry& geo, const NavMeshSettings& s, const Plan&
   rcHeightfield* solid = rcAllocHeightfield();
   rcCompactHeightfield* chf = rcAllocCompactHeightfield();
   rcHeightfieldLayerSet* lset = rcAllocHeightfieldLayerSet();
-  bool ok = solid && chf && lset && rcCreateHeightfield(&ctx, *solid, c.width, c.height, Ptr(tmin), Ptr(tmax), c.cs, c.ch);
+  bool ok = solid && chf && lset &&
+            rcCreateHeightfield(&ctx, *solid, c.width, c.height, Ptr(tmin), Ptr(tmax), c.cs, c.ch);
   for (size_t i = 0; ok && i < tris.size(); ++i) {
     int t = tris[i];
     ok = rcRasterizeTriangle(&ctx, Ptr(geo.vertices[static_cast<size_t>(geo.indices[3 * t])]),
@@ -464,8 +465,7 @@ std::unique_ptr<NavRuntime> MakeRuntime(const NavMeshData& data, std::string* er
   tc.maxTiles = data.maxTiles;
   tc.maxObstacles = s.maxObstacles;
   rt->tileCache.reset(dtAllocTileCache());
-  if (!rt->tileCache ||
-      dtStatusFailed(rt->tileCache->init(&tc, &rt->alloc, &rt->compressor, &rt->meshProcess)))
+  if (!rt->tileCache || dtStatusFailed(rt->tileCache->init(&tc, &rt->alloc, &rt->compressor, &rt->meshProcess)))
     return fail("the tile cache refused its parameters");
 
   dtNavMeshParams np;
@@ -481,7 +481,8 @@ std::unique_ptr<NavRuntime> MakeRuntime(const NavMeshData& data, std::string* er
   for (const Bytes& b : data.layers) {
     auto* copy = static_cast<unsigned char*>(dtAlloc(b.size(), DT_ALLOC_PERM));
     std::memcpy(copy, b.data(), b.size());
-    if (dtStatusFailed(rt->tileCache->addTile(copy, static_cast<int>(b.size()), DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
+    if (dtStatusFailed(
+            rt->tileCache->addTile(copy, static_cast<int>(b.size()), DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
       dtFree(copy);
       return fail("a tile layer was refused");
     }

@@ -24,8 +24,10 @@ void NavMeshDebugView::Show(const std::vector<Vec3>& segments, const Vec4& color
     if (!line) {
       GameObject& go = CreateGameObject("NavDebugLine", &transform());
       line = &go.AddComponent<LineRenderer>();
-      if (static_cast<size_t>(lineCount_) < pool_.size()) pool_[static_cast<size_t>(lineCount_)] = Ref<LineRenderer>(line);
-      else pool_.emplace_back(line);
+      if (static_cast<size_t>(lineCount_) < pool_.size())
+        pool_[static_cast<size_t>(lineCount_)] = Ref<LineRenderer>(line);
+      else
+        pool_.emplace_back(line);
     }
     line->useWorldSpace = true;
     line->startWidth = line->endWidth = lineWidth;
@@ -39,8 +41,10 @@ void NavMeshDebugView::Show(const std::vector<Vec3>& segments, const Vec4& color
 
 void NavMeshDebugView::Refresh() {
   sinceRefresh_ = 0.0f;
-  if (NavigationWorld* world = scene().FindSystem<NavigationWorld>()) world->DebugLines(lines_);
-  else lines_.Clear();
+  if (NavigationWorld* world = scene().FindSystem<NavigationWorld>())
+    world->DebugLines(lines_);
+  else
+    lines_.Clear();
   shown_ = 0;
   lineCount_ = 0;
   if (showTriangles) Show(lines_.meshTriangles, triangleColor);

@@ -11,8 +11,8 @@ namespace rb {
 
 struct NavMeshGeometry {
   std::vector<Vec3> vertices;
-  std::vector<int> indices;        // three per triangle
-  std::vector<uint8_t> walkable;   // one per triangle: 1 walkable, 0 blocking
+  std::vector<int> indices;       // three per triangle
+  std::vector<uint8_t> walkable;  // one per triangle: 1 walkable, 0 blocking
   // Boxes are solid, not just their faces: each maps the unit cube into the
   // world. Without this the floor inside a large box would count as walkable
   // ground under a roof.
@@ -28,8 +28,8 @@ struct NavMeshGeometry {
   // A quad facing up through a matrix that maps [-0.5, 0.5]^2 in XZ to the world.
   void AddPlane(const Mat4& unitPlaneToWorld, bool isWalkable);
   // Triangles of a local mesh moved into the world.
-  void AddMesh(const std::vector<Vec3>& localVertices, const std::vector<int>& localIndices,
-               const Mat4& localToWorld, bool isWalkable);
+  void AddMesh(const std::vector<Vec3>& localVertices, const std::vector<int>& localIndices, const Mat4& localToWorld,
+               bool isWalkable);
   void Append(const NavMeshGeometry& other);
 
   Vec3 boundsMin() const;

@@ -23,8 +23,8 @@ class NavMeshObstacle : public Component {
   enum class Shape { Box, Cylinder };
 
   Shape shape = Shape::Box;
-  Vec3 center{0.0f};  // local centre
-  Vec3 size{1.0f};    // Box: local size (scaled by the transform)
+  Vec3 center{0.0f};    // local centre
+  Vec3 size{1.0f};      // Box: local size (scaled by the transform)
   float radius = 0.5f;  // Cylinder
   float height = 2.0f;  // Cylinder
   float moveThreshold = 0.1f;

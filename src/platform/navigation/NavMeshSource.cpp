@@ -9,15 +9,9 @@ namespace rb {
 void NavMeshSource::AppendTo(NavMeshGeometry& geometry) const {
   const Mat4& world = transform().localToWorldMatrix();
   switch (shape) {
-    case Shape::Box:
-      geometry.AddBox(world * TRS(center, kIdentity, size), walkable);
-      break;
-    case Shape::Plane:
-      geometry.AddPlane(world * TRS(center, kIdentity, Vec3(size.x, 1.0f, size.z)), walkable);
-      break;
-    case Shape::Mesh:
-      geometry.AddMesh(vertices, indices, world, walkable);
-      break;
+    case Shape::Box: geometry.AddBox(world * TRS(center, kIdentity, size), walkable); break;
+    case Shape::Plane: geometry.AddPlane(world * TRS(center, kIdentity, Vec3(size.x, 1.0f, size.z)), walkable); break;
+    case Shape::Mesh: geometry.AddMesh(vertices, indices, world, walkable); break;
     case Shape::RendererMesh:
       if (const MeshRenderer* r = GetComponent<MeshRenderer>(); r && r->mesh) {
         std::vector<Vec3> points;

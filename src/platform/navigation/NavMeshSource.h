@@ -18,8 +18,8 @@ class NavMeshSource : public Component {
   enum class Shape { Box, Plane, Mesh, RendererMesh, ColliderMesh };
 
   Shape shape = Shape::Box;
-  Vec3 center{0.0f};        // local centre of the box or plane
-  Vec3 size{1.0f};          // box size; a plane uses size.x by size.z
+  Vec3 center{0.0f};           // local centre of the box or plane
+  Vec3 size{1.0f};             // box size; a plane uses size.x by size.z
   std::vector<Vec3> vertices;  // Mesh: local vertices
   std::vector<int> indices;    // Mesh: three per triangle
   bool walkable = true;

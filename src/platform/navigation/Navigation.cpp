@@ -8,9 +8,9 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/navigation/NavigationWorld.h"
 #include "platform/navigation/NavMeshData.h"
 #include "platform/navigation/NavMeshSource.h"
+#include "platform/navigation/NavigationWorld.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -29,7 +29,10 @@ struct Hasher {
     auto* p = static_cast<const unsigned char*>(data);
     for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
   }
-  template <class T> void Add(const T& v) { Add(&v, sizeof(T)); }
+  template <class T>
+  void Add(const T& v) {
+    Add(&v, sizeof(T));
+  }
 };
 
 uint64_t HashOf(const NavMeshGeometry& geo, const NavMeshSettings& s) {
@@ -41,9 +44,9 @@ uint64_t HashOf(const NavMeshGeometry& geo, const NavMeshSettings& s) {
   h.Add(geo.walkable.data(), geo.walkable.size());
   h.Add(geo.solids.size());
   h.Add(geo.solids.data(), geo.solids.size() * sizeof(Mat4));
-  for (float f : {s.agentRadius, s.agentHeight, s.agentMaxClimb, s.agentMaxSlope, s.cellSize, s.cellHeight,
-                  s.regionMinSize, s.regionMergeSize, s.edgeMaxLength, s.edgeMaxError, s.detailSampleDistance,
-                  s.detailSampleMaxError})
+  for (float f :
+       {s.agentRadius, s.agentHeight, s.agentMaxClimb, s.agentMaxSlope, s.cellSize, s.cellHeight, s.regionMinSize,
+        s.regionMergeSize, s.edgeMaxLength, s.edgeMaxError, s.detailSampleDistance, s.detailSampleMaxError})
     h.Add(f);
   for (int i : {s.tileSize, s.maxAgents, s.maxObstacles}) h.Add(i);
   return h.h;
@@ -161,7 +164,8 @@ void AddBuildSteps(Scene& scene, const NavMeshSettings& settings) {
                        p = 1.0f;
                      }});
   scene.AddLoadStep({"navigation: build mesh", 3.0f, true, [job](std::atomic<float>& p) {
-                       job->data = Build(job->geometry, job->settings, [&p](float v) { p = v; }, &job->error);
+                       job->data = Build(
+                           job->geometry, job->settings, [&p](float v) { p = v; }, &job->error);
                        job->geometry = {};  // no longer needed; free it on the worker
                        p = 1.0f;
                      }});

@@ -35,8 +35,7 @@ NavMeshGeometry CollectGeometry(const Scene& scene, bool includeStaticColliders 
 // any thread. progress, when given, is called with rising values ending at 1.
 // Returns null and fills *error on failure (no walkable geometry, bad settings).
 std::shared_ptr<const NavMeshData> Build(const NavMeshGeometry& geometry, const NavMeshSettings& settings,
-                                         const std::function<void(float)>& progress = {},
-                                         std::string* error = nullptr);
+                                         const std::function<void(float)>& progress = {}, std::string* error = nullptr);
 
 // Number of meshes actually built (not taken from the cache) by this process.
 int buildCount();

@@ -67,9 +67,8 @@ void NavigationWorld::DebugLines(NavDebugLines& out) const {
         const unsigned char* tri = &tile->detailTris[(pd.triBase + j) * 4];
         Vec3 v[3];
         for (int k = 0; k < 3; ++k) {
-          v[k] = tri[k] < poly.vertCount
-                     ? ToVec3(&tile->verts[poly.verts[tri[k]] * 3])
-                     : ToVec3(&tile->detailVerts[(pd.vertBase + tri[k] - poly.vertCount) * 3]);
+          v[k] = tri[k] < poly.vertCount ? ToVec3(&tile->verts[poly.verts[tri[k]] * 3])
+                                         : ToVec3(&tile->detailVerts[(pd.vertBase + tri[k] - poly.vertCount) * 3]);
         }
         for (int k = 0; k < 3; ++k) AddSegment(out.meshTriangles, v[k], v[(k + 1) % 3]);
       }
@@ -131,8 +130,10 @@ void NavigationWorld::DebugLines(NavDebugLines& out) const {
       for (int k = 0; k < 4; ++k) AddSegment(out.obstacles, q[k], q[(k + 1) % 4]);
     } else {
       const auto& b = ob->box;
-      Vec3 q[4] = {{b.bmin[0], b.bmin[1], b.bmin[2]}, {b.bmax[0], b.bmin[1], b.bmin[2]},
-                   {b.bmax[0], b.bmin[1], b.bmax[2]}, {b.bmin[0], b.bmin[1], b.bmax[2]}};
+      Vec3 q[4] = {{b.bmin[0], b.bmin[1], b.bmin[2]},
+                   {b.bmax[0], b.bmin[1], b.bmin[2]},
+                   {b.bmax[0], b.bmin[1], b.bmax[2]},
+                   {b.bmin[0], b.bmin[1], b.bmax[2]}};
       for (int k = 0; k < 4; ++k) AddSegment(out.obstacles, q[k], q[(k + 1) % 4]);
     }
   }

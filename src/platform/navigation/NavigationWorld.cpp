@@ -164,8 +164,7 @@ void NavigationWorld::Unregister(NavMeshObstacle& obstacle) {
   RemoveObstacle(obstacle);
   RemoveProxy(obstacle);
   int slot = obstacle.slot_;
-  if (slot >= 0 && slot < static_cast<int>(obstacles_.size()) &&
-      obstacles_[static_cast<size_t>(slot)] == &obstacle) {
+  if (slot >= 0 && slot < static_cast<int>(obstacles_.size()) && obstacles_[static_cast<size_t>(slot)] == &obstacle) {
     obstacles_[static_cast<size_t>(slot)] = obstacles_.back();
     obstacles_[static_cast<size_t>(slot)]->slot_ = slot;
     obstacles_.pop_back();
@@ -177,8 +176,7 @@ bool NavigationWorld::Snap(const Vec3& point, const Vec3& halfExtents, Vec3& out
   if (!rt_) return false;
   dtPolyRef poly = 0;
   float nearest[3];
-  if (dtStatusFailed(rt_->query->findNearestPoly(Ptr(point), Ptr(halfExtents), &rt_->filter, &poly, nearest)) ||
-      !poly)
+  if (dtStatusFailed(rt_->query->findNearestPoly(Ptr(point), Ptr(halfExtents), &rt_->filter, &poly, nearest)) || !poly)
     return false;
   out = ToVec3(nearest);
   if (ref) *ref = poly;
@@ -295,8 +293,7 @@ void NavigationWorld::SendTarget(NavMeshAgent& agent) {
   if (!rt_ || agent.crowdIndex_ < 0 || !agent.hasDestination_) return;
   Vec3 snapped;
   unsigned int ref = 0;
-  if (!Snap(agent.destination_, Vec3(kDestinationReach, kDestinationReachUp, kDestinationReach), snapped, &ref))
-    return;
+  if (!Snap(agent.destination_, Vec3(kDestinationReach, kDestinationReachUp, kDestinationReach), snapped, &ref)) return;
   agent.destination_ = snapped;
   agent.planned_ = snapped;
   agent.targetSent_ = true;
@@ -385,8 +382,8 @@ float NavigationWorld::RemainingDistance(const NavMeshAgent& agent) const {
   if (ag->ncorners == 0) return Distance(from, ToVec3(ag->corridor.getTarget()));
   float pts[kMaxPathPolys * 3];
   int n = 0;
-  rt_->query->findStraightPath(ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(),
-                               ag->corridor.getPathCount(), pts, nullptr, nullptr, &n, kMaxPathPolys);
+  rt_->query->findStraightPath(ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(), ag->corridor.getPathCount(),
+                               pts, nullptr, nullptr, &n, kMaxPathPolys);
   float sum = 0.0f;
   Vec3 prev = from;
   for (int i = 0; i < n; ++i) {
@@ -457,8 +454,10 @@ void NavigationWorld::UpdateObstacles(float dt) {
     Vec3 pos = t.position();
     if (dt > 0.0f) {
       o->velocity_ = (pos - o->lastPosition_) / dt;
-      if (Distance(pos, o->lastPosition_) > kTeleportEpsilon) o->stillTime_ = 0.0f;
-      else o->stillTime_ += dt;
+      if (Distance(pos, o->lastPosition_) > kTeleportEpsilon)
+        o->stillTime_ = 0.0f;
+      else
+        o->stillTime_ += dt;
     }
     o->lastPosition_ = pos;
     if (o->ref_) {
@@ -484,8 +483,10 @@ void NavigationWorld::UpdateObstacles(float dt) {
       o->carved_ = ob && ob->state == DT_OBSTACLE_PROCESSED;
     }
     // Until it is cut into the mesh, the crowd steers around it as a body.
-    if (o->carved_) RemoveProxy(*o);
-    else UpdateProxy(*o);
+    if (o->carved_)
+      RemoveProxy(*o);
+    else
+      UpdateProxy(*o);
   }
 }
 
@@ -496,9 +497,8 @@ void NavigationWorld::UpdateObstacles(float dt) {
 void NavigationWorld::UpdateProxy(NavMeshObstacle& o) {
   const Transform& t = o.transform();
   Vec3 scale = glm::abs(t.lossyScale());
-  float r = o.shape == NavMeshObstacle::Shape::Cylinder
-                ? o.radius * std::max(scale.x, scale.z)
-                : 0.5f * std::max(o.size.x * scale.x, o.size.z * scale.z);
+  float r = o.shape == NavMeshObstacle::Shape::Cylinder ? o.radius * std::max(scale.x, scale.z)
+                                                        : 0.5f * std::max(o.size.x * scale.x, o.size.z * scale.z);
   float h = o.shape == NavMeshObstacle::Shape::Cylinder ? o.height * scale.y : o.size.y * scale.y;
   Vec3 feet = t.TransformPoint(o.center) - Vec3(0.0f, h * 0.5f, 0.0f);
   Vec3 snapped;
@@ -560,8 +560,7 @@ void NavigationWorld::AfterUpdate(float dt) {
       // agent joins again from where it landed.
       dtCrowdAgent* ag = rt_->crowd->getEditableAgent(a->crowdIndex_);
       Vec3 feet = now - Vec3(0.0f, a->baseOffset, 0.0f);
-      if (moved < std::max(a->radius, 1.0f) &&
-          ag->corridor.movePosition(Ptr(feet), rt_->query.get(), &rt_->filter)) {
+      if (moved < std::max(a->radius, 1.0f) && ag->corridor.movePosition(Ptr(feet), rt_->query.get(), &rt_->filter)) {
         dtVcopy(ag->npos, ag->corridor.getPos());
         a->written_ = now;
       } else {

@@ -22,7 +22,9 @@ namespace rb {
 
 class PhysicsWorld;
 class Rigidbody;
-namespace physics_detail { struct Entry; }
+namespace physics_detail {
+struct Entry;
+}
 
 class Collider : public Component {
  public:
@@ -65,7 +67,7 @@ class Collider : public Component {
   physics_detail::Entry* entry_ = nullptr;
   int childIndex_ = -1;
   Rigidbody* body_ = nullptr;
-  bool pending_ = false;  // waiting for the world to place it
+  bool pending_ = false;          // waiting for the world to place it
   uint32_t placedHierarchy_ = 0;  // the transform's hierarchy version when its body was last found
 };
 

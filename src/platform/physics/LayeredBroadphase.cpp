@@ -119,7 +119,8 @@ void LayeredBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo
     });
 }
 
-void LayeredBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) {
+void LayeredBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
+                                 btBroadphaseAabbCallback& callback) {
   BoxTester tester;
   tester.callback = &callback;
   btDbvtVolume volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
@@ -163,8 +164,10 @@ void LayeredBroadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax
   bool any = false;
   for (const btDbvt& tree : trees_) {
     if (!tree.m_root) continue;
-    if (any) Merge(bounds, tree.m_root->volume, bounds);
-    else bounds = tree.m_root->volume;
+    if (any)
+      Merge(bounds, tree.m_root->volume, bounds);
+    else
+      bounds = tree.m_root->volume;
     any = true;
   }
   aabbMin = bounds.Mins();

@@ -75,7 +75,7 @@ class LayeredBroadphase : public btBroadphaseInterface {
   bool rayMoving_ = true;
   int nextId_ = 0;
   std::vector<std::unique_ptr<Proxy>> spare_;  // proxies kept for reuse
-  btNodeStack stack_;  // kept between queries, so a query allocates nothing
+  btNodeStack stack_;                          // kept between queries, so a query allocates nothing
   btAlignedObjectArray<const btDbvtNode*> rayStack_;
 };
 

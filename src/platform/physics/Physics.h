@@ -60,8 +60,7 @@ class Physics {
 
   // First solid collider along the ray within maxDistance whose object's layer
   // is in layerMask. direction need not be unit length.
-  static bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask,
-                      RaycastHit& hit);
+  static bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask, RaycastHit& hit);
   static bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
                       int layerMask = kDefaultRaycastLayers);
   // The nearest solid collider of layerMask between two points that is not
@@ -69,12 +68,10 @@ class Physics {
   // crowd, as they never even get looked at. Lines of sight use it.
   static bool LinecastFixed(const Vec3& from, const Vec3& to, int layerMask, RaycastHit& hit);
   // Every solid collider along the ray, nearest first.
-  static std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction,
-                                            float maxDistance = kInfinity,
+  static std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
                                             int layerMask = kDefaultRaycastLayers);
   // Solid colliders touching or inside the sphere, in a stable order.
-  static std::vector<Collider*> OverlapSphere(const Vec3& center, float radius,
-                                              int layerMask = kAllLayers);
+  static std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, int layerMask = kAllLayers);
   // Contacts between the two colliders are skipped (no push, no callback) until
   // the ignore is lifted or one of them is destroyed.
   static void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);

@@ -39,7 +39,9 @@ constexpr float kTouchDistance = 0.01f;
 // A trigger overlap starts at penetration and ends once the shapes are this far apart.
 constexpr float kTriggerRelease = 0.02f;
 
-Vec3 MidPoint(const btManifoldPoint& pt) { return FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f); }
+Vec3 MidPoint(const btManifoldPoint& pt) {
+  return FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+}
 
 // The distance between two convex shapes, margins included. Shapes whose
 // cores overlap get -1: a trigger needs no depth.
@@ -148,8 +150,13 @@ void PhysicsWorld::Impl::Observe(Collider* a, Collider* b, float distance, const
     if (distance >= (trigger ? 0.0f : kTouchDistance)) return;
     pairs.Add(key, PairState{key.a->serial(), key.b->serial(), step, trigger});
     ++pairsSeen;
-    ContactEvent ev{trigger ? EventType::TriggerEnter : EventType::CollisionEnter, a, b, a->serial_, b->serial_,
-                    point, normalTowardA};
+    ContactEvent ev{trigger ? EventType::TriggerEnter : EventType::CollisionEnter,
+                    a,
+                    b,
+                    a->serial_,
+                    b->serial_,
+                    point,
+                    normalTowardA};
     (trigger ? enters : collisions).push_back(ev);
     return;
   }
@@ -186,8 +193,10 @@ void PhysicsWorld::Impl::ObserveManifold(btPersistentManifold& m) {
     auto found = std::find_if(candidates.begin(), candidates.end(),
                               [&](const ContactCandidate& c) { return c.a == a && c.b == b; });
     ContactCandidate here{a, b, pt.getDistance(), MidPoint(pt), FromBt(pt.m_normalWorldOnB)};
-    if (found == candidates.end()) candidates.push_back(here);
-    else if (pt.getDistance() < found->distance) *found = here;
+    if (found == candidates.end())
+      candidates.push_back(here);
+    else if (pt.getDistance() < found->distance)
+      *found = here;
   }
   for (const ContactCandidate& c : candidates) Observe(c.a, c.b, c.distance, c.point, c.normal, trigger);
 }

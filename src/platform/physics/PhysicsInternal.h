@@ -37,9 +37,9 @@ struct Entry {
   Kind kind = Kind::Standalone;
   // The shapes are declared before the object that uses them, so the object
   // goes first when the entry is destroyed.
-  std::unique_ptr<btCollisionShape> shape;  // a compound or the only child's shape
+  std::unique_ptr<btCollisionShape> shape;                     // a compound or the only child's shape
   std::vector<std::unique_ptr<btCollisionShape>> childShapes;  // compound children
-  std::unique_ptr<btCollisionObject> object;  // a btRigidBody for bodies
+  std::unique_ptr<btCollisionObject> object;                   // a btRigidBody for bodies
   bool compound = false;
 
   // Body: the body itself. Standalone: the body the collider follows, or null.
@@ -51,9 +51,9 @@ struct Entry {
   // Transform versions seen at the last sync, to notice moves made by code.
   std::vector<uint32_t> childVersions;
   uint32_t version = 0;
-  Vec3 scale{1.0f};  // absolute scale the standalone shape was built at
-  bool trigger = false;    // a standalone trigger volume
-  bool wasAwake = false;   // body: awake before the current step
+  Vec3 scale{1.0f};       // absolute scale the standalone shape was built at
+  bool trigger = false;   // a standalone trigger volume
+  bool wasAwake = false;  // body: awake before the current step
   // Body, when the engine presents poses: its object's pose before and after
   // the step that last moved it, and that step's number.
   Vec3 poseFrom{0.0f}, poseTo{0.0f};
@@ -69,9 +69,7 @@ struct Entry {
   }
 };
 
-inline Entry* EntryOf(const btCollisionObject* o) {
-  return o ? static_cast<Entry*>(o->getUserPointer()) : nullptr;
-}
+inline Entry* EntryOf(const btCollisionObject* o) { return o ? static_cast<Entry*>(o->getUserPointer()) : nullptr; }
 
 }  // namespace physics_detail
 }  // namespace rb

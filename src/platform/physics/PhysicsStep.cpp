@@ -15,7 +15,7 @@ using physics_detail::NearlySame;
 
 void PhysicsWorld::FixedStep(float dt) {
   Impl& im = *impl_;
-  Flush();  // 1. colliders that joined or changed, bodies that changed
+  Flush();                  // 1. colliders that joined or changed, bodies that changed
   im.PushMovedColliders();  // 2. what code moved
   im.PushMovedBodies();
   Flush();  //    bodies whose child colliders moved
@@ -23,7 +23,7 @@ void PhysicsWorld::FixedStep(float dt) {
   im.BeginContacts();
   im.world.stepSimulation(dt, 0, dt);  // 3. (trigger pairs are observed inside it)
   ++stepCount_;
-  im.FinishBodies(dt);  // 4.
+  im.FinishBodies(dt);   // 4.
   im.CollectContacts();  // 5.
   im.DispatchContacts();
 }

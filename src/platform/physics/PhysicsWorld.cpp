@@ -303,8 +303,10 @@ void PhysicsWorld::Impl::Unplace(Collider& c, bool wake) {
       for (size_t i = 0; i < e->children.size(); ++i)
         if (e->children[i] == &c) {
           e->children[i] = nullptr;
-          if (e->compound && i < e->childShapes.size()) e->childShapes[i]->setUserPointer(nullptr);
-          else if (e->shape) e->shape->setUserPointer(nullptr);
+          if (e->compound && i < e->childShapes.size())
+            e->childShapes[i]->setUserPointer(nullptr);
+          else if (e->shape)
+            e->shape->setUserPointer(nullptr);
         }
       Rigidbody* rb = e->rigidbody;
       if (std::find(dirtyBodies.begin(), dirtyBodies.end(), rb) == dirtyBodies.end()) dirtyBodies.push_back(rb);
@@ -317,8 +319,10 @@ void PhysicsWorld::Impl::Unplace(Collider& c, bool wake) {
 
 void PhysicsWorld::RemoveCollider(Collider& c) {
   if (c.world_ != this) return;
-  if (c.pending_) std::erase(impl_->pending, &c);
-  else impl_->Unplace(c, true);
+  if (c.pending_)
+    std::erase(impl_->pending, &c);
+  else
+    impl_->Unplace(c, true);
   c.pending_ = false;
   c.world_ = nullptr;
   impl_->departed.push_back(&c);

@@ -56,10 +56,8 @@ class PhysicsWorld : public SceneSystem {
   // not part of a rigid body (buildings, walls, the ground, objects moved by
   // code): bodies and other layers are never even looked at.
   bool LinecastFixed(const Vec3& from, const Vec3& to, int layerMask, RaycastHit& hit);
-  bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask,
-               RaycastHit& hit);
-  std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                     int layerMask);
+  bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask, RaycastHit& hit);
+  std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask);
   std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, int layerMask);
   void IgnoreCollision(Collider& a, Collider& b, bool ignore);
   bool IsIgnored(const Collider& a, const Collider& b) const;
@@ -96,7 +94,7 @@ class PhysicsWorld : public SceneSystem {
   void Flush();
   btDiscreteDynamicsWorld* bulletWorld() const;
 
- // The Bullet side, private to the physics library (PhysicsWorldImpl.h).
+  // The Bullet side, private to the physics library (PhysicsWorldImpl.h).
   struct Impl;
 
  private:

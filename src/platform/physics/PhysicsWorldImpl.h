@@ -97,7 +97,7 @@ struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration config;
   physics_detail::Dispatcher dispatcher{&config, *this};
   physics_detail::LayeredBroadphase broadphase{&physics_detail::LayerOfObject, &Physics::LayersMeeting,
-                                              physics_detail::kStaticGroup};
+                                               physics_detail::kStaticGroup};
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   Filter filter;

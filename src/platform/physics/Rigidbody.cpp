@@ -83,8 +83,10 @@ void Rigidbody::ApplySettings() {
   if (!b) return;
   b->setDamping(0, 0);  // drag is applied by the world, as velocity × 1/(1 + drag·dt)
   b->setSleepingThresholds(sleepThreshold_, sleepThreshold_);
-  if (sleepThreshold_ <= 0.0f || isKinematic_) b->forceActivationState(DISABLE_DEACTIVATION);
-  else if (b->getActivationState() == DISABLE_DEACTIVATION) b->forceActivationState(ACTIVE_TAG);
+  if (sleepThreshold_ <= 0.0f || isKinematic_)
+    b->forceActivationState(DISABLE_DEACTIVATION);
+  else if (b->getActivationState() == DISABLE_DEACTIVATION)
+    b->forceActivationState(ACTIVE_TAG);
   b->setGravity(useGravity_ ? ToBt(world_->gravity()) : btVector3(0, 0, 0));
   ApplyMass();
   ApplyConstraints();
@@ -104,8 +106,10 @@ void Rigidbody::ApplyMass() {
     btVector3 inertia(0, 0, 0);
     bool hasShape = entry_->compound ? static_cast<btCompoundShape*>(entry_->shape.get())->getNumChildShapes() > 0
                                      : entry_->shape != nullptr && !entry_->children.empty();
-    if (hasShape) entry_->shape->calculateLocalInertia(m, inertia);
-    else inertia.setValue(0.1f * m, 0.1f * m, 0.1f * m);  // a ball of radius 0.5
+    if (hasShape)
+      entry_->shape->calculateLocalInertia(m, inertia);
+    else
+      inertia.setValue(0.1f * m, 0.1f * m, 0.1f * m);  // a ball of radius 0.5
     b->setCollisionFlags(b->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
     b->setMassProps(m, inertia);  // keeps the velocity: the bus changes mass mid-flight
   }
@@ -230,9 +234,7 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
   b->activate(true);
 }
 
-void Rigidbody::AddRelativeForce(const Vec3& localForce, ForceMode mode) {
-  AddForce(rotation() * localForce, mode);
-}
+void Rigidbody::AddRelativeForce(const Vec3& localForce, ForceMode mode) { AddForce(rotation() * localForce, mode); }
 
 void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
   btRigidBody* b = bulletBody();
@@ -247,9 +249,7 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
       break;
     }
     case ForceMode::Impulse: b->applyTorqueImpulse(t); break;
-    case ForceMode::VelocityChange:
-      b->setAngularVelocity(b->getAngularVelocity() + t * b->getAngularFactor());
-      break;
+    case ForceMode::VelocityChange: b->setAngularVelocity(b->getAngularVelocity() + t * b->getAngularFactor()); break;
   }
   b->activate(true);
 }

@@ -25,7 +25,9 @@ class btRigidBody;
 namespace rb {
 
 class PhysicsWorld;
-namespace physics_detail { struct Entry; }
+namespace physics_detail {
+struct Entry;
+}
 
 class Rigidbody : public Component {
  public:

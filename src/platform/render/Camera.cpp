@@ -39,8 +39,7 @@ Vec2 Camera::screenSize() {
 
 ViewportRect Camera::pixelRect() const {
   Vec2 s = screenSize();
-  return ViewportRect{rect.x * s.x, rect.y * s.y, std::max(rect.width * s.x, 1.0f),
-                      std::max(rect.height * s.y, 1.0f)};
+  return ViewportRect{rect.x * s.x, rect.y * s.y, std::max(rect.width * s.x, 1.0f), std::max(rect.height * s.y, 1.0f)};
 }
 
 float Camera::aspect() const {

@@ -24,7 +24,7 @@ class Camera : public Component {
   float farClipPlane = 1000.0f;
   float depth = 0.0f;
   ViewportRect rect;
-  bool clearColor = true;     // false: keeps what earlier cameras drew, clears depth
+  bool clearColor = true;  // false: keeps what earlier cameras drew, clears depth
   Vec4 backgroundColor{0.53f, 0.70f, 0.86f, 1.0f};
 
   // The enabled camera tagged "MainCamera" in the active scene, else the first

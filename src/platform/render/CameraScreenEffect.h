@@ -12,7 +12,7 @@ class CameraScreenEffect : public Component {
  public:
   float intensity = 0.0f;
   Vec4 color{0.85f, 0.1f, 0.05f, 0.55f};  // alpha: tint strength at intensity 1
-  float vignette = 0.8f;                   // 0: flat tint, 1: tint only at the edges
+  float vignette = 0.8f;                  // 0: flat tint, 1: tint only at the edges
 
   // The strength this frame: 0 while disabled or inactive.
   float EffectiveStrength() const { return isActiveAndEnabled() ? Clamp01(intensity) * color.a : 0.0f; }

@@ -15,7 +15,7 @@ class LineRenderer : public Component {
   float endWidth = 0.1f;
   Vec4 startColor{1.0f};
   Vec4 endColor{1.0f};
-  bool emissive = true;       // unlit, not fogged as strongly
+  bool emissive = true;  // unlit, not fogged as strongly
 
   int positionCount() const { return static_cast<int>(positions_.size()); }
   void SetPositionCount(int count) { positions_.resize(static_cast<size_t>(std::max(count, 0)), Vec3(0.0f)); }

@@ -41,13 +41,13 @@ class Material {
   explicit Material(Vec4 color, std::string name = {}) : color(color), name(std::move(name)) {}
 
   Vec4 color{1.0f};
-  TexturePtr texture;             // none: plain colour
-  Vec2 textureOffset{0.0f};       // in texture widths/heights
+  TexturePtr texture;        // none: plain colour
+  Vec2 textureOffset{0.0f};  // in texture widths/heights
   Vec2 textureScale{1.0f};
-  Vec3 emissive{0.0f};            // added after lighting
-  bool transparent = false;       // blended, drawn after the opaque batches
+  Vec3 emissive{0.0f};       // added after lighting
+  bool transparent = false;  // blended, drawn after the opaque batches
   SurfaceKind surface = SurfaceKind::Standard;
-  Vec2 facadeBay{4.0f, 3.5f};     // Facade: metres of one bay across and of one storey
+  Vec2 facadeBay{4.0f, 3.5f};  // Facade: metres of one bay across and of one storey
   std::string name;
 
   // Named-texture access for scene code that addresses the main texture by name

@@ -40,9 +40,7 @@ class Builder {
 
 Vec3 Centroid(Vec3 a, Vec3 b, Vec3 c) { return (a + b + c) / 3.0f; }
 
-Vec3 Ring(float radius, float angle, float y) {
-  return Vec3(radius * std::cos(angle), y, radius * std::sin(angle));
-}
+Vec3 Ring(float radius, float angle, float y) { return Vec3(radius * std::cos(angle), y, radius * std::sin(angle)); }
 
 // A closed convex surface of revolution about Y through the given (radius, y)
 // profile from bottom to top; zero radii close the ends. Every face points away
@@ -124,8 +122,7 @@ MeshPtr BeveledBox(Vec3 size, float bevel) {
   // The eight corner triangles.
   for (float x : {-1.0f, 1.0f})
     for (float y : {-1.0f, 1.0f})
-      for (float z : {-1.0f, 1.0f})
-        b.Tri(corner(x, y, z, 0), corner(x, y, z, 1), corner(x, y, z, 2), Vec3(x, y, z));
+      for (float z : {-1.0f, 1.0f}) b.Tri(corner(x, y, z, 0), corner(x, y, z, 1), corner(x, y, z, 2), Vec3(x, y, z));
   return b.Done();
 }
 
@@ -195,9 +192,9 @@ MeshPtr Wedge(Vec3 size) {
   Vec3 bl(-h.x, -h.y, -h.z), br(h.x, -h.y, -h.z), fl(-h.x, -h.y, h.z), fr(h.x, -h.y, h.z);
   Vec3 tl(-h.x, h.y, -h.z), tr(h.x, h.y, -h.z);
   auto quad = [&](Vec3 a, Vec3 bb, Vec3 cc, Vec3 d) { b.Quad(a, bb, cc, d, (a + bb + cc + d) * 0.25f - c); };
-  quad(bl, br, fr, fl);   // floor
-  quad(bl, br, tr, tl);   // back wall
-  quad(tl, tr, fr, fl);   // slope
+  quad(bl, br, fr, fl);  // floor
+  quad(bl, br, tr, tl);  // back wall
+  quad(tl, tr, fr, fl);  // slope
   b.Tri(bl, tl, fl, vec3::left);
   b.Tri(br, tr, fr, vec3::right);
   return b.Done();

@@ -15,20 +15,20 @@ namespace rb {
 class ParticleSystem : public Component {
  public:
   // Settings.
-  float emissionRate = 10.0f;   // particles per second while playing
-  int burstCount = 0;           // emitted at once by Play()
-  float startLifetime = 1.0f;   // seconds
-  float startSpeed = 2.0f;      // along the emit direction
+  float emissionRate = 10.0f;  // particles per second while playing
+  int burstCount = 0;          // emitted at once by Play()
+  float startLifetime = 1.0f;  // seconds
+  float startSpeed = 2.0f;     // along the emit direction
   float startSize = 0.5f;
-  float endSize = 0.5f;         // size at the end of life
+  float endSize = 0.5f;  // size at the end of life
   Vec4 startColor{1.0f};
   Vec4 endColor{1.0f, 1.0f, 1.0f, 0.0f};  // colour over life, linear
-  float coneAngle = 25.0f;      // degrees around the object's +Z
-  Vec3 gravity{0.0f};           // world units / s^2
-  float duration = 1.0f;        // seconds of emission when not looping
+  float coneAngle = 25.0f;                // degrees around the object's +Z
+  Vec3 gravity{0.0f};                     // world units / s^2
+  float duration = 1.0f;                  // seconds of emission when not looping
   bool looping = true;
   bool playOnAwake = true;
-  bool emissive = true;         // unlit, additive-looking glow
+  bool emissive = true;  // unlit, additive-looking glow
   int maxParticles = 1000;
   uint64_t seed = 7;
 

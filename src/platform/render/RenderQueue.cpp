@@ -47,7 +47,10 @@ void RenderQueue::Build(const RenderWorld& world, const Camera* camera) {
       float radius = Length(b.size()) * 0.5f * scale;
       bool outside = false;
       for (const Vec4& p : planes)
-        if (Dot(Vec3(p), centre) + p.w < -radius) { outside = true; break; }
+        if (Dot(Vec3(p), centre) + p.w < -radius) {
+          outside = true;
+          break;
+        }
       // Shadow casters just outside the view can still throw shadows into it,
       // so only objects that cast none are culled outright.
       if (outside && !r->castShadows) continue;
@@ -77,8 +80,8 @@ void RenderQueue::Build(const RenderWorld& world, const Camera* camera) {
   // and put the transparent ones last.
   std::erase_if(batches_, [](const DrawBatch& b) { return b.models.empty() && b.shadowModels.empty(); });
   std::stable_partition(batches_.begin(), batches_.end(), [](const DrawBatch& b) { return !b.material->transparent; });
-  opaqueCount_ = static_cast<int>(std::count_if(batches_.begin(), batches_.end(),
-                                                [](const DrawBatch& b) { return !b.material->transparent; }));
+  opaqueCount_ = static_cast<int>(
+      std::count_if(batches_.begin(), batches_.end(), [](const DrawBatch& b) { return !b.material->transparent; }));
   index_.clear();
   for (size_t i = 0; i < batches_.size(); ++i)
     index_[Key{batches_[i].mesh, batches_[i].subMesh, batches_[i].material, batches_[i].receiveShadows}] = i;

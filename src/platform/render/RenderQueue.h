@@ -19,8 +19,8 @@ struct DrawBatch {
   int subMesh = 0;
   const Material* material = nullptr;
   bool receiveShadows = true;
-  std::vector<Mat4> models;       // every instance
-  std::vector<Mat4> shadowModels; // the instances that cast shadows
+  std::vector<Mat4> models;        // every instance
+  std::vector<Mat4> shadowModels;  // the instances that cast shadows
 };
 
 class RenderQueue {

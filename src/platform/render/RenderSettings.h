@@ -25,13 +25,13 @@ struct RenderSettings {
   bool shadows = true;
   float shadowDistance = 120.0f;  // shadows are cast within this range of the camera
   int shadowMapSize = 2048;
-  float renderScale = 1.0f;       // 0.25 .. 1
-  int msaaSamples = 4;            // edge smoothing of the 3D view: 0 (off), 2, 4 or 8
+  float renderScale = 1.0f;  // 0.25 .. 1
+  int msaaSamples = 4;       // edge smoothing of the 3D view: 0 (off), 2, 4 or 8
   ShadingLook look = ShadingLook::Detailed;
   // When set, every quality level keeps this look (benchmarks compare the
   // two looks at one level).
   std::optional<ShadingLook> forcedLook;
-  float cloudCover = 0.45f;       // share of the detailed sky under cloud, 0 to 1
+  float cloudCover = 0.45f;  // share of the detailed sky under cloud, 0 to 1
 
   static RenderSettings& current();
   // Graphics-quality levels 1 (lowest) to 3: 1 the plain look without

@@ -9,7 +9,9 @@ uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 2
 }  // namespace
 
 Texture::Texture(int width, int height, std::string name)
-    : width_(std::max(width, 1)), height_(std::max(height, 1)), name_(std::move(name)),
+    : width_(std::max(width, 1)),
+      height_(std::max(height, 1)),
+      name_(std::move(name)),
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 255) {}
 
 void Texture::SetPixel(int x, int y, Vec4 rgba) {

@@ -11,8 +11,7 @@ void TrailRenderer::LateUpdate() {
   while (!points_.empty() && (time <= 0.0f || now - points_.front().birth > time)) points_.pop_front();
   if (!emitting || time <= 0.0f) return;
   Vec3 p = transform().position();
-  if (points_.empty() || Distance(points_.back().position, p) >= minVertexDistance)
-    points_.push_back({p, now});
+  if (points_.empty() || Distance(points_.back().position, p) >= minVertexDistance) points_.push_back({p, now});
 }
 
 void TrailRenderer::OnEnable() { scene().System<RenderWorld>().Add(this); }

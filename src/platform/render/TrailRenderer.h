@@ -12,8 +12,8 @@ namespace rb {
 class TrailRenderer : public Component {
  public:
   float time = 1.0f;
-  float startWidth = 0.5f;    // at the object
-  float endWidth = 0.0f;      // at the oldest point
+  float startWidth = 0.5f;  // at the object
+  float endWidth = 0.0f;    // at the oldest point
   Vec4 startColor{1.0f};
   Vec4 endColor{1.0f, 1.0f, 1.0f, 0.0f};
   float minVertexDistance = 0.1f;

@@ -59,8 +59,10 @@ void Device::OverrideSystemMemoryMB(int mb) { State().memoryOverride = mb > 0 ? 
 void Device::SetKeepScreenAwake(bool awake) {
   State().keepAwake = awake;
   if (SDL_WasInit(SDL_INIT_VIDEO)) {
-    if (awake) SDL_DisableScreenSaver();
-    else SDL_EnableScreenSaver();
+    if (awake)
+      SDL_DisableScreenSaver();
+    else
+      SDL_EnableScreenSaver();
   }
 }
 
@@ -78,9 +80,12 @@ bool Device::IsOpenableURL(std::string_view url) {
     if (u <= 0x20 || u == 0x7f) return false;
   }
   std::string_view rest;
-  if (StartsWithNoCase(url, "https://")) rest = url.substr(8);
-  else if (StartsWithNoCase(url, "http://")) rest = url.substr(7);
-  else return false;
+  if (StartsWithNoCase(url, "https://"))
+    rest = url.substr(8);
+  else if (StartsWithNoCase(url, "http://"))
+    rest = url.substr(7);
+  else
+    return false;
   std::string_view host = rest.substr(0, rest.find_first_of("/?#"));
   if (size_t at = host.rfind('@'); at != std::string_view::npos) host = host.substr(at + 1);
   if (size_t colon = host.rfind(':'); colon != std::string_view::npos && host.find(']') == std::string_view::npos)

@@ -14,7 +14,8 @@ constexpr const char* kWhat = "analytics log";
 class SqliteAnalyticsSink final : public AnalyticsSink {
  public:
   SqliteAnalyticsSink(const std::string& path, std::ostream& log) : log_(log) {
-    db_ = OpenOrRecover(path, kWhat, [this](SqliteDatabase& db) { Prepare(db, true); }, log);
+    db_ = OpenOrRecover(
+        path, kWhat, [this](SqliteDatabase& db) { Prepare(db, true); }, log);
   }
   // A reader: nothing is created, written or moved.
   SqliteAnalyticsSink(std::unique_ptr<SqliteDatabase> db, std::ostream& log) : log_(log), readOnly_(true) {
@@ -30,8 +31,8 @@ class SqliteAnalyticsSink final : public AnalyticsSink {
       reported_ = false;
     } catch (const SqliteError& e) {
       if (!reported_)
-        log_ << "the " << kWhat << " " << db_->path() << " could not record \"" << event.status << " "
-             << event.name << "\": " << e.reason() << "\n";
+        log_ << "the " << kWhat << " " << db_->path() << " could not record \"" << event.status << " " << event.name
+             << "\": " << e.reason() << "\n";
       reported_ = true;
     }
   }

@@ -49,23 +49,19 @@ bool SqliteError::damagedFile() const {
   switch (code_ & 0xff) {
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
-    case SQLITE_FORMAT:
-      return true;
-    default:
-      return false;
+    case SQLITE_FORMAT: return true;
+    default: return false;
   }
 }
 
 SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) : db_(db) {
-  int rc = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
-                              &stmt_, nullptr);
+  int rc = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr);
   if (rc != SQLITE_OK) Throw(db, rc, "preparing \"" + std::string(sql) + "\"");
 }
 
 SqliteStatement::~SqliteStatement() { sqlite3_finalize(stmt_); }
 
-SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
-    : db_(other.db_), stmt_(other.stmt_) {
+SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept : db_(other.db_), stmt_(other.stmt_) {
   other.stmt_ = nullptr;
 }
 
@@ -108,8 +104,7 @@ bool SqliteStatement::Step() {
 }
 
 void SqliteStatement::Run() {
-  while (Step()) {
-  }
+  while (Step()) {}
   Reset();
 }
 
@@ -181,9 +176,7 @@ SqliteDatabase::SqliteDatabase(const std::string& path, SqliteAccess access) : p
 
 SqliteDatabase::~SqliteDatabase() { sqlite3_close_v2(db_); }
 
-void SqliteDatabase::Exec(std::string_view sql) {
-  SqliteStatement(db_, sql).Run();
-}
+void SqliteDatabase::Exec(std::string_view sql) { SqliteStatement(db_, sql).Run(); }
 
 void SqliteDatabase::InTransaction(const std::function<void()>& write) {
   Exec("BEGIN IMMEDIATE");
@@ -252,11 +245,13 @@ void MoveAside(const std::string& path, std::string_view what, const SqliteError
   std::string aside = CorruptName(path);
   std::error_code ec;
   std::filesystem::rename(path, aside, ec);
-  if (ec) throw StorageError(path, "cannot use " + path + " (" + e.what() + ") and cannot move it aside: " + ec.message());
+  if (ec)
+    throw StorageError(path, "cannot use " + path + " (" + e.what() + ") and cannot move it aside: " + ec.message());
   // A journal left beside the damaged file must not be replayed into the new one.
   for (const char* suffix : {"-wal", "-shm", "-journal"}) {
     std::error_code ignored;
-    if (std::filesystem::exists(path + suffix, ignored)) std::filesystem::rename(path + suffix, aside + suffix, ignored);
+    if (std::filesystem::exists(path + suffix, ignored))
+      std::filesystem::rename(path + suffix, aside + suffix, ignored);
   }
   log << "The " << what << " " << path << " could not be read (" << e.reason() << "); it was moved to " << aside
       << " and a fresh one was started.\n";
@@ -265,8 +260,7 @@ void MoveAside(const std::string& path, std::string_view what, const SqliteError
 }  // namespace
 
 std::unique_ptr<SqliteDatabase> OpenOrRecover(const std::string& path, std::string_view what,
-                                              const std::function<void(SqliteDatabase&)>& setup,
-                                              std::ostream& log) {
+                                              const std::function<void(SqliteDatabase&)>& setup, std::ostream& log) {
   bool onDisk = path != ":memory:";
   if (onDisk) CheckReachable(path, SqliteAccess::ReadWrite, what);
   try {

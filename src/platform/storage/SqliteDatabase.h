@@ -100,8 +100,7 @@ void CheckReachable(const std::string& path, SqliteAccess access, std::string_vi
 // than a file is in the way, a full disk, an I/O error) throws StorageError
 // naming the file and leaves everything in place.
 std::unique_ptr<SqliteDatabase> OpenOrRecover(const std::string& path, std::string_view what,
-                                              const std::function<void(SqliteDatabase&)>& setup,
-                                              std::ostream& log);
+                                              const std::function<void(SqliteDatabase&)>& setup, std::ostream& log);
 
 // Opens an existing database file to read it, never writing to it and never
 // moving it aside: a damaged or unreadable file throws StorageError naming it.

@@ -18,9 +18,7 @@ constexpr const char* kWhat = "preference store";
 
 // Values are 32-bit. One stored wider (by hand, by another program) reads as
 // the nearest 32-bit value, never wrapped round to a value of the other sign.
-int Saturated(int64_t value) {
-  return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
-}
+int Saturated(int64_t value) { return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX)); }
 
 std::string KeyList(const std::vector<PrefWrite>& writes) {
   std::string list;
@@ -40,7 +38,8 @@ class SqlitePrefStore final : public PrefStore {
       CheckReachable(path, SqliteAccess::ReadWrite, kWhat);  // a clearer word than the lock's, if both fail
       lock_ = std::make_unique<FolderLock>(folder, kPrefsLockFileName);
     }
-    db_ = OpenOrRecover(path, kWhat, [this](SqliteDatabase& db) { Prepare(db, true); }, log);
+    db_ = OpenOrRecover(
+        path, kWhat, [this](SqliteDatabase& db) { Prepare(db, true); }, log);
   }
   // A reader: nothing is created, locked, written or moved.
   SqlitePrefStore(std::unique_ptr<SqliteDatabase> db, std::ostream& log) : log_(log), readOnly_(true) {
@@ -125,8 +124,8 @@ class SqlitePrefStore final : public PrefStore {
   // until a write gets through again, so a full disk is not a flood.
   bool Refuse(const std::vector<PrefWrite>& writes, const std::string& reason) {
     if (!reported_)
-      log_ << "could not save " << KeyList(writes) << " in the " << kWhat << " " << db_->path() << ": "
-           << reason << "; nothing of it was stored\n";
+      log_ << "could not save " << KeyList(writes) << " in the " << kWhat << " " << db_->path() << ": " << reason
+           << "; nothing of it was stored\n";
     reported_ = true;
     return false;
   }
@@ -152,17 +151,17 @@ std::unique_ptr<PrefStore> OpenSqlitePrefStore(const std::string& dataFolder, st
 }
 
 std::unique_ptr<PrefStore> ReadSqlitePrefStore(const std::string& dataFolder, std::ostream& log) {
-  std::unique_ptr<SqliteDatabase> db =
-      OpenForReading(StorePath(dataFolder), kWhat, [](SqliteDatabase& db) {
-        // Only a file laid out as ours is read; a file without the table is
-        // a store that was never written.
-        db.Prepare("SELECT key, value FROM prefs LIMIT 0");
-      });
+  std::unique_ptr<SqliteDatabase> db = OpenForReading(StorePath(dataFolder), kWhat, [](SqliteDatabase& db) {
+    // Only a file laid out as ours is read; a file without the table is
+    // a store that was never written.
+    db.Prepare("SELECT key, value FROM prefs LIMIT 0");
+  });
   if (!db) return MakeMemoryPrefStore();
   try {
     return std::make_unique<SqlitePrefStore>(std::move(db), log);
   } catch (const SqliteError& e) {
-    throw StorageError(StorePath(dataFolder), "cannot read the preference store " + StorePath(dataFolder) + ": " + e.what());
+    throw StorageError(StorePath(dataFolder),
+                       "cannot read the preference store " + StorePath(dataFolder) + ": " + e.what());
   }
 }
 

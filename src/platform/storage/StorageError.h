@@ -9,8 +9,7 @@ namespace rb {
 
 class StorageError : public std::runtime_error {
  public:
-  StorageError(std::string path, const std::string& message)
-      : std::runtime_error(message), path_(std::move(path)) {}
+  StorageError(std::string path, const std::string& message) : std::runtime_error(message), path_(std::move(path)) {}
   // The folder or file the error is about.
   const std::string& path() const { return path_; }
 

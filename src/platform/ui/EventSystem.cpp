@@ -186,7 +186,8 @@ void EventSystem::HandleTouches(Scene& scene) {
       ++it;
       continue;
     }
-    if (PointerHandler* h = AsHandler(it->second.handler.get())) h->OnPointerUp({it->first, it->second.position, {}}, false);
+    if (PointerHandler* h = AsHandler(it->second.handler.get()))
+      h->OnPointerUp({it->first, it->second.position, {}}, false);
     it = presses_.erase(it);
   }
 }
@@ -241,13 +242,13 @@ Selectable* EventSystem::FirstFocus(const std::vector<std::pair<Selectable*, Vec
   // Reading order: the top-left-most control.
   auto best = candidates.front();
   for (auto& c : candidates)
-    if (c.second.y < best.second.y - 1.0f || (std::abs(c.second.y - best.second.y) <= 1.0f && c.second.x < best.second.x))
+    if (c.second.y < best.second.y - 1.0f ||
+        (std::abs(c.second.y - best.second.y) <= 1.0f && c.second.x < best.second.x))
       best = c;
   return best.first;
 }
 
-Selectable* EventSystem::Step(const std::vector<std::pair<Selectable*, Vec2>>& candidates, Selectable* from,
-                              Vec2 dir) {
+Selectable* EventSystem::Step(const std::vector<std::pair<Selectable*, Vec2>>& candidates, Selectable* from, Vec2 dir) {
   Vec2 origin{0.0f};
   for (auto& [s, c] : candidates)
     if (s == from) origin = c;
@@ -271,10 +272,14 @@ Selectable* EventSystem::Step(const std::vector<std::pair<Selectable*, Vec2>>& c
 void EventSystem::HandleNavigation(Scene& scene) {
   Input& input = engine_->input();
   Vec2 dir{0.0f};
-  if (input.GetButtonDown(navigateUp)) dir = {0.0f, -1.0f};
-  else if (input.GetButtonDown(navigateDown)) dir = {0.0f, 1.0f};
-  else if (input.GetButtonDown(navigateLeft)) dir = {-1.0f, 0.0f};
-  else if (input.GetButtonDown(navigateRight)) dir = {1.0f, 0.0f};
+  if (input.GetButtonDown(navigateUp))
+    dir = {0.0f, -1.0f};
+  else if (input.GetButtonDown(navigateDown))
+    dir = {0.0f, 1.0f};
+  else if (input.GetButtonDown(navigateLeft))
+    dir = {-1.0f, 0.0f};
+  else if (input.GetButtonDown(navigateRight))
+    dir = {1.0f, 0.0f};
   bool submit = input.GetButtonDown(submitButton);
 
   std::vector<Selectable*>& navigable = navigable_;

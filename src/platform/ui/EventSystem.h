@@ -102,7 +102,7 @@ class EventSystem {
   std::vector<Ref<Component>> coveredFocus_;  // focus of screens a dialog covers, innermost last
   std::vector<const Selectable*> lastNavigable_;
   std::vector<Selectable*> navigable_;  // this frame's, kept for its room
-  Scene* scene_ = nullptr;  // the scene the presses belong to
+  Scene* scene_ = nullptr;              // the scene the presses belong to
   EventSystem* previous_ = nullptr;
 };
 

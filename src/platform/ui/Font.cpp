@@ -84,7 +84,8 @@ std::string CheckFontFile(const std::vector<unsigned char>& f) {
     uint64_t offset = ReadU32(f, rec + 8), length = ReadU32(f, rec + 12);
     if (offset + length > f.size()) return "a table lies outside the file";
     uint32_t t = ReadU32(f, rec);
-    if (t == 0x636D6170u || t == 0x68656164u || t == 0x68686561u || t == 0x686D7478u) ++required;  // cmap head hhea hmtx
+    if (t == 0x636D6170u || t == 0x68656164u || t == 0x68686561u || t == 0x686D7478u)
+      ++required;  // cmap head hhea hmtx
   }
   if (required < 4) return "it lacks the tables a font needs";
   return "";
@@ -103,8 +104,8 @@ struct Font::Impl {
   int Kern(int a, int b) {
     int16_t& k = kern[static_cast<size_t>(a) * kGlyphCount + static_cast<size_t>(b)];
     if (k == INT16_MIN)
-      k = static_cast<int16_t>(stbtt_GetCodepointKernAdvance(&info, static_cast<int>(CodepointOf(a)),
-                                                             static_cast<int>(CodepointOf(b))));
+      k = static_cast<int16_t>(
+          stbtt_GetCodepointKernAdvance(&info, static_cast<int>(CodepointOf(a)), static_cast<int>(CodepointOf(b))));
     return k;
   }
 };
@@ -127,8 +128,7 @@ Font& Font::Default() {
 
 Font::Font(const std::string& path) : path_(path), impl_(std::make_unique<Impl>()) {
   std::ifstream in(path, std::ios::binary);
-  if (!in)
-    throw FontError("UI font not found: " + path + " (Debian package fonts-dejavu-core provides DejaVu Sans)");
+  if (!in) throw FontError("UI font not found: " + path + " (Debian package fonts-dejavu-core provides DejaVu Sans)");
   impl_->file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   if (std::string why = CheckFontFile(impl_->file); !why.empty())
     throw FontError("UI font unreadable: " + path + " (" + why + ")");
@@ -156,7 +156,7 @@ Font::Font(const std::string& path) : path_(path), impl_(std::make_unique<Impl>(
       ranges[0] = {STBTT_POINT_SIZE(kBakedSizes[s]), kAsciiFirst, nullptr, kAsciiCount, out, 0, 0};
       ranges[1] = {STBTT_POINT_SIZE(kBakedSizes[s]), kLatinFirst, nullptr, kLatinCount, out + kAsciiCount, 0, 0};
       ranges[2] = {STBTT_POINT_SIZE(kBakedSizes[s]), kPunctFirst, nullptr, kPunctCount,
-                   out + kAsciiCount + kLatinCount, 0, 0};
+                   out + kAsciiCount + kLatinCount,  0,           0};
       ranges[3] = {STBTT_POINT_SIZE(kBakedSizes[s]), kEuro, nullptr, 1, out + kGlyphCount - 1, 0, 0};
       ok = stbtt_PackFontRanges(&pc, f.file.data(), 0, ranges, 4) != 0;
     }
@@ -181,7 +181,9 @@ void Font::AddShapeStrip() {
   const int strip = std::max(discSize, 8) + 8;
   const int w = atlasWidth_, top = atlasHeight_;
   atlas_.resize(static_cast<size_t>(w) * static_cast<size_t>(top + strip), 0);
-  auto at = [&](int x, int y) -> uint8_t& { return atlas_[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)]; };
+  auto at = [&](int x, int y) -> uint8_t& {
+    return atlas_[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+  };
   // Solid 8x8 block at (4, top+4); only its middle is ever sampled.
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) at(4 + x, top + 4 + y) = 255;
@@ -194,8 +196,7 @@ void Font::AddShapeStrip() {
   if (disc && disc->channels == 1 && discSize > 0) {
     const int x0 = 20, y0 = top + 4;
     for (int y = 0; y < disc->height; ++y)
-      for (int x = 0; x < disc->width; ++x)
-        at(x0 + x, y0 + y) = disc->pixels[static_cast<size_t>(y * disc->width + x)];
+      for (int x = 0; x < disc->width; ++x) at(x0 + x, y0 + y) = disc->pixels[static_cast<size_t>(y * disc->width + x)];
     discUv_ = uv(static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(disc->width),
                  static_cast<float>(disc->height));
   }

@@ -20,8 +20,7 @@ class Graphic : public Component {
   // Adds this graphic's triangles for its rectangle (canvas units); the
   // mapping turns canvas units into screen pixels. tint multiplies color (a
   // button's pressed or disabled look).
-  virtual void Populate(UiDrawList& list, const CanvasMapping& mapping, const Rect& rect,
-                        const Color& tint) const = 0;
+  virtual void Populate(UiDrawList& list, const CanvasMapping& mapping, const Rect& rect, const Color& tint) const = 0;
 };
 
 }  // namespace rb

@@ -15,8 +15,10 @@ Rect Image::AspectFit(const Rect& rect) const {
   if (w <= 0.0f || h <= 0.0f || rect.size.y <= 0.0f) return rect;
   float aspect = w / h;
   Vec2 size = rect.size;
-  if (size.x / size.y > aspect) size.x = size.y * aspect;
-  else size.y = size.x / aspect;
+  if (size.x / size.y > aspect)
+    size.x = size.y * aspect;
+  else
+    size.y = size.x / aspect;
   return Rect::FromCenter(rect.center(), size);
 }
 

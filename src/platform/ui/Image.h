@@ -28,8 +28,7 @@ class Image : public Graphic {
   bool fillClockwise = true;
   float fillAmount = 1.0f;  // 0 to 1; values outside are clamped when drawn
 
-  void Populate(UiDrawList& list, const CanvasMapping& mapping, const Rect& rect,
-                const Color& tint) const override;
+  void Populate(UiDrawList& list, const CanvasMapping& mapping, const Rect& rect, const Color& tint) const override;
   // The largest box with the texture's aspect centred in rect.
   Rect AspectFit(const Rect& rect) const;
 };

@@ -18,9 +18,9 @@ void Painter::DrawFrame(const Rect& r, const Color& color, float thickness) {
   float t = std::min(thickness, std::min(r.size.x, r.size.y) * 0.5f);
   Vec2 a = r.min;
   float w = r.size.x, h = r.size.y;
-  list_->AddRect({a, {w, t}}, color);                              // top
-  list_->AddRect({{a.x, a.y + h - t}, {w, t}}, color);             // bottom
-  list_->AddRect({{a.x, a.y + t}, {t, h - 2.0f * t}}, color);      // left
+  list_->AddRect({a, {w, t}}, color);                                  // top
+  list_->AddRect({{a.x, a.y + h - t}, {w, t}}, color);                 // bottom
+  list_->AddRect({{a.x, a.y + t}, {t, h - 2.0f * t}}, color);          // left
   list_->AddRect({{a.x + w - t, a.y + t}, {t, h - 2.0f * t}}, color);  // right
 }
 

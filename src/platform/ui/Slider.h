@@ -40,8 +40,7 @@ class Slider : public Graphic, public PointerHandler {
   void OnPointerDown(const PointerEventData& e) override { OnPointerDrag(e); }
   void OnPointerDrag(const PointerEventData& e) override;
 
-  void Populate(UiDrawList& list, const CanvasMapping& mapping, const Rect& rect,
-                const Color& tint) const override;
+  void Populate(UiDrawList& list, const CanvasMapping& mapping, const Rect& rect, const Color& tint) const override;
 
  private:
   float Sanitize(float v) const;

@@ -16,7 +16,8 @@ void Text::Populate(UiDrawList& list, const CanvasMapping& mapping, const Rect& 
   if (text.empty() || c.a <= 0.0f) return;
   thread_local std::vector<GlyphQuad> glyphs;  // kept: a steady frame allocates nothing
   glyphs.clear();
-  Rect bounds = Font::Default().Layout(text, fontSize, rect, alignment, wrap, lineSpacing, mapping.pixelsPerUnit, glyphs);
+  Rect bounds = Font::Default().Layout(text, fontSize, rect, alignment, wrap, lineSpacing, mapping.pixelsPerUnit,
+                                       glyphs);
   Color shadow = shadowColor * tint;
   if (shadow.a > 0.0f)
     for (const GlyphQuad& g : glyphs)

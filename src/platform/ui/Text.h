@@ -33,8 +33,7 @@ class Text : public Graphic {
   // is set (pass a huge width for one line).
   Vec2 PreferredSize(float maxWidth = 1e9f) const;
 
-  void Populate(UiDrawList& list, const CanvasMapping& mapping, const Rect& rect,
-                const Color& tint) const override;
+  void Populate(UiDrawList& list, const CanvasMapping& mapping, const Rect& rect, const Color& tint) const override;
 };
 
 }  // namespace rb

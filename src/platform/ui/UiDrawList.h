@@ -42,7 +42,7 @@ struct UiDrawCommand {
 // A text that was drawn, for tests and tools: what it said and where.
 struct UiDrawnText {
   std::string text;
-  Rect rect;          // the laid-out text's bounds in screen pixels
+  Rect rect;  // the laid-out text's bounds in screen pixels
   Color color;
   float pixelSize = 0.0f;
 };

@@ -1,8 +1,8 @@
 #pragma once
 // Builds a frame's UiDrawList from a scene: every active canvas in drawing
 // order, with the interface pass (OnInterface of the active components that
-// have one) at the scene's InterfaceLayer, or over all canvases without one. World canvases need the camera; the renderer passes it in the
-// view, as a view-projection matrix or as its own projection function.
+// have one) at the scene's InterfaceLayer, or over all canvases without one. World canvases need the camera; the
+// renderer passes it in the view, as a view-projection matrix or as its own projection function.
 //
 // The same walk over the canvases serves pointer hit tests, so what a finger
 // hits is exactly what is drawn on top at that point.

@@ -14,7 +14,7 @@ namespace rb {
 struct UiRecordEntry {
   enum class Kind { Click, ToggleChanged, SliderChanged };
   Kind kind;
-  std::string path;  // the widget's object path, "Canvas/Panel/PlayButton"
+  std::string path;    // the widget's object path, "Canvas/Panel/PlayButton"
   float value = 0.0f;  // toggle: 1 on / 0 off; slider: the new value
   long frame = 0;
 };

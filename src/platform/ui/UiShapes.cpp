@@ -15,8 +15,10 @@ void RoundedRectOutline(const Rect& r, float radius, std::vector<Vec2>& out) {
   }
   constexpr int kSteps = 6;
   // Corner centres clockwise from the top-left, with the angle each arc starts at.
-  const Vec2 centres[4] = {{a.x + radius, a.y + radius}, {b.x - radius, a.y + radius},
-                           {b.x - radius, b.y - radius}, {a.x + radius, b.y - radius}};
+  const Vec2 centres[4] = {{a.x + radius, a.y + radius},
+                           {b.x - radius, a.y + radius},
+                           {b.x - radius, b.y - radius},
+                           {a.x + radius, b.y - radius}};
   for (int c = 0; c < 4; ++c) {
     float start = 180.0f + 90.0f * static_cast<float>(c);
     for (int i = 0; i <= kSteps; ++i) {
@@ -79,8 +81,8 @@ static Vec2 UvOf(Vec2 p, const Rect& r, const Rect& uv) {
   return uv.min + t * uv.size;
 }
 
-void AddMappedPolygon(UiDrawList& list, const CanvasMapping& mapping, const std::vector<Vec2>& points,
-                      const Rect& r, const Rect& uv, const Color& color, UiTextureId texture) {
+void AddMappedPolygon(UiDrawList& list, const CanvasMapping& mapping, const std::vector<Vec2>& points, const Rect& r,
+                      const Rect& uv, const Color& color, UiTextureId texture) {
   thread_local std::vector<Vec2> pos, uvs;  // kept: a steady frame allocates nothing
   pos.clear();
   uvs.clear();
@@ -91,8 +93,8 @@ void AddMappedPolygon(UiDrawList& list, const CanvasMapping& mapping, const std:
   list.AddConvex(pos, uvs, color, texture);
 }
 
-void AddMappedRect(UiDrawList& list, const CanvasMapping& mapping, const Rect& r, const Rect& uv,
-                   const Color& color, UiTextureId texture) {
+void AddMappedRect(UiDrawList& list, const CanvasMapping& mapping, const Rect& r, const Rect& uv, const Color& color,
+                   UiTextureId texture) {
   Vec2 a = r.min, b = r.max();
   Vec2 ua = uv.min, ub = uv.max();
   list.AddQuad({mapping.Map({a.x, a.y}), mapping.Map({b.x, a.y}), mapping.Map({b.x, b.y}), mapping.Map({a.x, b.y})},

@@ -21,10 +21,10 @@ void RadialFillOutline(const Rect& r, float amount, int origin, bool clockwise, 
 // A vector of points for one shape at a time, kept for the thread.
 std::vector<Vec2>& ShapeScratch();
 // Maps points and adds them as a fan, texture coordinates from their place in r.
-void AddMappedPolygon(UiDrawList& list, const CanvasMapping& mapping, const std::vector<Vec2>& points,
-                      const Rect& r, const Rect& uv, const Color& color, UiTextureId texture);
+void AddMappedPolygon(UiDrawList& list, const CanvasMapping& mapping, const std::vector<Vec2>& points, const Rect& r,
+                      const Rect& uv, const Color& color, UiTextureId texture);
 // A mapped rectangle with texture coordinates.
-void AddMappedRect(UiDrawList& list, const CanvasMapping& mapping, const Rect& r, const Rect& uv,
-                   const Color& color, UiTextureId texture);
+void AddMappedRect(UiDrawList& list, const CanvasMapping& mapping, const Rect& r, const Rect& uv, const Color& color,
+                   UiTextureId texture);
 
 }  // namespace rb::ui

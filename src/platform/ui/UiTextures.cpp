@@ -71,24 +71,30 @@ UiTextures::UiTextures() {
   Register("circle", kSize, kSize, 1, std::move(disc));
 
   const Vec2 mid{kMarkSize * 0.5f};
-  Register("crosshair", kMarkSize, kMarkSize, 4, PaintMark([&](Vec2 p) {
-             Vec2 q = p - mid;
-             float r = glm::length(q);
-             float d = std::abs(r - 18.0f) - 1.25f;           // ring
-             d = std::min(d, r - 2.0f);                        // centre dot
-             d = std::min(d, BoxDistance(p, mid + Vec2(0, -24), {1.25f, 5.0f}));  // ticks
-             d = std::min(d, BoxDistance(p, mid + Vec2(0, 24), {1.25f, 5.0f}));
-             d = std::min(d, BoxDistance(p, mid + Vec2(-24, 0), {5.0f, 1.25f}));
-             d = std::min(d, BoxDistance(p, mid + Vec2(24, 0), {5.0f, 1.25f}));
-             return d;
-           }, {1.0f, 1.0f, 1.0f, 1.0f}));
+  Register("crosshair", kMarkSize, kMarkSize, 4,
+           PaintMark(
+               [&](Vec2 p) {
+                 Vec2 q = p - mid;
+                 float r = glm::length(q);
+                 float d = std::abs(r - 18.0f) - 1.25f;                               // ring
+                 d = std::min(d, r - 2.0f);                                           // centre dot
+                 d = std::min(d, BoxDistance(p, mid + Vec2(0, -24), {1.25f, 5.0f}));  // ticks
+                 d = std::min(d, BoxDistance(p, mid + Vec2(0, 24), {1.25f, 5.0f}));
+                 d = std::min(d, BoxDistance(p, mid + Vec2(-24, 0), {5.0f, 1.25f}));
+                 d = std::min(d, BoxDistance(p, mid + Vec2(24, 0), {5.0f, 1.25f}));
+                 return d;
+               },
+               {1.0f, 1.0f, 1.0f, 1.0f}));
   Register("lock-on", kMarkSize, kMarkSize, 4,
            PaintMark([](Vec2 p) { return Brackets(p, 4.0f, 16.0f, 3.0f); }, {1.0f, 0.78f, 0.2f, 1.0f}));
-  Register("locked", kMarkSize, kMarkSize, 4, PaintMark([&](Vec2 p) {
-             float frame = std::abs(BoxDistance(p, mid, Vec2(kMarkSize * 0.5f - 8.0f))) - 1.0f;
-             float dot = glm::length(p - mid) - 3.0f;
-             return std::min({Brackets(p, 3.0f, 18.0f, 4.0f), frame, dot});
-           }, {1.0f, 0.25f, 0.2f, 1.0f}));
+  Register("locked", kMarkSize, kMarkSize, 4,
+           PaintMark(
+               [&](Vec2 p) {
+                 float frame = std::abs(BoxDistance(p, mid, Vec2(kMarkSize * 0.5f - 8.0f))) - 1.0f;
+                 float dot = glm::length(p - mid) - 3.0f;
+                 return std::min({Brackets(p, 3.0f, 18.0f, 4.0f), frame, dot});
+               },
+               {1.0f, 0.25f, 0.2f, 1.0f}));
 }
 
 UiTextureId UiTextures::Register(std::string name, int width, int height, int channels, std::vector<uint8_t> pixels) {
@@ -131,8 +137,6 @@ void UiTextures::SetAlias(UiTextureId from, UiTextureId to, const Rect& uv) {
   aliases_[from] = {true, to, uv};
 }
 
-const UiTextureData* UiTextures::Data(UiTextureId id) const {
-  return id < textures_.size() ? &textures_[id] : nullptr;
-}
+const UiTextureData* UiTextures::Data(UiTextureId id) const { return id < textures_.size() ? &textures_[id] : nullptr; }
 
 }  // namespace rb

@@ -43,9 +43,15 @@ inline constexpr UiTextureId kLockedTexture = 5;     // "locked": red box with b
 
 // Where text sits in its rectangle.
 enum class TextAlignment {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 
 }  // namespace rb

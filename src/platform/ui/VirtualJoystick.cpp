@@ -34,8 +34,10 @@ void VirtualJoystick::OnPointerDrag(const PointerEventData& e) {
   float len = glm::length(v);
   if (len > 1.0f) v /= len, len = 1.0f;
   float dz = Clamp(deadZone, 0.0f, 0.99f);
-  if (len <= dz) v = Vec2(0.0f);
-  else if (dz > 0.0f) v *= (len - dz) / (1.0f - dz) / len;
+  if (len <= dz)
+    v = Vec2(0.0f);
+  else if (dz > 0.0f)
+    v *= (len - dz) / (1.0f - dz) / len;
   Write(v);
 }
 

@@ -19,8 +19,8 @@ class VirtualJoystick : public Graphic, public PointerHandler {
   std::string verticalAxis = "Vertical";
   bool useHorizontal = true;
   bool useVertical = true;
-  float deadZone = 0.0f;    // fraction of the travel that still reads 0
-  float knobSize = 0.45f;   // knob diameter as a fraction of the base
+  float deadZone = 0.0f;   // fraction of the travel that still reads 0
+  float knobSize = 0.45f;  // knob diameter as a fraction of the base
   Color knobColor{1.0f, 1.0f, 1.0f, 0.7f};
 
   Vec2 value() const { return value_; }
@@ -31,8 +31,7 @@ class VirtualJoystick : public Graphic, public PointerHandler {
   void OnPointerDrag(const PointerEventData& e) override;
   void OnPointerUp(const PointerEventData& e, bool over) override;
 
-  void Populate(UiDrawList& list, const CanvasMapping& mapping, const Rect& rect,
-                const Color& tint) const override;
+  void Populate(UiDrawList& list, const CanvasMapping& mapping, const Rect& rect, const Color& tint) const override;
 
  protected:
   void OnDisable() override;

@@ -30,8 +30,7 @@ class VirtualTouchpad : public Graphic, public PointerHandler {
   void OnPointerUp(const PointerEventData& e, bool over) override;
   void Update() override;
 
-  void Populate(UiDrawList& list, const CanvasMapping& mapping, const Rect& rect,
-                const Color& tint) const override;
+  void Populate(UiDrawList& list, const CanvasMapping& mapping, const Rect& rect, const Color& tint) const override;
 
  protected:
   void OnDisable() override;

@@ -36,7 +36,8 @@ void BuildBusDepot(Transform& depot) {
   for (int i = 0; i < 3; ++i)
     DrawnBox(garage.transform(), "Door" + std::to_string(i), Vec3(6.05f, -1.0f, -13.0f + 13.0f * i),
              Vec3(0.2f, 6.5f, 8.0f), kDoor);
-  DrawnBox(garage.transform(), "Sign", Vec3(6.2f, 3.4f, 0.0f), Vec3(0.3f, 1.6f, 30.0f), kSign, Vec3(0.05f, 0.15f, 0.35f));
+  DrawnBox(garage.transform(), "Sign", Vec3(6.2f, 3.4f, 0.0f), Vec3(0.3f, 1.6f, 30.0f), kSign,
+           Vec3(0.05f, 0.15f, 0.35f));
   // Two buses parked in bays by the doors, a line either side of each.
   for (float z : {-15.0f, 15.0f}) {
     std::string side = z < 0.0f ? "South" : "North";

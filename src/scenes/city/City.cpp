@@ -16,19 +16,19 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
+#include "scenes/Layers.h"
 #include "scenes/city/AirfieldDistrict.h"
 #include "scenes/city/CityDistricts.h"
 #include "scenes/city/CityLooks.h"
 #include "scenes/city/CityParts.h"
 #include "scenes/prefabs/EnemyPrefabs.h"
 #include "scenes/prefabs/PrefabParts.h"
-#include "scenes/Layers.h"
 
 namespace rb {
 
 namespace {
 
-constexpr float kShoreClearance = 5.0f;  // how far the navigation mesh keeps from water
+constexpr float kShoreClearance = 5.0f;       // how far the navigation mesh keeps from water
 const Vec3 kPlazaCell(280.0f, 0.0f, 120.0f);  // a block of the east bank, between two bridges
 
 // A city block of one of five heights: one to four buildings filling its
@@ -44,8 +44,8 @@ void BuildBlock(Scene& scene, Transform& city, const Vec3& c, int ix, int iz, in
   GameObject& block = scene.CreateObject(townHall ? "TownHall" : "Block" + std::to_string(index), &city);
   block.transform().SetPosition(c);
   if (townHall) {
-    city_looks::Building(block.transform(), "Hall", Vec3(0.0f), Vec3(kBlockSize, height, kBlockSize), FacadeStyle::Stone,
-                         0, seed);
+    city_looks::Building(block.transform(), "Hall", Vec3(0.0f), Vec3(kBlockSize, height, kBlockSize),
+                         FacadeStyle::Stone, 0, seed);
     GameObject& beacon = scene.CreateObject("Beacon", &block.transform());
     beacon.transform().SetLocalPosition(Vec3(0.0f, height + 3.0f, 0.0f));
     prefab_parts::Shape(beacon, prefab_parts::mesh::Sphere(2.5f, 12, 8), Vec4(1.0f, 0.2f, 0.15f, 1.0f),
@@ -61,8 +61,12 @@ void BuildBlock(Scene& scene, Transform& city, const Vec3& c, int ix, int iz, in
   std::vector<Plot> plots;
   switch ((ix * 5 + iz * 3) % 4) {
     case 0: plots = {{Vec3(0.0f), Vec2(kBlockSize)}}; break;
-    case 1: plots = {{Vec3(-quarter, 0, 0), Vec2(half, kBlockSize)}, {Vec3(quarter, 0, 0), Vec2(half, kBlockSize)}}; break;
-    case 2: plots = {{Vec3(0, 0, -quarter), Vec2(kBlockSize, half)}, {Vec3(0, 0, quarter), Vec2(kBlockSize, half)}}; break;
+    case 1:
+      plots = {{Vec3(-quarter, 0, 0), Vec2(half, kBlockSize)}, {Vec3(quarter, 0, 0), Vec2(half, kBlockSize)}};
+      break;
+    case 2:
+      plots = {{Vec3(0, 0, -quarter), Vec2(kBlockSize, half)}, {Vec3(0, 0, quarter), Vec2(kBlockSize, half)}};
+      break;
     default:
       for (float x : {-quarter, quarter})
         for (float z : {-quarter, quarter}) plots.push_back({Vec3(x, 0.0f, z), Vec2(half)});
@@ -70,8 +74,7 @@ void BuildBlock(Scene& scene, Transform& city, const Vec3& c, int ix, int iz, in
   for (size_t i = 0; i < plots.size(); ++i) {
     uint32_t s = seed * 31u + static_cast<uint32_t>(i);
     // Towers are mostly offices; lower blocks brick, stone or render.
-    FacadeStyle style = height >= 28.0f && (s % 3 != 0) ? FacadeStyle::Office
-                                                         : static_cast<FacadeStyle>((s >> 5) % 3);
+    FacadeStyle style = height >= 28.0f && (s % 3 != 0) ? FacadeStyle::Office : static_cast<FacadeStyle>((s >> 5) % 3);
     Vec3 size(plots[i].size.x, height, plots[i].size.y);
     city_looks::Building(block.transform(), "Building" + std::to_string(i), plots[i].at, size, style,
                          static_cast<int>((s >> 9) % city_looks::kFacadeTints), s);
@@ -262,8 +265,8 @@ void BuildWater(Scene& scene, Transform& city, const WorldDefinition& world) {
 void BuildPlaza(Scene& scene, Transform& city, const Vec3& c) {
   GameObject& plaza = scene.CreateObject("RampPlaza", &city);
   plaza.transform().SetPosition(c + Vec3(0.0f, 0.03f, 0.0f));
-  CityBox(plaza, Vec3(kBlockSize, 0.06f, kBlockSize), city_looks::PavingMaterial(Vec2(kBlockSize / 8.0f)))
-      .castShadows = false;
+  CityBox(plaza, Vec3(kBlockSize, 0.06f, kBlockSize), city_looks::PavingMaterial(Vec2(kBlockSize / 8.0f))).castShadows =
+      false;
   const Vec3 rampSize(6.0f, 2.2f, 10.0f);
   const MeshPtr wedge = prefab_parts::mesh::Wedge(rampSize);
   // Three climbing north on the south side, two climbing south on the north.
@@ -271,8 +274,8 @@ void BuildPlaza(Scene& scene, Transform& city, const Vec3& c) {
     Vec3 at;
     float yaw;
   };
-  const Placing ramps[] = {{{-15, 0, -14}, 180}, {{0, 0, -14}, 180}, {{15, 0, -14}, 180},
-                           {{-8, 0, 14}, 0},     {{8, 0, 14}, 0}};
+  const Placing ramps[] = {
+      {{-15, 0, -14}, 180}, {{0, 0, -14}, 180}, {{15, 0, -14}, 180}, {{-8, 0, 14}, 0}, {{8, 0, 14}, 0}};
   for (size_t i = 0; i < std::size(ramps); ++i) {
     GameObject& ramp = scene.CreateObject("Ramp" + std::to_string(i), &plaza.transform());
     ramp.transform().SetLocalPosition(ramps[i].at + Vec3(0.0f, rampSize.y * 0.5f, 0.0f));

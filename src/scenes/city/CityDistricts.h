@@ -15,8 +15,8 @@
 namespace rb {
 
 struct CityDistrict {
-  std::string name;  // the root object's name under "City"
-  Vec3 centre;       // the middle of its square
+  std::string name;                    // the root object's name under "City"
+  Vec3 centre;                         // the middle of its square
   void (*build)(Transform& district);  // fills the root, which stands at the centre
 };
 

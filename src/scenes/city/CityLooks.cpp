@@ -18,14 +18,14 @@ namespace mesh = prefab_parts::mesh;
 
 // The colours each style's walls come in.
 const std::array<Vec4, kFacadeTints>& Tints(FacadeStyle style) {
-  static const std::array<Vec4, kFacadeTints> brick = {
-      Vec4(0.72f, 0.38f, 0.29f, 1), Vec4(0.6f, 0.3f, 0.24f, 1), Vec4(0.8f, 0.62f, 0.45f, 1), Vec4(0.55f, 0.36f, 0.32f, 1)};
-  static const std::array<Vec4, kFacadeTints> stone = {
-      Vec4(0.84f, 0.77f, 0.62f, 1), Vec4(0.72f, 0.72f, 0.7f, 1), Vec4(0.78f, 0.7f, 0.6f, 1), Vec4(0.88f, 0.84f, 0.76f, 1)};
-  static const std::array<Vec4, kFacadeTints> plaster = {
-      Vec4(0.95f, 0.88f, 0.74f, 1), Vec4(0.84f, 0.9f, 0.93f, 1), Vec4(0.96f, 0.78f, 0.7f, 1), Vec4(0.82f, 0.88f, 0.76f, 1)};
-  static const std::array<Vec4, kFacadeTints> office = {
-      Vec4(0.78f, 0.8f, 0.82f, 1), Vec4(0.58f, 0.6f, 0.64f, 1), Vec4(0.86f, 0.83f, 0.78f, 1), Vec4(0.5f, 0.52f, 0.5f, 1)};
+  static const std::array<Vec4, kFacadeTints> brick = {Vec4(0.72f, 0.38f, 0.29f, 1), Vec4(0.6f, 0.3f, 0.24f, 1),
+                                                       Vec4(0.8f, 0.62f, 0.45f, 1), Vec4(0.55f, 0.36f, 0.32f, 1)};
+  static const std::array<Vec4, kFacadeTints> stone = {Vec4(0.84f, 0.77f, 0.62f, 1), Vec4(0.72f, 0.72f, 0.7f, 1),
+                                                       Vec4(0.78f, 0.7f, 0.6f, 1), Vec4(0.88f, 0.84f, 0.76f, 1)};
+  static const std::array<Vec4, kFacadeTints> plaster = {Vec4(0.95f, 0.88f, 0.74f, 1), Vec4(0.84f, 0.9f, 0.93f, 1),
+                                                         Vec4(0.96f, 0.78f, 0.7f, 1), Vec4(0.82f, 0.88f, 0.76f, 1)};
+  static const std::array<Vec4, kFacadeTints> office = {Vec4(0.78f, 0.8f, 0.82f, 1), Vec4(0.58f, 0.6f, 0.64f, 1),
+                                                        Vec4(0.86f, 0.83f, 0.78f, 1), Vec4(0.5f, 0.52f, 0.5f, 1)};
   switch (style) {
     case FacadeStyle::Brick: return brick;
     case FacadeStyle::Stone: return stone;
@@ -49,7 +49,8 @@ MaterialPtr Repeated(const TexturePtr& texture, Vec2 repeats, const char* name) 
 }
 
 // A renderer of the shared unit box stretched to `size` on a child of `parent`.
-MeshRenderer& Slab(GameObject& parent, const std::string& name, const Vec3& at, const Vec3& size, MaterialPtr material) {
+MeshRenderer& Slab(GameObject& parent, const std::string& name, const Vec3& at, const Vec3& size,
+                   MaterialPtr material) {
   GameObject& go = Child(parent, name, at);
   go.transform().SetLocalScale(size);
   return go.AddComponent<MeshRenderer>(mesh::Box(Vec3(1.0f)), std::move(material));
@@ -76,7 +77,8 @@ void Roof(GameObject& building, const Vec3& size, uint32_t seed) {
       .castShadows = false;
   const float wall = 0.35f, rise = 0.9f;
   MaterialPtr coping = prefab_parts::Paint(kCoping);
-  Slab(building, "ParapetN", Vec3(0.0f, top + rise * 0.5f, size.z * 0.5f - wall * 0.5f), Vec3(size.x, rise, wall), coping);
+  Slab(building, "ParapetN", Vec3(0.0f, top + rise * 0.5f, size.z * 0.5f - wall * 0.5f), Vec3(size.x, rise, wall),
+       coping);
   Slab(building, "ParapetS", Vec3(0.0f, top + rise * 0.5f, -size.z * 0.5f + wall * 0.5f), Vec3(size.x, rise, wall),
        coping);
   Slab(building, "ParapetE", Vec3(size.x * 0.5f - wall * 0.5f, top + rise * 0.5f, 0.0f),
@@ -144,7 +146,8 @@ MaterialPtr WaterMaterial() {
 }
 
 GameObject& Tree(Transform& parent, const Vec3& at, uint32_t seed) {
-  static const Vec3 greens[] = {{0.18f, 0.45f, 0.2f}, {0.25f, 0.52f, 0.22f}, {0.14f, 0.38f, 0.22f}, {0.34f, 0.55f, 0.2f}};
+  static const Vec3 greens[] = {
+      {0.18f, 0.45f, 0.2f}, {0.25f, 0.52f, 0.22f}, {0.14f, 0.38f, 0.22f}, {0.34f, 0.55f, 0.2f}};
   const Vec4 bark(0.4f, 0.27f, 0.16f, 1.0f);
   const Vec3 green = greens[static_cast<int>(Pick(seed, 7) * 3.99f)];
   auto leaf = [&](float shade) { return Vec4(green * shade, 1.0f); };

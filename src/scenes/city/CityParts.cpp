@@ -21,8 +21,8 @@ void AddObstacle(GameObject& object, const Vec3& size, const Vec3& center) {
   prefab_parts::KeepOffNavMesh(object, size, center);
 }
 
-GameObject& StandingBox(Transform& parent, const std::string& name, const Vec3& at, const Vec3& size,
-                        const Vec4& color, const Vec3& glow) {
+GameObject& StandingBox(Transform& parent, const std::string& name, const Vec3& at, const Vec3& size, const Vec4& color,
+                        const Vec3& glow) {
   GameObject& box = prefab_parts::Child(parent.gameObject(), name, at + Vec3(0.0f, size.y * 0.5f, 0.0f));
   CityBox(box, size, color, glow);
   AddObstacle(box, size, Vec3(0.0f));

@@ -29,8 +29,8 @@ void AddObstacle(GameObject& object, const Vec3& size, const Vec3& center);
 
 // A solid box standing on the ground with the middle of its foot at `at` in
 // `parent`'s frame: a building, a container stack, a pump.
-GameObject& StandingBox(Transform& parent, const std::string& name, const Vec3& at, const Vec3& size,
-                        const Vec4& color, const Vec3& glow = Vec3(0.0f));
+GameObject& StandingBox(Transform& parent, const std::string& name, const Vec3& at, const Vec3& size, const Vec4& color,
+                        const Vec3& glow = Vec3(0.0f));
 // A box drawn but not solid, its middle at `at`: paint on the ground, a roof
 // trim, a lamp. Thin ground paint casts no shadow.
 GameObject& DrawnBox(Transform& parent, const std::string& name, const Vec3& at, const Vec3& size, const Vec4& color,

@@ -23,7 +23,9 @@ float TiledNoise(float x, float y, int period, int seed) {
   float tx = x - static_cast<float>(ix), ty = y - static_cast<float>(iy);
   tx = tx * tx * (3.0f - 2.0f * tx);
   ty = ty * ty * (3.0f - 2.0f * ty);
-  auto at = [&](int cx, int cy) { return Hash(((cx % period) + period) % period, ((cy % period) + period) % period, seed); };
+  auto at = [&](int cx, int cy) {
+    return Hash(((cx % period) + period) % period, ((cy % period) + period) % period, seed);
+  };
   float top = at(ix, iy) + (at(ix + 1, iy) - at(ix, iy)) * tx;
   float bottom = at(ix, iy + 1) + (at(ix + 1, iy + 1) - at(ix, iy + 1)) * tx;
   return top + (bottom - top) * ty;
@@ -90,8 +92,8 @@ Texel UpperStorey(FacadeStyle style, float x, float y) {
   switch (style) {
     case FacadeStyle::Brick:
       if (Window(x, y, 0.9f, 0.95f, 3.1f, 2.75f, white, t)) return t;
-      if (Inside(x, y, 0.8f, 0.78f, 3.2f, 0.95f)) return {stone, kTrim};                // sill
-      if (Inside(x, y, 0.85f, 2.75f, 3.15f, 2.95f)) return {Vec3(0.7f), kWall};          // lintel
+      if (Inside(x, y, 0.8f, 0.78f, 3.2f, 0.95f)) return {stone, kTrim};         // sill
+      if (Inside(x, y, 0.85f, 2.75f, 3.15f, 2.95f)) return {Vec3(0.7f), kWall};  // lintel
       return Brick(x, y);
     case FacadeStyle::Stone: {
       // A tall window with a round head.
@@ -133,7 +135,7 @@ Texel GroundFloor(FacadeStyle style, float x, float y) {
   const Vec3 dark(0.18f, 0.17f, 0.16f), white(0.93f, 0.93f, 0.9f), wood(0.36f, 0.22f, 0.14f);
   switch (style) {
     case FacadeStyle::Brick:
-      if (y < 0.3f) return {Vec3(0.3f, 0.3f, 0.32f), kTrim};                              // plinth
+      if (y < 0.3f) return {Vec3(0.3f, 0.3f, 0.32f), kTrim};                                // plinth
       if (Inside(x, y, 0.0f, 2.95f, 4.0f, 3.4f)) return {Vec3(0.12f, 0.3f, 0.26f), kTrim};  // the shop's fascia
       if (Inside(x, y, 2.75f, 0.3f, 3.6f, 2.6f)) {                                          // the shop door
         bool frame = x < 2.83f || x > 3.52f || y > 2.52f;
@@ -192,8 +194,8 @@ TexturePtr MakeFacade(FacadeStyle style) {
 
 // One point of a street square, (u, v) metres from its corner.
 Vec4 StreetPixel(float u, float v, float spacing, float block) {
-  const float edge = (spacing - block) * 0.5f;        // where the block starts
-  const float kerb = edge - 3.5f;                     // the pavement's outer edge
+  const float edge = (spacing - block) * 0.5f;  // where the block starts
+  const float kerb = edge - 3.5f;               // the pavement's outer edge
   const float blockEnd = spacing - edge, kerbEnd = spacing - kerb;
   // Distance from the square's edge: the road's centre line is at 0.
   auto fromCentre = [&](float w) { return std::min(w, spacing - w); };
@@ -268,7 +270,7 @@ TexturePtr LawnTexture() {
     float blade = Hash(x, y, 13);
     Vec3 light(0.42f, 0.62f, 0.28f), deep(0.25f, 0.45f, 0.2f);
     Vec3 c = deep + (light - deep) * patches;
-    if (blade > 0.93f) c *= 0.8f;  // tufts
+    if (blade > 0.93f) c *= 0.8f;                     // tufts
     if (blade < 0.004f) c = Vec3(0.95f, 0.9f, 0.5f);  // a daisy here and there
     return Vec4(c * (0.95f + 0.1f * blade), 1.0f);
   });

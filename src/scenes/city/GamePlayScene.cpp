@@ -11,27 +11,28 @@
 #include "missions/DropOffPassengers.h"
 #include "missions/GameManager.h"
 #include "missions/LevelStats.h"
-#include "missions/ObjectiveMarker.h"
-#include "missions/MissionPause.h"
-#include "missions/PickUpItem.h"
 #include "missions/MissileCamTrigger.h"
+#include "missions/MissionPause.h"
+#include "missions/ObjectiveMarker.h"
 #include "missions/PassengerCount.h"
+#include "missions/PickUpItem.h"
 #include "missions/PickUpPassengers.h"
 #include "missions/PrefKeys.h"
 #include "missions/TransformationPrompt.h"
 #include "missions/UserMessages.h"
 #include "platform/app/AppExtensions.h"
 #include "platform/audio/AudioSource.h"
-#include "sounds/GameSounds.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/navigation/Navigation.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/Navigation.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "scenes/Layers.h"
+#include "scenes/SceneNames.h"
 #include "scenes/city/City.h"
 #include "scenes/city/MissionVehicles.h"
 #include "scenes/city/PassengerStops.h"
@@ -39,14 +40,13 @@
 #include "scenes/prefabs/EnemyPrefabs.h"
 #include "scenes/prefabs/EnemyTemplates.h"
 #include "scenes/prefabs/PrefabParts.h"
-#include "scenes/screens/MissionHud.h"
-#include "scenes/SceneNames.h"
 #include "scenes/screens/GamePlayScreens.h"
+#include "scenes/screens/MissionHud.h"
 #include "scenes/screens/ScreenBuilder.h"
+#include "sounds/GameSounds.h"
 #include "vehicles/DropOffPlane.h"
 #include "vehicles/RotatePickUp.h"
 #include "vehicles/VehiclesSwitcher.h"
-#include "scenes/Layers.h"
 
 namespace rb {
 
@@ -65,10 +65,12 @@ GameObject& Point(Scene& scene, const std::string& name, Transform* parent, cons
 GameObject& CheckpointObject(Scene& scene, const StageDefinition& stage, Transform* parent) {
   GameObject& go = scene.CreateObject(stage.trigger, parent);
   go.transform().SetPosition(stage.volume.position);
-  if (stage.trigger == "PickUpPassengers") BuildPassengerStop(scene, go.AddComponent<PickUpPassengers>(), stage, parent);
+  if (stage.trigger == "PickUpPassengers")
+    BuildPassengerStop(scene, go.AddComponent<PickUpPassengers>(), stage, parent);
   else if (stage.trigger == "DropOffPassengers")
     BuildPassengerStop(scene, go.AddComponent<DropOffPassengers>(), stage, parent);
-  else if (stage.trigger == "DropOffPlane") go.AddComponent<DropOffPlane>();
+  else if (stage.trigger == "DropOffPlane")
+    go.AddComponent<DropOffPlane>();
   else {
     auto& change = go.AddComponent<VehiclesSwitcher>();
     change.Vehicle = PlayerVehicle::ParseKind(stage.vehicle);
@@ -125,8 +127,8 @@ void BuildLevel(Scene& scene, const LevelDefinition& def, Transform* levels) {
   stats.AccomplishmentKey = def.AccomplishmentKey;
   stats.NumberOfCheckpoints = def.NumberOfCheckpoints;
   stats.NumberOfEnemies = def.NumberOfEnemies();
-  stats.PlayerSpawnPoint =
-      Point(scene, "PlayerSpawnPoint", &level.transform(), VehiclePose(def.vehicle, def.PlayerSpawnPoint));
+  stats.PlayerSpawnPoint = Point(scene, "PlayerSpawnPoint", &level.transform(),
+                                 VehiclePose(def.vehicle, def.PlayerSpawnPoint));
   for (size_t s = 0; s < def.stages.size(); ++s) {
     const StageDefinition& stageDef = def.stages[s];
     GameObject& stage = scene.CreateObject("Stage" + std::to_string(s), &level.transform());
@@ -142,8 +144,8 @@ void BuildLevel(Scene& scene, const LevelDefinition& def, Transform* levels) {
     if (stageDef.kind == StageKind::Wave) {
       for (const EnemySpawn& e : stageDef.enemies) {
         // The level file only lets through names that have a template.
-        GameObject& enemy =
-            Instantiate(*EnemyTemplate(e.kind), e.pose.position, Euler(e.pose.rotation), &stage.transform());
+        GameObject& enemy = Instantiate(*EnemyTemplate(e.kind), e.pose.position, Euler(e.pose.rotation),
+                                        &stage.transform());
         // An enemy placed up in the air (a drone, a flying car set high) keeps
         // its height while it chases: its agent walks the street below, and
         // without the offset it would stand too far above the street to join
@@ -186,8 +188,8 @@ void BuildGamePlayFrom(Scene& scene, const LevelFile& file) {
     return;
   }
   // The career level being played; null in free mode.
-  const LevelDefinition* level =
-      mode == pref::kProgressionMode ? &file.levels[static_cast<size_t>(levelNumber - 1)] : nullptr;
+  const LevelDefinition* level = mode == pref::kProgressionMode ? &file.levels[static_cast<size_t>(levelNumber - 1)]
+                                                                : nullptr;
 
   // The game manager first: it is torn down first, so the triggers and
   // messages that report their deactivation find no mission to change.

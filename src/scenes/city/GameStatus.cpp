@@ -54,9 +54,9 @@ MissionStatus GameStatusOf(const GameManager* manager) {
 }
 
 StatusFields MissionStatusFields(const MissionStatus& status) {
-  StatusFields fields = {{"phase", status.phase},          {"reason", QuotedStatusValue(status.reason)},
-                         {"health", Int(status.health)},   {"time_left", Seconds(status.timeLeft)},
-                         {"kills", Int(status.kills)},     {"cash", Int(status.cash)}};
+  StatusFields fields = {{"phase", status.phase},        {"reason", QuotedStatusValue(status.reason)},
+                         {"health", Int(status.health)}, {"time_left", Seconds(status.timeLeft)},
+                         {"kills", Int(status.kills)},   {"cash", Int(status.cash)}};
   if (!status.vehicle.empty()) {
     char speed[32];
     std::snprintf(speed, sizeof speed, "%.1f", static_cast<double>(status.speed));

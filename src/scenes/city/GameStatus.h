@@ -19,9 +19,9 @@ struct MissionStatus {
   std::optional<float> timeLeft;  // seconds; empty when there is no time limit
   std::optional<int> kills;
   std::optional<int> cash;
-  std::string vehicle;  // "bus", "truck" or "plane": what the player is in; "" without one
-  std::string bus;      // where the bus is in its transformation, while the bus is driven
-  float speed = 0.0f;  // the vehicle's, in units per second
+  std::string vehicle;         // "bus", "truck" or "plane": what the player is in; "" without one
+  std::string bus;             // where the bus is in its transformation, while the bus is driven
+  float speed = 0.0f;          // the vehicle's, in units per second
   std::optional<int> rockets;  // left in the bus's rocket launcher, while the bus is driven
 };
 

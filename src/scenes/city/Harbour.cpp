@@ -14,10 +14,8 @@ const Vec4 kLaneLine{0.95f, 0.8f, 0.15f, 1.0f};
 const Vec4 kShed{0.52f, 0.6f, 0.66f, 1.0f};
 const Vec4 kShedRoof{0.3f, 0.34f, 0.38f, 1.0f};
 const Vec4 kCrane{0.95f, 0.62f, 0.1f, 1.0f};
-const Vec4 kContainers[] = {{0.75f, 0.2f, 0.15f, 1.0f},
-                            {0.15f, 0.35f, 0.65f, 1.0f},
-                            {0.2f, 0.55f, 0.3f, 1.0f},
-                            {0.85f, 0.55f, 0.15f, 1.0f}};
+const Vec4 kContainers[] = {
+    {0.75f, 0.2f, 0.15f, 1.0f}, {0.15f, 0.35f, 0.65f, 1.0f}, {0.2f, 0.55f, 0.3f, 1.0f}, {0.85f, 0.55f, 0.15f, 1.0f}};
 constexpr float kContainerHeight = 2.6f;
 
 // Containers stacked `tiers` high: one solid stack, each tier a colour of
@@ -52,7 +50,8 @@ void BuildHarbour(Transform& harbour) {
   // Low things only on the quay, none taller than two containers: from a
   // vehicle's chase camera the quay is seen over them end to end. The
   // harbour office in the north-west corner, containers along the west edge.
-  GameObject& office = StandingBox(harbour, "HarbourOffice", Vec3(-16.0f, 0.0f, 17.0f), Vec3(14.0f, 4.5f, 10.0f), kShed);
+  GameObject& office = StandingBox(harbour, "HarbourOffice", Vec3(-16.0f, 0.0f, 17.0f), Vec3(14.0f, 4.5f, 10.0f),
+                                   kShed);
   DrawnBox(office.transform(), "Roof", Vec3(0.0f, 2.4f, 0.0f), Vec3(15.0f, 0.4f, 11.0f), kShedRoof);
   // The stacks stand close (no gap a car fits through) and leave a wide way
   // in between their north end and the office.

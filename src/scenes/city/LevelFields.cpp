@@ -32,9 +32,7 @@ std::string ControlCharacterIn(const std::string& text, bool lineBreaksAllowed) 
 
 void Fail(const std::string& field, const std::string& reason) { throw FieldError{field, reason}; }
 
-std::string Join(const std::string& field, const std::string& key) {
-  return field.empty() ? key : field + "." + key;
-}
+std::string Join(const std::string& field, const std::string& key) { return field.empty() ? key : field + "." + key; }
 
 std::string Quoted(std::string_view text) {
   if (text.size() <= kQuotedChars) return "\"" + std::string(text) + "\"";
@@ -135,7 +133,8 @@ Box ReadBox(const json& obj, const std::string& field) {
   Box box;
   box.position = Vector(Member(obj, "position", field), Join(field, "position"), kMaxWorldOffset);
   box.size = Vector(Member(obj, "size", field), Join(field, "size"), kMaxPlayAreaWidth);
-  if (box.size.x <= 0 || box.size.y <= 0 || box.size.z <= 0) Fail(Join(field, "size"), "must be three positive numbers");
+  if (box.size.x <= 0 || box.size.y <= 0 || box.size.z <= 0)
+    Fail(Join(field, "size"), "must be three positive numbers");
   return box;
 }
 
@@ -144,14 +143,20 @@ int NestingDepth(std::string_view text) {
   bool inString = false, escaped = false;
   for (char c : text) {
     if (inString) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') inString = false;
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
       continue;
     }
-    if (c == '"') inString = true;
-    else if (c == '[' || c == '{') deepest = std::max(deepest, ++depth);
-    else if (c == ']' || c == '}') --depth;
+    if (c == '"')
+      inString = true;
+    else if (c == '[' || c == '{')
+      deepest = std::max(deepest, ++depth);
+    else if (c == ']' || c == '}')
+      --depth;
   }
   return deepest;
 }

@@ -20,17 +20,17 @@ using nlohmann::json;
 // Limits. Fifty rich levels (several waves, dozens of enemies each) stay far
 // below every one of them.
 inline constexpr size_t kMaxFileBytes = 8u << 20;
-inline constexpr int kMaxNesting = 32;      // lists and objects inside each other
+inline constexpr int kMaxNesting = 32;  // lists and objects inside each other
 inline constexpr size_t kMaxLevels = 200;
-inline constexpr size_t kMaxStages = 64;    // per level
+inline constexpr size_t kMaxStages = 64;  // per level
 inline constexpr size_t kMaxWaveEnemies = 200;
 inline constexpr size_t kMaxLevelEnemies = 1000;
-inline constexpr size_t kMaxPickups = 100;  // per stage
-inline constexpr size_t kMaxPoints = 1000;  // each list of world points
-inline constexpr size_t kMaxBoxes = 200;    // water, bridges
+inline constexpr size_t kMaxPickups = 100;    // per stage
+inline constexpr size_t kMaxPoints = 1000;    // each list of world points
+inline constexpr size_t kMaxBoxes = 200;      // water, bridges
 inline constexpr size_t kMaxTextBytes = 500;  // mission texts and messages (a few lines on screen)
-inline constexpr size_t kMaxNameBytes = 64;    // keys and names
-inline constexpr size_t kMaxPathBytes = 400;   // a file another file names
+inline constexpr size_t kMaxNameBytes = 64;   // keys and names
+inline constexpr size_t kMaxPathBytes = 400;  // a file another file names
 inline constexpr double kMaxSeconds = 36000.0;
 inline constexpr int kMaxHealth = 1'000'000;
 inline constexpr int kMaxReward = 1'000'000;
@@ -41,7 +41,7 @@ inline constexpr float kMaxWorldOffset = 10000.0f;
 inline constexpr float kMaxPlayAreaWidth = 4000.0f;
 inline constexpr float kMaxPlayAreaHeight = 1000.0f;
 inline constexpr float kMaxAngle = 720.0f;  // degrees, either way
-inline constexpr int kMaxPassengers = 8;  // who wait at one stop
+inline constexpr int kMaxPassengers = 8;    // who wait at one stop
 
 struct FieldError {
   std::string field;

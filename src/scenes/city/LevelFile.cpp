@@ -35,8 +35,9 @@ using namespace level_fields;
 std::string PlayerText(const json& obj, const std::string& key, const std::string& field, bool required) {
   std::string text = Text(obj, key, field, required, kMaxTextBytes);
   if (std::string mark = controls::UnknownControlMark(text); !mark.empty())
-    Fail(Join(field, key), "names no action in {" + mark + "} (marks in braces name an action of the controls, "
-                           "such as {Rocket} or {Gunner})");
+    Fail(Join(field, key), "names no action in {" + mark +
+                               "} (marks in braces name an action of the controls, "
+                               "such as {Rocket} or {Gunner})");
   return text;
 }
 
@@ -107,7 +108,8 @@ WorldDefinition ReadWorld(const json& w) {
 
 std::string VehicleName(const json& obj, const std::string& key, const std::string& field) {
   std::string name = Name(obj, key, field);
-  if (!PlayerVehicle::ParseKind(name)) Fail(Join(field, key), "must be \"bus\", \"truck\" or \"plane\", not " + Quoted(name));
+  if (!PlayerVehicle::ParseKind(name))
+    Fail(Join(field, key), "must be \"bus\", \"truck\" or \"plane\", not " + Quoted(name));
   return name;
 }
 
@@ -116,7 +118,8 @@ std::string VehicleName(const json& obj, const std::string& key, const std::stri
 void ReadSwitch(const json& s, const std::string& field, StageDefinition& stage) {
   bool names = s.contains("vehicle"), spot = s.contains("vehicleAt");
   if (stage.trigger != "VehiclesSwitcher") {
-    if (names || spot) Fail(Join(field, names ? "vehicle" : "vehicleAt"), "only a VehiclesSwitcher stage names a vehicle");
+    if (names || spot)
+      Fail(Join(field, names ? "vehicle" : "vehicleAt"), "only a VehiclesSwitcher stage names a vehicle");
     return;
   }
   if (!names) {
@@ -185,7 +188,8 @@ StageDefinition ReadStage(const json& s, const std::string& field) {
     stage.volume = ReadBox(s, field);
     ReadSwitch(s, field, stage);
     if (s.contains("passengers")) {
-      if (stage.trigger != "PickUpPassengers") Fail(Join(field, "passengers"), "only a PickUpPassengers stage has passengers waiting");
+      if (stage.trigger != "PickUpPassengers")
+        Fail(Join(field, "passengers"), "only a PickUpPassengers stage has passengers waiting");
       stage.passengers = Integer(s, "passengers", field, 1, kMaxPassengers);
     }
   } else {
@@ -203,8 +207,9 @@ LevelDefinition ReadLevel(const json& l, int expectedNumber) {
   LevelDefinition level;
   level.number = Integer(l, "number", "", 1, static_cast<int>(kMaxLevels));
   if (level.number != expectedNumber)
-    Fail("number", "is " + std::to_string(level.number) + " but levels must be numbered 1, 2, 3... in order (expected " +
-                       std::to_string(expectedNumber) + ")");
+    Fail("number", "is " + std::to_string(level.number) +
+                       " but levels must be numbered 1, 2, 3... in order (expected " + std::to_string(expectedNumber) +
+                       ")");
   level.LevelStartingText = PlayerText(l, "LevelStartingText", "", true);
   level.TimeToComplete = static_cast<float>(Number(l, "TimeToComplete", "", 0.0, kMaxSeconds));
   if (!(level.TimeToComplete > 0.0f)) Fail("TimeToComplete", "must be more than 0 seconds");
@@ -326,8 +331,8 @@ void ReadFile(const json& doc, LevelFile& file, std::string& where) {
     // Two levels sharing a key would overwrite each other's marks.
     for (size_t j = 0; j < i; ++j)
       if (file.levels[j].AccomplishmentKey == file.levels[i].AccomplishmentKey)
-        Fail("AccomplishmentKey", Quoted(file.levels[i].AccomplishmentKey) + " is already used by level " +
-                                      std::to_string(j + 1));
+        Fail("AccomplishmentKey",
+             Quoted(file.levels[i].AccomplishmentKey) + " is already used by level " + std::to_string(j + 1));
   }
 }
 

@@ -83,9 +83,9 @@ struct StageDefinition {
   bool transformationPrompt = false;
   bool missileCamera = false;  // the picture-in-picture follows the player's rockets during the stage
   std::vector<PickupDefinition> pickups;
-  int passengers = 3;              // PickUpPassengers: how many wait at the stop
-  std::string vehicle;             // VehiclesSwitcher: the vehicle the player leaves in, "" for none
-  std::optional<Pose> vehicleAt;   // with vehicle: where it waits
+  int passengers = 3;             // PickUpPassengers: how many wait at the stop
+  std::string vehicle;            // VehiclesSwitcher: the vehicle the player leaves in, "" for none
+  std::optional<Pose> vehicleAt;  // with vehicle: where it waits
 };
 
 struct LevelDefinition {
@@ -142,8 +142,7 @@ const std::vector<std::string>& CheckpointTriggerNames();
 // Parses and validates. On failure returns nothing and sets error to one line:
 // "<file>: level <n>: field \"<path>\": <reason>" (or "<file>: world: ..." /
 // "<file>: ..." for problems outside a level).
-std::optional<LevelFile> ParseLevelFile(std::string_view text, const std::string& fileName,
-                                        std::string& error);
+std::optional<LevelFile> ParseLevelFile(std::string_view text, const std::string& fileName, std::string& error);
 std::optional<LevelFile> LoadLevelFile(const std::string& path, std::string& error);
 
 // levels.json in $ROTORBUS_SOURCE_DIR/data, else in the game's installed data

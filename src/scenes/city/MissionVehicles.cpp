@@ -2,9 +2,9 @@
 
 #include "cameras/MissileCamera.h"
 #include "missions/GameManager.h"
+#include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/core/Engine.h"
 #include "scenes/city/City.h"
 #include "scenes/city/LevelFile.h"
 #include "scenes/prefabs/BusPrefab.h"
@@ -44,12 +44,9 @@ GameObject& BuildPlane(Scene& scene, const Pose& pose) {
 // waiting spot of the first switch to it for the others.
 GameObject& BuildVehicle(Scene& scene, GameManager& gm, Kind kind, const Pose& pose, GameObject& music) {
   switch (kind) {
-    case Kind::Truck:
-      return BuildTruckPrefab(scene, pose.position, Heading(pose));
-    case Kind::Plane:
-      return BuildPlane(scene, pose);
-    case Kind::Bus:
-      break;
+    case Kind::Truck: return BuildTruckPrefab(scene, pose.position, Heading(pose));
+    case Kind::Plane: return BuildPlane(scene, pose);
+    case Kind::Bus: break;
   }
   GameObject& bus = BuildBusPrefab(scene, gm, &music);
   bus.transform().SetPositionAndRotation(pose.position, Euler(pose.rotation));

@@ -48,14 +48,15 @@ void BuildSportsGround(Transform& ground) {
   DrawnBox(ground, "HalfwayLine", Vec3(0.0f, 0.08f, 0.0f), Vec3(0.3f, 0.02f, kPitchWidth - 2.0f), kChalk);
   DrawnBox(ground, "CentreSpot", Vec3(0.0f, 0.08f, 0.0f), Vec3(1.2f, 0.02f, 1.2f), kChalk);
   for (float z : {-1.0f, 1.0f})
-    DrawnBox(ground, "Touchline", Vec3(0.0f, 0.08f, z * (kPitchWidth * 0.5f - 1.0f)), Vec3(kPitchLength - 2.0f, 0.02f, 0.3f),
-             kChalk);
+    DrawnBox(ground, "Touchline", Vec3(0.0f, 0.08f, z * (kPitchWidth * 0.5f - 1.0f)),
+             Vec3(kPitchLength - 2.0f, 0.02f, 0.3f), kChalk);
   Stand(ground, 1.0f, kSeatsNorth);
   Stand(ground, -1.0f, kSeatsSouth);
   // Floodlights at the four corners, on the stands' ends.
   for (float x : {-1.0f, 1.0f})
     for (float z : {-1.0f, 1.0f}) {
-      GameObject& mast = StandingBox(ground, "Floodlight", Vec3(x * 23.2f, 0.0f, z * 22.5f), Vec3(0.7f, 20.0f, 0.7f), kMast);
+      GameObject& mast = StandingBox(ground, "Floodlight", Vec3(x * 23.2f, 0.0f, z * 22.5f), Vec3(0.7f, 20.0f, 0.7f),
+                                     kMast);
       DrawnBox(mast.transform(), "Lamps", Vec3(0.0f, 10.5f, -z * 0.3f), Vec3(3.2f, 1.4f, 0.5f), kLamp, kLampGlow);
     }
 }

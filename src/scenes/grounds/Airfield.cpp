@@ -4,8 +4,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/kit/WheeledVehicleController.h"
-#include "platform/navigation/Navigation.h"
 #include "platform/navigation/NavMeshSource.h"
+#include "platform/navigation/Navigation.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshBuilder.h"
@@ -45,8 +45,8 @@ GameObject& Field(Scene& scene) {
   auto& floor = ground.AddComponent<NavMeshSource>();
   floor.shape = NavMeshSource::Shape::Plane;
   floor.size = Vec3(kFieldSize, 0.0f, kFieldSize);
-  GameObject& cargoPlane =
-      BuildAirfieldDistrict(scene, *t, Box{Vec3(kRunwayOffset, 0.0f, 0.0f), Vec3(240.0f, 1.0f, 640.0f)});
+  GameObject& cargoPlane = BuildAirfieldDistrict(scene, *t,
+                                                 Box{Vec3(kRunwayOffset, 0.0f, 0.0f), Vec3(240.0f, 1.0f, 640.0f)});
 
   GameObject& sun = scene.CreateObject("Sun");
   sun.transform().SetEulerAngles(Vec3(48.0f, -35.0f, 0.0f));
@@ -63,9 +63,9 @@ void Enemies(Scene& scene) {
     Vec3 at;
   };
   const Placed placed[] = {
-      {EnemyKind::GunPost, {-6.0f, 0.0f, -10.0f}},    {EnemyKind::EnemyCar, {8.0f, 0.0f, 5.0f}},
-      {EnemyKind::GunTower, {-20.0f, 0.0f, 30.0f}},   {EnemyKind::GroundRobot, {4.0f, 0.0f, 120.0f}},
-      {EnemyKind::GunTower, {0.0f, 0.0f, 200.0f}},    {EnemyKind::ShootingCar, {-10.0f, 0.0f, 260.0f}},
+      {EnemyKind::GunPost, {-6.0f, 0.0f, -10.0f}},  {EnemyKind::EnemyCar, {8.0f, 0.0f, 5.0f}},
+      {EnemyKind::GunTower, {-20.0f, 0.0f, 30.0f}}, {EnemyKind::GroundRobot, {4.0f, 0.0f, 120.0f}},
+      {EnemyKind::GunTower, {0.0f, 0.0f, 200.0f}},  {EnemyKind::ShootingCar, {-10.0f, 0.0f, 260.0f}},
   };
   for (const Placed& p : placed) {
     Quat facing = LookRotation(Normalized(Vec3(kTruckStart.x - p.at.x, 0.0f, kTruckStart.z - p.at.z)));

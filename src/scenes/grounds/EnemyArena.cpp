@@ -10,8 +10,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/kit/TrafficVehicleDriver.h"
-#include "platform/navigation/Navigation.h"
 #include "platform/navigation/NavMeshSource.h"
+#include "platform/navigation/Navigation.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
@@ -180,7 +180,8 @@ std::vector<Ref<GameObject>> Ring(Scene& scene, const std::string& name, int cou
     Vec3 at = centre + Vec3(std::sin(a * kDeg2Rad) * radius, 0.0f, std::cos(a * kDeg2Rad) * radius);
     // Facing the middle of the arena.
     Vec3 inward(-at.x, 0.0f, -at.z);
-    p.transform().SetPositionAndRotation(at, LengthSquared(inward) > 1e-4f ? LookRotation(Normalized(inward)) : kIdentity);
+    p.transform().SetPositionAndRotation(at,
+                                         LengthSquared(inward) > 1e-4f ? LookRotation(Normalized(inward)) : kIdentity);
     out.emplace_back(p);
   }
   return out;

@@ -194,8 +194,7 @@ void BuildPhysicsSandbox(Scene& scene) {
       for (int k = 0; k < 4 - level; ++k) {
         GameObject& box = scene.CreateObject("Crate");
         float offset = 0.5f * static_cast<float>(level);
-        box.transform().SetPosition(
-            Vec3(-20.0f + i * 1.02f + offset, 0.5f + level * 1.0f, 40.0f + k * 1.02f + offset));
+        box.transform().SetPosition(Vec3(-20.0f + i * 1.02f + offset, 0.5f + level * 1.0f, 40.0f + k * 1.02f + offset));
         box.AddComponent<Rigidbody>().SetMass(30.0f);
         box.AddComponent<BoxCollider>();
         box.AddComponent<MeshRenderer>(crate, wood);
@@ -207,7 +206,8 @@ void BuildPhysicsSandbox(Scene& scene) {
 
   // Water to the left: a pool drawn as a flat sheet, a trigger reaching above it.
   GameObject& water = Volume(scene, "Water", Vec3(-45.0f, 0.5f, 10.0f), Vec3(30.0f, 1.5f, 30.0f));
-  water.AddComponent<MeshRenderer>(meshes::Box(Vec3(30.0f, 0.05f, 30.0f)), MakeMaterial(Vec4(0.15f, 0.4f, 0.75f, 0.85f)));
+  water.AddComponent<MeshRenderer>(meshes::Box(Vec3(30.0f, 0.05f, 30.0f)),
+                                   MakeMaterial(Vec4(0.15f, 0.4f, 0.75f, 0.85f)));
   auto& wet = water.AddComponent<SandboxZone>();
   wet.kind = SandboxZone::Kind::Water;
   wet.log = log;

@@ -29,7 +29,7 @@ class SandboxLog : public Component {
   int waterEntries = 0;
   int playAreaExits = 0;
   int resets = 0;
-  float airTime = 0.0f;         // seconds with no wheel on the ground
+  float airTime = 0.0f;  // seconds with no wheel on the ground
 
   // Puts the car back at the start, standing still.
   void ResetCar();

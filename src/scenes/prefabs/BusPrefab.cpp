@@ -13,7 +13,6 @@
 #include "missions/MusicBed.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
-#include "sounds/GameSounds.h"
 #include "platform/core/Engine.h"
 #include "platform/kit/HelicopterFlightController.h"
 #include "platform/kit/Spin.h"
@@ -31,15 +30,16 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/VirtualButton.h"
 #include "platform/ui/VirtualJoystick.h"
+#include "scenes/Layers.h"
 #include "scenes/prefabs/ControlsLayout.h"
 #include "scenes/prefabs/PrefabParts.h"
 #include "scenes/screens/ScreenBuilder.h"
+#include "shop/PreferenceColorChanger.h"
+#include "shop/ShopCatalogue.h"
+#include "shop/SuitDresser.h"
+#include "sounds/GameSounds.h"
 #include "vehicles/FlyingBusFunctions.h"
 #include "vehicles/PlayerVehicle.h"
-#include "shop/PreferenceColorChanger.h"
-#include "shop/SuitDresser.h"
-#include "shop/ShopCatalogue.h"
-#include "vehicles/FlyingBusFunctions.h"
 #include "vehicles/TransformationAudioDisabler.h"
 #include "vehicles/TurnOnWindParticles.h"
 #include "weapons/CameraShaker.h"
@@ -52,7 +52,6 @@
 #include "weapons/WeaponController.h"
 #include "weapons/WeaponLauncher.h"
 #include "weapons/WeaponSystemManager.h"
-#include "scenes/Layers.h"
 
 namespace rb {
 
@@ -81,12 +80,12 @@ constexpr float kArmFoldTime = 0.9f;
 constexpr Vec3 kRotorSpin{0.0f, 900.0f, 0.0f};  // degrees per second
 
 using prefab_parts::Child;
-using prefab_parts::Shape;
-using prefab_parts::Trim;
 using prefab_parts::kHeadlamp;
 using prefab_parts::kHeadlampGlow;
 using prefab_parts::kTaillamp;
 using prefab_parts::kTaillampGlow;
+using prefab_parts::Shape;
+using prefab_parts::Trim;
 namespace mesh = prefab_parts::mesh;
 
 // The bus's parts cast no shadow of their own: the hull's covers them.
@@ -111,9 +110,9 @@ void PoseCurves(AnimationClip& clip, const Pose& from, const Pose& to, float len
     clip.SetCurve("", AnimatedProperty::LocalPosition, axis,
                   AnimationCurve({{0.0f, from.position[axis]}, {length, to.position[axis]}},
                                  AnimationCurve::Interpolation::Smooth));
-    clip.SetCurve("", AnimatedProperty::LocalEulerAngles, axis,
-                  AnimationCurve({{0.0f, from.euler[axis]}, {length, to.euler[axis]}},
-                                 AnimationCurve::Interpolation::Smooth));
+    clip.SetCurve(
+        "", AnimatedProperty::LocalEulerAngles, axis,
+        AnimationCurve({{0.0f, from.euler[axis]}, {length, to.euler[axis]}}, AnimationCurve::Interpolation::Smooth));
   }
   if (blades)
     for (int axis : {0, 2})
@@ -150,7 +149,6 @@ void Place(GameObject& go, const Pose& pose) {
 }
 
 // ---- Weapons -------------------------------------------------------------
-
 
 AudioClipPtr Sound(const char* name) { return sounds::Get(name); }
 
@@ -275,27 +273,26 @@ WeaponController& Arm(GameObject& mount, const LauncherSetup& s, std::vector<Ref
   return controller;
 }
 
-
 // ---- The bus -------------------------------------------------------------
 
 void Dress(Scene& scene, Transform* body) {
-  prefab_parts::Dress(scene, body,
-                      {Trim{"Windows", {0, 0.55f, 0.3f}, {2.66f, 0.8f, 7.6f}, kGlass},
-                       Trim{"Windscreen", {0, 0.45f, 4.2f}, {2.3f, 1.1f, 0.64f}, kGlass},
-                       Trim{"RearWindow", {0, 0.55f, -4.2f}, {2.2f, 0.8f, 0.64f}, kGlass},
-                       Trim{"RoofStripe", {0, 1.31f, 0}, {1.2f, 0.04f, 8.6f}, kRed},
-                       Trim{"SideStripeL", {-1.31f, -0.35f, 0}, {0.04f, 0.18f, 8.8f}, kRed},
-                       Trim{"SideStripeR", {1.31f, -0.35f, 0}, {0.04f, 0.18f, 8.8f}, kRed},
-                       Trim{"Door", {1.32f, -0.2f, 3.1f}, {0.05f, 1.9f, 1.0f}, kGlass},
-                       Trim{"FrontBumper", {0, -1.15f, 4.55f}, {2.7f, 0.35f, 0.2f}, kDark},
-                       Trim{"RearBumper", {0, -1.15f, -4.55f}, {2.7f, 0.35f, 0.2f}, kDark},
-                       Trim{"DestinationSign", {0, 1.05f, 4.52f}, {1.6f, 0.3f, 0.06f}, {0.1f, 0.1f, 0.1f, 1},
-                            {0.9f, 0.5f, 0.05f}},
-                       Trim{"HeadlightL", {-0.9f, -0.7f, 4.52f}, {0.45f, 0.3f, 0.1f}, kHeadlamp, kHeadlampGlow},
-                       Trim{"HeadlightR", {0.9f, -0.7f, 4.52f}, {0.45f, 0.3f, 0.1f}, kHeadlamp, kHeadlampGlow},
-                       Trim{"TaillightL", {-1.0f, -0.7f, -4.52f}, {0.35f, 0.3f, 0.1f}, kTaillamp, kTaillampGlow},
-                       Trim{"TaillightR", {1.0f, -0.7f, -4.52f}, {0.35f, 0.3f, 0.1f}, kTaillamp, kTaillampGlow}},
-                      false);
+  prefab_parts::Dress(
+      scene, body,
+      {Trim{"Windows", {0, 0.55f, 0.3f}, {2.66f, 0.8f, 7.6f}, kGlass},
+       Trim{"Windscreen", {0, 0.45f, 4.2f}, {2.3f, 1.1f, 0.64f}, kGlass},
+       Trim{"RearWindow", {0, 0.55f, -4.2f}, {2.2f, 0.8f, 0.64f}, kGlass},
+       Trim{"RoofStripe", {0, 1.31f, 0}, {1.2f, 0.04f, 8.6f}, kRed},
+       Trim{"SideStripeL", {-1.31f, -0.35f, 0}, {0.04f, 0.18f, 8.8f}, kRed},
+       Trim{"SideStripeR", {1.31f, -0.35f, 0}, {0.04f, 0.18f, 8.8f}, kRed},
+       Trim{"Door", {1.32f, -0.2f, 3.1f}, {0.05f, 1.9f, 1.0f}, kGlass},
+       Trim{"FrontBumper", {0, -1.15f, 4.55f}, {2.7f, 0.35f, 0.2f}, kDark},
+       Trim{"RearBumper", {0, -1.15f, -4.55f}, {2.7f, 0.35f, 0.2f}, kDark},
+       Trim{"DestinationSign", {0, 1.05f, 4.52f}, {1.6f, 0.3f, 0.06f}, {0.1f, 0.1f, 0.1f, 1}, {0.9f, 0.5f, 0.05f}},
+       Trim{"HeadlightL", {-0.9f, -0.7f, 4.52f}, {0.45f, 0.3f, 0.1f}, kHeadlamp, kHeadlampGlow},
+       Trim{"HeadlightR", {0.9f, -0.7f, 4.52f}, {0.45f, 0.3f, 0.1f}, kHeadlamp, kHeadlampGlow},
+       Trim{"TaillightL", {-1.0f, -0.7f, -4.52f}, {0.35f, 0.3f, 0.1f}, kTaillamp, kTaillampGlow},
+       Trim{"TaillightR", {1.0f, -0.7f, -4.52f}, {0.35f, 0.3f, 0.1f}, kTaillamp, kTaillampGlow}},
+      false);
 }
 
 // A tyre with a hub; a display wheel also carries folded rotor blades.
@@ -320,9 +317,9 @@ void DisplayWheels(Scene& scene, GameObject& body, FlyingBusFunctions& bus) {
     Vec3 wheel, rotor;
   };
   const Spot spots[FlyingBusFunctions::kDisplayWheels] = {
-      {{-kAxleX, y, kAxleZ}, {-2.35f, -0.7f, 3.45f}},   {{kAxleX, y, kAxleZ}, {2.35f, -0.7f, 3.45f}},
-      {{-kAxleX, y, -kAxleZ}, {-2.35f, -0.7f, -3.45f}}, {{kAxleX, y, -kAxleZ}, {2.35f, -0.7f, -3.45f}},
-      {{-0.75f, y + 0.2f, 1.2f}, {-2.35f, -0.7f, 1.15f}}, {{0.75f, y + 0.2f, 1.2f}, {2.35f, -0.7f, 1.15f}},
+      {{-kAxleX, y, kAxleZ}, {-2.35f, -0.7f, 3.45f}},       {{kAxleX, y, kAxleZ}, {2.35f, -0.7f, 3.45f}},
+      {{-kAxleX, y, -kAxleZ}, {-2.35f, -0.7f, -3.45f}},     {{kAxleX, y, -kAxleZ}, {2.35f, -0.7f, -3.45f}},
+      {{-0.75f, y + 0.2f, 1.2f}, {-2.35f, -0.7f, 1.15f}},   {{0.75f, y + 0.2f, 1.2f}, {2.35f, -0.7f, 1.15f}},
       {{-0.75f, y + 0.2f, -1.2f}, {-2.35f, -0.7f, -1.15f}}, {{0.75f, y + 0.2f, -1.2f}, {2.35f, -0.7f, -1.15f}}};
   for (int i = 0; i < FlyingBusFunctions::kDisplayWheels; ++i) {
     const Spot& s = spots[i];
@@ -359,9 +356,9 @@ void DisplayWheels(Scene& scene, GameObject& body, FlyingBusFunctions& bus) {
 
 // The driven wheels: four suspension rays and the tyre models they roll.
 void DrivenWheels(Scene& scene, GameObject& root, FlyingBusFunctions& bus) {
-  prefab_parts::WheelSet set =
-      prefab_parts::DrivenWheels(scene, root, "ActualWheels", {kAxleX, kAxleZ, kWheelTop, kWheelRadius, kSuspension},
-                                 [&](GameObject& tyre) { Tyre(scene, tyre, false); });
+  prefab_parts::WheelSet set = prefab_parts::DrivenWheels(scene, root, "ActualWheels",
+                                                          {kAxleX, kAxleZ, kWheelTop, kWheelRadius, kSuspension},
+                                                          [&](GameObject& tyre) { Tyre(scene, tyre, false); });
   bus.ActualWheels = *set.models;
   bus.WheelColliders = *set.colliders;
 }
@@ -388,8 +385,9 @@ GameObject& Wing(Scene& scene, const char* name, Transform* body, float side) {
   Place(wing, ground);
   Part(scene, "Panel", &wing.transform(), mesh::Box(Vec3(3.4f, 0.14f, 1.7f)), kWing, Vec3(side * 1.7f, 0.0f, 0.0f));
   Part(scene, "Tip", &wing.transform(), mesh::Box(Vec3(0.1f, 0.5f, 1.2f)), kRed, Vec3(side * 3.4f, 0.2f, -0.2f));
-  Part(scene, "Light", &wing.transform(), mesh::Sphere(0.12f, 6, 4), side < 0 ? Vec4(1, 0.1f, 0.1f, 1) : Vec4(0.1f, 1, 0.2f, 1),
-       Vec3(side * 3.45f, 0.0f, 0.5f), Vec3(0.0f), side < 0 ? Vec3(0.9f, 0.05f, 0.05f) : Vec3(0.05f, 0.9f, 0.1f));
+  Part(scene, "Light", &wing.transform(), mesh::Sphere(0.12f, 6, 4),
+       side < 0 ? Vec4(1, 0.1f, 0.1f, 1) : Vec4(0.1f, 1, 0.2f, 1), Vec3(side * 3.45f, 0.0f, 0.5f), Vec3(0.0f),
+       side < 0 ? Vec3(0.9f, 0.05f, 0.05f) : Vec3(0.05f, 0.9f, 0.1f));
   wing.AddComponent<Animator>().controller = FoldController(name, ground, air, kArmFoldTime);
   return wing;
 }
@@ -431,7 +429,8 @@ void Weapons(Scene& scene, GameObject& body, GameObject& gunner, FlyingBusFuncti
     Part(scene, "Barrel", &chin->transform(), mesh::Cylinder(0.07f, 0.6f, 6), kSteel, Vec3(0.0f, 0.0f, -0.2f),
          Vec3(90.0f, 0.0f, 0.0f));
   GameObject& pod = Part(scene, "RocketPod", b, mesh::Box(Vec3(1.3f, 0.45f, 1.4f)), kDark, Vec3(0.0f, 1.55f, 2.6f));
-  GameObject& rockets = Child(scene, "RocketLauncher", &pod.transform(), Vec3(0.0f, 0.0f, 0.75f), Vec3(-3.0f, 0.0f, 0.0f));
+  GameObject& rockets = Child(scene, "RocketLauncher", &pod.transform(), Vec3(0.0f, 0.0f, 0.75f),
+                              Vec3(-3.0f, 0.0f, 0.0f));
   std::vector<Ref<GameObject>> tubes;
   for (float dx : {-0.35f, 0.35f}) {
     GameObject& tube = Part(scene, "Tube", &rockets.transform(), mesh::Cylinder(0.18f, 0.3f, 8), kSteel,
@@ -520,9 +519,9 @@ GameObject& Controls(Scene& scene, FlyingBusFunctions& bus) {
   bus.AirControls = air;
 
   const Color gunRed(0.85f, 0.18f, 0.12f, 0.85f);
-  bus.GroundMachineGunsButton =
-      HoldButton(scene, "GroundMachineGunsButton", c, "GUNS", "FireMachineGuns", layout::MainButton(), gunRed, 26.0f)
-          .gameObject();
+  bus.GroundMachineGunsButton = HoldButton(scene, "GroundMachineGunsButton", c, "GUNS", "FireMachineGuns",
+                                           layout::MainButton(), gunRed, 26.0f)
+                                    .gameObject();
   GameObject& airGuns = HoldButton(scene, "AirMachineGunsButton", c, "GUNS", "FireMachineGuns", layout::MainButton(),
                                    Color(0.15f, 0.45f, 0.9f, 0.85f), 26.0f)
                             .gameObject();
@@ -536,12 +535,15 @@ GameObject& Controls(Scene& scene, FlyingBusFunctions& bus) {
     return &PressedBy(TapButton(scene, name, c, caption, layout::Slot(slot), color, 20.0f, bus, std::move(call)), input)
                 .gameObject();
   };
-  tap("FireRocket", "ROCKET", 1, Color(0.55f, 0.2f, 0.5f, 0.9f), [b] { b->FireRocket(); }, "FireRocket");
-  tap("FireGrenades", "GRENADE", 2, Color(0.3f, 0.5f, 0.25f, 0.9f), [b] { b->FireGrenades(); }, "FireGrenades");
+  tap(
+      "FireRocket", "ROCKET", 1, Color(0.55f, 0.2f, 0.5f, 0.9f), [b] { b->FireRocket(); }, "FireRocket");
+  tap(
+      "FireGrenades", "GRENADE", 2, Color(0.3f, 0.5f, 0.25f, 0.9f), [b] { b->FireGrenades(); }, "FireGrenades");
   // One key flies and lands: it presses whichever of the two buttons shows.
-  bus.AirModeButton = *tap("AirMode", "FLY", 3, Color(0.2f, 0.6f, 0.95f, 0.9f), [b] { b->AirMode(); }, "ToggleFlight");
-  GameObject* land =
-      tap("GroundMode", "DRIVE", 3, Color(0.95f, 0.65f, 0.1f, 0.9f), [b] { b->GroundMode(); }, "ToggleFlight");
+  bus.AirModeButton = *tap(
+      "AirMode", "FLY", 3, Color(0.2f, 0.6f, 0.95f, 0.9f), [b] { b->AirMode(); }, "ToggleFlight");
+  GameObject* land = tap(
+      "GroundMode", "DRIVE", 3, Color(0.95f, 0.65f, 0.1f, 0.9f), [b] { b->GroundMode(); }, "ToggleFlight");
   land->SetActive(false);
   bus.GroundModeButton = *land;
   return canvas;
@@ -622,7 +624,8 @@ GameObject& Build(Scene& scene, GameObject* music, GameManager* gm) {
   // swings round the bus.
   GameObject& pivot = Child(scene, "CameraPivot", &root.transform());
   pivot.AddComponent<ChaseCameraSwing>();
-  GameObject& camera = Child(scene, "MainCamera", &pivot.transform(), Vec3(0.0f, 12.0f, -18.0f), Vec3(20.0f, 0.0f, 0.0f));
+  GameObject& camera = Child(scene, "MainCamera", &pivot.transform(), Vec3(0.0f, 12.0f, -18.0f),
+                             Vec3(20.0f, 0.0f, 0.0f));
   prefab_parts::VehicleCameraParts view = prefab_parts::VehicleCamera(camera);
   auto& taps = root.AddComponent<EnemyTapDetection>();
   taps.Gunner = gunner;

@@ -32,22 +32,23 @@ struct Leg {
   const char* name;
   Vec3 at;  // the leg's top in the gear frame
 };
-constexpr Leg kLegs[] = {{"NoseGear", {0.0f, 2.6f, 11.5f}}, {"MainGearL", {-2.4f, 2.6f, -1.0f}},
-                         {"MainGearR", {2.4f, 2.6f, -1.0f}}};
+constexpr Leg kLegs[] = {
+    {"NoseGear", {0.0f, 2.6f, 11.5f}}, {"MainGearL", {-2.4f, 2.6f, -1.0f}}, {"MainGearR", {2.4f, 2.6f, -1.0f}}};
 
 void GearCurves(AnimationClip& clip, float from, float to, float length) {
   for (const Leg& leg : kLegs)
-    clip.SetCurve(leg.name, AnimatedProperty::LocalPosition, 1,
-                  AnimationCurve({{0.0f, leg.at.y + from}, {length, leg.at.y + to}}, AnimationCurve::Interpolation::Smooth));
+    clip.SetCurve(
+        leg.name, AnimatedProperty::LocalPosition, 1,
+        AnimationCurve({{0.0f, leg.at.y + from}, {length, leg.at.y + to}}, AnimationCurve::Interpolation::Smooth));
 }
 
 }  // namespace
 
 AnimationClipPtr RampDoorsOpenClip() {
   auto clip = std::make_shared<AnimationClip>(CargoPlaneController::kRampClip, kRampTravel, WrapMode::ClampForever);
-  clip->SetCurve("Ramp", AnimatedProperty::LocalEulerAngles, 0,
-                 AnimationCurve({{0.0f, kRampClosedAngle}, {kRampTravel, kRampOpenAngle}},
-                                AnimationCurve::Interpolation::Smooth));
+  clip->SetCurve(
+      "Ramp", AnimatedProperty::LocalEulerAngles, 0,
+      AnimationCurve({{0.0f, kRampClosedAngle}, {kRampTravel, kRampOpenAngle}}, AnimationCurve::Interpolation::Smooth));
   return clip;
 }
 
@@ -135,9 +136,9 @@ GameObject& BuildCargoPlanePrefab(Scene& scene, const Vec3& position, float head
   struct Solid {
     Vec3 center, size;
   };
-  for (const Solid& s : {Solid{{0.0f, kFuselageY, 0.0f}, {5.2f, 5.4f, 32.0f}},
-                         Solid{{0.0f, 7.4f, 1.5f}, {44.0f, 0.6f, 5.5f}},
-                         Solid{{0.0f, 10.5f, -14.0f}, {0.6f, 8.0f, 5.0f}}}) {
+  for (const Solid& s :
+       {Solid{{0.0f, kFuselageY, 0.0f}, {5.2f, 5.4f, 32.0f}}, Solid{{0.0f, 7.4f, 1.5f}, {44.0f, 0.6f, 5.5f}},
+        Solid{{0.0f, 10.5f, -14.0f}, {0.6f, 8.0f, 5.0f}}}) {
     GameObject& box = Child(scene, "Collider", r);
     auto& c = box.AddComponent<BoxCollider>();
     c.SetCenter(s.center);

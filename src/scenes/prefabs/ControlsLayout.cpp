@@ -32,7 +32,9 @@ screen::Place Stick() { return {kBottomLeft, {kMargin, -kMargin}, {kStick, kStic
 
 screen::Place Lever() { return {kBottomLeft, {kMargin + kStick + 30.0f, -kMargin}, {100.0f, kStick}}; }
 
-screen::Place LeverLabel() { return {kBottomLeft, {kMargin + kStick + 20.0f, -kMargin - kStick - 6.0f}, {120.0f, 24.0f}}; }
+screen::Place LeverLabel() {
+  return {kBottomLeft, {kMargin + kStick + 20.0f, -kMargin - kStick - 6.0f}, {120.0f, 24.0f}};
+}
 
 screen::Place MainButton() { return {kBottomRight, {-kMargin, -kMargin}, {kMain, kMain}}; }
 

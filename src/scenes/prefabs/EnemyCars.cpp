@@ -8,7 +8,6 @@
 
 #include "enemies/AimAtActivePlayer.h"
 #include "enemies/CarShooter.h"
-#include "vehicles/WheelRotator.h"
 #include "enemies/EnemyCarAI.h"
 #include "enemies/EnemyContext.h"
 #include "enemies/EnemyVehicleHealth.h"
@@ -24,6 +23,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "scenes/prefabs/EnemyPrefabParts.h"
 #include "scenes/prefabs/EnemyPrefabs.h"
+#include "vehicles/WheelRotator.h"
 
 namespace rb {
 
@@ -67,8 +67,7 @@ void Wheels(GameObject& root, float halfTrack, float y, float front, float rear,
   for (int i = 0; i < 4; ++i) {
     GameObject& hub = Child(root, names[i], at[i]);
     Shape(hub, "Tyre", Cylinder(radius, width, 12), Paint(kTyre), Vec3(0.0f), Vec3(0.0f, 0.0f, 90.0f));
-    Shape(hub, "Rim", Cylinder(radius * 0.55f, width + 0.04f, 8), Paint(kSteel), Vec3(0.0f),
-          Vec3(0.0f, 0.0f, 90.0f));
+    Shape(hub, "Rim", Cylinder(radius * 0.55f, width + 0.04f, 8), Paint(kSteel), Vec3(0.0f), Vec3(0.0f, 0.0f, 90.0f));
     if (spins) {
       auto& spin = hub.AddComponent<Spin>();
       spin.steps = Vec3(540.0f, 0.0f, 0.0f);

@@ -119,8 +119,7 @@ NavMeshAgent& Agent(GameObject& go, float speed, float acceleration, float radiu
 }
 
 EnemyVehicleHealth& CarHealth(GameObject& root, float health, const HealthBar& bar, GameObject& blastAt,
-                                        GameObject& shatter, MeshRenderer& body, BoxCollider* zone,
-                                        BoxCollider& hull) {
+                              GameObject& shatter, MeshRenderer& body, BoxCollider* zone, BoxCollider& hull) {
   auto& h = root.AddComponent<EnemyVehicleHealth>();
   h.EnemyHealth = health;
   h.HealthCanvas = *bar.canvas;
@@ -129,8 +128,10 @@ EnemyVehicleHealth& CarHealth(GameObject& root, float health, const HealthBar& b
   h.BlastLocation = blastAt;
   h.DestructionObject = shatter;
   h.DestroyedMaterial = Burnt();
-  if (auto* skin = dynamic_cast<SkinnedMeshRenderer*>(&body)) h.EnemyBodyMeshSkin = *skin;
-  else h.EnemyBodyMesh = body;
+  if (auto* skin = dynamic_cast<SkinnedMeshRenderer*>(&body))
+    h.EnemyBodyMeshSkin = *skin;
+  else
+    h.EnemyBodyMesh = body;
   if (zone) h.TriggerCollider = *zone;
   h.BodyCollider = hull;
   h.BlastSound = Sound("Explosion");

@@ -64,8 +64,8 @@ inline constexpr Vec4 kRedGlow{1.0f, 0.15f, 0.1f, 1.0f};
 
 // A child of `parent` drawing `mesh` in `material`.
 template <class R = MeshRenderer>
-R& Shape(GameObject& parent, const std::string& name, MeshPtr mesh, MaterialPtr material,
-         Vec3 position = Vec3(0.0f), Vec3 euler = Vec3(0.0f)) {
+R& Shape(GameObject& parent, const std::string& name, MeshPtr mesh, MaterialPtr material, Vec3 position = Vec3(0.0f),
+         Vec3 euler = Vec3(0.0f)) {
   GameObject& go = Child(parent, name, position, euler);
   return go.AddComponent<R>(std::move(mesh), std::move(material));
 }
@@ -106,8 +106,7 @@ NavMeshAgent& Agent(GameObject& go, float speed, float acceleration, float radiu
 
 // The health of a car-like enemy (cars, flying cars, posts, towers, robots).
 EnemyVehicleHealth& CarHealth(GameObject& root, float health, const HealthBar& bar, GameObject& blastAt,
-                                        GameObject& shatter, MeshRenderer& body, BoxCollider* zone,
-                                        BoxCollider& hull);
+                              GameObject& shatter, MeshRenderer& body, BoxCollider* zone, BoxCollider& hull);
 
 // A launch point high above the mesh keeps itself pointed at the player, so
 // the missiles it releases dive at the player instead of flying level overhead.

@@ -75,8 +75,8 @@ void Label(GameObject& root, const std::string& caption) {
 }
 
 std::string TuningKey(EnemyKind kind, const EnemyTuning& t) {
-  return std::string(EnemyKindName(kind)) + Key(":", Vec3(t.health, t.speed, t.fireRate)) + Key(":", Vec3(t.damage, t.scale, 0)) +
-         Key(":", Vec3(t.color)) + std::to_string(t.color.a);
+  return std::string(EnemyKindName(kind)) + Key(":", Vec3(t.health, t.speed, t.fireRate)) +
+         Key(":", Vec3(t.damage, t.scale, 0)) + Key(":", Vec3(t.color)) + std::to_string(t.color.a);
 }
 
 }  // namespace

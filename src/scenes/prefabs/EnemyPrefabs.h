@@ -18,7 +18,17 @@
 
 namespace rb {
 
-enum class EnemyKind { EnemyCar, FlyingCar, GunPost, GroundRobot, FlyingEnemy, MuscleCar, WalkingRobot, GunTower, ShootingCar };
+enum class EnemyKind {
+  EnemyCar,
+  FlyingCar,
+  GunPost,
+  GroundRobot,
+  FlyingEnemy,
+  MuscleCar,
+  WalkingRobot,
+  GunTower,
+  ShootingCar
+};
 
 // Tuning of one template. Zero fields take the kind's default.
 struct EnemyTuning {

@@ -137,16 +137,15 @@ const Prefab& OrbProjectilePrefab(float damage) {
 }
 
 const Prefab& BlastPrefab() {
-  static const Prefab prefab{"Blast", [](GameObject& root) {
-                               Burst(root, 70, 11.0f, 0.9f, 0.9f, Vec4(1.0f, 0.75f, 0.2f, 1.0f),
-                                     Vec4(0.6f, 0.1f, 0.0f, 0.0f));
-                               GameObject& smoke = Child(root, "Smoke");
-                               auto& s = Burst(smoke, 30, 3.0f, 2.2f, 1.4f, Vec4(0.25f, 0.22f, 0.2f, 0.8f),
-                                               Vec4(0.1f, 0.1f, 0.1f, 0.0f));
-                               s.gravity = Vec3(0.0f, 1.5f, 0.0f);
-                               s.emissive = false;
-                               root.AddComponent<RemoveAfter>().seconds = 2.5f;
-                             }};
+  static const Prefab prefab{
+      "Blast", [](GameObject& root) {
+        Burst(root, 70, 11.0f, 0.9f, 0.9f, Vec4(1.0f, 0.75f, 0.2f, 1.0f), Vec4(0.6f, 0.1f, 0.0f, 0.0f));
+        GameObject& smoke = Child(root, "Smoke");
+        auto& s = Burst(smoke, 30, 3.0f, 2.2f, 1.4f, Vec4(0.25f, 0.22f, 0.2f, 0.8f), Vec4(0.1f, 0.1f, 0.1f, 0.0f));
+        s.gravity = Vec3(0.0f, 1.5f, 0.0f);
+        s.emissive = false;
+        root.AddComponent<RemoveAfter>().seconds = 2.5f;
+      }};
   return prefab;
 }
 

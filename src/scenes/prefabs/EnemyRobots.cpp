@@ -214,23 +214,22 @@ void BuildWalkingRobot(GameObject& root, const EnemyTuning& t) {
 using namespace enemy_parts;
 
 const Prefab& PrisonerPrefab() {
-  static const Prefab prefab{"Prisoner", [](GameObject& root) {
-                               const Vec4 suit(0.95f, 0.5f, 0.1f, 1.0f);
-                               GameObject& torso = Child(root, "Torso", Vec3(0.0f, 1.25f, 0.0f));
-                               Shape(torso, "Chest", Box(Vec3(0.55f, 0.7f, 0.3f)), Paint(suit));
-                               GameObject& head = Child(torso, "Head", Vec3(0.0f, 0.55f, 0.0f));
-                               Shape(head, "Face", Sphere(0.2f), Paint(Vec4(0.85f, 0.65f, 0.5f, 1.0f)));
-                               for (float side : {-1.0f, 1.0f}) {
-                                 GameObject& arm =
-                                     Child(torso, side < 0 ? "ArmL" : "ArmR", Vec3(side * 0.36f, 0.3f, 0.0f));
-                                 Shape(arm, "Sleeve", Box(Vec3(0.15f, 0.65f, 0.15f)), Paint(suit),
-                                       Vec3(0.0f, -0.3f, 0.0f));
-                                 Shape(root, side < 0 ? "LegL" : "LegR", Box(Vec3(0.2f, 0.9f, 0.2f)), Paint(suit),
-                                       Vec3(side * 0.14f, 0.45f, 0.0f));
-                               }
-                               root.AddComponent<Animator>().controller = PrisonerController();
-                               root.AddComponent<PrisonerAnimation>();
-                             }};
+  static const Prefab prefab{
+      "Prisoner", [](GameObject& root) {
+        const Vec4 suit(0.95f, 0.5f, 0.1f, 1.0f);
+        GameObject& torso = Child(root, "Torso", Vec3(0.0f, 1.25f, 0.0f));
+        Shape(torso, "Chest", Box(Vec3(0.55f, 0.7f, 0.3f)), Paint(suit));
+        GameObject& head = Child(torso, "Head", Vec3(0.0f, 0.55f, 0.0f));
+        Shape(head, "Face", Sphere(0.2f), Paint(Vec4(0.85f, 0.65f, 0.5f, 1.0f)));
+        for (float side : {-1.0f, 1.0f}) {
+          GameObject& arm = Child(torso, side < 0 ? "ArmL" : "ArmR", Vec3(side * 0.36f, 0.3f, 0.0f));
+          Shape(arm, "Sleeve", Box(Vec3(0.15f, 0.65f, 0.15f)), Paint(suit), Vec3(0.0f, -0.3f, 0.0f));
+          Shape(root, side < 0 ? "LegL" : "LegR", Box(Vec3(0.2f, 0.9f, 0.2f)), Paint(suit),
+                Vec3(side * 0.14f, 0.45f, 0.0f));
+        }
+        root.AddComponent<Animator>().controller = PrisonerController();
+        root.AddComponent<PrisonerAnimation>();
+      }};
   return prefab;
 }
 

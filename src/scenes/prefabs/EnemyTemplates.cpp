@@ -7,9 +7,8 @@
 namespace rb {
 
 const std::vector<std::string>& EnemyTemplateNames() {
-  static const std::vector<std::string> names = {"EnemyCar",    "FlyingCar",    "GunPost",
-                                                 "GroundRobot", "FlyingEnemy",  "MuscleCar",
-                                                 "WalkingRobot", "GunTower",    "ShootingCar"};
+  static const std::vector<std::string> names = {"EnemyCar",  "FlyingCar",    "GunPost",  "GroundRobot", "FlyingEnemy",
+                                                 "MuscleCar", "WalkingRobot", "GunTower", "ShootingCar"};
   return names;
 }
 

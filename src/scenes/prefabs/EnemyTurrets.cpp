@@ -6,9 +6,9 @@
 #include "enemies/EnemyVehicleHealth.h"
 #include "enemies/TowerGun.h"
 #include "platform/physics/BoxCollider.h"
+#include "scenes/Layers.h"
 #include "scenes/prefabs/EnemyPrefabParts.h"
 #include "scenes/prefabs/EnemyPrefabs.h"
-#include "scenes/Layers.h"
 
 namespace rb {
 namespace enemy_parts {
@@ -24,9 +24,9 @@ GameObject& Turret(GameObject& parent, Vec3 at, const EnemyTuning& t, Vec3 zoneS
   GameObject& turret = Child(parent, "Turret", at);
   turret.transform().SetLocalScale(Vec3(kTurretScale));
   GameObject& head = Child(turret, "Head");
-  GameObject& housing =
-      Shape(head, "Housing", Box(Vec3(1.6f * s, 0.9f * s, 1.6f * s)), Paint(kSteel), Vec3(0.0f, 0.45f * s, 0.0f))
-          .gameObject();
+  GameObject& housing = Shape(head, "Housing", Box(Vec3(1.6f * s, 0.9f * s, 1.6f * s)), Paint(kSteel),
+                              Vec3(0.0f, 0.45f * s, 0.0f))
+                            .gameObject();
   GameObject& barrel = Shape(head, "Barrel", Cylinder(0.16f * s, 2.4f * s, 8), Paint(kDark),
                              Vec3(0.0f, 0.8f * s, 1.6f * s), Vec3(90.0f, 0.0f, 0.0f))
                            .gameObject();
@@ -73,8 +73,7 @@ void BuildGunTower(GameObject& root, const EnemyTuning& t) {
   // The mast makes it a tower from afar; the gun sits low, level with a vehicle.
   GameObject& mast = Child(root, "Mast", Vec3(-1.6f, 1.2f, -1.6f));
   for (float x : {-0.35f, 0.35f})
-    for (float z : {-0.35f, 0.35f})
-      Shape(mast, "Leg", Cylinder(0.07f, 9.0f, 6), Paint(kSteel), Vec3(x, 4.5f, z));
+    for (float z : {-0.35f, 0.35f}) Shape(mast, "Leg", Cylinder(0.07f, 9.0f, 6), Paint(kSteel), Vec3(x, 4.5f, z));
   for (int i = 1; i <= 4; ++i)
     Shape(mast, "Brace", Box(Vec3(0.8f, 0.08f, 0.8f)), Paint(kSteel), Vec3(0.0f, 2.0f * static_cast<float>(i), 0.0f));
   Shape(mast, "Beacon", Sphere(0.3f), Glow(kRedGlow), Vec3(0.0f, 9.2f, 0.0f));

@@ -13,15 +13,23 @@ namespace {
 
 using namespace prefab_parts;
 
-constexpr std::array<Vec4, 8> kShirts{{{0.85f, 0.25f, 0.2f, 1}, {0.2f, 0.5f, 0.85f, 1}, {0.95f, 0.75f, 0.2f, 1},
-                                       {0.3f, 0.7f, 0.35f, 1}, {0.7f, 0.3f, 0.75f, 1}, {0.95f, 0.95f, 0.92f, 1},
-                                       {0.95f, 0.5f, 0.15f, 1}, {0.2f, 0.75f, 0.75f, 1}}};
-constexpr std::array<Vec4, 5> kTrousers{{{0.15f, 0.18f, 0.3f, 1}, {0.25f, 0.22f, 0.2f, 1}, {0.4f, 0.4f, 0.42f, 1},
-                                         {0.1f, 0.1f, 0.12f, 1}, {0.55f, 0.45f, 0.3f, 1}}};
-constexpr std::array<Vec4, 4> kSkins{{{0.96f, 0.8f, 0.66f, 1}, {0.8f, 0.6f, 0.45f, 1}, {0.55f, 0.38f, 0.26f, 1},
-                                      {0.36f, 0.24f, 0.16f, 1}}};
-constexpr std::array<Vec4, 4> kHair{{{0.12f, 0.08f, 0.05f, 1}, {0.45f, 0.3f, 0.15f, 1}, {0.85f, 0.7f, 0.35f, 1},
-                                     {0.6f, 0.6f, 0.6f, 1}}};
+constexpr std::array<Vec4, 8> kShirts{{{0.85f, 0.25f, 0.2f, 1},
+                                       {0.2f, 0.5f, 0.85f, 1},
+                                       {0.95f, 0.75f, 0.2f, 1},
+                                       {0.3f, 0.7f, 0.35f, 1},
+                                       {0.7f, 0.3f, 0.75f, 1},
+                                       {0.95f, 0.95f, 0.92f, 1},
+                                       {0.95f, 0.5f, 0.15f, 1},
+                                       {0.2f, 0.75f, 0.75f, 1}}};
+constexpr std::array<Vec4, 5> kTrousers{{{0.15f, 0.18f, 0.3f, 1},
+                                         {0.25f, 0.22f, 0.2f, 1},
+                                         {0.4f, 0.4f, 0.42f, 1},
+                                         {0.1f, 0.1f, 0.12f, 1},
+                                         {0.55f, 0.45f, 0.3f, 1}}};
+constexpr std::array<Vec4, 4> kSkins{
+    {{0.96f, 0.8f, 0.66f, 1}, {0.8f, 0.6f, 0.45f, 1}, {0.55f, 0.38f, 0.26f, 1}, {0.36f, 0.24f, 0.16f, 1}}};
+constexpr std::array<Vec4, 4> kHair{
+    {{0.12f, 0.08f, 0.05f, 1}, {0.45f, 0.3f, 0.15f, 1}, {0.85f, 0.7f, 0.35f, 1}, {0.6f, 0.6f, 0.6f, 1}}};
 
 template <size_t N>
 const Vec4& Pick(const std::array<Vec4, N>& palette, int look, int stride) {

@@ -3,12 +3,12 @@
 #include <limits>
 
 #include "cameras/FollowCamera.h"
+#include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/animation/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CameraScreenEffect.h"
 #include "platform/render/MeshBuilder.h"
@@ -106,8 +106,7 @@ void Airframe(Scene& scene, Transform* body) {
          Vec3(90.0f, 0.0f, 0.0f));
 }
 
-GameObject& Controls(Scene& scene, PlaneController& plane, PlaneTargetLock& lock, PlaneThrottle& keys,
-                     float throttle) {
+GameObject& Controls(Scene& scene, PlaneController& plane, PlaneTargetLock& lock, PlaneThrottle& keys, float throttle) {
   using namespace screen;
   namespace layout = controls_layout;
   GameObject& canvas = layout::ControlsCanvas(scene, "PlaneControls");
@@ -131,8 +130,8 @@ GameObject& Controls(Scene& scene, PlaneController& plane, PlaneTargetLock& lock
   HoldButton(scene, "FireMissile", c, "MISSILE", "FireMissile", layout::MainButton(), Color(0.85f, 0.18f, 0.12f, 0.85f),
              24.0f);
   PlaneTargetLock* l = &lock;
-  Button& lockButton = PressedBy(TapButton(scene, "LockTarget", c, "LOCK", layout::Slot(0), Color(0.2f, 0.55f, 0.9f, 0.9f),
-                                           18.0f, lock, [l] { l->ToggleLock(); }),
+  Button& lockButton = PressedBy(TapButton(scene, "LockTarget", c, "LOCK", layout::Slot(0),
+                                           Color(0.2f, 0.55f, 0.9f, 0.9f), 18.0f, lock, [l] { l->ToggleLock(); }),
                                  "LockTarget");
   lock.caption = *lockButton.gameObject().transform().Find("Caption")->gameObject().GetComponent<Text>();
   return canvas;
@@ -185,8 +184,8 @@ GameObject& BuildPlanePrefab(Scene& scene, const PlaneStart& start) {
   prefab_parts::BlobShadow(scene, root, Vec2(11.5f, 8.5f));
   layers::PutOnLayer(root, layers::kPlayer);
 
-  ChaseCameraParts camera =
-      ChaseCamera(scene, "PlaneCamera", root, start.position + facing * Vec3(0.0f, 4.0f, -16.0f), 16.0f, 4.0f);
+  ChaseCameraParts camera = ChaseCamera(scene, "PlaneCamera", root, start.position + facing * Vec3(0.0f, 4.0f, -16.0f),
+                                        16.0f, 4.0f);
   camera.rig->follow = 5.0f;
   plane.mainCam = *camera.camera;
 

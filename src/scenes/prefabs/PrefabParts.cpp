@@ -6,13 +6,13 @@
 #include <tuple>
 
 #include "cameras/CamEffectDriver.h"
+#include "cameras/CameraEffectComponent.h"
 #include "cameras/FollowCamera.h"
-#include "platform/animation/Animator.h"
 #include "menus/EngineSoundGate.h"
 #include "missions/SoundSettings.h"
+#include "platform/animation/Animator.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
-#include "sounds/GameSounds.h"
 #include "platform/core/Engine.h"
 #include "platform/kit/WheelCollider.h"
 #include "platform/navigation/NavMeshSource.h"
@@ -26,12 +26,12 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ButtonShortcut.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/ButtonShortcut.h"
 #include "platform/ui/VirtualButton.h"
 #include "scenes/Layers.h"
-#include "cameras/CameraEffectComponent.h"
+#include "sounds/GameSounds.h"
 #include "vehicles/DamageSmoke.h"
 #include "vehicles/ShadowBlob.h"
 #include "weapons/Damage.h"
@@ -75,7 +75,8 @@ MeshPtr Cylinder(float radius, float height, int segments) {
                 [=] { return meshes::Cylinder(radius, height, segments); });
 }
 MeshPtr Cone(float radius, float height, int segments) {
-  return Cached({Kind::Cone, radius, height, 0.0f, segments, 0}, [=] { return meshes::Cone(radius, height, segments); });
+  return Cached({Kind::Cone, radius, height, 0.0f, segments, 0},
+                [=] { return meshes::Cone(radius, height, segments); });
 }
 MeshPtr Sphere(float radius, int segments, int rings) {
   return Cached({Kind::Sphere, radius, 0.0f, 0.0f, segments, rings},
@@ -195,10 +196,20 @@ ParticleSystem& Emitter(Scene& scene, GameObject& root, const char* name, const 
 }  // namespace
 
 void DamageSmokeAndFire(Scene& scene, GameObject& root, const Vec3& at, float size) {
-  const EmitterLook smoke{16.0f, 2.2f, 1.6f, 0.9f, 3.4f, Vec4(0.16f, 0.15f, 0.14f, 0.75f),
-                          Vec4(0.35f, 0.34f, 0.33f, 0.0f), 18.0f, Vec3(0.0f, 1.4f, 0.0f), false, 80};
-  const EmitterLook fire{36.0f, 0.45f, 2.8f, 1.1f, 0.25f, Vec4(1.0f, 0.75f, 0.25f, 1.0f),
-                         Vec4(1.0f, 0.18f, 0.02f, 0.0f), 22.0f, Vec3(0.0f), true, 60};
+  const EmitterLook smoke{16.0f,
+                          2.2f,
+                          1.6f,
+                          0.9f,
+                          3.4f,
+                          Vec4(0.16f, 0.15f, 0.14f, 0.75f),
+                          Vec4(0.35f, 0.34f, 0.33f, 0.0f),
+                          18.0f,
+                          Vec3(0.0f, 1.4f, 0.0f),
+                          false,
+                          80};
+  const EmitterLook fire{
+      36.0f, 0.45f,      2.8f, 1.1f, 0.25f, Vec4(1.0f, 0.75f, 0.25f, 1.0f), Vec4(1.0f, 0.18f, 0.02f, 0.0f),
+      22.0f, Vec3(0.0f), true, 60};
   auto& damage = root.AddComponent<DamageSmoke>();
   damage.Smoke = Emitter(scene, root, "DamageSmokeEmitter", at, smoke, size);
   damage.Fire = Emitter(scene, root, "DamageFireEmitter", at, fire, size);
@@ -369,18 +380,18 @@ const Prefab& BlastEffect() {
 }
 
 const Prefab& SparksEffect() {
-  static const Prefab prefab{"VehicleSparks",
-                             [](GameObject& root) { Burst(root, Vec4(1.0f, 0.9f, 0.5f, 1.0f), 0.18f, 10, 7.0f, 0.3f); }};
+  static const Prefab prefab{
+      "VehicleSparks", [](GameObject& root) { Burst(root, Vec4(1.0f, 0.9f, 0.5f, 1.0f), 0.18f, 10, 7.0f, 0.3f); }};
   return prefab;
 }
 
 const Prefab& MuzzleFlashEffect() {
-  static const Prefab prefab{"VehicleMuzzleFlash", [](GameObject& root) {
-                               Shape(root, mesh::Sphere(0.22f, 6, 4), Vec4(1.0f, 0.85f, 0.4f, 1.0f),
-                                     Vec3(1.0f, 0.75f, 0.3f))
-                                   .castShadows = false;
-                               Burst(root, Vec4(1.0f, 0.8f, 0.3f, 1.0f), 0.25f, 6, 6.0f, 0.08f);
-                             }};
+  static const Prefab prefab{
+      "VehicleMuzzleFlash", [](GameObject& root) {
+        Shape(root, mesh::Sphere(0.22f, 6, 4), Vec4(1.0f, 0.85f, 0.4f, 1.0f), Vec3(1.0f, 0.75f, 0.3f)).castShadows =
+            false;
+        Burst(root, Vec4(1.0f, 0.8f, 0.3f, 1.0f), 0.25f, 6, 6.0f, 0.08f);
+      }};
   return prefab;
 }
 
@@ -479,8 +490,8 @@ screen::Place Square(Vec2 anchor, Vec2 position, float size) { return {anchor, p
 float CaptionSize(float size) { return size > 120.0f ? 24.0f : 18.0f; }
 }  // namespace
 
-Image& RoundButton(Scene& scene, const std::string& name, Transform* parent, const std::string& caption,
-                   Vec2 anchor, Vec2 position, float size, const Color& color) {
+Image& RoundButton(Scene& scene, const std::string& name, Transform* parent, const std::string& caption, Vec2 anchor,
+                   Vec2 position, float size, const Color& color) {
   return RoundButton(scene, name, parent, caption, Square(anchor, position, size), color, CaptionSize(size));
 }
 

@@ -200,7 +200,7 @@ struct RocketSetup {
   int distanceLock = 150;
   int durationLock = 8;
   float lifeTime = 4.0f;
-  int damage = 0;        // at the heart of the burst
+  int damage = 0;            // at the heart of the burst
   float blastRadius = 6.0f;  // enemies within it are hurt, less the farther
   const Prefab* blast = nullptr;
 };
@@ -221,8 +221,8 @@ VirtualButton& HoldButton(Scene& scene, const std::string& name, Transform* pare
                           float fontSize);
 
 // Square buttons of side `size`, captioned larger on the big ones.
-Image& RoundButton(Scene& scene, const std::string& name, Transform* parent, const std::string& caption,
-                   Vec2 anchor, Vec2 position, float size, const Color& color);
+Image& RoundButton(Scene& scene, const std::string& name, Transform* parent, const std::string& caption, Vec2 anchor,
+                   Vec2 position, float size, const Color& color);
 Button& TapButton(Scene& scene, const std::string& name, Transform* parent, const std::string& caption, Vec2 anchor,
                   Vec2 position, float size, const Color& color, Object& owner, std::function<void()> call);
 GameObject& HoldButton(Scene& scene, const std::string& name, Transform* parent, const std::string& caption,

@@ -3,13 +3,12 @@
 #include <vector>
 
 #include "cameras/FollowCamera.h"
+#include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
-#include "sounds/GameSounds.h"
 #include "platform/core/Engine.h"
 #include "platform/kit/WheeledVehicleController.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/animation/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CameraScreenEffect.h"
 #include "platform/render/LineRenderer.h"
@@ -19,9 +18,11 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/VirtualJoystick.h"
+#include "scenes/Layers.h"
 #include "scenes/prefabs/ControlsLayout.h"
 #include "scenes/prefabs/PrefabParts.h"
 #include "scenes/screens/ScreenBuilder.h"
+#include "sounds/GameSounds.h"
 #include "vehicles/GunRingAim.h"
 #include "vehicles/PlayerVehicle.h"
 #include "vehicles/TruckGunMode.h"
@@ -31,7 +32,6 @@
 #include "weapons/RayShoot.h"
 #include "weapons/WeaponController.h"
 #include "weapons/WeaponLauncher.h"
-#include "scenes/Layers.h"
 
 namespace rb {
 
@@ -91,13 +91,15 @@ void TruckRocket(GameObject& root, float speed, int damage, bool seeker, const V
 }
 
 const Prefab& ChaserRocket() {
-  static const Prefab prefab{"TruckChaserRocket",
-                             [](GameObject& root) { TruckRocket(root, 3200.0f, 90, true, Vec4(0.2f, 0.6f, 1.0f, 1.0f)); }};
+  static const Prefab prefab{"TruckChaserRocket", [](GameObject& root) {
+                               TruckRocket(root, 3200.0f, 90, true, Vec4(0.2f, 0.6f, 1.0f, 1.0f));
+                             }};
   return prefab;
 }
 
 const Prefab& RoofMissile() {
-  static const Prefab prefab{"TruckRoofMissile", [](GameObject& root) { TruckRocket(root, 3600.0f, 120, true, kWarhead); }};
+  static const Prefab prefab{"TruckRoofMissile",
+                             [](GameObject& root) { TruckRocket(root, 3600.0f, 120, true, kWarhead); }};
   return prefab;
 }
 
@@ -248,12 +250,12 @@ GameObject& Controls(Scene& scene, TruckGunMode& guns) {
                  std::function<void()> call) -> Button& {
     return TapButton(scene, name, c, caption, layout::Slot(slot), color, 18.0f, guns, std::move(call));
   };
-  guns.FireButton = PressedBy(tap("FireBulletsB", "VOLLEY", 0, Color(0.9f, 0.55f, 0.1f, 0.9f), [g] { g->FireBulletsB(); }),
-                              "FireVolley");
-  guns.MissileButton =
-      PressedBy(tap("FireMissiles", "MISSILES", 1, Color(0.7f, 0.15f, 0.15f, 0.9f), [g] { g->FireMissiles(); }),
-                "FireTruckMissiles")
-          .gameObject();
+  guns.FireButton = PressedBy(
+      tap("FireBulletsB", "VOLLEY", 0, Color(0.9f, 0.55f, 0.1f, 0.9f), [g] { g->FireBulletsB(); }), "FireVolley");
+  guns.MissileButton = PressedBy(tap("FireMissiles", "MISSILES", 1, Color(0.7f, 0.15f, 0.15f, 0.9f),
+                                     [g] { g->FireMissiles(); }),
+                                 "FireTruckMissiles")
+                           .gameObject();
   PressedBy(tap("FireChaserRocket", "CHASER", 2, Color(0.2f, 0.45f, 0.85f, 0.9f), [g] { g->FireChaserRocket(); }),
             "FireChaserRocket");
   PressedBy(tap("FireShotGun", "SHOTGUN", 3, Color(0.55f, 0.4f, 0.2f, 0.9f), [g] { g->FireShotGun(); }), "FireShotGun");

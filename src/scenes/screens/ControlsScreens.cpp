@@ -27,7 +27,9 @@ constexpr float kPlaceWidths[controls::kSlots] = {108.0f, 108.0f, 150.0f};
 constexpr const char* kPlaceNames[controls::kSlots] = {"Key", "AltKey", "Pad"};
 constexpr const char* kPlaceHeadings[controls::kSlots] = {"KEY", "2ND KEY", "PAD"};
 
-float ColumnLeft(int column) { return -(kColumnWidth * 2.0f + kColumnGap) * 0.5f + column * (kColumnWidth + kColumnGap); }
+float ColumnLeft(int column) {
+  return -(kColumnWidth * 2.0f + kColumnGap) * 0.5f + column * (kColumnWidth + kColumnGap);
+}
 
 // X of a place's left edge inside its column.
 float PlaceLeft(int slot) {

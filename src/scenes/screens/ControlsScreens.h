@@ -17,7 +17,6 @@ Button& BuildControlsPage(Scene& scene, Transform& parent, Button& opener);
 
 // The help over the pause screen on the mission canvas, opened by `opener`
 // (inactive when built); vehiclesInUse says whose actions to list.
-GameObject& BuildControlsHelp(Scene& scene, Transform& canvas, Button& opener,
-                              std::function<unsigned()> vehiclesInUse);
+GameObject& BuildControlsHelp(Scene& scene, Transform& canvas, Button& opener, std::function<unsigned()> vehiclesInUse);
 
 }  // namespace rb

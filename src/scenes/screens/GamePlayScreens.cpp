@@ -1,23 +1,23 @@
 #include "scenes/screens/GamePlayScreens.h"
 
+#include "controls/GameControls.h"
 #include "missions/FadeInOut.h"
 #include "missions/GameManager.h"
 #include "missions/LevelAccomplishment.h"
 #include "missions/TimedDeactivate.h"
+#include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InterfaceLayer.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "scenes/city/LevelFile.h"
-#include "controls/GameControls.h"
-#include "platform/core/Engine.h"
-#include "platform/ui/RectTransform.h"
 #include "scenes/prefabs/ControlsLayout.h"
-#include "vehicles/PlayerVehicle.h"
 #include "scenes/screens/ControlsScreens.h"
 #include "scenes/screens/ScreenBuilder.h"
+#include "vehicles/PlayerVehicle.h"
 
 namespace rb {
 
@@ -155,8 +155,8 @@ void BuildHud(Scene& scene, Transform* canvas, GameManager& gm) {
   gm.EnemiesLeftObject = enemies.gameObject();
   Label(scene, "EnemiesLeftLabel", &enemies.transform(), "ENEMIES", {kLeft, {16, 0}, {140, 40}}, 22.0f, kTextLight,
         TextAlignment::MiddleLeft);
-  gm.EnemiesLeftText = Label(scene, "EnemiesLeftText", &enemies.transform(), "0", {kRight, {-16, 0}, {80, 40}},
-                             30.0f, kGold, TextAlignment::MiddleRight);
+  gm.EnemiesLeftText = Label(scene, "EnemiesLeftText", &enemies.transform(), "0", {kRight, {-16, 0}, {80, 40}}, 30.0f,
+                             kGold, TextAlignment::MiddleRight);
 
   Image& cash = Panel(scene, "GameplayCashBox", canvas, {kTopRight, {-130, 18}, {280, 56}});
   cash.gameObject().SetActive(false);
@@ -166,8 +166,8 @@ void BuildHud(Scene& scene, Transform* canvas, GameManager& gm) {
   gm.GameplayCashBoxText = Label(scene, "GameplayCashBoxText", &cash.transform(), "0", {kRight, {-16, 0}, {180, 40}},
                                  30.0f, kGold, TextAlignment::MiddleRight);
 
-  for (GameObject* shown : {&gm.HealthSlider->gameObject(), &timeBar, &levelNo.gameObject(), &enemies.gameObject(),
-                            &cash.gameObject()})
+  for (GameObject* shown :
+       {&gm.HealthSlider->gameObject(), &timeBar, &levelNo.gameObject(), &enemies.gameObject(), &cash.gameObject()})
     LetTouchesThrough(*shown);
   // The pause key does what this button does; the menu focus keeps off it.
   MakeButton(scene, "Pause", canvas, "II", {kTopRight, {-18, 18}, {76, 56}}, gm, [g] { g->Pause(); }).navigable = false;
@@ -223,7 +223,8 @@ GameObject& BuildMissionScreens(Scene& scene, GameManager& gm, const LevelDefini
   Label(scene, "PauseHint", &pause, "The clock is stopped.\nTake a breath, then get back on the road.",
         {kCenter, {0, -20}, {580, 120}}, 28.0f);
   LeaveButtons(scene, pause, gm, false, true);
-  Button& showControls = MakeButton(scene, "ShowControls", &pause, "Controls", {kCenter, {0, 70}, {260, 56}}, gm, [] {});
+  Button& showControls = MakeButton(scene, "ShowControls", &pause, "Controls", {kCenter, {0, 70}, {260, 56}}, gm,
+                                    [] {});
   const GameManager* manager = &gm;
   GameObject& help = BuildControlsHelp(scene, *canvas, showControls, [manager] { return VehiclesInUse(*manager); });
 

@@ -21,7 +21,6 @@
 #include "missions/PrefKeys.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
-#include "sounds/GameSounds.h"
 #include "platform/storage/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -31,6 +30,7 @@
 #include "scenes/city/LevelMarks.h"
 #include "scenes/screens/ControlsScreens.h"
 #include "scenes/screens/MenuWidgets.h"
+#include "sounds/GameSounds.h"
 
 namespace rb {
 
@@ -119,8 +119,7 @@ Image& ChoiceButton(Scene& scene, Button*& button, const std::string& name, Tran
   bool twoLines = !detail.empty();
   Label(scene, "Label", t, a::kTop, {0.0f, twoLines ? 10.0f : 0.0f}, {290.0f, twoLines ? 56.0f : 96.0f}, caption,
         34.0f);
-  if (twoLines)
-    Label(scene, "Detail", t, a::kTop, {0.0f, 62.0f}, {296.0f, 30.0f}, detail, 19.0f, p::kSoftText);
+  if (twoLines) Label(scene, "Detail", t, a::kTop, {0.0f, 62.0f}, {296.0f, 30.0f}, detail, 19.0f, p::kSoftText);
   return glowImage;
 }
 
@@ -152,8 +151,8 @@ SettingsButtons BuildSettingsPanel(Scene& scene, Transform& canvas, Button& open
                           "MUSIC");
   Toggle& sfx = SwitchRow(scene, "SFXToggle", audioCard.transform(), a::kTop, {0.0f, 224.0f}, {310.0f, 104.0f},
                           "EFFECTS");
-  Label(scene, "Hint", audioCard.transform(), a::kTop, {0.0f, 356.0f}, {310.0f, 60.0f},
-        "Saved on this device.", 20.0f, p::kSoftText);
+  Label(scene, "Hint", audioCard.transform(), a::kTop, {0.0f, 356.0f}, {310.0f, 60.0f}, "Saved on this device.", 20.0f,
+        p::kSoftText);
   bgm.firstFocus = true;
   audio.BGMToggle = bgm;
   audio.SFXToggle = sfx;
@@ -164,9 +163,8 @@ SettingsButtons BuildSettingsPanel(Scene& scene, Transform& canvas, Button& open
   GameObject& controlsCard = Card(scene, "ControlsPanel", window.transform(), 0.0f, "CONTROLS");
   // What each scheme does is controls::Scheme's: on-screen controls that stay,
   // controls that fade during key and pad play, pedals on the pad's triggers.
-  const char* schemes[][2] = {{"JOYSTICK", "on-screen stick stays"},
-                              {"BUTTONS", "keys and pad buttons"},
-                              {"WHEEL", "pedals on the triggers"}};
+  const char* schemes[][2] = {
+      {"JOYSTICK", "on-screen stick stays"}, {"BUTTONS", "keys and pad buttons"}, {"WHEEL", "pedals on the triggers"}};
   for (int i = 1; i <= 3; ++i) {
     Button* button = nullptr;
     controls.SelectionGlow.push_back(ChoiceButton(scene, button, "SelectController" + std::to_string(i),
@@ -186,8 +184,7 @@ SettingsButtons BuildSettingsPanel(Scene& scene, Transform& canvas, Button& open
   for (int i = 1; i <= MainMenuGraphicsManager::kLevels; ++i) {
     Button* button = nullptr;
     graphics.SelectionGlow.push_back(ChoiceButton(scene, button, "SelectGraphicsQuality" + std::to_string(i),
-                                                  graphicsCard.transform(), i - 1, levels[i - 1][0],
-                                                  levels[i - 1][1]));
+                                                  graphicsCard.transform(), i - 1, levels[i - 1][0], levels[i - 1][1]));
     OnClick(*button, graphics, [&graphics, i] { graphics.SelectGraphicsQuality(i); });
   }
   // Over the settings, inside their dialog (which would otherwise switch its
@@ -238,8 +235,8 @@ void BuildMainMenu(Scene& scene) {
 
   Label(scene, "Logo", canvas, a::kTop, {0.0f, 92.0f}, {800.0f, 130.0f}, "ROTORBUS", 110.0f, p::kText,
         TextAlignment::MiddleCenter, true);
-  Label(scene, "Tagline", canvas, a::kTop, {0.0f, 222.0f}, {1000.0f, 44.0f}, "Drive it. Fly it. Save the city.",
-        32.0f, p::kGold, TextAlignment::MiddleCenter, true);
+  Label(scene, "Tagline", canvas, a::kTop, {0.0f, 222.0f}, {1000.0f, 44.0f}, "Drive it. Fly it. Save the city.", 32.0f,
+        p::kGold, TextAlignment::MiddleCenter, true);
   menu.CashBoxText = CashBoxWidget(scene, canvas);
 
   Button& play = ChunkyButton(scene, "PlayButton", canvas, a::kCenter, {0.0f, 64.0f}, {440.0f, 140.0f}, p::kOrange,
@@ -255,16 +252,16 @@ void BuildMainMenu(Scene& scene) {
   // The bottom row: settings, the two store pages and the exit dialog.
   const Vec2 rowButton{236.0f, 96.0f};
   auto rowX = [](int i) { return -381.0f + i * 254.0f; };
-  Button& settings = ChunkyButton(scene, "SettingsButton", canvas, a::kBottom, {rowX(0), -44.0f}, rowButton,
-                                  p::kBlue, "SETTINGS", 30.0f);
-  Button& more = ChunkyButton(scene, "MoreGamesButton", canvas, a::kBottom, {rowX(1), -44.0f}, rowButton,
-                              p::kPurple, "MORE GAMES", 30.0f);
+  Button& settings = ChunkyButton(scene, "SettingsButton", canvas, a::kBottom, {rowX(0), -44.0f}, rowButton, p::kBlue,
+                                  "SETTINGS", 30.0f);
+  Button& more = ChunkyButton(scene, "MoreGamesButton", canvas, a::kBottom, {rowX(1), -44.0f}, rowButton, p::kPurple,
+                              "MORE GAMES", 30.0f);
   OnClick(more, menu, [&menu] { menu.MoreGamesButton(); });
   Button& rate = ChunkyButton(scene, "RateUsButton", canvas, a::kBottom, {rowX(2), -44.0f}, rowButton, p::kTeal,
                               "RATE US", 30.0f);
   OnClick(rate, menu, [&menu] { menu.RateUsButton(); });
-  Button& exit = ChunkyButton(scene, "ExitButton", canvas, a::kBottom, {rowX(3), -44.0f}, rowButton, p::kRed,
-                              "EXIT", 30.0f);
+  Button& exit = ChunkyButton(scene, "ExitButton", canvas, a::kBottom, {rowX(3), -44.0f}, rowButton, p::kRed, "EXIT",
+                              30.0f);
 
   SettingsButtons closers = BuildSettingsPanel(scene, canvas, settings, audio, controls, graphics);
   Button& stay = BuildExitMenu(scene, canvas, exit, menu);
@@ -300,8 +297,8 @@ void BuildModeSelection(Scene& scene) {
       {2, "FREE MODE", "Endless enemy waves, 4000 health and no clock. How long can you last?", p::kPurple, 280.0f},
   };
   for (const ModeCard& card : cards) {
-    Button& button = ChunkyButton(scene, "SelectMode" + std::to_string(card.mode), canvas, a::kCenter,
-                                  {card.x, 50.0f}, {500.0f, 400.0f}, card.color, "", 0.0f);
+    Button& button = ChunkyButton(scene, "SelectMode" + std::to_string(card.mode), canvas, a::kCenter, {card.x, 50.0f},
+                                  {500.0f, 400.0f}, card.color, "", 0.0f);
     Transform& t = button.transform();
     Label(scene, "Label", t, a::kTop, {0.0f, 70.0f}, {460.0f, 90.0f}, card.title, 64.0f, p::kText,
           TextAlignment::MiddleCenter, true);
@@ -362,8 +359,8 @@ void BuildLevelSelection(Scene& scene) {
     // Up to three gold marks along the bottom edge, lit by what the level earned.
     GameObject& marks = Box(scene, "Marks", t, a::kBottom, {0.0f, 6.0f}, {66.0f, 18.0f});
     for (int m = 0; m < 3; ++m) {
-      GameObject& mark = Box(scene, "Mark" + std::to_string(m + 1), marks.transform(), a::kTopLeft,
-                             {m * 24.0f, 0.0f}, {18.0f, 18.0f});
+      GameObject& mark = Box(scene, "Mark" + std::to_string(m + 1), marks.transform(), a::kTopLeft, {m * 24.0f, 0.0f},
+                             {18.0f, 18.0f});
       Image& disc = AddImage(mark, {1.0f, 0.82f, 0.2f, 1.0f});
       disc.texture = kCircleTexture;
       disc.SetEnabled(false);
@@ -380,7 +377,7 @@ void BuildLevelSelection(Scene& scene) {
   // With every level won, the hint says so; "more to come" only while the
   // file ships fewer levels than the screen has buttons.
   bool allWon = Prefs::GetInt(pref::kLevelsUnlocked) > playable;
-  const char* hint = !allWon                           ? "Win a level to unlock the next one."
+  const char* hint = !allWon                        ? "Win a level to unlock the next one."
                      : playable < kLevelButtonCount ? "Every level won! More are on the way."
                                                     : "Every level won! The city is safe.";
   Label(scene, "Hint", canvas, a::kBottom, {0.0f, -10.0f}, {900.0f, 30.0f}, hint, 22.0f, p::kSoftText);

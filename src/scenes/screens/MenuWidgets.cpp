@@ -18,10 +18,11 @@ namespace {
 constexpr float kRimDepth = 8.0f;  // how far the dark rim shows below a button face
 }
 
-Color Darker(Color c, float amount) { return {c.r * (1.0f - amount), c.g * (1.0f - amount), c.b * (1.0f - amount), c.a}; }
+Color Darker(Color c, float amount) {
+  return {c.r * (1.0f - amount), c.g * (1.0f - amount), c.b * (1.0f - amount), c.a};
+}
 
-GameObject& Box(Scene& scene, const std::string& name, Transform& parent, Vec2 anchorPoint, Vec2 position,
-                Vec2 size) {
+GameObject& Box(Scene& scene, const std::string& name, Transform& parent, Vec2 anchorPoint, Vec2 position, Vec2 size) {
   return screen::Group(scene, name, &parent, {anchorPoint, position, size});
 }
 
@@ -92,8 +93,8 @@ Button& ChunkyButton(Scene& scene, const std::string& name, Transform& parent, V
   return button;
 }
 
-Toggle& SwitchRow(Scene& scene, const std::string& name, Transform& parent, Vec2 anchorPoint, Vec2 position,
-                  Vec2 size, const std::string& caption) {
+Toggle& SwitchRow(Scene& scene, const std::string& name, Transform& parent, Vec2 anchorPoint, Vec2 position, Vec2 size,
+                  const std::string& caption) {
   GameObject& row = Box(scene, name, parent, anchorPoint, position, size);
   AddImage(row, palette::kRow, 18.0f, true);
   Toggle& toggle = row.AddComponent<Toggle>();
@@ -147,8 +148,8 @@ GameObject& ModalLayer(Scene& scene, const std::string& name, Transform& canvas)
 GameObject& LoadingDialog(Scene& scene, const std::string& name, Transform& canvas, Image** fill) {
   GameObject& dialog = ModalLayer(scene, name, canvas);
   dialog.GetComponent<Image>()->color = {0.01f, 0.03f, 0.08f, 0.96f};
-  Label(scene, "LoadingText", dialog.transform(), anchor::kCenter, {0.0f, -60.0f}, {800.0f, 90.0f}, "LOADING",
-        64.0f, palette::kText, TextAlignment::MiddleCenter, true);
+  Label(scene, "LoadingText", dialog.transform(), anchor::kCenter, {0.0f, -60.0f}, {800.0f, 90.0f}, "LOADING", 64.0f,
+        palette::kText, TextAlignment::MiddleCenter, true);
   if (fill) {
     GameObject& track = Box(scene, "LoadingBar", dialog.transform(), anchor::kCenter, {0.0f, 40.0f}, {640.0f, 36.0f});
     AddImage(track, palette::kSlate, 0.0f);
@@ -163,8 +164,8 @@ GameObject& LoadingDialog(Scene& scene, const std::string& name, Transform& canv
                                      Engine::Current().input().lastUsed() == InputKind::Gamepad),
           26.0f, palette::kSoftText);
   } else {
-    Label(scene, "LoadingHint", dialog.transform(), anchor::kCenter, {0.0f, 40.0f}, {800.0f, 50.0f},
-          "Get ready...", 30.0f, palette::kSoftText);
+    Label(scene, "LoadingHint", dialog.transform(), anchor::kCenter, {0.0f, 40.0f}, {800.0f, 50.0f}, "Get ready...",
+          30.0f, palette::kSoftText);
   }
   return dialog;
 }

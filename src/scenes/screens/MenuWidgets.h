@@ -70,8 +70,8 @@ Text& Label(Scene& scene, const std::string& name, Transform& parent, Vec2 ancho
 // A push button: the object holds the Button and the dark rim image; child 0
 // "Face" is the bright face the pressed and disabled looks tint, child 1 the
 // caption "Label" (omitted when caption is empty).
-Button& ChunkyButton(Scene& scene, const std::string& name, Transform& parent, Vec2 anchor, Vec2 position,
-                     Vec2 size, Color color, const std::string& caption, float fontSize);
+Button& ChunkyButton(Scene& scene, const std::string& name, Transform& parent, Vec2 anchor, Vec2 position, Vec2 size,
+                     Color color, const std::string& caption, float fontSize);
 
 // A switch row: the whole row is the toggle's touch area; a label on the left
 // and a check box on the right whose tick is the toggle's graphic. Starts off.

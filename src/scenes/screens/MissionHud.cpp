@@ -4,9 +4,9 @@
 #include "hud/Radar.h"
 #include "missions/GameManager.h"
 #include "platform/audio/AudioSource.h"
-#include "sounds/GameSounds.h"
 #include "scenes/prefabs/EnemyPrefabs.h"
 #include "scenes/screens/ScreenBuilder.h"
+#include "sounds/GameSounds.h"
 
 namespace rb {
 

@@ -71,8 +71,7 @@ Button& MakeButton(Scene& scene, const std::string& name, Transform* parent, con
   face.cornerRadius = 18.0f;
   Button& button = go.AddComponent<Button>();
   button.onClick.AddListener(owner, std::move(onClick));
-  Text& text = Label(scene, "Caption", &go.transform(), caption, {kCenter, {0.0f, 0.0f}, place.size}, 30.0f,
-                     kTextDark);
+  Text& text = Label(scene, "Caption", &go.transform(), caption, {kCenter, {0.0f, 0.0f}, place.size}, 30.0f, kTextDark);
   text.wrap = false;
   return button;
 }

@@ -44,8 +44,7 @@ GameObject& Group(Scene& scene, const std::string& name, Transform* parent, cons
 // A group that fills its parent.
 GameObject& FullScreen(Scene& scene, const std::string& name, Transform* parent);
 // A coloured rectangle; Stretch when place is empty.
-Image& Panel(Scene& scene, const std::string& name, Transform* parent, const Place& place,
-             Color color = kPanelColor);
+Image& Panel(Scene& scene, const std::string& name, Transform* parent, const Place& place, Color color = kPanelColor);
 Image& FullScreenPanel(Scene& scene, const std::string& name, Transform* parent, Color color);
 Text& Label(Scene& scene, const std::string& name, Transform* parent, const std::string& text, const Place& place,
             float fontSize = 28.0f, Color color = kTextLight, TextAlignment alignment = TextAlignment::MiddleCenter);

@@ -22,12 +22,11 @@ namespace rb {
 
 namespace {
 
-
 // ---- 3D helpers -----------------------------------------------------------
 
 // Showroom parts of one colour share a material, as the prefabs' parts do.
-using prefab_parts::Paint;
 using prefab_parts::Child;
+using prefab_parts::Paint;
 
 template <class R = MeshRenderer>
 R& Solid(Scene& scene, const std::string& name, Transform* parent, MeshPtr mesh, MaterialPtr material,
@@ -50,8 +49,7 @@ void Showroom(Scene& scene, const Vec3& cameraAt, const Vec3& cameraEuler, float
   light.intensity = 1.15f;
   light.shadowStrength = 0.5f;
 
-  Solid(scene, "Floor", nullptr, meshes::Plane(Vec2(80.0f), 1), Paint({0.10f, 0.13f, 0.20f, 1.0f}))
-      .castShadows = false;
+  Solid(scene, "Floor", nullptr, meshes::Plane(Vec2(80.0f), 1), Paint({0.10f, 0.13f, 0.20f, 1.0f})).castShadows = false;
   GameObject& wall = Child(scene, "BackWall", nullptr, Vec3(0.0f, 0.0f, 22.0f));
   Solid(scene, "Panel", &wall.transform(), meshes::Box({80.0f, 30.0f, 1.0f}), Paint({0.07f, 0.10f, 0.18f, 1.0f}),
         Vec3(0.0f, 15.0f, 0.0f))
@@ -110,8 +108,7 @@ std::vector<Extra> ExtrasOf(int variant) {
       return {{"RoofRack", {0, 1.45f, -0.5f}, {2.2f, 0.18f, 5.0f}, dark},
               {"SpareTyre", {0, 1.75f, -1.5f}, {1.0f, 0.4f, 1.0f}, {0.1f, 0.1f, 0.1f, 1}},
               {"BullBar", {0, -0.8f, 4.7f}, {2.8f, 0.7f, 0.15f}, steel}};
-    case 5:
-      return {{"RoofBox", {0, 1.6f, -0.5f}, {1.6f, 0.5f, 4.0f}, {0.92f, 0.96f, 1, 1}}};
+    case 5: return {{"RoofBox", {0, 1.6f, -0.5f}, {1.6f, 0.5f, 4.0f}, {0.92f, 0.96f, 1, 1}}};
     case 6:
       return {{"Spoiler", {0, 1.7f, -4.2f}, {2.6f, 0.1f, 0.8f}, dark},
               {"SpoilerPostL", {-0.9f, 1.45f, -4.2f}, {0.12f, 0.4f, 0.3f}, dark},
@@ -127,8 +124,7 @@ std::vector<Extra> ExtrasOf(int variant) {
     case 9:
       return {{"Spoiler", {0, 1.65f, -4.2f}, {2.6f, 0.1f, 0.7f}, dark},
               {"Horns", {0, 1.45f, 3.5f}, {1.4f, 0.2f, 0.3f}, {1, 0.85f, 0.3f, 1}, {0.3f, 0.2f, 0.0f}}};
-    default:
-      return {};
+    default: return {};
   }
 }
 
@@ -171,7 +167,7 @@ GameObject& BusPreview(Scene& scene, Transform& turntable, int variant) {
   // The side machine guns the bus carries into every mission.
   for (float side : {-1.0f, 1.0f}) {
     GameObject& gun = Child(scene, side < 0 ? "LeftMachineGun" : "RightMachineGun", &body.transform(),
-                           Vec3(side * 1.5f, 0.2f, 2.0f));
+                            Vec3(side * 1.5f, 0.2f, 2.0f));
     Solid(scene, "Mount", &gun.transform(), meshes::Box({0.35f, 0.4f, 0.7f}), Paint(dark));
     Solid(scene, "Barrel", &gun.transform(), meshes::Cylinder(0.08f, 1.4f, 8), Paint({0.55f, 0.57f, 0.6f, 1}),
           Vec3(0.0f, 0.05f, 0.9f), Vec3(90.0f, 0.0f, 0.0f));
@@ -198,12 +194,18 @@ struct Channel {
   int axis;
 };
 const Channel kChannels[] = {
-    {"", AnimatedProperty::LocalPosition, 1},        {"", AnimatedProperty::LocalEulerAngles, 1},
-    {"Body", AnimatedProperty::LocalEulerAngles, 0}, {"Body", AnimatedProperty::LocalEulerAngles, 2},
-    {"Body/Head", AnimatedProperty::LocalEulerAngles, 0}, {"Body/Head", AnimatedProperty::LocalEulerAngles, 1},
-    {"Body/ArmL", AnimatedProperty::LocalEulerAngles, 0}, {"Body/ArmL", AnimatedProperty::LocalEulerAngles, 2},
-    {"Body/ArmR", AnimatedProperty::LocalEulerAngles, 0}, {"Body/ArmR", AnimatedProperty::LocalEulerAngles, 2},
-    {"LegL", AnimatedProperty::LocalEulerAngles, 0},  {"LegR", AnimatedProperty::LocalEulerAngles, 0},
+    {"", AnimatedProperty::LocalPosition, 1},
+    {"", AnimatedProperty::LocalEulerAngles, 1},
+    {"Body", AnimatedProperty::LocalEulerAngles, 0},
+    {"Body", AnimatedProperty::LocalEulerAngles, 2},
+    {"Body/Head", AnimatedProperty::LocalEulerAngles, 0},
+    {"Body/Head", AnimatedProperty::LocalEulerAngles, 1},
+    {"Body/ArmL", AnimatedProperty::LocalEulerAngles, 0},
+    {"Body/ArmL", AnimatedProperty::LocalEulerAngles, 2},
+    {"Body/ArmR", AnimatedProperty::LocalEulerAngles, 0},
+    {"Body/ArmR", AnimatedProperty::LocalEulerAngles, 2},
+    {"LegL", AnimatedProperty::LocalEulerAngles, 0},
+    {"LegR", AnimatedProperty::LocalEulerAngles, 0},
 };
 
 struct Track {
@@ -221,9 +223,9 @@ AnimationClipPtr Move(const std::string& name, float length, WrapMode wrap, cons
     const Track* found = nullptr;
     for (const Track& t : tracks)
       if (std::string_view(t.path) == c.path && t.property == c.property && t.axis == c.axis) found = &t;
-    clip->SetCurve(c.path, c.property, c.axis,
-                   found ? AnimationCurve(found->keys, AnimationCurve::Interpolation::Smooth)
-                         : AnimationCurve::Constant(0.0f));
+    clip->SetCurve(
+        c.path, c.property, c.axis,
+        found ? AnimationCurve(found->keys, AnimationCurve::Interpolation::Smooth) : AnimationCurve::Constant(0.0f));
   }
   return clip;
 }
@@ -243,22 +245,26 @@ AnimatorControllerPtr HeroController() {
                             {"Body/ArmR", kRot, 2, {{0, 6}, {1.5f, 9}, {3, 6}}},
                             {"Body/Head", kRot, 1, {{0, 0}, {0.8f, 8}, {2.2f, -8}, {3, 0}}}}));
   c->AddState("Wave", Move("Wave", 2.2f, WrapMode::Once,
-                           {{"Body/ArmR", kRot, 2, {{0, 6}, {0.35f, 150}, {0.7f, 125}, {1.0f, 160}, {1.3f, 125},
-                                                    {1.6f, 155}, {2.2f, 6}}},
+                           {{"Body/ArmR",
+                             kRot,
+                             2,
+                             {{0, 6}, {0.35f, 150}, {0.7f, 125}, {1.0f, 160}, {1.3f, 125}, {1.6f, 155}, {2.2f, 6}}},
                             {"Body/Head", kRot, 1, {{0, 0}, {0.4f, 12}, {1.8f, 12}, {2.2f, 0}}},
                             {"Body", kRot, 2, {{0, 0}, {0.4f, -4}, {1.8f, -4}, {2.2f, 0}}}}));
-  c->AddState("Jump", Move("Jump", 1.4f, WrapMode::Once,
-                           {{"", kPos, 1, {{0, 0}, {0.25f, -0.12f}, {0.6f, 0.6f}, {0.95f, 0}, {1.1f, -0.08f}, {1.4f, 0}}},
-                            {"LegL", kRot, 0, {{0, 0}, {0.25f, -25}, {0.6f, -40}, {0.95f, 0}, {1.4f, 0}}},
-                            {"LegR", kRot, 0, {{0, 0}, {0.25f, -25}, {0.6f, -40}, {0.95f, 0}, {1.4f, 0}}},
-                            {"Body/ArmL", kRot, 2, {{0, -6}, {0.25f, -20}, {0.6f, -165}, {0.95f, -30}, {1.4f, -6}}},
-                            {"Body/ArmR", kRot, 2, {{0, 6}, {0.25f, 20}, {0.6f, 165}, {0.95f, 30}, {1.4f, 6}}}}));
-  c->AddState("Flex", Move("Flex", 2.2f, WrapMode::Once,
-                           {{"Body/ArmL", kRot, 2, {{0, -6}, {0.4f, -95}, {1.8f, -95}, {2.2f, -6}}},
-                            {"Body/ArmR", kRot, 2, {{0, 6}, {0.4f, 95}, {1.8f, 95}, {2.2f, 6}}},
-                            {"Body/ArmL", kRot, 0, {{0, 0}, {0.4f, -20}, {1.0f, -35}, {1.4f, -20}, {1.8f, -35}, {2.2f, 0}}},
-                            {"Body/ArmR", kRot, 0, {{0, 0}, {0.4f, -20}, {1.0f, -35}, {1.4f, -20}, {1.8f, -35}, {2.2f, 0}}},
-                            {"Body", kRot, 0, {{0, 0}, {0.4f, -6}, {1.8f, -6}, {2.2f, 0}}}}));
+  c->AddState("Jump",
+              Move("Jump", 1.4f, WrapMode::Once,
+                   {{"", kPos, 1, {{0, 0}, {0.25f, -0.12f}, {0.6f, 0.6f}, {0.95f, 0}, {1.1f, -0.08f}, {1.4f, 0}}},
+                    {"LegL", kRot, 0, {{0, 0}, {0.25f, -25}, {0.6f, -40}, {0.95f, 0}, {1.4f, 0}}},
+                    {"LegR", kRot, 0, {{0, 0}, {0.25f, -25}, {0.6f, -40}, {0.95f, 0}, {1.4f, 0}}},
+                    {"Body/ArmL", kRot, 2, {{0, -6}, {0.25f, -20}, {0.6f, -165}, {0.95f, -30}, {1.4f, -6}}},
+                    {"Body/ArmR", kRot, 2, {{0, 6}, {0.25f, 20}, {0.6f, 165}, {0.95f, 30}, {1.4f, 6}}}}));
+  c->AddState("Flex",
+              Move("Flex", 2.2f, WrapMode::Once,
+                   {{"Body/ArmL", kRot, 2, {{0, -6}, {0.4f, -95}, {1.8f, -95}, {2.2f, -6}}},
+                    {"Body/ArmR", kRot, 2, {{0, 6}, {0.4f, 95}, {1.8f, 95}, {2.2f, 6}}},
+                    {"Body/ArmL", kRot, 0, {{0, 0}, {0.4f, -20}, {1.0f, -35}, {1.4f, -20}, {1.8f, -35}, {2.2f, 0}}},
+                    {"Body/ArmR", kRot, 0, {{0, 0}, {0.4f, -20}, {1.0f, -35}, {1.4f, -20}, {1.8f, -35}, {2.2f, 0}}},
+                    {"Body", kRot, 0, {{0, 0}, {0.4f, -6}, {1.8f, -6}, {2.2f, 0}}}}));
   c->AddState("Salute", Move("Salute", 2.0f, WrapMode::Once,
                              {{"Body/ArmR", kRot, 2, {{0, 6}, {0.35f, 135}, {1.6f, 135}, {2.0f, 6}}},
                               {"Body/ArmR", kRot, 0, {{0, 0}, {0.35f, -50}, {1.6f, -50}, {2.0f, 0}}},
@@ -270,8 +276,18 @@ AnimatorControllerPtr HeroController() {
                             {"Body/ArmL", kRot, 2, {{0, -6}, {0.3f, -80}, {1.2f, -80}, {1.6f, -6}}},
                             {"Body/ArmR", kRot, 2, {{0, 6}, {0.3f, 80}, {1.2f, 80}, {1.6f, 6}}}}));
   c->AddState("Dance", Move("Dance", 2.4f, WrapMode::Once,
-                            {{"", kPos, 1, {{0, 0}, {0.3f, 0.12f}, {0.6f, 0}, {0.9f, 0.12f}, {1.2f, 0}, {1.5f, 0.12f},
-                                             {1.8f, 0}, {2.1f, 0.12f}, {2.4f, 0}}},
+                            {{"",
+                              kPos,
+                              1,
+                              {{0, 0},
+                               {0.3f, 0.12f},
+                               {0.6f, 0},
+                               {0.9f, 0.12f},
+                               {1.2f, 0},
+                               {1.5f, 0.12f},
+                               {1.8f, 0},
+                               {2.1f, 0.12f},
+                               {2.4f, 0}}},
                              {"Body", kRot, 2, {{0, 0}, {0.6f, 10}, {1.2f, -10}, {1.8f, 10}, {2.4f, 0}}},
                              {"Body/ArmL", kRot, 0, {{0, 0}, {0.6f, -70}, {1.2f, 20}, {1.8f, -70}, {2.4f, 0}}},
                              {"Body/ArmR", kRot, 0, {{0, 0}, {0.6f, 20}, {1.2f, -70}, {1.8f, 20}, {2.4f, 0}}},
@@ -327,8 +343,8 @@ SkinnedMeshRenderer& BuildHero(Scene& scene, Transform& stand, MaterialPtr first
 
   for (float side : {-1.0f, 1.0f}) {
     GameObject& arm = Child(scene, side < 0 ? "ArmL" : "ArmR", &body.transform(), Vec3(side * 0.5f, 0.78f, 0.0f));
-    auto& sleeve = Solid(scene, "Sleeve", &arm.transform(), meshes::Capsule(0.11f, 0.66f, 10, 3),
-                         suit.sharedMaterial(), Vec3(0.0f, -0.3f, 0.0f));
+    auto& sleeve = Solid(scene, "Sleeve", &arm.transform(), meshes::Capsule(0.11f, 0.66f, 10, 3), suit.sharedMaterial(),
+                         Vec3(0.0f, -0.3f, 0.0f));
     sleeve.gameObject().AddComponent<MaterialFollower>().Source = Ref<MeshRenderer>(suit);
     Solid(scene, "Glove", &arm.transform(), meshes::Sphere(0.1f, 10, 6), boots, Vec3(0.0f, -0.68f, 0.0f));
 
@@ -355,8 +371,8 @@ void BuildSuitSelection(Scene& scene) {
   screen.AnimatorCalls.assign(std::begin(kMoves), std::end(kMoves));
 
   ShopLayout layout{"SUIT LOCKER", "SUIT", "NEXT  >", {}, false, {-330.0f, -150.0f}};
-  const char* details[shop::kSuits] = {"everyday overalls", "heat-proof and bright", "sand camouflage",
-                                       "insulated flight suit", "glows after dark", "for the best of the best"};
+  const char* details[shop::kSuits] = {"everyday overalls",     "heat-proof and bright", "sand camouflage",
+                                       "insulated flight suit", "glows after dark",      "for the best of the best"};
   for (int i = 1; i <= shop::kSuits; ++i)
     layout.items.push_back({shop::SuitInfo(i).name, details[i - 1], shop::SuitInfo(i).price});
   BuildShopUi(scene, screen, layout, screen.SuitNames);
@@ -369,11 +385,10 @@ void BuildGunSelection(Scene& scene) {
   GameObject& top = Turntable(scene, "Turntable", 6.4f, 24.0f);
   top.transform().SetLocalEulerAngles(Vec3(0.0f, 35.0f, 0.0f));
   ShopLayout layout{"BUS GARAGE", "BUS", "PLAY  >", {}, true, {0.0f, -150.0f}};
-  const char* details[shop::kBusVariants] = {"the one that started it all", "ladder and beacon",
-                                             "twin beacons",                 "roof rack and bull bar",
-                                             "roof box for the cold",        "matte black, glowing trim",
-                                             "desert lamps and cans",        "gold rails and crest",
-                                             "solid gold paint"};
+  const char* details[shop::kBusVariants] = {
+      "the one that started it all", "ladder and beacon",     "twin beacons",
+      "roof rack and bull bar",      "roof box for the cold", "matte black, glowing trim",
+      "desert lamps and cans",       "gold rails and crest",  "solid gold paint"};
   for (int i = 1; i <= shop::kBusVariants; ++i) {
     screen.Guns.push_back(Ref<GameObject>(BusPreview(scene, top.transform(), i)));
     layout.items.push_back({shop::BusVariantInfo(i).name, details[i - 1], shop::BusVariantInfo(i).price});

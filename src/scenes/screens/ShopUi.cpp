@@ -6,7 +6,6 @@
 #include "menus/ModalDialog.h"
 #include "menus/Pulse.h"
 #include "platform/audio/AudioSource.h"
-#include "sounds/GameSounds.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -15,6 +14,7 @@
 #include "scenes/screens/MenuWidgets.h"
 #include "shop/ShopItemStats.h"
 #include "shop/ShopScreen.h"
+#include "sounds/GameSounds.h"
 
 namespace rb {
 
@@ -33,15 +33,15 @@ Button& Action(Scene& scene, const std::string& name, Transform& parent, Vec2 an
 }
 
 // A coin and a number in a dark pill; returns the number.
-Text& CoinAmount(Scene& scene, Transform& parent, const std::string& name, Vec2 anchorPoint, Vec2 position,
-                 Vec2 size, float fontSize) {
+Text& CoinAmount(Scene& scene, Transform& parent, const std::string& name, Vec2 anchorPoint, Vec2 position, Vec2 size,
+                 float fontSize) {
   GameObject& box = Box(scene, name, parent, anchorPoint, position, size);
   AddImage(box, {0.02f, 0.05f, 0.12f, 0.82f}, size.y * 0.5f);
   GameObject& coin = Box(scene, "Coin", box.transform(), {0.0f, 0.5f}, {16.0f, 0.0f}, {size.y - 24, size.y - 24});
   coin.GetComponent<RectTransform>()->pivot = {0.0f, 0.5f};
   AddImage(coin, p::kText).texture = menu_art::Coin();
-  return Label(scene, "PriceText", box.transform(), {1.0f, 0.5f}, {-18.0f, 0.0f}, {size.x - size.y - 10, size.y},
-               "0", fontSize, p::kGold);
+  return Label(scene, "PriceText", box.transform(), {1.0f, 0.5f}, {-18.0f, 0.0f}, {size.x - size.y - 10, size.y}, "0",
+               fontSize, p::kGold);
 }
 
 // A message dialog: a dimming layer, a window with a title and a line, and
@@ -98,8 +98,8 @@ void ItemNames(Scene& scene, Transform& canvas, const std::vector<ShopItem>& ite
   for (size_t i = 0; i < items.size(); ++i) {
     GameObject& label = Box(scene, "Name" + std::to_string(i + 1), nameRoot.transform(), a::kCenter, {0.0f, 0.0f},
                             {760.0f, 96.0f});
-    Label(scene, "Caption", label.transform(), a::kTop, {0.0f, 0.0f}, {760.0f, 60.0f}, items[i].name, 50.0f,
-          p::kText, TextAlignment::MiddleCenter, true);
+    Label(scene, "Caption", label.transform(), a::kTop, {0.0f, 0.0f}, {760.0f, 60.0f}, items[i].name, 50.0f, p::kText,
+          TextAlignment::MiddleCenter, true);
     Label(scene, "Detail", label.transform(), a::kTop, {0.0f, 60.0f}, {760.0f, 34.0f},
           std::to_string(i + 1) + " / " + std::to_string(items.size()) + "  \u00b7  " + items[i].detail, 24.0f,
           p::kSoftText);
@@ -132,8 +132,8 @@ void BottomBar(Scene& scene, ShopScreen& shop, Transform& canvas, const std::str
   shop.PriceText = CoinAmount(scene, priceBox.transform(), "Price", a::kCenter, {0.0f, 0.0f}, {290.0f, 88.0f}, 44.0f);
   priceBox.SetActive(false);
   shop.PriceBox = priceBox;
-  Button& buy = Action(scene, "UnlockButton", canvas, a::kBottom, {170.0f, -30.0f}, {290.0f, 104.0f}, p::kTeal,
-                       "BUY", 44.0f, shop, [&shop] { shop.OnBuy(); });
+  Button& buy = Action(scene, "UnlockButton", canvas, a::kBottom, {170.0f, -30.0f}, {290.0f, 104.0f}, p::kTeal, "BUY",
+                       44.0f, shop, [&shop] { shop.OnBuy(); });
   buy.gameObject().SetActive(false);
   buy.firstFocus = true;
   shop.UnlockButton = Ref<GameObject>(buy.gameObject());
@@ -156,8 +156,7 @@ std::vector<Button*> PurchaseDialogs(Scene& scene, ShopScreen& shop, Transform& 
   GameObject& ask = MessageDialog(scene, "BuyDialogBox", canvas, "BUY THIS " + noun + "?", p::kText,
                                   "It stays yours for good.");
   shop.BuyDialogBox = Ref<GameObject>(ask.transform().parent()->gameObject());
-  shop.BuyPriceText =
-      CoinAmount(scene, ask.transform(), "BuyPrice", a::kTop, {0.0f, 170.0f}, {260.0f, 70.0f}, 36.0f);
+  shop.BuyPriceText = CoinAmount(scene, ask.transform(), "BuyPrice", a::kTop, {0.0f, 170.0f}, {260.0f, 70.0f}, 36.0f);
   Button& no = Action(scene, "OnBuyNo", ask.transform(), a::kBottom, {-150.0f, -30.0f}, {240.0f, 96.0f}, p::kSlate,
                       "NO", 40.0f, shop, [&shop] { shop.OnBuyNo(); });
   Action(scene, "OnBuyYes", ask.transform(), a::kBottom, {150.0f, -30.0f}, {240.0f, 96.0f}, p::kTeal, "YES", 40.0f,

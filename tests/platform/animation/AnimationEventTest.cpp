@@ -11,7 +11,9 @@ using namespace animtest;
 
 class AnimationEventTest : public ::testing::Test {
  protected:
-  void SetUp() override { engine.scenes().LoadImmediately("Events", [](Scene&) {}); }
+  void SetUp() override {
+    engine.scenes().LoadImmediately("Events", [](Scene&) {});
+  }
 
   // An object with a receiver and an animator running one state of `clip`.
   Animator& Run(AnimationClipPtr clip, float stateSpeed = 1.0f, std::string speedParameter = {}) {

@@ -20,7 +20,8 @@ AnimatorControllerPtr RobotController() {
       .AddParameter("Dead", AnimatorParameterType::Trigger)
       .AddParameter("Hit", AnimatorParameterType::Trigger);
   auto walk = Clip("Walk", 1.0f, WrapMode::Loop);
-  walk->SetCurve("Body", AnimatedProperty::LocalPosition, 1, AnimationCurve({{0.0f, 0.0f}, {0.5f, 0.2f}, {1.0f, 0.0f}}));
+  walk->SetCurve("Body", AnimatedProperty::LocalPosition, 1,
+                 AnimationCurve({{0.0f, 0.0f}, {0.5f, 0.2f}, {1.0f, 0.0f}}));
   auto idle = Clip("Idle", 2.0f, WrapMode::Loop);
   idle->SetCurve("Body", AnimatedProperty::LocalPosition, 1, AnimationCurve::Constant(0.0f));
   idle->SetCurve("", AnimatedProperty::LocalEulerAngles, 0, AnimationCurve::Constant(0.0f));
@@ -155,7 +156,8 @@ TEST_F(AnimatorTest, FloatConditionsCompare) {
     float speed;
     const char* state;
   };
-  for (Step s : {Step{0.3f, "Stand"}, Step{0.5f, "Stand"}, Step{0.6f, "Run"}, Step{0.3f, "Run"}, Step{0.05f, "Stand"}}) {
+  for (Step s :
+       {Step{0.3f, "Stand"}, Step{0.5f, "Stand"}, Step{0.6f, "Run"}, Step{0.3f, "Run"}, Step{0.05f, "Stand"}}) {
     animator->SetFloat("Speed", s.speed);
     Frames(1);
     EXPECT_EQ(animator->currentState(), s.state) << "speed " << s.speed;
@@ -260,7 +262,8 @@ TEST_F(AnimatorTest, NamedValuesFollowTheirCurves) {
   auto off = Clip("Off", 1.0f, WrapMode::Loop);
   off->SetValueCurve("Intensity", AnimationCurve::Constant(0.0f));
   auto c = std::make_shared<AnimatorController>();
-  c->AddParameter("StartEffect", AnimatorParameterType::Trigger).AddParameter("EndEffect", AnimatorParameterType::Trigger);
+  c->AddParameter("StartEffect", AnimatorParameterType::Trigger)
+      .AddParameter("EndEffect", AnimatorParameterType::Trigger);
   c->AddState("Off", off);
   c->AddState("In", fadeIn);
   c->AddState("Out", fadeOut);

@@ -22,10 +22,26 @@ ParsedCommandLine Parse(std::vector<std::string> args, std::string* err = nullpt
 }
 
 TEST(CommandLineTest, EveryFlagLandsInTheOptions) {
-  ParsedCommandLine p = Parse({"--headless", "--seconds", "7.5", "--seed", "18446744073709551615", "--data-dir", "D",
-                               "--scene", "GamePlay", "--script", "s.txt",
-                               "--analytics", "--print-prefs", "--window", "800x600", "--fullscreen", "--screenshot",
-                               "a.png", "--at", "2"});
+  ParsedCommandLine p = Parse({"--headless",
+                               "--seconds",
+                               "7.5",
+                               "--seed",
+                               "18446744073709551615",
+                               "--data-dir",
+                               "D",
+                               "--scene",
+                               "GamePlay",
+                               "--script",
+                               "s.txt",
+                               "--analytics",
+                               "--print-prefs",
+                               "--window",
+                               "800x600",
+                               "--fullscreen",
+                               "--screenshot",
+                               "a.png",
+                               "--at",
+                               "2"});
   ASSERT_FALSE(p.exitCode);
   const AppOptions& o = p.options;
   EXPECT_TRUE(o.headless);

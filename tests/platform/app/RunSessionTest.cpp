@@ -149,7 +149,7 @@ TEST_F(RunSessionTest, ScriptLinesActAtUnscaledRunTimeWhileTheGameIsFrozen) {
   EXPECT_NEAR(seen.fireUpAt, 1.0 + frame, 1e-4);
   EXPECT_NEAR(seen.axisAt, 1.0 + frame, 1e-4);
   EXPECT_FLOAT_EQ(seen.axisValue, -0.5f);
-  EXPECT_EQ(seen.updates, 90);  // quit at 1.5 s: no frame after it
+  EXPECT_EQ(seen.updates, 90);                   // quit at 1.5 s: no frame after it
   EXPECT_NEAR(seen.gameTimeAtEnd, frame, 1e-6);  // only the first frame ran before Start froze time
   EXPECT_EQ(r.LastLine(), "status scene=First");
 }
@@ -172,7 +172,8 @@ TEST_F(RunSessionTest, AScriptMayOnlyPressAndMoveWhatTheBindingsFeed) {
       {"at 0.1 press Fire\nat 0.2 press Fyre\n", 2,
        ":2: `at 0.2 press Fyre`: unknown button \"Fyre\" (the buttons are Fire)"},
       {"at 0.2 release NoSuchButton\n", 2, ":1: `at 0.2 release NoSuchButton`: unknown button \"NoSuchButton\""},
-      {"at 0.2 axis NoSuchAxis 1\n", 2, ":1: `at 0.2 axis NoSuchAxis 1`: unknown axis \"NoSuchAxis\" (the axes are Horizontal)"},
+      {"at 0.2 axis NoSuchAxis 1\n", 2,
+       ":1: `at 0.2 axis NoSuchAxis 1`: unknown axis \"NoSuchAxis\" (the axes are Horizontal)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -248,8 +249,10 @@ TEST_F(RunSessionTest, ProblemsBeforeTheRunGiveOneMessageAndExitCode2) {
       {{"--headless", "--data-dir", folder / "file/sub"}, folder.path() + "/file/sub", true},
       {{"--print-prefs", "--data-dir", folder / "file"}, folder.path() + "/file", true},
       {{"--headless", "--data-dir", data, "--scene", "Nope"},
-       "--scene: no scene named \"Nope\"; the scenes are First, Second", false},
-      {{"--headless", "--data-dir", data, "--script", folder / "bad.txt"}, folder / "bad.txt" + ":2: unknown action",
+       "--scene: no scene named \"Nope\"; the scenes are First, Second",
+       false},
+      {{"--headless", "--data-dir", data, "--script", folder / "bad.txt"},
+       folder / "bad.txt" + ":2: unknown action",
        false},
       {{"--headless", "--data-dir", data, "--script", folder / "none.txt"}, folder / "none.txt", false},
       {{"--headless", "--data-dir", data, "--seconds", "soon"}, "--seconds", false},
@@ -279,7 +282,9 @@ TEST_F(RunSessionTest, AStoreFailingDuringTheRunEndsItWithOneMessageAndExitCode2
                                             void Update() override {
                                               if (++frames == 3) throw StorageError("D/prefs.sqlite3", "disk full");
                                             }
-                                            void OnDisable() override { throw StorageError("D/prefs.sqlite3", "still full"); }
+                                            void OnDisable() override {
+                                              throw StorageError("D/prefs.sqlite3", "still full");
+                                            }
                                           };
                                           s.CreateObject("Full").AddComponent<Full>();
                                         }}};

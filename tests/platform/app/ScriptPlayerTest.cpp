@@ -101,10 +101,12 @@ TEST(ScriptPlayerTest, AClickThatMeansNoWidgetOrSeveralStopsTheRunNamingTheLine)
     const char* reason;
   };
   const Case cases[] = {
-      {"Fire", "2 active buttons or toggles match \"Fire\" (Canvas/LeftPanel/Fire, Canvas/RightPanel/Fire); "
-               "name more of the path, such as LeftPanel/Fire"},
-      {"PauseScreen/OkayLevelStart", "no active button or toggle matches \"PauseScreen/OkayLevelStart\" (inactive: "
-                                     "Canvas/PauseScreen/OkayLevelStart)"},
+      {"Fire",
+       "2 active buttons or toggles match \"Fire\" (Canvas/LeftPanel/Fire, Canvas/RightPanel/Fire); "
+       "name more of the path, such as LeftPanel/Fire"},
+      {"PauseScreen/OkayLevelStart",
+       "no active button or toggle matches \"PauseScreen/OkayLevelStart\" (inactive: "
+       "Canvas/PauseScreen/OkayLevelStart)"},
       {"NextLevel", "the button or toggle Canvas/LevelStartScreen/NextLevel is not interactable"},
       {"Okay", "no button or toggle matches \"Okay\" in scene \"UiTest\""},  // a suffix of the name, not of the path
       {"OkayLevelStart/Extra", "no button or toggle matches \"OkayLevelStart/Extra\" in scene \"UiTest\""},

@@ -34,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, LogLevelTest,
                          ::testing::Values(LevelCase{"Quiet", LogLevel::Error, "game: e\n"},
                                            LevelCase{"Warnings", LogLevel::Warning, "game: e\ngame: w\n"},
                                            LevelCase{"Default", LogLevel::Info, "game: e\ngame: w\ngame: i\n"},
-                                           LevelCase{"Verbose", LogLevel::Debug, "game: e\ngame: w\ngame: i\ngame: d\n"}),
+                                           LevelCase{"Verbose", LogLevel::Debug,
+                                                     "game: e\ngame: w\ngame: i\ngame: d\n"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LogTest, AnInnerRouteHoldsUntilItEndsThenTheOuterOneAgain) {
@@ -82,7 +83,9 @@ TEST(LogTest, AStreamSendsEachLineAtItsLevelAndTheLastOneWhenItCloses) {
   {
     LogStream warnings(LogLevel::Warning);
     LogStream chatter(LogLevel::Info);
-    warnings << "could not save \"" << "Cash" << "\"\nthe disk " << 100 << "% full";
+    warnings << "could not save \""
+             << "Cash"
+             << "\"\nthe disk " << 100 << "% full";
     chatter << "not shown\n";
     EXPECT_EQ(err.str(), "game: could not save \"Cash\"\n");
   }

@@ -21,7 +21,7 @@ std::vector<int> Contents(const RingBuffer<int>& ring) {
 TEST(RingBufferTest, KeepsOrderThroughWrapAroundAndGrowth) {
   RingBuffer<int> ring;
   for (int i = 0; i < 6; ++i) ring.push_back(i);
-  for (int i = 0; i < 4; ++i) ring.pop_front();  // the head walks on
+  for (int i = 0; i < 4; ++i) ring.pop_front();    // the head walks on
   for (int i = 6; i < 12; ++i) ring.push_back(i);  // wraps round, then grows
   EXPECT_EQ(Contents(ring), (std::vector<int>{4, 5, 6, 7, 8, 9, 10, 11}));
   EXPECT_EQ(ring.front(), 4);

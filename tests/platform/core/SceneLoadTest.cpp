@@ -24,7 +24,8 @@ std::vector<SceneDefinition> TwoScenes(std::atomic<bool>* release = nullptr) {
          s.CreateObject("Two").AddComponent<Marker>();
          s.AddLoadStep({"worker", 4.0f, true, [release](std::atomic<float>& progress) {
                           for (int i = 1; i <= 4; ++i) {
-                            while (release && !release->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                            while (release && !release->load())
+                              std::this_thread::sleep_for(std::chrono::milliseconds(1));
                             progress = i / 4.0f;
                           }
                         }});

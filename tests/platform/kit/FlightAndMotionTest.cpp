@@ -20,7 +20,9 @@ struct Craft {
 
 class FlightTest : public ::testing::TestWithParam<Craft> {
  protected:
-  void SetUp() override { scene_ = &engine_.scenes().LoadImmediately("FlightTest", [](Scene&) {}); }
+  void SetUp() override {
+    scene_ = &engine_.scenes().LoadImmediately("FlightTest", [](Scene&) {});
+  }
 
   // A flying bus of the parameter's mass, frozen about X and Z like the game's.
   GameObject& MakeCraft(const Vec3& at) {
@@ -104,7 +106,9 @@ INSTANTIATE_TEST_SUITE_P(Masses, FlightTest, ::testing::Values(Craft{60.0f, 1.0f
 
 class MotionTest : public ::testing::Test {
  protected:
-  void SetUp() override { scene_ = &engine_.scenes().LoadImmediately("MotionTest", [](Scene&) {}); }
+  void SetUp() override {
+    scene_ = &engine_.scenes().LoadImmediately("MotionTest", [](Scene&) {});
+  }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine_.Frame(1.0f / 60.0f);
   }

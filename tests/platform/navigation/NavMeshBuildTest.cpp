@@ -109,7 +109,8 @@ TEST(NavMeshBuildTest, ProgressRisesToOneOverAManyTileBuild) {
   for (int i = -5; i <= 5; ++i) geo.AddBox(TRS(Vec3(i * 10.0f, 1.0f, 0.0f), kIdentity, Vec3(2.0f)), false);
   std::vector<float> seen;
   std::string error;
-  auto data = Navigation::Build(geo, {}, [&](float p) { seen.push_back(p); }, &error);
+  auto data = Navigation::Build(
+      geo, {}, [&](float p) { seen.push_back(p); }, &error);
   ASSERT_TRUE(data) << error;
   EXPECT_GT(data->tileCount(), 16);
   ASSERT_GE(seen.size(), 3u);
@@ -201,7 +202,8 @@ namespace {
 // box wall, and things the mesh must ignore (a body's collider, a trigger).
 void ColliderLevel(Scene& s) {
   GameObject& road = s.CreateObject("Road");
-  road.AddComponent<MeshCollider>().SetMesh({{-20, 0, -20}, {-20, 0, 20}, {20, 0, 20}, {20, 0, -20}}, {0, 1, 2, 0, 2, 3});
+  road.AddComponent<MeshCollider>().SetMesh({{-20, 0, -20}, {-20, 0, 20}, {20, 0, 20}, {20, 0, -20}},
+                                            {0, 1, 2, 0, 2, 3});
   GameObject& wall = s.CreateObject("Wall");
   wall.transform().SetPosition({0.0f, 1.5f, 0.0f});
   wall.AddComponent<BoxCollider>().SetSize({30.0f, 3.0f, 1.0f});
@@ -268,7 +270,7 @@ TEST(NavMeshSolidsTest, BoxesAreSolidNotHollowShells) {
   Engine engine;
   engine.scenes().LoadImmediately("Blocks", [](Scene& s) {
     navtest::AddFloor(s, 40.0f, 40.0f);
-    navtest::AddWall(s, {{-8.0f, 3.0f, 0.0f}, {8.0f, 6.0f, 8.0f}});  // a building: 6 high, roof far above an agent
+    navtest::AddWall(s, {{-8.0f, 3.0f, 0.0f}, {8.0f, 6.0f, 8.0f}});       // a building: 6 high, roof far above an agent
     auto& crate = s.CreateObject("Crate").AddComponent<NavMeshSource>();  // a walkable crate, 1.5 high
     crate.transform().SetPosition({8.0f, 0.75f, 0.0f});
     crate.transform().SetEulerAngles({0.0f, 30.0f, 0.0f});

@@ -295,7 +295,7 @@ TEST_F(BodyTest, PresentedPosesLieBetweenTheLastTwoStepsAndNeverReachUpdate) {
   auto& watcher = ball.AddComponent<PoseWatcher>();
   Steps(5);  // moving; each of these frames is exactly one step
   engine_.SetPresentPoses(true);
-  const float frame = 1.0f / 60.0f;  // five steps in six frames
+  const float frame = 1.0f / 60.0f;   // five steps in six frames
   engine_.Step(2.0f * frame, frame);  // a step taken since: its poses are noted
   for (int i = 0; i < 12; ++i) {
     engine_.Frame(frame);

@@ -61,8 +61,7 @@ TEST_F(ContactTest, NoExitWhenTheOtherColliderIsDisabledDeactivatedOrDestroyed) 
       {"object deactivated", [](GameObject& b) { b.SetActive(false); }},
       {"object destroyed", [](GameObject& b) { Destroy(b); }},
       {"collider destroyed", [](GameObject& b) { Destroy(*b.GetComponent<SphereCollider>()); }},
-      {"body destroyed with its object's parent",
-       [](GameObject& b) { Destroy(b.transform().parent()->gameObject()); }},
+      {"body destroyed with its object's parent", [](GameObject& b) { Destroy(b.transform().parent()->gameObject()); }},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -63,7 +63,9 @@ class ContactLog : public Component {
 
 class PhysicsScene : public ::testing::Test {
  protected:
-  void SetUp() override { scene_ = &engine_.scenes().LoadImmediately("PhysicsTest", [](Scene&) {}); }
+  void SetUp() override {
+    scene_ = &engine_.scenes().LoadImmediately("PhysicsTest", [](Scene&) {});
+  }
 
   Scene& scene() { return *scene_; }
   PhysicsWorld& world() { return scene_->System<PhysicsWorld>(); }
@@ -90,8 +92,8 @@ class PhysicsScene : public ::testing::Test {
     return go;
   }
   // A dynamic box body.
-  GameObject& BoxBody(const std::string& name, const Vec3& position, const Vec3& size = Vec3(1.0f),
-                      float mass = 1.0f, bool gravity = true) {
+  GameObject& BoxBody(const std::string& name, const Vec3& position, const Vec3& size = Vec3(1.0f), float mass = 1.0f,
+                      bool gravity = true) {
     GameObject& go = Object(name, position);
     auto& body = go.AddComponent<Rigidbody>();
     body.SetMass(mass);

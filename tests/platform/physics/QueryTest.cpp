@@ -130,7 +130,7 @@ TEST_F(QueryTest, RaysHitTheRightChildOfACompoundBody) {
 }
 
 TEST_F(QueryTest, OverlapSphereFindsTouchingSolidsInAStableOrder) {
-  GameObject& a = StaticBox("A", Vec3(2.0f, 0.0f, 0.0f), Vec3(1.0f));     // face at 1.5
+  GameObject& a = StaticBox("A", Vec3(2.0f, 0.0f, 0.0f), Vec3(1.0f));              // face at 1.5
   GameObject& b = BoxBody("B", Vec3(-2.4f, 0.0f, 0.0f), Vec3(1.0f), 1.0f, false);  // face at 1.9
   StaticBox("Far", Vec3(5.0f, 0.0f, 0.0f), Vec3(1.0f));
   StaticBox("Zone", Vec3(0.0f), Vec3(10.0f), true);

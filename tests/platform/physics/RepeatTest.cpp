@@ -103,7 +103,8 @@ std::vector<StatePart> StateParts() {
     parts.push_back({"angular velocity",
                      [i](btRigidBody& b) -> btScalar& { return const_cast<btVector3&>(b.getAngularVelocity())[i]; }});
     for (int k = 0; k < 3; ++k)
-      parts.push_back({"rotation", [i, k](btRigidBody& b) -> btScalar& { return b.getWorldTransform().getBasis()[i][k]; }});
+      parts.push_back(
+          {"rotation", [i, k](btRigidBody& b) -> btScalar& { return b.getWorldTransform().getBasis()[i][k]; }});
   }
   return parts;
 }

@@ -13,11 +13,9 @@ TEST(FrameMath, ScaledTargetFollowsRenderScaleWithinLimits) {
     float scale;
     PixelRect expected;
   } cases[] = {
-      {1.0f, {0, 0, 1280, 720}},
-      {0.85f, {0, 0, 1088, 612}},
-      {0.6f, {0, 0, 768, 432}},
-      {0.1f, {0, 0, 320, 180}},  // clamped to a quarter
-      {3.0f, {0, 0, 1280, 720}},  // never above the window
+      {1.0f, {0, 0, 1280, 720}}, {0.85f, {0, 0, 1088, 612}},
+      {0.6f, {0, 0, 768, 432}},  {0.1f, {0, 0, 320, 180}},  // clamped to a quarter
+      {3.0f, {0, 0, 1280, 720}},                            // never above the window
   };
   for (const Case& c : cases) EXPECT_EQ(gl::ScaledTarget(1280, 720, c.scale), c.expected) << c.scale;
   EXPECT_EQ(gl::ScaledTarget(1, 1, 0.25f), (PixelRect{0, 0, 1, 1}));
@@ -96,7 +94,8 @@ TEST(FrameMath, ShadowMatrixHoldsTheWholeViewSlice) {
         }
     // A caster up to 200 units towards the sun from any point of the slice
     // still fits in depth (tall buildings outside the view throw shadows in).
-    Vec3 high = c.position + Euler(c.euler) * Vec3(t * c.distance * c.aspect, t * c.distance, c.distance) - sun * 199.0f;
+    Vec3 high = c.position + Euler(c.euler) * Vec3(t * c.distance * c.aspect, t * c.distance, c.distance) -
+                sun * 199.0f;
     Vec4 clip = m * Vec4(high, 1.0f);
     EXPECT_GT(clip.z / clip.w, -1.0f);
     // Nearer the sun means smaller depth: shadow tests compare against it.
@@ -115,11 +114,11 @@ TEST(FrameMath, SpheresAgainstTheSunsBox) {
     float radius;
     bool touches;
   } cases[] = {
-      {{0, 0, 40}, 1.0f, true},                // in the middle of the view
-      {{0, 0, 2000}, 5.0f, false},             // far down the road
-      {{-1000, 0, 0}, 5.0f, false},            // far to the side
+      {{0, 0, 40}, 1.0f, true},                     // in the middle of the view
+      {{0, 0, 2000}, 5.0f, false},                  // far down the road
+      {{-1000, 0, 0}, 5.0f, false},                 // far to the side
       {Vec3(0, 0, 40) - sun * 150.0f, 2.0f, true},  // up towards the sun, shading the view
-      {{0, 0, 2000}, 2000.0f, true},           // big enough to reach in
+      {{0, 0, 2000}, 2000.0f, true},                // big enough to reach in
   };
   for (const Case& c : cases)
     EXPECT_EQ(gl::SphereTouchesClipBox(m, c.centre, c.radius), c.touches) << c.centre.x << "," << c.centre.z;

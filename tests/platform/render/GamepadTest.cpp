@@ -82,8 +82,10 @@ TEST_F(Gamepad, SticksAndButtonsDriveTheBoundNames) {
   struct Case {
     SDL_GameControllerButton button;
     const char* name;
-  } cases[] = {{SDL_CONTROLLER_BUTTON_X, "Shoot"},  {SDL_CONTROLLER_BUTTON_START, "Menu"},
-               {SDL_CONTROLLER_BUTTON_B, "Cancel"}, {SDL_CONTROLLER_BUTTON_A, "Submit"},
+  } cases[] = {{SDL_CONTROLLER_BUTTON_X, "Shoot"},
+               {SDL_CONTROLLER_BUTTON_START, "Menu"},
+               {SDL_CONTROLLER_BUTTON_B, "Cancel"},
+               {SDL_CONTROLLER_BUTTON_A, "Submit"},
                {SDL_CONTROLLER_BUTTON_DPAD_UP, "NavigateUp"}};
   for (const Case& c : cases) {
     Button(c.button, true);

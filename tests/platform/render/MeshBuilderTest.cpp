@@ -70,18 +70,29 @@ double Polygon(int n, double r) { return 0.5 * n * r * r * std::sin(2.0 * kPi / 
 
 TEST(MeshBuilder, SolidsAreClosedWithOutwardFlatNormals) {
   const SolidCase cases[] = {
-      {"box", [] { return meshes::Box({2, 3, 4}); }, 12, 24.0, 1e-5},
+      {"box",
+       [] {
+         return meshes::Box({2, 3, 4});
+       },
+       12, 24.0, 1e-5},
       {"cylinder", [] { return meshes::Cylinder(1.0f, 2.0f, 16); }, 16 * 4, Polygon(16, 1) * 2, 1e-4},
       {"cone", [] { return meshes::Cone(1.0f, 3.0f, 10); }, 10 * 2, Polygon(10, 1) * 3 / 3, 1e-4},
       {"sphere", [] { return meshes::Sphere(1.0f, 24, 16); }, -1, 4.0 / 3.0 * kPi, 0.04},
-      {"capsule", [] { return meshes::Capsule(0.5f, 3.0f, 24, 6); }, -1,
-       4.0 / 3.0 * kPi * 0.125 + kPi * 0.25 * 2.0, 0.04},
+      {"capsule", [] { return meshes::Capsule(0.5f, 3.0f, 24, 6); }, -1, 4.0 / 3.0 * kPi * 0.125 + kPi * 0.25 * 2.0,
+       0.04},
       {"short capsule is a sphere", [] { return meshes::Capsule(1.0f, 1.0f, 12, 4); }, -1, 4.0 / 3.0 * kPi, 0.1},
-      {"wedge", [] { return meshes::Wedge({2, 1, 3}); }, 8, 3.0, 1e-5},
+      {"wedge",
+       [] {
+         return meshes::Wedge({2, 1, 3});
+       },
+       8, 3.0, 1e-5},
       // Six faces, twelve chamfers, eight corners; the box less a prism along
       // each edge and five sixths of a bevel's cube at each corner.
-      {"beveled box", [] { return meshes::BeveledBox({2, 3, 4}, 0.25f); }, 6 * 2 + 12 * 2 + 8,
-       24.0 - 0.03125 * 30.0 - 8.0 * 5.0 / 6.0 * 0.015625, 1e-4},
+      {"beveled box",
+       [] {
+         return meshes::BeveledBox({2, 3, 4}, 0.25f);
+       },
+       6 * 2 + 12 * 2 + 8, 24.0 - 0.03125 * 30.0 - 8.0 * 5.0 / 6.0 * 0.015625, 1e-4},
   };
   for (const SolidCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -53,7 +53,8 @@ TEST(RenderQueue, TwoThousandRenderersOfThreePairsMakeThreeBatches) {
 
 TEST(RenderQueue, SubmeshesTransparencyCullingAndShadowCasters) {
   Engine engine;
-  MeshPtr merged = meshes::Merge({{meshes::Box(), Mat4(1.0f), Vec4(1.0f), 0}, {meshes::Box(), Mat4(1.0f), Vec4(1.0f), 1}});
+  MeshPtr merged = meshes::Merge(
+      {{meshes::Box(), Mat4(1.0f), Vec4(1.0f), 0}, {meshes::Box(), Mat4(1.0f), Vec4(1.0f), 1}});
   MaterialPtr wall = MakeMaterial(Vec4(1)), glass = MakeMaterial(Vec4(0.5f, 0.7f, 1, 0.4f));
   glass->transparent = true;
   Camera* cam = nullptr;

@@ -28,8 +28,8 @@ class Screenshot : public ::testing::Test {
 
 TEST_F(Screenshot, WritesThePixelsRowsTopToBottom) {
   int w = 3, h = 2;
-  std::vector<uint8_t> px = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,
-                             10, 20, 30, 255, 40, 50, 60, 255, 70, 80, 90, 255};
+  std::vector<uint8_t> px = {255, 0,  0,  255, 0,  255, 0,  255, 0,  0,  255, 255,
+                             10,  20, 30, 255, 40, 50,  60, 255, 70, 80, 90,  255};
   std::string path = (dir_ / "a.png").string();
   ASSERT_EQ(gl::WritePng(path, w, h, px), "");
   int rw = 0, rh = 0, ch = 0;

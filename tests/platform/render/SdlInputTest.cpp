@@ -89,7 +89,7 @@ TEST(SdlInput, TheBindingsTableSaysWhichKeyFeedsWhichName) {
     const char* axis;
     float value;
   } axes[] = {
-      {SDL_SCANCODE_W, "Walk", 1},   {SDL_SCANCODE_UP, "Walk", 1},    {SDL_SCANCODE_S, "Walk", -1},
+      {SDL_SCANCODE_W, "Walk", 1},     {SDL_SCANCODE_UP, "Walk", 1},  {SDL_SCANCODE_S, "Walk", -1},
       {SDL_SCANCODE_DOWN, "Walk", -1}, {SDL_SCANCODE_D, "Strafe", 1}, {SDL_SCANCODE_A, "Strafe", -1},
   };
   for (const Case& c : axes) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "XvfbChild.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CameraScreenEffect.h"
@@ -24,7 +25,6 @@
 #include "platform/render/gl/WindowLoop.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/UiDrawList.h"
-#include "XvfbChild.h"
 
 namespace rb {
 namespace {
@@ -113,7 +113,8 @@ struct TestScene {
     // A row of boxes sharing the floating box's mesh and material: one batch.
     for (int i = 0; i < 10; ++i) {
       GameObject& b = s.CreateObject("Row" + std::to_string(i));
-      b.transform().SetPosition(Vec3(4.0f + static_cast<float>(i % 5) * 2.0f, 0.75f, 8.0f + static_cast<float>(i / 5) * 3.0f));
+      b.transform().SetPosition(
+          Vec3(4.0f + static_cast<float>(i % 5) * 2.0f, 0.75f, 8.0f + static_cast<float>(i / 5) * 3.0f));
       b.AddComponent<MeshRenderer>(box, red);
     }
     GameObject& g = s.CreateObject("Glow");
@@ -168,7 +169,8 @@ UiDrawList MakeUi(Rect& textRect) {
   ui.AddRect(Rect{{20, 20}, {300, 90}}, Color(0, 0, 1, 1));
   const Font& font = Font::Default();
   std::vector<GlyphQuad> glyphs;
-  textRect = font.Layout("MMMM", 64.0f, Rect{{30, 25}, {280, 80}}, TextAlignment::MiddleLeft, false, 1.0f, 1.0f, glyphs);
+  textRect = font.Layout("MMMM", 64.0f, Rect{{30, 25}, {280, 80}}, TextAlignment::MiddleLeft, false, 1.0f, 1.0f,
+                         glyphs);
   for (const GlyphQuad& q : glyphs) ui.AddRect(q.rect, colors::white, kFontTexture, q.uv);
   // A scroll-view style mask: only the part of the orange bar inside it shows.
   ui.PushClip(Rect{{20, 600}, {100, 60}});
@@ -331,7 +333,6 @@ TEST_F(WindowE2E, UnwritableScreenshotPathFailsBeforeTheWindowOpens) {
   EXPECT_NE(err.str().find((dir_ / "missing-folder").string()), std::string::npos) << err.str();
 }
 
-
 // The shaders stay within GLSL ES 3.00, so the renderer can move to phones.
 TEST(GlShaders, CompileInAnOpenGlEs3Context) {
   RB_NEEDS_DISPLAY();
@@ -351,7 +352,6 @@ TEST(GlShaders, CompileInAnOpenGlEs3Context) {
                              header + "out vec4 c; void main() { c = vec4(gl_FragCoord.xy, 0.0, 1.0) * 1; }"),
                gl::GlError);
 }
-
 
 // The loop's own keys and the window's events, sent through SDL's real queue:
 // Escape reaches the game as "Cancel", F12 saves a numbered PNG into the shot
@@ -465,7 +465,6 @@ TEST_F(WindowE2E, RunEndingBeforeTheShotSavesItsLastFrame) {
   EXPECT_FALSE(fs::exists(config.screenshotPath));
 }
 
-
 // A camera that does not clear draws over what the cameras before it drew
 // (a weapon view over the world): its objects show, the rest stays as it was.
 TEST_F(WindowE2E, CameraWithoutClearDrawsOverTheEarlierOnes) {
@@ -497,7 +496,6 @@ TEST_F(WindowE2E, CameraWithoutClearDrawsOverTheEarlierOnes) {
   EXPECT_LT(Gap(pic.At(Vec2(centre.x, centre.y)), Vec3(255, 255, 255)), 6.0f);
   EXPECT_LT(Gap(pic.At(Vec2(40, 40)), Vec3(51, 153, 51)), 6.0f) << "the overlay must not clear";
 }
-
 
 // Meshes and textures edited while the game runs are uploaded again: the
 // frame shows the edit, not the first copy the GPU got.

@@ -4,8 +4,8 @@
 // Mesa's software GL), and the parent reports the child's result. Without
 // xvfb-run the test is skipped.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -65,8 +65,7 @@ inline bool RunHereOrInXvfb() {
   if (lock >= 0) close(lock);  // also releases the lock
   EXPECT_EQ(rc, 0) << "could not start xvfb-run";
   if (rc != 0) return false;
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-      << "the test failed under xvfb-run (its output is above)";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the test failed under xvfb-run (its output is above)";
   return false;
 }
 

@@ -15,9 +15,7 @@ namespace {
 
 using testing_support::TestFolder;
 
-double Now() {
-  return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
+double Now() { return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count(); }
 
 TEST(Analytics, EventsAreAppendedInOrderAndSurviveReopen) {
   TestFolder folder;

@@ -16,12 +16,16 @@ class ScopedEnv {
  public:
   ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
-    if (value) setenv(name, value->c_str(), 1);
-    else unsetenv(name);
+    if (value)
+      setenv(name, value->c_str(), 1);
+    else
+      unsetenv(name);
   }
   ~ScopedEnv() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
   }
 
  private:
@@ -47,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, XdgDataDirsTest,
     ::testing::Values(XdgCase{"Unset", std::nullopt, {"/usr/local/share/no-such-app", "/usr/share/no-such-app"}},
                       XdgCase{"Empty", "", {"/usr/local/share/no-such-app", "/usr/share/no-such-app"}},
-                      XdgCase{"InOrderTrailingSlashes", "/opt/games/share/:/usr/share",
+                      XdgCase{"InOrderTrailingSlashes",
+                              "/opt/games/share/:/usr/share",
                               {"/opt/games/share/no-such-app", "/usr/share/no-such-app"}},
                       XdgCase{"RelativeAndEmptyEntriesSkipped", "share::/srv/data", {"/srv/data/no-such-app"}}),
     [](const auto& info) { return std::string(info.param.name); });

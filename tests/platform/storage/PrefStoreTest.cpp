@@ -46,8 +46,8 @@ TEST_P(EveryPrefStore, KeepsIntegersUnderExactKeys) {
   // Keys that would break a store building SQL from text, and ones that differ
   // only in case.
   const std::vector<std::pair<std::string, int>> writes = {
-      {"Cash", INT_MAX}, {"cash", INT_MIN}, {"BusUnlocked3", 1}, {"x'); DROP TABLE prefs; --", 7},
-      {"Quote\"Key", -1}, {"", 5}, {"Cash", 250},
+      {"Cash", INT_MAX},  {"cash", INT_MIN}, {"BusUnlocked3", 1}, {"x'); DROP TABLE prefs; --", 7},
+      {"Quote\"Key", -1}, {"", 5},           {"Cash", 250},
   };
   for (auto& [key, value] : writes) store->SetInt(key, value);
 
@@ -139,25 +139,24 @@ TEST_P(DamagedPrefStore, IsMovedAsideAndAFreshStoreStarts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Damages, DamagedPrefStore,
-    ::testing::Values(
-        Damage{"NotADatabase", [](const std::string& p) { WriteFile(p, std::string(8192, 'x')); }},
-        Damage{"OverwrittenHeader",
-               [](const std::string& p) {
-                 OpenSqlitePrefStore(fs::path(p).parent_path().string())->SetInt("Cash", 5);
-                 std::string bytes = ReadFile(p);
-                 for (size_t i = 0; i < 100 && i < bytes.size(); ++i) bytes[i] = '\x5a';
-                 WriteFile(p, bytes);
-               }},
-        Damage{"OtherTableLayout",
-               [](const std::string& p) {
-                 // A database whose prefs table has no usable key column.
-                 SqliteDatabase(p).Exec("CREATE TABLE prefs(name TEXT, amount TEXT)");
-               }},
-        Damage{"StaleLogBesideGarbage",
-               [](const std::string& p) {
-                 WriteFile(p, "garbage");
-                 WriteFile(p + "-wal", std::string(4096, '\x01'));
-               }}),
+    ::testing::Values(Damage{"NotADatabase", [](const std::string& p) { WriteFile(p, std::string(8192, 'x')); }},
+                      Damage{"OverwrittenHeader",
+                             [](const std::string& p) {
+                               OpenSqlitePrefStore(fs::path(p).parent_path().string())->SetInt("Cash", 5);
+                               std::string bytes = ReadFile(p);
+                               for (size_t i = 0; i < 100 && i < bytes.size(); ++i) bytes[i] = '\x5a';
+                               WriteFile(p, bytes);
+                             }},
+                      Damage{"OtherTableLayout",
+                             [](const std::string& p) {
+                               // A database whose prefs table has no usable key column.
+                               SqliteDatabase(p).Exec("CREATE TABLE prefs(name TEXT, amount TEXT)");
+                             }},
+                      Damage{"StaleLogBesideGarbage",
+                             [](const std::string& p) {
+                               WriteFile(p, "garbage");
+                               WriteFile(p + "-wal", std::string(4096, '\x01'));
+                             }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SqlitePrefStore, AWriteThatReturnedSurvivesSigkill) {
@@ -260,19 +259,18 @@ TEST_P(UnreachablePrefStore, IsLeftAsItIsWithOneError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Obstacles, UnreachablePrefStore,
-    ::testing::Values(
-        Obstacle{"FolderAtTheStore",
-                 [](const std::string& p) {
-                   fs::rename(p, p + ".kept");
-                   fs::create_directories(p + "/inner");
-                 },
-                 "prefs.sqlite3 is not a file", false},
-        Obstacle{"FolderAtTheLog", [](const std::string& p) { fs::create_directories(p + "-wal"); },
-                 "prefs.sqlite3-wal is not a file", false},
-        Obstacle{"NoPermissionAtAll", [](const std::string& p) { fs::permissions(p, fs::perms::none); },
-                 "Permission denied", true},
-        Obstacle{"ReadOnlyFile", [](const std::string& p) { fs::permissions(p, fs::perms::owner_read); },
-                 "Permission denied", true}),
+    ::testing::Values(Obstacle{"FolderAtTheStore",
+                               [](const std::string& p) {
+                                 fs::rename(p, p + ".kept");
+                                 fs::create_directories(p + "/inner");
+                               },
+                               "prefs.sqlite3 is not a file", false},
+                      Obstacle{"FolderAtTheLog", [](const std::string& p) { fs::create_directories(p + "-wal"); },
+                               "prefs.sqlite3-wal is not a file", false},
+                      Obstacle{"NoPermissionAtAll", [](const std::string& p) { fs::permissions(p, fs::perms::none); },
+                               "Permission denied", true},
+                      Obstacle{"ReadOnlyFile", [](const std::string& p) { fs::permissions(p, fs::perms::owner_read); },
+                               "Permission denied", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SqlitePrefStore, ATransactionStoresEveryChangeOrNoneAndSaysSoOnce) {

@@ -56,9 +56,8 @@ TEST(DrawListTest, RadialFillCoversItsShareOfTheImage) {
     size_t vertices;  // centre plus the boundary points, one per corner passed
   };
   const Case cases[] = {
-      {{200, 100}, 0.25f, 4},  {{200, 100}, 0.5f, 5},  {{200, 100}, 0.75f, 6},
-      {{200, 100}, 1.0f, 7},   {{100, 100}, 0.125f, 3}, {{100, 100}, 0.375f, 4},
-      {{100, 100}, 0.625f, 5}, {{100, 100}, 0.875f, 6},
+      {{200, 100}, 0.25f, 4},  {{200, 100}, 0.5f, 5},   {{200, 100}, 0.75f, 6},  {{200, 100}, 1.0f, 7},
+      {{100, 100}, 0.125f, 3}, {{100, 100}, 0.375f, 4}, {{100, 100}, 0.625f, 5}, {{100, 100}, 0.875f, 6},
   };
   for (const Case& c : cases) {
     OneImage ui(c.size);
@@ -79,9 +78,8 @@ TEST(DrawListTest, RadialFillStartsAtItsOriginAndTurnsItsWay) {
   };
   // Image at (100,100) 200x100: centre (200,150).
   const Case cases[] = {
-      {0, true, {{200, 100}, {100, 50}}},  {0, false, {{100, 100}, {100, 50}}},
-      {1, true, {{200, 150}, {100, 50}}},  {2, true, {{100, 150}, {100, 50}}},
-      {3, false, {{100, 150}, {100, 50}}}, {3, true, {{100, 100}, {100, 50}}},
+      {0, true, {{200, 100}, {100, 50}}}, {0, false, {{100, 100}, {100, 50}}}, {1, true, {{200, 150}, {100, 50}}},
+      {2, true, {{100, 150}, {100, 50}}}, {3, false, {{100, 150}, {100, 50}}}, {3, true, {{100, 100}, {100, 50}}},
   };
   for (const Case& c : cases) {
     OneImage ui({200, 100});
@@ -223,7 +221,8 @@ TEST(DrawListTest, ShadowedCaptionsAndIconsThatKeepTheirShape) {
   UiBench bench({2560, 1440});
   Text* label = nullptr;
   Image* icon = nullptr;
-  const UiTextureId wide = UiTextures::Get().Register("test-wide", 200, 100, 4, std::vector<uint8_t>(200 * 100 * 4, 255));
+  const UiTextureId wide = UiTextures::Get().Register("test-wide", 200, 100, 4,
+                                                      std::vector<uint8_t>(200 * 100 * 4, 255));
   bench.Load([&](Scene& s) {
     GameObject& canvas = MakeCanvas(s, "Canvas");
     label = &MakeBox(s, "Cash", canvas, {0, 0}, {100, 100}, {600, 100}).AddComponent<Text>();

@@ -66,13 +66,10 @@ TEST(FocusTest, TheFirstButtonHasTheFocusAndArrowsMoveIt) {
   struct Step {
     const char* press;
     Button* then;
-  } steps[] = {{"NavigateDown", m.shop},
-               {"NavigateDown", m.quit},  // the locked button is skipped, quit lies down and right
-               {"NavigateDown", m.quit},  // nothing further down: focus stays
-               {"NavigateLeft", m.shop},
-               {"NavigateUp", m.play},
-               {"NavigateUp", m.back},
-               {"NavigateRight", m.play}};
+  } steps[] = {
+      {"NavigateDown", m.shop}, {"NavigateDown", m.quit},  // the locked button is skipped, quit lies down and right
+      {"NavigateDown", m.quit},                            // nothing further down: focus stays
+      {"NavigateLeft", m.shop}, {"NavigateUp", m.play},   {"NavigateUp", m.back}, {"NavigateRight", m.play}};
   for (const Step& s : steps) {
     m.Press(s.press);
     EXPECT_EQ(m.focused(), s.then) << s.press << " towards " << s.then->gameObject().name();

@@ -40,20 +40,55 @@ struct LayoutCase {
 
 TEST(LayoutTest, AnchorsPivotsAndOffsetsFollowTheScreen) {
   const LayoutCase cases[] = {
-      {"bottom-right corner at reference size", {1280, 720}, {1, 1}, {1, 1}, {1, 1}, {-20, -20}, {200, 100},
+      {"bottom-right corner at reference size",
+       {1280, 720},
+       {1, 1},
+       {1, 1},
+       {1, 1},
+       {-20, -20},
+       {200, 100},
        {{1060, 600}, {200, 100}}},
-      {"bottom-right corner on a screen twice as big", {2560, 1440}, {1, 1}, {1, 1}, {1, 1}, {-20, -20}, {200, 100},
+      {"bottom-right corner on a screen twice as big",
+       {2560, 1440},
+       {1, 1},
+       {1, 1},
+       {1, 1},
+       {-20, -20},
+       {200, 100},
        {{2120, 1200}, {400, 200}}},
-      {"bottom-right corner on a half-size screen", {640, 360}, {1, 1}, {1, 1}, {1, 1}, {-20, -20}, {200, 100},
+      {"bottom-right corner on a half-size screen",
+       {640, 360},
+       {1, 1},
+       {1, 1},
+       {1, 1},
+       {-20, -20},
+       {200, 100},
        {{530, 300}, {100, 50}}},
-      {"centred box with its pivot at the top-left", {1280, 720}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 5},
-       {100, 50}, {{650, 365}, {100, 50}}},
-      {"stretched with a 20-unit margin", {1280, 720}, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40},
+      {"centred box with its pivot at the top-left",
+       {1280, 720},
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0, 0},
+       {10, 5},
+       {100, 50},
+       {{650, 365}, {100, 50}}},
+      {"stretched with a 20-unit margin",
+       {1280, 720},
+       {0, 0},
+       {1, 1},
+       {0.5f, 0.5f},
+       {0, 0},
+       {-40, -40},
        {{20, 20}, {1240, 680}}},
-      {"stretched with a 20-unit margin, doubled screen", {2560, 1440}, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0},
-       {-40, -40}, {{40, 40}, {2480, 1360}}},
-      {"a top bar across the width", {1920, 1080}, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 80},
-       {{0, 0}, {1920, 120}}},
+      {"stretched with a 20-unit margin, doubled screen",
+       {2560, 1440},
+       {0, 0},
+       {1, 1},
+       {0.5f, 0.5f},
+       {0, 0},
+       {-40, -40},
+       {{40, 40}, {2480, 1360}}},
+      {"a top bar across the width", {1920, 1080}, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 80}, {{0, 0}, {1920, 120}}},
   };
   for (const LayoutCase& c : cases) {
     Rect got = DrawnBox(c.screen, [&](RectTransform& rt) {
@@ -83,7 +118,11 @@ TEST(LayoutTest, OtherAspectRatiosScaleByTheBlendOfWidthAndHeight) {
   };
   for (const Case& c : cases) {
     Rect got = DrawnBox(
-        c.screen, [](RectTransform& rt) { rt.Place({1, 1}, {-20, -20}, {200, 100}); }, c.match);
+        c.screen,
+        [](RectTransform& rt) {
+          rt.Place({1, 1}, {-20, -20}, {200, 100});
+        },
+        c.match);
     float s = c.scale;
     ExpectRect(got, {{c.screen.x - 220 * s, c.screen.y - 120 * s}, {200 * s, 100 * s}}, "corner box");
   }

@@ -62,19 +62,25 @@ TEST(PointerTest, TheTopmostWidgetThatTakesTouchesGetsTheFinger) {
       {"empty screen", [] {}, nothing, 0, 0},
       {"front image stops taking touches: the finger goes through",
        [&] { ui.front->GetComponent<Image>()->raycastTarget = false; }, both, 1, 0},
-      {"front object inactive", [&] {
+      {"front object inactive",
+       [&] {
          ui.front->GetComponent<Image>()->raycastTarget = true;
          ui.front->gameObject().SetActive(false);
-       }, both, 1, 0},
-      {"an overlay canvas above catches it", [&] {
+       },
+       both, 1, 0},
+      {"an overlay canvas above catches it",
+       [&] {
          ui.front->gameObject().SetActive(true);
          ui.overlay->gameObject().SetActive(true);
-       }, both, 0, 0},
+       },
+       both, 0, 0},
       {"overlay lets touches through", [&] { ui.overlay->raycastTarget = false; }, both, 0, 1},
-      {"disabled canvas: its widgets get nothing", [&] {
+      {"disabled canvas: its widgets get nothing",
+       [&] {
          ui.overlay->gameObject().SetActive(false);
          ui.back->GetComponentInParent<Canvas>()->SetEnabled(false);
-       }, backOnly, 0, 0},
+       },
+       backOnly, 0, 0},
   };
   for (const Step& s : steps) {
     s.arrange();

@@ -20,8 +20,8 @@ namespace {
 void UseMainCamera(UiLayer& ui) {
   ui.viewProvider = [](UiView& v) {
     if (Camera* c = Camera::main())
-      v = UiView::FromCamera(Camera::screenSize(), c->projectionMatrix() * c->viewMatrix(),
-                             c->transform().position(), c->transform().rotation());
+      v = UiView::FromCamera(Camera::screenSize(), c->projectionMatrix() * c->viewMatrix(), c->transform().position(),
+                             c->transform().rotation());
   };
 }
 

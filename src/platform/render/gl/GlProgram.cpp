@@ -27,8 +27,8 @@ GLuint Compile(const std::string& program, GLenum kind, const std::string& sourc
   if (ok != GL_TRUE) {
     std::string log = ShaderLog(shader);
     glDeleteShader(shader);
-    throw GlError("the " + std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader of \"" +
-                  program + "\" did not compile: " + log);
+    throw GlError("the " + std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader of \"" + program +
+                  "\" did not compile: " + log);
   }
   return shader;
 }

@@ -36,8 +36,8 @@ namespace {
 struct CameraView {
   Mat4 viewProj{1.0f};
   Vec3 position{0.0f};
-  Vec3 skyTop{0.0f};   // the camera's background: the sky overhead
-  float time = 0.0f;   // the game clock, wrapped, for waves and clouds
+  Vec3 skyTop{0.0f};  // the camera's background: the sky overhead
+  float time = 0.0f;  // the game clock, wrapped, for waves and clouds
   bool detailed = false;
 };
 
@@ -113,14 +113,15 @@ struct GlRenderer::Impl {
 
 GlRenderer::Impl::Impl() {
   std::string header = shaders::Header(false);
-  meshProgram =
-      GlProgram("mesh", header + shaders::kMeshVertex, header + shaders::kMeshFragmentInputs + shaders::kMeshFragment);
+  meshProgram = GlProgram("mesh", header + shaders::kMeshVertex,
+                          header + shaders::kMeshFragmentInputs + shaders::kMeshFragment);
   shadowProgram = GlProgram("shadow", header + shaders::kShadowVertex, header + shaders::kShadowFragment);
   colorProgram = GlProgram("color", header + shaders::kColorVertex, header + shaders::kColorFragment);
   effectProgram = GlProgram("screen effect", header + shaders::kEffectVertex, header + shaders::kEffectFragment);
   skyProgram = GlProgram("sky", header + shaders::kSkyVertex, header + shaders::kSkyFragment);
   for (int k = 0; k < kSurfaceKinds; ++k)
-    detailedMeshPrograms[k] = GlProgram("detailed mesh", header + shaders::kMeshVertex, DetailedMeshFragment(header, k));
+    detailedMeshPrograms[k] = GlProgram("detailed mesh", header + shaders::kMeshVertex,
+                                        DetailedMeshFragment(header, k));
   detailedSkyProgram = GlProgram("detailed sky", header + shaders::kSkyVertex, header + shaders::kDetailedSkyFragment);
   uiProgram = GlProgram("ui", header + shaders::kUiVertex, header + shaders::kUiFragment);
 
@@ -152,7 +153,8 @@ GlRenderer::Impl::Impl() {
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
                         reinterpret_cast<const void*>(offsetof(UiVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                        reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
                         reinterpret_cast<const void*>(offsetof(UiVertex, color)));
@@ -547,7 +549,8 @@ void GlRenderer::CompileShaders(bool es) {
   GlProgram("color", header + shaders::kColorVertex, header + shaders::kColorFragment);
   GlProgram("screen effect", header + shaders::kEffectVertex, header + shaders::kEffectFragment);
   GlProgram("sky", header + shaders::kSkyVertex, header + shaders::kSkyFragment);
-  for (int k = 0; k < 3; ++k) GlProgram("detailed mesh", header + shaders::kMeshVertex, DetailedMeshFragment(header, k));
+  for (int k = 0; k < 3; ++k)
+    GlProgram("detailed mesh", header + shaders::kMeshVertex, DetailedMeshFragment(header, k));
   GlProgram("detailed sky", header + shaders::kSkyVertex, header + shaders::kDetailedSkyFragment);
   GlProgram("ui", header + shaders::kUiVertex, header + shaders::kUiFragment);
 }
@@ -575,8 +578,7 @@ void GlRenderer::RenderFrame(Scene* scene, const UiDrawList* ui, int windowWidth
   Impl& m = *impl_;
   m.res->BeginFrame();
   m.stats = FrameStats{};
-  while (glGetError() != GL_NO_ERROR) {
-  }  // errors of whoever drew before us are not this frame's
+  while (glGetError() != GL_NO_ERROR) {}  // errors of whoever drew before us are not this frame's
   windowWidth = std::max(windowWidth, 1);
   windowHeight = std::max(windowHeight, 1);
   const RenderSettings& settings = RenderSettings::current();
@@ -588,7 +590,8 @@ void GlRenderer::RenderFrame(Scene* scene, const UiDrawList* ui, int windowWidth
   const RenderWorld* world = scene ? RenderWorld::Of(*scene) : nullptr;
   std::vector<const Camera*> cameras;
   if (world) cameras.assign(world->cameras().begin(), world->cameras().end());
-  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   const Camera* mainCamera = world ? MainCameraOf(*world) : nullptr;
   const Light* sun = world && !world->lights().empty() ? world->lights().front() : nullptr;
 
@@ -611,13 +614,15 @@ void GlRenderer::RenderFrame(Scene* scene, const UiDrawList* ui, int windowWidth
 
   // Where the 3D view goes: a multisampled target when smoothing is on, the
   // scaled target below full scale, else straight into the window.
-  int samples = settings.msaaSamples >= 2 ? m.res->EnsureMultisampleTarget(target.width, target.height,
-                                                                           settings.msaaSamples)
-                                          : 0;
+  int samples = settings.msaaSamples >= 2
+                    ? m.res->EnsureMultisampleTarget(target.width, target.height, settings.msaaSamples)
+                    : 0;
   m.stats.msaaSamples = samples;
   if (scaled) m.res->EnsureSceneTarget(target.width, target.height);
-  if (samples > 0) glBindFramebuffer(GL_FRAMEBUFFER, m.res->multisampleFbo());
-  else glBindFramebuffer(GL_FRAMEBUFFER, scaled ? m.res->sceneFbo() : 0);
+  if (samples > 0)
+    glBindFramebuffer(GL_FRAMEBUFFER, m.res->multisampleFbo());
+  else
+    glBindFramebuffer(GL_FRAMEBUFFER, scaled ? m.res->sceneFbo() : 0);
   glViewport(0, 0, target.width, target.height);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);

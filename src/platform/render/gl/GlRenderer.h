@@ -25,9 +25,9 @@ namespace rb::gl {
 // What the last frame drew.
 struct FrameStats {
   int cameras = 0;
-  int batches = 0;          // mesh batches drawn, summed over cameras
-  int instances = 0;        // objects drawn, summed over cameras
-  int meshDrawCalls = 0;    // one instanced call per batch
+  int batches = 0;        // mesh batches drawn, summed over cameras
+  int instances = 0;      // objects drawn, summed over cameras
+  int meshDrawCalls = 0;  // one instanced call per batch
   int shadowDrawCalls = 0;
   int shadowCasters = 0;
   int effectDrawCalls = 0;  // lines, trails, particles, screen effects

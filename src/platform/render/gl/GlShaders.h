@@ -14,12 +14,12 @@ extern const char* const kMeshFragmentInputs;  // both looks: put before either 
 extern const char* const kMeshFragment;
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
-extern const char* const kColorVertex;    // lines, trails, particles
+extern const char* const kColorVertex;  // lines, trails, particles
 extern const char* const kColorFragment;
-extern const char* const kEffectVertex;   // full-viewport triangle
-extern const char* const kEffectFragment; // tint and vignette
-extern const char* const kSkyVertex;      // full-viewport triangle at the far plane
-extern const char* const kSkyFragment;    // background fading into the fog at the horizon
+extern const char* const kEffectVertex;    // full-viewport triangle
+extern const char* const kEffectFragment;  // tint and vignette
+extern const char* const kSkyVertex;       // full-viewport triangle at the far plane
+extern const char* const kSkyFragment;     // background fading into the fog at the horizon
 // The detailed look (GlDetailedShaders.cpp). The mesh fragment shader is
 // built once per surface kind (0 standard, 1 facade, 2 water) with the
 // define this returns put after the header.

@@ -26,11 +26,13 @@ void SetIcon(SDL_Window* window) {
       // Rounded tile: corners outside a radius of 12 stay clear.
       int cx = std::clamp(x, 12, kSize - 13), cy = std::clamp(y, 12, kSize - 13);
       bool inside = (x - cx) * (x - cx) + (y - cy) * (y - cy) <= 12 * 12;
-      px[y * stride + x] = inside ? SDL_MapRGBA(icon->format, 40, 110, 200, 255) : SDL_MapRGBA(icon->format, 0, 0, 0, 0);
+      px[y * stride + x] = inside ? SDL_MapRGBA(icon->format, 40, 110, 200, 255)
+                                  : SDL_MapRGBA(icon->format, 0, 0, 0, 0);
       bool body = x >= 8 && x < 56 && y >= 20 && y < 44;
       bool window = body && y >= 24 && y < 32 && (x - 10) % 9 < 6 && x < 52;
       bool stripe = body && y >= 36 && y < 39;
-      bool wheel = ((x - 18) * (x - 18) + (y - 45) * (y - 45) <= 25) || ((x - 46) * (x - 46) + (y - 45) * (y - 45) <= 25);
+      bool wheel = ((x - 18) * (x - 18) + (y - 45) * (y - 45) <= 25) ||
+                   ((x - 46) * (x - 46) + (y - 45) * (y - 45) <= 25);
       bool rotor = (y >= 12 && y < 15 && x >= 12 && x < 52) || (y >= 15 && y < 20 && x >= 30 && x < 34);
       if (rotor) put(x, y, 30, 40, 70);
       if (body) put(x, y, 250, 205, 40);

@@ -9,8 +9,8 @@
 
 namespace rb::gl {
 
-void AppendRibbon(const std::vector<Vec3>& points, const std::vector<float>& widths,
-                  const std::vector<Vec4>& colors, Vec3 cameraPosition, std::vector<ColorVertex>& out) {
+void AppendRibbon(const std::vector<Vec3>& points, const std::vector<float>& widths, const std::vector<Vec4>& colors,
+                  Vec3 cameraPosition, std::vector<ColorVertex>& out) {
   size_t n = points.size();
   if (n < 2 || widths.size() < n || colors.size() < n) return;
   // Each point's side vector: across the local direction and the view ray.
@@ -32,7 +32,10 @@ void AppendRibbon(const std::vector<Vec3>& points, const std::vector<float>& wid
   // Points before the first usable direction take the first one found.
   Vec3 first(0.0f);
   for (const Vec3& s : side)
-    if (LengthSquared(s) > 0.0f) { first = s; break; }
+    if (LengthSquared(s) > 0.0f) {
+      first = s;
+      break;
+    }
   for (Vec3& s : side) {
     if (LengthSquared(s) > 0.0f) break;
     s = first;
@@ -94,8 +97,7 @@ void AppendTrail(const TrailRenderer& trail, double now, Vec3 cameraPosition, st
   AppendRibbon(points, widths, colors, cameraPosition, out);
 }
 
-void AppendParticles(const ParticleSystem& particles, Vec3 cameraRight, Vec3 cameraUp,
-                     std::vector<ColorVertex>& out) {
+void AppendParticles(const ParticleSystem& particles, Vec3 cameraRight, Vec3 cameraUp, std::vector<ColorVertex>& out) {
   for (const ParticleSystem::Particle& p : particles.particles()) {
     float h = particles.SizeOf(p) * 0.5f;
     if (h <= 0.0f) continue;

@@ -23,8 +23,8 @@ struct ColorVertex {
 
 // A strip through points, widths[i] wide at point i, turned about its own
 // direction to face the camera. Fewer than two distinct points give nothing.
-void AppendRibbon(const std::vector<Vec3>& points, const std::vector<float>& widths,
-                  const std::vector<Vec4>& colors, Vec3 cameraPosition, std::vector<ColorVertex>& out);
+void AppendRibbon(const std::vector<Vec3>& points, const std::vector<float>& widths, const std::vector<Vec4>& colors,
+                  Vec3 cameraPosition, std::vector<ColorVertex>& out);
 
 void AppendLine(const LineRenderer& line, Vec3 cameraPosition, std::vector<ColorVertex>& out);
 // The trail from its oldest point to the object's current position; width and
@@ -32,7 +32,6 @@ void AppendLine(const LineRenderer& line, Vec3 cameraPosition, std::vector<Color
 // `time` seconds old. `now` is the game clock.
 void AppendTrail(const TrailRenderer& trail, double now, Vec3 cameraPosition, std::vector<ColorVertex>& out);
 // One square per live particle, spanned by the camera's right and up axes.
-void AppendParticles(const ParticleSystem& particles, Vec3 cameraRight, Vec3 cameraUp,
-                     std::vector<ColorVertex>& out);
+void AppendParticles(const ParticleSystem& particles, Vec3 cameraRight, Vec3 cameraUp, std::vector<ColorVertex>& out);
 
 }  // namespace rb::gl

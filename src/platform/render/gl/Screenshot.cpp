@@ -1,11 +1,11 @@
 #include "platform/render/gl/Screenshot.h"
 
+#include <unistd.h>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC

@@ -41,7 +41,8 @@ SdlInput::~SdlInput() {
 }
 
 void SdlInput::SetWindowScale(Vec2 windowSize, Vec2 pixelSize) {
-  scale_ = Vec2(windowSize.x > 0 ? pixelSize.x / windowSize.x : 1.0f, windowSize.y > 0 ? pixelSize.y / windowSize.y : 1.0f);
+  scale_ = Vec2(windowSize.x > 0 ? pixelSize.x / windowSize.x : 1.0f,
+                windowSize.y > 0 ? pixelSize.y / windowSize.y : 1.0f);
 }
 
 Vec2 SdlInput::ToPixels(float x, float y) const { return Vec2(x * scale_.x, y * scale_.y); }
@@ -79,25 +80,26 @@ bool SdlInput::Handle(const SDL_Event& e) {
         input_->NotePress(InputControl::Key(usage));
       }
       return true;
-    case SDL_KEYUP:
-      keys_.erase(static_cast<int>(e.key.keysym.scancode));
-      return true;
+    case SDL_KEYUP: keys_.erase(static_cast<int>(e.key.keysym.scancode)); return true;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID) return true;
-      if (e.button.button == SDL_BUTTON_LEFT) input_->PointerDown(-1, ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      if (e.button.button == SDL_BUTTON_LEFT)
+        input_->PointerDown(-1, ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
       mouseButtons_ |= SDL_BUTTON(e.button.button);
       mouseThisFrame_ |= SDL_BUTTON(e.button.button);
       if (e.button.button <= SDL_BUTTON_X2) input_->NotePress({InputDevice::Mouse, e.button.button});
       return true;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID) return true;
-      if (e.button.button == SDL_BUTTON_LEFT) input_->PointerUp(-1, ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      if (e.button.button == SDL_BUTTON_LEFT)
+        input_->PointerUp(-1, ToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
       mouseButtons_ &= ~SDL_BUTTON(e.button.button);
       return true;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
       input_->PointerMove(-1, ToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
-      if (mouseButtons_ != 0) mouseMotion_ += ToPixels(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
+      if (mouseButtons_ != 0)
+        mouseMotion_ += ToPixels(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
       return true;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -106,16 +108,17 @@ bool SdlInput::Handle(const SDL_Event& e) {
       Vec2 pos = input_->screenSize() * Vec2(e.tfinger.x, e.tfinger.y);
       int id = FingerId(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
       if (id < 0) return true;
-      if (e.type == SDL_FINGERDOWN) input_->PointerDown(id, pos);
-      else if (e.type == SDL_FINGERMOTION) input_->PointerMove(id, pos);
+      if (e.type == SDL_FINGERDOWN)
+        input_->PointerDown(id, pos);
+      else if (e.type == SDL_FINGERMOTION)
+        input_->PointerMove(id, pos);
       else {
         input_->PointerUp(id, pos);
         fingers_.erase(e.tfinger.fingerId);
       }
       return true;
     }
-    default:
-      return HandleController(e);
+    default: return HandleController(e);
   }
 }
 
@@ -126,8 +129,10 @@ bool SdlInput::HandleController(const SDL_Event& e) {
       if (SDL_IsGameController(e.cdevice.which)) {
         if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
           SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
-          if (controllers_.count(id)) SDL_GameControllerClose(pad);
-          else controllers_[id] = pad;
+          if (controllers_.count(id))
+            SDL_GameControllerClose(pad);
+          else
+            controllers_[id] = pad;
         }
       }
       return true;
@@ -147,10 +152,8 @@ bool SdlInput::HandleController(const SDL_Event& e) {
       }
       return true;
     case SDL_CONTROLLERBUTTONUP:
-    case SDL_CONTROLLERAXISMOTION:
-      return true;
-    default:
-      return false;
+    case SDL_CONTROLLERAXISMOTION: return true;
+    default: return false;
   }
 }
 
@@ -231,8 +234,10 @@ void SdlInput::EndEvents() {
   WriteBindings(table, *input_, InputSource::Device, false, [this](const InputControl& c) { return KeyboardLevel(c); });
   // Screen y grows downwards; the drag's y axis grows upwards.
   Vec2 look = mouseOnUi_ && mouseOnUi_() ? Vec2(0.0f) : mouseMotion_;
-  if (!table.mouseDragX.empty()) input_->SetAxis(InputSource::Device, table.mouseDragX, look.x * table.mouseDragPerPixel);
-  if (!table.mouseDragY.empty()) input_->SetAxis(InputSource::Device, table.mouseDragY, -look.y * table.mouseDragPerPixel);
+  if (!table.mouseDragX.empty())
+    input_->SetAxis(InputSource::Device, table.mouseDragX, look.x * table.mouseDragPerPixel);
+  if (!table.mouseDragY.empty())
+    input_->SetAxis(InputSource::Device, table.mouseDragY, -look.y * table.mouseDragPerPixel);
 
   if (controllers_.empty()) return;
   WriteBindings(table, *input_, InputSource::Gamepad, true, [this](const InputControl& c) { return PadLevel(c); });

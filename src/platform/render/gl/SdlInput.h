@@ -72,7 +72,7 @@ class SdlInput {
   std::set<int> keys_, keysThisFrame_;  // HID usages held, and gone down since BeginEvents
   Uint32 mouseButtons_ = 0, mouseThisFrame_ = 0;
   std::map<SDL_JoystickID, SDL_GameController*> controllers_;
-  std::set<int> padThisFrame_;  // PadButtons gone down since BeginEvents
+  std::set<int> padThisFrame_;                                       // PadButtons gone down since BeginEvents
   float padLevels_[static_cast<int>(PadStickHalf::Count) + 2] = {};  // sticks, then triggers, last frame
   bool wasCapturing_ = false;
   std::vector<InputControl> suppressed_;  // held when a capture ended, until let go

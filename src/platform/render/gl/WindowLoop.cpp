@@ -225,8 +225,10 @@ std::optional<int> WindowRun::Screenshots(bool shotRequested, const std::optiona
   }
   if (shotRequested && !config_.screenshotFolder.empty()) {
     std::string path = NextScreenshotPath(config_.screenshotFolder);
-    if (std::string why = Save(path); !why.empty()) err_ << "rotorbus: " << why << "\n";
-    else out_ << "screenshot saved to " << path << "\n";
+    if (std::string why = Save(path); !why.empty())
+      err_ << "rotorbus: " << why << "\n";
+    else
+      out_ << "screenshot saved to " << path << "\n";
   }
   return std::nullopt;
 }

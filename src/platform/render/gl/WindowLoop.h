@@ -30,9 +30,9 @@ class GlRenderer;
 
 struct WindowLoopConfig {
   WindowSettings window;
-  std::string screenshotPath;          // save a frame here and stop
-  std::optional<float> screenshotAt;   // unscaled seconds after the start (0 when not given)
-  std::string screenshotFolder;        // where F12 shots go ("" disables F12)
+  std::string screenshotPath;         // save a frame here and stop
+  std::optional<float> screenshotAt;  // unscaled seconds after the start (0 when not given)
+  std::string screenshotFolder;       // where F12 shots go ("" disables F12)
   // Frames per second at most; 0: no cap. Unset: 144 with vsync (which
   // usually holds the rate to the display's own first), 60 without.
   std::optional<float> frameCap;

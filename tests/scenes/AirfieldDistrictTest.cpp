@@ -14,6 +14,7 @@
 #include "scenes/city/GamePlayScene.h"
 #include "scenes/city/LevelFile.h"
 #include "scenes/prefabs/PlanePrefab.h"
+#include "support/ShippedGamePlay.h"
 #include "vehicles/CargoPlaneController.h"
 #include "vehicles/PlaneController.h"
 #include "vehicles/PlaneCrashDamage.h"
@@ -23,31 +24,13 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-LevelFile ShippedCity() {
-  std::string error;
-  auto file = LoadLevelFile(DefaultLevelFilePath(), error);
-  EXPECT_TRUE(file) << error;
-  return file ? *file : LevelFile{};
-}
-
 struct City {
   // A plane mission on the shipped city: the plane at `start`, one stage.
   explicit City(Pose start, StageDefinition stage) {
-    file = ShippedCity();
-    LevelDefinition level;
-    level.number = 1;
-    level.LevelStartingText = "Test";
-    level.TimeToComplete = 300;
-    level.PlayerHealth = 500;
+    LevelDefinition level = TestLevel(start, 500, {stage});
     level.vehicle = "plane";
-    level.PlayerSpawnPoint = start;
-    level.stages = {stage};
-    level.NumberOfCheckpoints = 1;
-    file.levels = {level};
-    Prefs::SetInt("SelectedMode", 1);
-    Prefs::SetInt("CurrentLevel", 1);
-    engine.scenes().LoadImmediately("GamePlay", [&](Scene& s) { BuildGamePlayFrom(s, file); });
-    engine.activeScene()->Find("LevelStartScreen/OkayLevelStart")->GetComponent<Button>()->Click();
+    LoadTestLevel(engine, level);
+    PressStartOk(engine);
   }
   GameManager& gm() const { return *GameManager::instance; }
   GameObject& plane() const { return *engine.activeScene()->Find("Plane"); }
@@ -56,7 +39,6 @@ struct City {
 
   FreshStores stores;
   Engine engine;
-  LevelFile file;
 };
 
 StageDefinition Landing(Vec3 at) {
@@ -67,7 +49,7 @@ StageDefinition Landing(Vec3 at) {
   return stage;
 }
 
-Runway ShippedRunway() { return RunwayOf(*ShippedCity().world.airfield); }
+Runway ShippedRunway() { return RunwayOf(*ShippedLevelFile().world.airfield); }
 
 TEST(AirfieldDistrict, TheRunwayIsOpenEndToEndAndTheCityRoadsLeadToIt) {
   Runway runway = ShippedRunway();

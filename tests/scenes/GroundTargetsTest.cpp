@@ -14,6 +14,7 @@
 #include "scenes/city/GamePlayScene.h"
 #include "scenes/city/LevelFile.h"
 #include "scenes/prefabs/EnemyPrefabs.h"
+#include "support/ShippedGamePlay.h"
 
 namespace rb::test {
 namespace {
@@ -25,26 +26,12 @@ const Vec3 kBus(0.0f, 0.5f, -240.0f);  // on the road, facing north up it
 struct Road {
   Road() {
     engine.input().SetScreenSize(Vec2(1280.0f, 720.0f));
-    std::string error;
-    auto file = LoadLevelFile(DefaultLevelFilePath(), error);
-    EXPECT_TRUE(file) << error;
     StageDefinition waiting;
     waiting.kind = StageKind::Trigger;
     waiting.trigger = "VehiclesSwitcher";  // far off: the stage never ends here
     waiting.volume = Box{Vec3(0.0f, 3.0f, 200.0f), Vec3(6.0f)};
-    LevelDefinition level;
-    level.number = 1;
-    level.LevelStartingText = "Test";
-    level.TimeToComplete = 300;
-    level.PlayerHealth = 5000;
-    level.PlayerSpawnPoint = Pose{kBus, Vec3(0.0f)};
-    level.stages = {waiting};
-    level.NumberOfCheckpoints = 1;
-    file->levels = {level};
-    Prefs::SetInt("SelectedMode", 1);
-    Prefs::SetInt("CurrentLevel", 1);
-    engine.scenes().LoadImmediately("GamePlay", [&](Scene& s) { BuildGamePlayFrom(s, *file); });
-    engine.activeScene()->Find("LevelStartScreen/OkayLevelStart")->GetComponent<Button>()->Click();
+    LoadTestLevel(engine, TestLevel(Pose{kBus, Vec3(0.0f)}, 5000, {waiting}));
+    PressStartOk(engine);
     engine.Step(1.0f, kFrame);  // settled, the launchers ready
   }
   GameManager& gm() const { return *GameManager::instance; }

@@ -13,6 +13,7 @@
 #include "platform/ui/UiLayer.h"
 #include "scenes/city/GamePlayScene.h"
 #include "scenes/city/LevelFile.h"
+#include "support/ShippedGamePlay.h"
 #include "vehicles/FlyingBusFunctions.h"
 
 namespace rb::test {
@@ -22,28 +23,14 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 struct Fight {
   explicit Fight(bool missileCamera) {
-    std::string error;
-    auto file = LoadLevelFile(DefaultLevelFilePath(), error);
-    EXPECT_TRUE(file) << error;
     StageDefinition wave;
     wave.kind = StageKind::Wave;
     wave.kills = 1;
     // A gun post 60 units up the road the bus faces.
     wave.enemies.push_back({"GunPost", Pose{Vec3(0.0f, 0.5f, -180.0f), Vec3(0.0f, 180.0f, 0.0f)}});
     wave.missileCamera = missileCamera;
-    LevelDefinition level;
-    level.number = 1;
-    level.LevelStartingText = "Test";
-    level.TimeToComplete = 300;
-    level.PlayerHealth = 5000;
-    level.PlayerSpawnPoint = Pose{Vec3(0.0f, 0.5f, -240.0f), Vec3(0.0f)};
-    level.stages = {wave};
-    level.NumberOfCheckpoints = 1;
-    file->levels = {level};
-    Prefs::SetInt("SelectedMode", 1);
-    Prefs::SetInt("CurrentLevel", 1);
-    engine.scenes().LoadImmediately("GamePlay", [&](Scene& s) { BuildGamePlayFrom(s, *file); });
-    engine.activeScene()->Find("LevelStartScreen/OkayLevelStart")->GetComponent<Button>()->Click();
+    LoadTestLevel(engine, TestLevel(Pose{Vec3(0.0f, 0.5f, -240.0f), Vec3(0.0f)}, 5000, {wave}));
+    PressStartOk(engine);
     engine.Step(1.0f, kFrame);  // the launchers are ready
   }
   GameManager& gm() const { return *GameManager::instance; }

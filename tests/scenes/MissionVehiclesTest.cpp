@@ -17,6 +17,7 @@
 #include "scenes/city/GameStatus.h"
 #include "scenes/city/LevelFile.h"
 #include "scenes/prefabs/EnemyPrefabs.h"
+#include "support/ShippedGamePlay.h"
 #include "support/VehicleMissions.h"
 #include "vehicles/FlyingBusFunctions.h"
 #include "vehicles/PlaneController.h"
@@ -29,13 +30,6 @@ namespace rb::test {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-LevelFile ShippedCity() {
-  std::string error;
-  auto file = LoadLevelFile(DefaultLevelFilePath(), error);
-  EXPECT_TRUE(file) << error;
-  return file ? *file : LevelFile{};
-}
 
 StageDefinition Wave(const char* enemy, Vec3 at) {
   StageDefinition wave;
@@ -57,32 +51,21 @@ StageDefinition Switch(const char* vehicle, Vec3 at, Pose waiting) {
 
 // One career level on the shipped city, on the road south of the centre.
 LevelDefinition Level(const char* vehicle, std::vector<StageDefinition> stages) {
-  LevelDefinition level;
-  level.number = 1;
-  level.LevelStartingText = "Test";
-  level.TimeToComplete = 300;
-  level.PlayerHealth = 5000;
+  LevelDefinition level = TestLevel(Pose{Vec3(0.0f, 0.5f, -240.0f), Vec3(0.0f, 90.0f, 0.0f)}, 5000, std::move(stages));
   level.TotalEnemies = 1;
   level.vehicle = vehicle;
-  level.PlayerSpawnPoint = Pose{Vec3(0.0f, 0.5f, -240.0f), Vec3(0.0f, 90.0f, 0.0f)};
-  level.stages = std::move(stages);
-  level.NumberOfCheckpoints = static_cast<int>(level.stages.size());
   return level;
 }
 
 struct Mission {
   explicit Mission(const LevelDefinition& level) {
-    LevelFile file = ShippedCity();
-    file.levels = {level};
-    Prefs::SetInt("SelectedMode", 1);
-    Prefs::SetInt("CurrentLevel", 1);
-    engine.scenes().LoadImmediately("GamePlay", [&](Scene& s) { BuildGamePlayFrom(s, file); });
+    LoadTestLevel(engine, level);
     RegisterGameStatusReporter();
   }
   GameManager& gm() const { return *GameManager::instance; }
   GameObject& player() const { return *gm().activePlayer; }
   GameObject* Find(std::string_view path) const { return engine.activeScene()->Find(path); }
-  void Ok() { Find("LevelStartScreen/OkayLevelStart")->GetComponent<Button>()->Click(); }
+  void Ok() { PressStartOk(engine); }
   void Seconds(float s) { engine.Step(s, kFrame); }
   std::string Status(const std::string& key) {
     for (const auto& [k, v] : RegisteredStatusReporter()(engine))

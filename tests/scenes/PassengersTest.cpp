@@ -14,6 +14,7 @@
 #include "platform/ui/UiLayer.h"
 #include "scenes/city/GamePlayScene.h"
 #include "scenes/city/LevelFile.h"
+#include "support/ShippedGamePlay.h"
 #include "weapons/Explosion.h"
 
 namespace rb::test {
@@ -34,22 +35,9 @@ StageDefinition Stop(const char* trigger, Vec3 at, int passengers) {
 
 struct Route {
   Route() {
-    std::string error;
-    auto file = LoadLevelFile(DefaultLevelFilePath(), error);
-    EXPECT_TRUE(file) << error;
-    LevelDefinition level;
-    level.number = 1;
-    level.LevelStartingText = "Test";
-    level.TimeToComplete = 300;
-    level.PlayerHealth = 500;
-    level.PlayerSpawnPoint = Pose{Vec3(0.0f, 0.5f, -240.0f), Vec3(0.0f)};
-    level.stages = {Stop("PickUpPassengers", kPickUp, 4), Stop("DropOffPassengers", kDropOff, 3)};
-    level.NumberOfCheckpoints = 2;
-    file->levels = {level};
-    Prefs::SetInt("SelectedMode", 1);
-    Prefs::SetInt("CurrentLevel", 1);
-    engine.scenes().LoadImmediately("GamePlay", [&](Scene& s) { BuildGamePlayFrom(s, *file); });
-    engine.activeScene()->Find("LevelStartScreen/OkayLevelStart")->GetComponent<Button>()->Click();
+    LoadTestLevel(engine, TestLevel(Pose{Vec3(0.0f, 0.5f, -240.0f), Vec3(0.0f)}, 500,
+                                    {Stop("PickUpPassengers", kPickUp, 4), Stop("DropOffPassengers", kDropOff, 3)}));
+    PressStartOk(engine);
     pickUp = engine.activeScene()->FindObjectsOfType<PickUpPassengers>().front();
     people = pickUp->People;
     bus = engine.activeScene()->Find("BusPlayer")->GetComponent<Rigidbody>();

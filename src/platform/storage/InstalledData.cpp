@@ -36,7 +36,7 @@ std::vector<std::string> DataSearchFolders(const std::string& app) {
   std::string list = dirs && *dirs ? dirs : "/usr/local/share:/usr/share";
   std::stringstream in(list);
   for (std::string dir; std::getline(in, dir, ':');) {
-    // The base directory spec takes absolute paths only.
+    // XDG data folders are absolute paths; a relative entry is skipped.
     if (dir.empty() || dir.front() != '/') continue;
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     folders.push_back(dir + "/" + app);

@@ -92,15 +92,8 @@ BENCHMARK(BM_BuildCity1kmOneThread)->Unit(benchmark::kMillisecond)->Iterations(2
 // One navigation phase (obstacles, crowd update, transform writes) per frame,
 // with every agent re-targeted at a target circling the arena, as chasing
 // enemies do each frame.
-void BM_CrowdUpdate(benchmark::State& state) {
-  const int count = static_cast<int>(state.range(0));
-  Engine engine;
-  Scene& scene = engine.scenes().LoadImmediately("Arena", [](Scene&) {});
-  NavigationWorld& world = scene.System<NavigationWorld>();
-  if (!world.Install(Navigation::Build(ArenaGeometry(), {}))) {
-    state.SkipWithError("the arena mesh did not build");
-    return;
-  }
+// `count` chasers on rings round the arena's middle, at a few speeds.
+std::vector<NavMeshAgent*> PlaceChasers(int count) {
   std::vector<NavMeshAgent*> agents;
   for (int i = 0; i < count; ++i) {
     float a = i * 2.0f * kPi / count;
@@ -112,6 +105,19 @@ void BM_CrowdUpdate(benchmark::State& state) {
     agent.stoppingDistance = 4.0f;
     agents.push_back(&agent);
   }
+  return agents;
+}
+
+void BM_CrowdUpdate(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  Engine engine;
+  Scene& scene = engine.scenes().LoadImmediately("Arena", [](Scene&) {});
+  NavigationWorld& world = scene.System<NavigationWorld>();
+  if (!world.Install(Navigation::Build(ArenaGeometry(), {}))) {
+    state.SkipWithError("the arena mesh did not build");
+    return;
+  }
+  std::vector<NavMeshAgent*> agents = PlaceChasers(count);
   for (int i = 0; i < 4; ++i) {
     GameObject& go = CreateGameObject("Truck");
     go.transform().SetPosition({-20.0f + i * 13.0f, 1.0f, 10.0f});
@@ -310,17 +316,7 @@ void BM_CrowdVsBareDtCrowd(benchmark::State& state) {
     state.SkipWithError("the arena mesh did not build");
     return;
   }
-  std::vector<NavMeshAgent*> agents;
-  for (int i = 0; i < count; ++i) {
-    float a = i * 2.0f * kPi / count;
-    float r = 20.0f + static_cast<float>(i % 5) * 6.0f;
-    GameObject& go = CreateGameObject("Chaser");
-    go.transform().SetPosition({std::cos(a) * r, 0.0f, std::sin(a) * r});
-    auto& agent = go.AddComponent<NavMeshAgent>();
-    agent.speed = 6.0f + static_cast<float>(i % 3);
-    agent.stoppingDistance = 4.0f;
-    agents.push_back(&agent);
-  }
+  std::vector<NavMeshAgent*> agents = PlaceChasers(count);
   BareCrowd bare;
   if (!bare.Init(*mesh, agents)) {
     state.SkipWithError("the bare crowd did not set up");

@@ -54,9 +54,9 @@ const Prefab& Bullet() {
   return prefab;
 }
 
-void BM_ProjectileFrame(benchmark::State& state) {
-  const bool pooled = state.range(0) != 0;
-  Engine engine;
+// The bench's scene: the weapon services (the pool only when `pooled`) and
+// kLaunchers turrets in a row, each with a gun firing the bench's bullet.
+std::vector<WeaponController*> LoadTurrets(Engine& engine, bool pooled) {
   std::vector<WeaponController*> controllers;
   engine.scenes().LoadImmediately("ProjectileBench", [&](Scene& s) {
     GameObject& services = s.CreateObject("WeaponSystem");
@@ -75,6 +75,13 @@ void BM_ProjectileFrame(benchmark::State& state) {
       launcher.InfinityAmmo = true;
     }
   });
+  return controllers;
+}
+
+void BM_ProjectileFrame(benchmark::State& state) {
+  const bool pooled = state.range(0) != 0;
+  Engine engine;
+  std::vector<WeaponController*> controllers = LoadTurrets(engine, pooled);
   auto frame = [&] {
     for (WeaponController* c : controllers) c->LaunchWeapon(0);
     engine.Frame(kFrame);
@@ -173,24 +180,7 @@ class BareSpheres {
 // The pooled projectile frame against the bare spheres, timed in turns.
 void BM_ProjectileFrameVsBareSpheres(benchmark::State& state) {
   Engine engine;
-  std::vector<WeaponController*> controllers;
-  engine.scenes().LoadImmediately("ProjectileBench", [&](Scene& s) {
-    GameObject& services = s.CreateObject("WeaponSystem");
-    services.AddComponent<ObjectPoolManager>();
-    services.AddComponent<TargetFinder>();
-    services.AddComponent<WeaponSystemManager>();
-    for (int i = 0; i < kLaunchers; ++i) {
-      GameObject& turret = s.CreateObject("Turret" + std::to_string(i));
-      turret.transform().SetPosition(Vec3(3.0f * static_cast<float>(i), 2.0f, 0.0f));
-      controllers.push_back(&turret.AddComponent<WeaponController>());
-      GameObject& gun = s.CreateObject("Gun", &turret.transform());
-      auto& launcher = gun.AddComponent<WeaponLauncher>();
-      launcher.Missile = &Bullet();
-      launcher.FireRate = 0.025f;
-      launcher.Spread = 0.0f;
-      launcher.InfinityAmmo = true;
-    }
-  });
+  std::vector<WeaponController*> controllers = LoadTurrets(engine, true);
   BareSpheres bare;
   auto ours = [&] {
     for (WeaponController* c : controllers) c->LaunchWeapon(0);

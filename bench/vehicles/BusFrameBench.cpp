@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "common/BareBulletWorld.h"
 #include "common/SideBySide.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -98,16 +99,12 @@ BENCHMARK(BM_BusTransformationRoundTrip)->Unit(benchmark::kMillisecond);
 class BareVehicle {
  public:
   explicit BareVehicle(Rigidbody& bus)
-      : dispatcher_(&config_),
-        world_(&dispatcher_, &broadphase_, &solver_, &config_),
-        ground_(btVector3(1000, 1, 1000)),
-        groundBody_(0.0f, nullptr, &ground_),
-        raycaster_(&world_) {
-    world_.setGravity(btVector3(0, -9.81f, 0));
+      : ground_(btVector3(1000, 1, 1000)), groundBody_(0.0f, nullptr, &ground_), raycaster_(&bullet_.world) {
+    bullet_.world.setGravity(btVector3(0, -9.81f, 0));
     btTransform down = btTransform::getIdentity();
     down.setOrigin(btVector3(0, -1, 0));
     groundBody_.setWorldTransform(down);
-    world_.addRigidBody(&groundBody_);
+    bullet_.world.addRigidBody(&groundBody_);
     btRigidBody& like = *bus.bulletBody();
     btVector3 inv = like.getInvInertiaDiagLocal();
     btVector3 inertia(inv.x() > 0 ? 1 / inv.x() : 0, inv.y() > 0 ? 1 / inv.y() : 0, inv.z() > 0 ? 1 / inv.z() : 0);
@@ -115,10 +112,10 @@ class BareVehicle {
         btRigidBody::btRigidBodyConstructionInfo(bus.mass(), nullptr, like.getCollisionShape(), inertia));
     chassis_->setWorldTransform(like.getWorldTransform());
     chassis_->setActivationState(DISABLE_DEACTIVATION);
-    world_.addRigidBody(chassis_.get());
+    bullet_.world.addRigidBody(chassis_.get());
     vehicle_ = std::make_unique<btRaycastVehicle>(tuning_, chassis_.get(), &raycaster_);
     vehicle_->setCoordinateSystem(0, 1, 2);
-    world_.addAction(vehicle_.get());
+    bullet_.world.addAction(vehicle_.get());
     btTransform toChassis = like.getCenterOfMassTransform().inverse();
     for (WheelCollider* w : bus.gameObject().GetComponentsInChildren<WheelCollider>()) {
       Vec3 p = w->transform().position();
@@ -132,19 +129,15 @@ class BareVehicle {
     for (int i = 0; i < vehicle_->getNumWheels(); ++i) vehicle_->setBrake(bus.mass(), i);
   }
   ~BareVehicle() {
-    world_.removeAction(vehicle_.get());
-    world_.removeRigidBody(chassis_.get());
-    world_.removeRigidBody(&groundBody_);
+    bullet_.world.removeAction(vehicle_.get());
+    bullet_.world.removeRigidBody(chassis_.get());
+    bullet_.world.removeRigidBody(&groundBody_);
   }
   int wheels() const { return vehicle_->getNumWheels(); }
-  void Frame() { world_.stepSimulation(kFrame, 8, 0.02f); }
+  void Frame() { bullet_.world.stepSimulation(kFrame, 8, 0.02f); }
 
  private:
-  btDefaultCollisionConfiguration config_;
-  btCollisionDispatcher dispatcher_;
-  btDbvtBroadphase broadphase_;
-  btSequentialImpulseConstraintSolver solver_;
-  btDiscreteDynamicsWorld world_;
+  rb::bench::BareBulletWorld bullet_;
   btBoxShape ground_;
   btRigidBody groundBody_;
   btDefaultVehicleRaycaster raycaster_;

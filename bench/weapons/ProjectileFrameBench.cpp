@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/BareBulletWorld.h"
 #include "common/SideBySide.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Rigidbody.h"
@@ -135,8 +136,8 @@ void BM_ShotCycle(benchmark::State& state) {
 class BareSpheres {
  public:
   static constexpr int kPerLauncher = 16;  // a second of shots, and a spare
-  BareSpheres() : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_), sphere_(0.15f) {
-    world_.setGravity(btVector3(0, 0, 0));
+  BareSpheres() : sphere_(0.15f) {
+    bullet_.world.setGravity(btVector3(0, 0, 0));
     btVector3 inertia;
     sphere_.calculateLocalInertia(0.05f, inertia);
     for (int i = 0; i < kLaunchers * kPerLauncher; ++i) {
@@ -146,7 +147,7 @@ class BareSpheres {
   }
   ~BareSpheres() {
     for (auto& b : bodies_)
-      if (b->isInWorld()) world_.removeRigidBody(b.get());
+      if (b->isInWorld()) bullet_.world.removeRigidBody(b.get());
   }
   void Frame() {
     for (int i = 0; i < kLaunchers; ++i) {
@@ -154,7 +155,7 @@ class BareSpheres {
       int& next = fired_[static_cast<size_t>(i)];
       btRigidBody& b = *bodies_[static_cast<size_t>(i * kPerLauncher + next)];
       next = (next + 1) % kPerLauncher;
-      if (!b.isInWorld()) world_.addRigidBody(&b);
+      if (!b.isInWorld()) bullet_.world.addRigidBody(&b);
       btTransform at = btTransform::getIdentity();
       at.setOrigin(btVector3(3.0f * static_cast<float>(i), 2.0f, 0.0f));
       b.setWorldTransform(at);
@@ -162,15 +163,11 @@ class BareSpheres {
       b.activate(true);
     }
     ++frame_;
-    world_.stepSimulation(kFrame, 8, 0.02f);
+    bullet_.world.stepSimulation(kFrame, 8, 0.02f);
   }
 
  private:
-  btDefaultCollisionConfiguration config_;
-  btCollisionDispatcher dispatcher_;
-  btDbvtBroadphase broadphase_;
-  btSequentialImpulseConstraintSolver solver_;
-  btDiscreteDynamicsWorld world_;
+  rb::bench::BareBulletWorld bullet_;
   btSphereShape sphere_;
   std::vector<std::unique_ptr<btRigidBody>> bodies_;
   std::array<int, kLaunchers> fired_{};
